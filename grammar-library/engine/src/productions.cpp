@@ -1,6 +1,7 @@
 #include "grammar/engine/productions.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -184,12 +185,43 @@ GrammarResult<Dimension> DecimalDigits::operator()(const Text& m, std::string_vi
     return as_dimension(plain_decimal(value));
 }
 
+namespace {
+
+// The digits after a decimal word carry no scale word: in "six point one
+// million" the million scales the whole decimal, it is no digit of it.
+bool scaled(const NumberPayload& n) {
+    const auto* i = std::get_if<IntegerValue>(&n);
+    return i != nullptr && i->grain && *i->grain >= 3;
+}
+
+}  // namespace
+
 GrammarResult<Dimension> PointNumber::operator()(const Num& a, const Text&, const Num& b) const {
+    if (scaled(*b)) return std::unexpected(rule_error());
     return as_dimension(plain_decimal(point_value(number_as_float(*a), number_as_float(*b), 0)));
 }
 
 GrammarResult<Dimension> PointNumber::operator()(const Num& a, const Text&, const Text& zeros, const Num& b) const {
+    if (scaled(*b)) return std::unexpected(rule_error());
     return as_dimension(plain_decimal(point_value(number_as_float(*a), number_as_float(*b), word_count(zeros.whole()))));
+}
+
+GrammarResult<Dimension> WholeAndFraction::operator()(const Num& whole, const Text&, const Num& part,
+                                                      std::string_view sentence) const {
+    const auto* w = std::get_if<IntegerValue>(&*whole);
+    const auto* f = std::get_if<FloatValue>(&*part);
+    if (w == nullptr || w->prefixed || w->value < 0 || w->value >= 1000 || (w->grain && *w->grain >= 3) ||
+        f == nullptr || f->value <= 0.0 || f->value >= 1.0) {
+        return std::unexpected(rule_error());
+    }
+    const ByteRange r = part.byte_range();
+    const std::string_view words = sentence.substr(r.start, r.size());
+    if (std::ranges::any_of(words, [](char c) { return c >= '0' && c <= '9'; })) return std::unexpected(rule_error());
+    return as_dimension(plain_decimal(decimal_sum(static_cast<double>(w->value), f->value)));
+}
+
+GrammarResult<Dimension> NumberAndAHalf::operator()(const Num& n, const Text&) const {
+    return as_dimension(plain_decimal(decimal_sum(number_as_float(*n), 0.5)));
 }
 
 GrammarResult<Dimension> Negative::operator()(const Text& sign, const Num& n, std::string_view sentence) const {
@@ -328,6 +360,28 @@ GrammarResult<void> add_digit_integers(RuleSetBuilder& b, DigitIntegers options)
     return {};
 }
 
+namespace {
+
+// The whole part and the digits said one by one after the point, each a word
+// of `table`, white space between.
+GrammarResult<Dimension> point_digits(const NumberPayload& a, std::span<const NumberWord> table, std::string_view run) {
+    std::int64_t digits = 0;
+    std::int64_t places = 0;
+    for (std::size_t at = 0; at < run.size();) {
+        const std::size_t end = std::min(run.find(' ', at), run.size());
+        if (end > at) {
+            VOKRA_TRY_ASSIGN(const std::int64_t d, lookup_number_word(table, run.substr(at, end - at)));
+            if (++places > 15) return std::unexpected(rule_error());
+            digits = digits * 10 + d;
+        }
+        at = end + 1;
+    }
+    const double fraction = static_cast<double>(digits) / std::pow(10.0, static_cast<double>(places));
+    return as_dimension(plain_decimal(decimal_sum(number_as_float(a), fraction)));
+}
+
+}  // namespace
+
 GrammarResult<void> add_digit_decimals(RuleSetBuilder& b, const DigitDecimals& words) {
     const DecimalDigits decimal = decimal_digits(',');
     VOKRA_TRY(b.rule("decimal number").text(R"((\d*,\d+))").produce(words.decimal_alone ? decimal.alone() : decimal));
@@ -342,6 +396,19 @@ GrammarResult<void> add_digit_decimals(RuleSetBuilder& b, const DigitDecimals& w
                   .text(words.zero_words)
                   .number(pred::not_suffixed)
                   .produce(point_number));
+    if (!words.digit_words.empty()) {
+        std::string digit;
+        for (const NumberWord& w : words.digit_words) digit += (digit.empty() ? "" : "|") + std::string(w.text);
+        digit = "(?:" + digit + ")";
+        VOKRA_TRY(b.rule("number dot digit by digit")
+                      .number(pred::not_prefixed)
+                      .text(words.point_words)
+                      .text(digit + "(?: " + digit + ")+")
+                      .produce([table = words.digit_words](const Num& a, const Text&,
+                                                           const Text& run) -> GrammarResult<Dimension> {
+                          return point_digits(*a, table, run.whole());
+                      }));
+    }
     VOKRA_TRY(b.rule("decimal with thousands separator")
                   .text(kGroupedDecimal)
                   .produce(grouped_decimal_digits('.', ',')));

@@ -292,6 +292,12 @@ std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b) {
     return t;
 }
 
+bool hyphen_inside_a_word(const Text& joiner, std::string_view sentence) {
+    const ByteRange r = joiner.byte_range;
+    if (joiner.whole() != "-" || r.start == 0 || r.end >= sentence.size()) return false;
+    return is_alphabetic(decode_before(sentence, r.start).cp) && is_alphabetic(decode_at(sentence, r.end).cp);
+}
+
 bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std::string_view sentence) {
     if (month->form.kind() != FormKind::Month || !hours->constraint || hours->constraint->grain() <= Grain::Day) {
         return false;
@@ -909,9 +915,18 @@ GrammarResult<void> add_minutes_from_hour(RuleSetBuilder& b, const HourMinuteWor
                   .text(words.minutes_word.regex)
                   .produce(minutes_count));
     VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)")
-                  .time(pred::is_not_latent, pred::is_hour)
+                  .time(pred::is_hour)
                   .relative_minute()
-                  .produce(hour_plus_minutes.on_hour_clock()));
+                  .produce([counted = words.counted_words](const Time& h, const Rel& m,
+                                                           std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (h->latent) {
+                          const bool spoken = !counted.empty() && m->minutes >= 10 &&
+                                              said_in_words(sentence, h.byte_range().start, m.byte_range().end) &&
+                                              !is_one_of(word_after(sentence, m.byte_range().end), counted);
+                          if (!spoken) return std::unexpected(rule_error());
+                      }
+                      return hour_plus_minutes.on_hour_clock()(h, m);
+                  }));
     VOKRA_TRY(b.rule(words.minus.name)
                   .time(pred::is_not_latent, pred::is_hour)
                   .text(words.minus.regex)

@@ -303,6 +303,10 @@ bool joins_two_spans(const TimeValue& a, const TimeValue& b) {
 
 }  // namespace
 
+bool states_clock_hour(const TimeValue& t) {
+    return !t.from_to && t.constraint && says<HourConstraint, HourMinuteConstraint>(*t.constraint);
+}
+
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
     return (weekdays_said(a) & weekdays_said(b)) == 0 || joins_two_spans(a, b);
 }

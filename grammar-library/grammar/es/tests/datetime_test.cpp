@@ -51,11 +51,11 @@ TEST(SpanishDateTimeSymbols, TheBuilderRegistersItsRulesInTwoListsInOrder) {
     EXPECT_EQ(name(set.composition_rules()[6]), "beginning <named-month>(interval)");
     EXPECT_EQ(set.composition_rules()[6]->rule_sym(), set.composition_rules()[8]->rule_sym());
 
-    // In the whole rule set the date-time texts follow the 58 of the numbers
+    // In the whole rule set the date-time texts follow the 62 of the numbers
     // and come before the cycles'.
     const SymbolTable& all = testing::rules_of(Language::ES).symbols();
-    EXPECT_EQ(all.text(Sym{57}), "ordinal (digits)");
-    EXPECT_EQ(all.text(Sym{58}), "del?");
+    EXPECT_EQ(all.text(Sym{61}), "ordinal (digits)");
+    EXPECT_EQ(all.text(Sym{62}), "del?");
 }
 
 // --- values and the marks that resolution does not show ---------------------------------------

@@ -47,9 +47,9 @@ TEST(FrenchSymbols, PassRulesAndSharedTextsKeepTheirPlaces) {
     // "mois" and "année" cycle words are applied in the passes, after the
     // 77 composition rules of the dates.
     const auto composed = rule_names(set.composition_rules(), t);
-    ASSERT_GE(composed.size(), 115u);
-    EXPECT_EQ(composed[113], "mois (cycle)");
-    EXPECT_EQ(composed[114], "année (cycle)");
+    ASSERT_GE(composed.size(), 116u);
+    EXPECT_EQ(composed[114], "mois (cycle)");
+    EXPECT_EQ(composed[115], "année (cycle)");
     // The money "intersect" shares the numbers' symbol 0.
     const auto money = std::find(composed.begin(), composed.end(), "intersect (and X cents)");
     ASSERT_NE(money, composed.end());

@@ -41,13 +41,13 @@ TEST(ItalianDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
     const SymbolTable& t = b.symbols();
     const std::pair<std::uint32_t, std::string_view> expected[] = {
         {0, "intersect"},
-        {47, "e|,"},
-        {48, "intersect by 'and' or ','"},
-        {57, R"(lun(?:ed[íìi]|\.)?)"},
-        {58, "named-day"},
-        {66, "named-month"},
-        {117, "year"},
-        {169, "<hour-of-day> and/past <relative minutes>"},
+        {49, "e|,"},
+        {50, "intersect by 'and' or ','"},
+        {59, R"(lun(?:ed[íìi]|\.)?)"},
+        {60, "named-day"},
+        {68, "named-month"},
+        {119, "year"},
+        {171, "<hour-of-day> and/past <relative minutes>"},
     };
     for (const auto& [sym, text] : expected) EXPECT_EQ(t.text(Sym{sym}), text) << sym;
 }

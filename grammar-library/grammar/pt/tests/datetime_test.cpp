@@ -95,13 +95,13 @@ TEST(PortugueseDateTimeSymbols, TheBuilderTakesItsFortyFiveTextsInOrder) {
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(set.terminal_rules()[i]->rule_sym(), Sym{n + 5}) << i;
     for (std::size_t i = 7; i < 19; ++i) EXPECT_EQ(set.terminal_rules()[i]->rule_sym(), Sym{n + 13}) << i;
 
-    // In the whole rule set the date-time texts are symbols 21 to 65, between
+    // In the whole rule set the date-time texts are symbols 23 to 67, between
     // the numbers and the cycles.
     const SymbolTable& all = portuguese().symbols();
-    EXPECT_EQ(all.text(Sym{20}), "ordinal (digits)");
-    EXPECT_EQ(all.text(Sym{21}), "de");
-    EXPECT_EQ(all.text(Sym{65}), "dd[/-]mm");
-    EXPECT_EQ(all.text(Sym{66}), "segundos?");
+    EXPECT_EQ(all.text(Sym{22}), "ordinal (digits)");
+    EXPECT_EQ(all.text(Sym{23}), "de");
+    EXPECT_EQ(all.text(Sym{67}), "dd[/-]mm");
+    EXPECT_EQ(all.text(Sym{68}), "segundos?");
 }
 
 // --- values and their marks --------------------------------------------------------

@@ -326,7 +326,8 @@ std::vector<Family> clock_families(const ClockLanguage& l) {
 // decimal word ({de} the two as one number), {hu} {mu} {tu} the units of
 // hours, minutes and degrees as {n} (or {k}) counts them; `op` says how the
 // value follows from the numbers.
-enum class Op { Same, Negate, Scale, HalfHour, HalfMinute, Decimal, Sum, SumFromNow };
+// Half: {n} and a half, a number; Cents: an amount of {n} and {k} cents.
+enum class Op { Same, Negate, Scale, HalfHour, HalfMinute, Decimal, Sum, SumFromNow, Half, Cents };
 struct ValueForm {
     std::string family;
     std::string text;
@@ -393,10 +394,11 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
         }
         for (const long n : kCounts) {
             if ((f.op == Op::Scale && n == 1) || n > f.most) continue;  // "thousand", not "one thousand"
+            if (f.op == Op::Cents && n == 1) continue;                  // "un euro", not "un euros"
             const bool sum = f.op == Op::Sum || f.op == Op::SumFromNow;
             const long k = (n * 7) % 59 + 1;
             const std::string said_n = say(n, f.n_words), said_k = say(k, f.k_words);
-            if (said_n.empty() || (sum && said_k.empty())) continue;
+            if (said_n.empty() || ((sum || f.op == Op::Cents) && said_k.empty())) continue;
             const std::string phrase =
                 fill(f.text, {{"{n}", said_n},
                               {"{k}", said_k},
@@ -425,6 +427,12 @@ std::vector<Family> value_families(const ValueLanguage& l, const std::map<long, 
                 break;
             case Op::SumFromNow:
                 want = moment_after(n * 3600 + k * 60);
+                break;
+            case Op::Half:
+                want = number_of(static_cast<double>(n) + 0.5);
+                break;
+            case Op::Cents:
+                want = number_of(static_cast<double>(n * 100 + k) / 100.0);
                 break;
             case Op::Decimal:
                 break;
@@ -555,6 +563,16 @@ ValueForm percent(std::string text, bool words, bool negative = false) {
     return {"percent signs and decimals",       std::move(text), Kind::Percentage,
             decimal ? Op::Decimal : Op::Negate, words,           negative ? -1 : 1};
 }
+// A number and a half of one ("tres y medio").
+ValueForm half(std::string text, bool words, Words n_words = {}) {
+    ValueForm f{"halves after a number or unit", std::move(text), Kind::Number, Op::Half, words};
+    f.n_words = std::move(n_words);
+    return f;
+}
+// An amount and its cents said after the unit ("diez euros con veinte").
+ValueForm cents(std::string text, bool words) {
+    return {"amounts with cents", std::move(text), Kind::Money, Op::Cents, words};
+}
 ValueForm same(std::string text, bool words) {
     return {"temperature signs", std::move(text), Kind::Temperature, Op::Same, words};
 }
@@ -683,12 +701,12 @@ Spec french(const Words& w) {
     v.degrees = "degrés", v.minutes_unit = "minutes";
     const Words fem = {{1, "une"}, {21, "vingt et une"}};
     v.forms = forms_of({
-        .minus_temperature_words = {"moins {n} {tu}", "{n} {tu} en dessous de zéro"},
-        .minus_temperature_digits = {"moins {n} {tu}", "{n} {tu} en dessous de zéro", "-{n}°C", "-{n} °C",
-                                     "moins {n}°C"},
+        .minus_temperature_words = {"moins {n} {tu}", "{n} {tu} en dessous de zéro", "{n} {tu} sous zéro"},
+        .minus_temperature_digits = {"moins {n} {tu}", "{n} {tu} en dessous de zéro", "{n} {tu} sous zéro", "-{n}°C",
+                                     "-{n} °C", "moins {n}°C"},
         .minus_number_words = {"moins {n}"},
         .minus_number_digits = {"moins {n}", "-{n}"},
-        .decimal_words = {"{a} virgule {d}", "{a} virgule {de}", "zéro virgule {d}"},
+        .decimal_words = {"{a} virgule {d}", "{a} virgule {de}", "{a} virgule {d} {e}", "zéro virgule {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mille", 1000}, {"{n} millions", 1000000}},
         .more = {percent("moins {n} pour cent", true),
@@ -708,6 +726,11 @@ Spec french(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} millions", Kind::Number, 1000000, false),
                  decimal("scales", "{a} virgule {d} millions", Kind::Number, 1000000, true),
+                 half("{n} et demi", true),
+                 half("{n} et demi", false),
+                 cents("{n} euros {k}", true),
+                 cents("{n} euros {k}", false),
+                 cents("{n} euros et {k} centimes", true),
                  half_hours("{n} {hu} et demie", true, fem),
                  half_hours("{n} {hu} et demie", false),
                  half_minutes("{n} {mu} et demie", true, fem),
@@ -755,7 +778,7 @@ Spec german(const Words& w) {
         .minus_temperature_digits = {"minus {n} {tu}", "{n} {tu} unter Null", "-{n}°C", "-{n} °C", "minus {n}°C"},
         .minus_number_words = {"minus {n}"},
         .minus_number_digits = {"minus {n}", "-{n}"},
-        .decimal_words = {"{a} Komma {d}", "{a} Komma {d} {e}", "null Komma {d}"},
+        .decimal_words = {"{a} Komma {d}", "{a} Komma {d} {e}", "{a} Komma {de}", "null Komma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} tausend", 1000}, {"{n} Millionen", 1000000}},
         .more = {percent("minus {n} Prozent", true),
@@ -778,6 +801,11 @@ Spec german(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} Millionen", Kind::Number, 1000000, false),
                  decimal("scales", "{a} Komma {d} Millionen", Kind::Number, 1000000, true),
+                 half("{n} einhalb", true, {{1, ""}}),
+                 half("{n} und ein halb", true, {{1, ""}}),
+                 cents("{n} Euro {k}", true),
+                 cents("{n} Euro {k}", false),
+                 cents("{n} Euro und {k} Cent", true),
                  half_hours("{n}einhalb Stunden", true, {{1, "ein"}}),
                  half_minutes("{n}einhalb Minuten", true, {{1, "ein"}}),
                  sum("{n} {hu} und {k} {mu}", true, eine, eine),
@@ -824,7 +852,7 @@ Spec spanish(const Words& w) {
         .minus_temperature_digits = {"menos {n} {tu}", "{n} {tu} bajo cero", "-{n}°C", "-{n} °C", "menos {n}°C"},
         .minus_number_words = {"menos {n}"},
         .minus_number_digits = {"menos {n}", "-{n}"},
-        .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "cero coma {d}"},
+        .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "{a} coma {d} {e}", "cero coma {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} millones", 1000000}},
         .more = {percent("menos {n} por ciento", true),
@@ -843,6 +871,12 @@ Spec spanish(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} millones", Kind::Number, 1000000, false),
                  decimal("scales", "{a} coma {d} millones", Kind::Number, 1000000, true),
+                 half("{n} y medio", true),
+                 half("{n} y medio", false),
+                 cents("{n} euros con {k}", true),
+                 cents("{n} euros con {k}", false),
+                 cents("{n} euros y {k} céntimos", true),
+                 cents("{n} euros {k}", false),
                  half_hours("{n} {hu} y media", true, una),
                  half_hours("{n} {hu} y media", false),
                  half_minutes("{n} {mu} y medio", true, un),
@@ -889,7 +923,7 @@ Spec italian(const Words& w) {
         .minus_temperature_digits = {"meno {n} {tu}", "{n} {tu} sotto zero", "-{n}°C", "-{n} °C", "meno {n}°C"},
         .minus_number_words = {"meno {n}"},
         .minus_number_digits = {"meno {n}", "-{n}"},
-        .decimal_words = {"{a} virgola {d}", "{a} virgola {de}", "zero virgola {d}"},
+        .decimal_words = {"{a} virgola {d}", "{a} virgola {de}", "{a} virgola {d} {e}", "zero virgola {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mila", 1000}, {"{n} milioni", 1000000}},
         .more = {percent("meno {n} per cento", true),
@@ -908,6 +942,11 @@ Spec italian(const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} milioni", Kind::Number, 1000000, false),
                  decimal("scales", "{a} virgola {d} milioni", Kind::Number, 1000000, true),
+                 half("{n} e mezzo", true),
+                 half("{n} e mezzo", false),
+                 cents("{n} euro e {k}", true),
+                 cents("{n} euro e {k}", false),
+                 cents("{n} euro e {k} centesimi", true),
                  half_hours("{n} {hu} e mezza", true, none),
                  half_hours("{n} {hu} e mezzo", false),
                  half_minutes("{n} {mu} e mezzo", true, none),
@@ -959,7 +998,7 @@ Spec portuguese(Language language, const Words& w) {
         .minus_temperature_digits = {"menos {n} {tu}", "{n} {tu} abaixo de zero", "-{n}°C", "-{n} °C", "menos {n}°C"},
         .minus_number_words = {"menos {n}"},
         .minus_number_digits = {"menos {n}", "-{n}"},
-        .decimal_words = {"{a} vírgula {d}", "{a} vírgula {de}", "zero vírgula {d}"},
+        .decimal_words = {"{a} vírgula {d}", "{a} vírgula {de}", "{a} vírgula {d} {e}", "zero vírgula {d}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} milhões", 1000000}},
         .more = {percent("menos {n} por cento", true),
@@ -978,6 +1017,11 @@ Spec portuguese(Language language, const Words& w) {
                  decimal("number signs", "-{a},{d}", Kind::Number, -1, false),
                  decimal("scales", "{a},{d} milhões", Kind::Number, 1000000, false),
                  decimal("scales", "{a} vírgula {d} milhões", Kind::Number, 1000000, true),
+                 half("{n} e meio", true),
+                 half("{n} e meio", false),
+                 cents("{n} euros e {k}", true),
+                 cents("{n} euros e {k}", false),
+                 cents("{n} euros e {k} cêntimos", true),
                  half_hours("{n} {hu} e meia", true, fem),
                  half_hours("{n} {hu} e meia", false),
                  half_minutes("{n} {mu} e meio", true),
@@ -1124,48 +1168,12 @@ Spec spec_of(Language language, const Words& w) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The families that still give wrong values today, each with its cause: they
-// are read and counted but not asserted on, until the engine mends them.
-
-struct StillWrong {
-    Language language;
-    const char* family;
-    const char* cause;
-};
-constexpr StillWrong kFamiliesStillWrong[] = {
-    {Language::FR, "clock words",
-     "minutes in words between \"heures\" and \"du matin\" are dropped or read as a range (\"neuf heures neuf du "
-     "matin\" is 9:00)"},
-    {Language::DE, "clock digits", "the minute of \"9 Uhr 1 morgens\" is read as the hour 1 of the morning"},
-    {Language::DE, "clock 24h with a morning word", "an hour past noon with \"am Morgen\" is read as that hour"},
-    {Language::DE, "decimals", "digits said one by one after \"Komma\": the second is a number of its own"},
-    {Language::DE, "scales",
-     "a decimal in words before \"Millionen\" is read without it (\"sechs Komma eins Millionen\" is 6.1)"},
-    {Language::DE, "amounts with a scale",
-     "a decimal in words before \"Millionen Euro\" is read without it (\"sechs Komma eins Millionen Euro\" is 6.10 "
-     "EUR)"},
-    {Language::ES, "clock 24h with a morning word", "an hour past noon with \"de la mañana\" is read as that hour"},
-    {Language::ES, "scales",
-     "a decimal in words before \"millones\" is read without it (\"seis coma uno millones\" is 6.1)"},
-    {Language::IT, "scales",
-     "a decimal in words before \"milioni\" is read without it (\"sei virgola uno milioni\" is 6.1)"},
-    {Language::PT_PT, "clock quarters",
-     "\"às seis menos um quarto da manhã\" is read as 6:00, the quarter before left out"},
-};
-
-const StillWrong* still_wrong(Language language, const std::string& family) {
-    for (const StillWrong& s : kFamiliesStillWrong) {
-        if (s.language == language && family == s.family) return &s;
-    }
-    return nullptr;
-}
 
 constexpr Language kLanguages[] = {Language::EN,    Language::FR,    Language::DE, Language::ES, Language::IT,
                                    Language::PT_PT, Language::PT_BR, Language::JA, Language::KO};
 
 TEST(GeneratedReadings, EachCaseGivesItsValueOrNothing) {
     std::string failures;
-    std::vector<const StillWrong*> listed_and_generated;
     for (const Language language : kLanguages) {
         const Words words = cardinal_words(language);
         ASSERT_TRUE(words.contains(59)) << language_code(language);
@@ -1174,21 +1182,10 @@ TEST(GeneratedReadings, EachCaseGivesItsValueOrNothing) {
         for (auto& f : value_families(spec.values, words)) families.push_back(std::move(f));
         for (const Family& family : families) {
             const Counts c = read_family(language, family);
-            const StillWrong* known = still_wrong(language, family.name);
-            if (known) listed_and_generated.push_back(known);
-            const char* note = !known        ? ""
-                               : c.wrong > 0 ? "  (still wrong, not asserted)"
-                                             : "  (mended: remove it from kFamiliesStillWrong)";
-            std::printf("%-5s %-32s cases %5d  right %5d  nothing %5d  wrong %5d%s\n",
+            std::printf("%-5s %-32s cases %5d  right %5d  nothing %5d  wrong %5d\n",
                         std::string(language_code(language)).c_str(), family.name.c_str(), c.cases, c.right, c.nothing,
-                        c.wrong, note);
-            if (known && c.wrong > 0) {
-                std::printf("      still wrong: %s\n", known->cause);
-                for (std::size_t i = 0; i < c.wrong_examples.size() && i < 3; ++i) {
-                    std::printf("      %s\n", c.wrong_examples[i].c_str());
-                }
-            }
-            if (c.wrong == 0 || known) continue;
+                        c.wrong);
+            if (c.wrong == 0) continue;
             failures += std::string(language_code(language)) + " " + family.name + ": " + std::to_string(c.wrong) +
                         " wrong of " + std::to_string(c.cases) + "\n";
             for (const auto& e : c.wrong_examples) failures += "    " + e + "\n";
@@ -1196,12 +1193,6 @@ TEST(GeneratedReadings, EachCaseGivesItsValueOrNothing) {
     }
     std::fflush(stdout);
     EXPECT_TRUE(failures.empty()) << failures;
-    // An entry that names no generated family would hide nothing and mend
-    // nothing: its name is wrong.
-    for (const StillWrong& s : kFamiliesStillWrong) {
-        EXPECT_NE(std::find(listed_and_generated.begin(), listed_and_generated.end(), &s), listed_and_generated.end())
-            << language_code(s.language) << " " << s.family << " is no generated family";
-    }
 }
 
 }  // namespace generated_readings

@@ -57,7 +57,7 @@ TEST(StatedDates, ThisWeekEndAtItsEnd) {
 }
 
 // A clock time in digits before the word that joins a range and the digits
-// of its other end ("9:30 au 11 heures"), that the rules did not read as a
+// of its other end ("8:15 a 10 horas"), that the rules did not read as a
 // range, is no moment said, and neither is the other end: a clock time or a
 // count of hours. The range read whole, or the clock time alone, stands.
 TEST(AnchoredTimes, NeitherEndOfAnUnreadRangeIsReported) {
@@ -68,7 +68,8 @@ TEST(AnchoredTimes, NeitherEndOfAnUnreadRangeIsReported) {
         std::vector<std::string> reported;
     };
     const Case cases[] = {
-        {Language::FR, "Europe/Paris", "je pars 9:30 au 11 heures", {}},
+        {Language::FR, "Europe/Paris", "je pars 9:30 au 11 heures",
+         {"9:30 au 11 heures = Between(2026-12-16 09:30:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
         {Language::FR, "Europe/Paris", "je sors 6 au huit dans la soirée", {"6 = Integer(6)"}},
         {Language::ES, "Europe/Madrid", "saldré 8:15 a 10 horas", {}},
         {Language::IT, "Europe/Rome", "sono fuori 7:30 fino alle 9 ore", {}},

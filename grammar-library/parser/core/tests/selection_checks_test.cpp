@@ -293,8 +293,9 @@ TEST(SelectionChecks, LeavesYearUnread) {
 }
 
 TEST(SelectionChecks, EndOfUnreadRange) {
-    expect_rows(SelectionCheck::EndOfUnreadRange, {{FR, "4:00 au 7 heures", "4:00", Refused},
-                                                   {FR, "4:00 au 7 heures", "7 heures", Refused},
+    expect_rows(SelectionCheck::EndOfUnreadRange, {{IT, "7:30 fino alle 9 ore", "7:30", Refused},
+                                                   {IT, "7:30 fino alle 9 ore", "alle 9 ore", Refused},
+                                                   {FR, "4:00 au 7 heures", "4:00 au 7 heures", Reported},
                                                    {FR, "de 4:00 au 9 heures", "de 4:00 au 9 heures", Reported},
                                                    {FR, "4:00", "4:00", Reported}});
     // A span's first end, and the second end after its joiner.

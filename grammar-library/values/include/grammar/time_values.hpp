@@ -78,6 +78,9 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b);
 // intersection's constraints are not: dates and spans said side by side
 // make many such pairs, and each would be built only to be dropped.
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b);
+// Whether a time states an hour of the clock of its own, alone or with a
+// day ("six heures", "demain à 8h"), and is no span from one time to another.
+bool states_clock_hour(const TimeValue& t);
 // From a to b; inclusive when asked or when both have grain Day. Form Empty,
 // no direction.
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive);

@@ -83,6 +83,15 @@ struct Fraction {
 };
 inline Fraction fraction(std::span<const NumberWord> denominators) { return {denominators}; }
 
+// A whole number, a joining word and a fraction said in words after it ("due
+// e tre quarti" is 2.75): the fraction a value between 0 and 1 with no digit
+// in its words, the whole number below a thousand (a scale takes its
+// fraction itself).
+struct WholeAndFraction {
+    GrammarResult<Dimension> operator()(const Num& whole, const Text&, const Num& part, std::string_view sentence) const;
+};
+inline constexpr WholeAndFraction whole_and_fraction{};
+
 // One digit over a larger one, groups 1 and 2 of the text ("3/4": 0.75); a
 // digit over one not larger is no fraction ("4/3" may be a date).
 struct DigitFraction {
@@ -201,6 +210,17 @@ struct PointNumber {
 };
 inline constexpr PointNumber point_number{};
 
+// A number and a half of one ("tres y medio", "três e meio"), of a number
+// below the scale words: a scale takes its half itself ("un millón y medio").
+inline bool below_a_scale(const NumberPayload& n) noexcept {
+    const auto* i = std::get_if<IntegerValue>(&n);
+    return i == nullptr || !i->grain || *i->grain < 3;
+}
+struct NumberAndAHalf {
+    GrammarResult<Dimension> operator()(const Num& n, const Text&) const;
+};
+inline constexpr NumberAndAHalf number_and_a_half{};
+
 // A sign word or "-" before a number. A "-" joined to the word or digit
 // before it ("10-12", "b-12") is a hyphen, not a minus.
 struct Negative {
@@ -241,6 +261,10 @@ struct DigitDecimals {
     // The decimal in digits refuses digits joined to more digits.
     bool decimal_alone = false;
     bool suffixes = true;
+    // The words of the digits 0 to 9 ("null", "eins", ...): where given, two
+    // or more of them after the point are its digits one by one ("drei Komma
+    // eins vier" is 3.14).
+    std::span<const NumberWord> digit_words{};
 };
 GrammarResult<void> add_digit_decimals(RuleSetBuilder& b, const DigitDecimals& words);
 

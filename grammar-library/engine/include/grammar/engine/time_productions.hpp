@@ -987,6 +987,11 @@ struct HourMinuteWords {
     NamedWords minutes_word;
     NamedWords minus;
     NamedWords plus;
+    // Where given, an hour no word confirmed and the minutes right after it,
+    // both said in words, ten minutes or more and none of these words after
+    // them, are a clock time too ("cinq trente du matin" is 5:30, "six trente
+    // ce soir" 18:30; "vingt trente ans" stays numbers).
+    std::span<const std::string_view> counted_words{};
 };
 GrammarResult<void> add_minutes_from_hour(RuleSetBuilder& b, const HourMinuteWords& words);
 
@@ -1055,15 +1060,25 @@ inline constexpr SpanThroughDays span_through_days{};
 
 // From one time of day to another ("from 3 to 17h"), a 12-hour time paired
 // with a 24-hour one read on the 24-hour clock first.
+// A hyphen with a letter right before and after it joins the words of one
+// number ("quarante-cinq", "dix-sept"): it is no "to" between two times.
+bool hyphen_inside_a_word(const Text& joiner, std::string_view sentence);
+
 struct TimeOfDaySpan {
     bool inclusive;
-    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
+    GrammarResult<Dimension> operator()(const Time& a, const Text& w, const Time& b, std::string_view sentence) const {
+        if (hyphen_inside_a_word(w, sentence)) return std::unexpected(rule_error());
         auto t = span_between_times_of_day(*a, *b, inclusive);
         if (t) t->from_to = true;
         return as_time_value(std::move(t));
     }
-    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text& w, const Time& b) const {
-        return (*this)(a, w, b);
+    GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text& w, const Time& b,
+                                        std::string_view sentence) const {
+        return (*this)(a, w, b, sentence);
+    }
+    // Without the sentence, for a joiner known to be a word.
+    GrammarResult<Dimension> operator()(const Time& a, const Text& w, const Time& b) const {
+        return (*this)(a, w, b, std::string_view{});
     }
 };
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }

@@ -35,6 +35,10 @@ GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("hh:mm")
                     .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)(?:(?i)uhr|h)?)")
                     .produce(produce::hour_minute(kTwentyFourHourClock)));
+    // Seconds only with colons: "12.03.20" is a date.
+    VOKRA_TRY(b.rule("hh:mm:ss")
+                    .text(R"(((?:[01]?\d)|(?:2[0-3])):([0-5]\d):([0-5]\d))")
+                    .produce(produce::hour_minute_second(kTwentyFourHourClock)));
     // Undotted, "am" is "an dem" before the day or part of the day it names
     // ("um 8 Uhr am Abend", "von 10 bis 11 Uhr am Mittwoch"): only a.m.
     // written with a dot is the morning half.
@@ -59,7 +63,7 @@ GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b) {
     // half of the day, "zehn nach 15" only in the afternoon.
     VOKRA_TRY(b.rule("quarter (relative minutes)").text("vie?rtel").produce(produce::relative_minutes(15)));
     VOKRA_TRY(b.rule("half (relative minutes)").text("halbe?").produce(produce::relative_minutes(30)));
-    VOKRA_TRY(b.rule("number (as relative minutes for minute=1)").text("eins").produce(produce::relative_minutes(1)));
+    VOKRA_TRY(b.rule("number (as relative minutes for minute=1)").text("eins|1").produce(produce::relative_minutes(1)));
     VOKRA_TRY(b.rule("number (as relative minutes for minute>1)").integer(pred::integer_between(2, 59)).produce(
         produce::minutes_count));
     VOKRA_TRY(b.rule("number <minutes> (as relative minutes)")

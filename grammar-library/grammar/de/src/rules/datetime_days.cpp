@@ -88,7 +88,7 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
     // After "diese" it is this morning, not tomorrow ("an diesem Morgen"),
     // and so after an article ("über den Morgen", "einen Morgen").
     VOKRA_TRY(b.rule("tomorrow")
-                    .text("(?<!diesen |diesem |dieser |dieses |diese |\\bden |\\bdem |\\bder |\\bdes |einen |einem |"
+                    .text("(?<!\\bam |diesen |diesem |dieser |dieses |diese |\\bden |\\bdem |\\bder |\\bdes |einen |einem |"
                           "ganzen )morgen")
                     .produce(produce::relative_cycle(Grain::Day, 1)));
     VOKRA_TRY(b.rule("after tomorrow").text("[üu]bermorgen").produce(produce::relative_cycle(Grain::Day, 2)));

@@ -4,8 +4,10 @@
 #include <cstdint>
 
 #include "grammar/de/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
+#include "grammar/engine/twelve_hour_clock.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::de {
@@ -36,8 +38,11 @@ GrammarResult<TimeValue> clock_hours_of(const TimeValue& part) {
 
 // Twelve o'clock in the evening or the night is midnight ("12 Uhr nachts",
 // "12:30 nachts", "12 Uhr abends").
-GrammarResult<TimeValue> night_clock(const TimeValue& part, const TimeValue& clock) {
+// Digits written on the 24-hour clock with an hour up to 12 take their half
+// from the part of the day after them: "um 8:15 Uhr abends" is 20:15.
+GrammarResult<TimeValue> night_clock(const TimeValue& part, const TimeValue& written) {
     VOKRA_TRY_ASSIGN(const PartOfDayForm p, form_part_of_day(part));
+    VOKRA_TRY_ASSIGN(const TimeValue clock, on_twelve_hour_clock(written));
     return p == PartOfDayForm::Night || p == PartOfDayForm::Evening ? twelve_as_midnight(clock) : clock;
 }
 
@@ -181,8 +186,14 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
                     .time(part_of_day)
                     .time(not_year_or_month)
                     .produce(time_part_of_day_clock));
+    // A bare number right after "Uhr" is that hour's minute ("um 17 Uhr 11
+    // am Morgen"), no hour of the part of the day after it.
     VOKRA_TRY(b.rule("<time-of-day> <part-of-day>").time(time_of_day).time(part_of_day).produce(
-        [](const Time& clock, const Time& part) { return clock_time_in(*part, *clock); }));
+        [](const Time& clock, const Time& part, std::string_view sentence) -> GrammarResult<Dimension> {
+            const std::string_view before = word_before(sentence, clock.byte_range().start);
+            if (clock->latent && (before == "Uhr" || before == "uhr")) return std::unexpected(rule_error());
+            return clock_time_in(*part, *clock);
+        }));
     VOKRA_TRY(b.rule("<part-of-day> <time-of-day>").time(part_of_day).time(time_of_day).produce(
         [](const Time& part, const Time& clock) { return clock_time_in(*part, *clock); }));
     VOKRA_TRY(b.rule("<part-of-day/meal> of <time>")

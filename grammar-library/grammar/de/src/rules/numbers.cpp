@@ -19,25 +19,25 @@ namespace {
 using Word = NumberWord;
 
 constexpr Word kTwoToNineteen[] = {
-    {"zwei", 2},      {"drei", 3},      {"vier", 4},      {"funf", 5},       {"fünf", 5},       {"sechs", 6},
-    {"sieben", 7},    {"acht", 8},      {"neun", 9},      {"elf", 11},       {"zwolf", 12},     {"zwölf", 12},
-    {"dreizehn", 13}, {"vierzehn", 14}, {"funfzehn", 15}, {"fünfzehn", 15},  {"sechzehn", 16},  {"siebzehn", 17},
+    {"zwei", 2}, {"drei", 3}, {"vier", 4}, {"funf", 5}, {"fuenf", 5}, {"fünf", 5}, {"sechs", 6}, {"sieben", 7},
+    {"acht", 8}, {"neun", 9}, {"elf", 11}, {"zwolf", 12}, {"zwoelf", 12}, {"zwölf", 12}, {"dreizehn", 13},
+    {"vierzehn", 14}, {"funfzehn", 15}, {"fuenfzehn", 15}, {"fünfzehn", 15}, {"sechzehn", 16}, {"siebzehn", 17},
     {"achtzehn", 18}, {"neunzehn", 19},
 };
 constexpr Word kTens[] = {
     {"zwanzig", 20}, {"dreissig", 30}, {"dreißig", 30}, {"dreiβig", 30}, {"vierzig", 40}, {"funfzig", 50},
-    {"fünfzig", 50}, {"sechzig", 60},  {"siebzig", 70}, {"achtzig", 80}, {"neunzig", 90},
+    {"fuenfzig", 50}, {"fünfzig", 50}, {"sechzig", 60}, {"siebzig", 70}, {"achtzig", 80}, {"neunzig", 90},
 };
 constexpr Word kFirstOrdinals[] = {
-    {"nullte", 0},       {"erste", 1},       {"zweite", 2},        {"dritte", 3},       {"vierte", 4},
-    {"fünfte", 5},       {"funfte", 5},      {"sechste", 6},       {"siebte", 7},       {"siebente", 7},
-    {"achte", 8},        {"neunte", 9},      {"zehnte", 10},       {"elfte", 11},       {"zwölfte", 12},
-    {"zwolfte", 12},     {"dreizehnte", 13}, {"vierzehnte", 14},   {"fünfzehnte", 15},  {"funfzehnte", 15},
-    {"sechzehnte", 16},  {"siebzehnte", 17}, {"achtzehnte", 18},   {"neunzehnte", 19},
+    {"nullte", 0}, {"erste", 1}, {"zweite", 2}, {"dritte", 3}, {"vierte", 4}, {"fünfte", 5}, {"funfte", 5},
+    {"fuenfte", 5}, {"sechste", 6}, {"siebte", 7}, {"siebente", 7}, {"achte", 8}, {"neunte", 9}, {"zehnte", 10},
+    {"elfte", 11}, {"zwölfte", 12}, {"zwolfte", 12}, {"zwoelfte", 12}, {"dreizehnte", 13}, {"vierzehnte", 14},
+    {"fünfzehnte", 15}, {"funfzehnte", 15}, {"fuenfzehnte", 15}, {"sechzehnte", 16}, {"siebzehnte", 17},
+    {"achtzehnte", 18}, {"neunzehnte", 19},
 };
 constexpr Word kOrdinalTens[] = {
     {"zwanzigste", 20}, {"dreissigste", 30}, {"dreißigste", 30}, {"dreiβigste", 30},
-    {"vierzigste", 40}, {"fünfzigste", 50},  {"funfzigste", 50}, {"sechzigste", 60},
+    {"vierzigste", 40}, {"fünfzigste", 50},  {"funfzigste", 50}, {"fuenfzigste", 50}, {"sechzigste", 60},
     {"siebzigste", 70}, {"achtzigste", 80},  {"neunzigste", 90},
 };
 // Multiplier ordinals: the value is 10^grain.
@@ -50,6 +50,12 @@ bool multiplier_ordinal(const OrdinalNumber& o) { return o.grain && (*o.grain ==
 
 }  // namespace
 
+// The digits said one by one after a decimal word.
+constexpr NumberWord kDigitWords[] = {
+    {"null", 0}, {"eins", 1}, {"zwei", 2}, {"drei", 3}, {"vier", 4}, {"fünf", 5}, {"funf", 5}, {"fuenf", 5},
+    {"sechs", 6}, {"sieben", 7}, {"acht", 8}, {"neun", 9},
+};
+
 GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     // --- number words ------------------------------------------------------------------
     VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
@@ -61,8 +67,8 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("null").text("kein(?:er|en|e?s?)|null|nichts").produce(produce::constant(0, std::nullopt)));
     VOKRA_TRY(b.rule("integer one").text("ein(?:e(?:n|r|s|m)?|s)?").produce(produce::constant(1, std::nullopt)));
     VOKRA_TRY(b.rule("integer (2..19)")
-                    .text("(zwei|drei(?:zehn)?|vier(?:zehn)?|f[üu]nf(?:zehn)?|sech(?:s|zehn)|sieb(?:en|zehn)|"
-                          "acht(?:zehn)?|neun(?:zehn)?|elf|zw[öo]lf)(einhalb)?")
+                    .text("(zwei|drei(?:zehn)?|vier(?:zehn)?|f(?:ue|[üu])nf(?:zehn)?|sech(?:s|zehn)|sieb(?:en|zehn)|"
+                          "acht(?:zehn)?|neun(?:zehn)?|elf|zw(?:oe|[öo])lf)(einhalb)?")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
                         // "dreieinhalb" is three and a half, and counts a
                         // scale word as well ("dreieinhalb Millionen").
@@ -80,7 +86,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("couple").text("(?:ein )?paar").produce(produce::constant(2, std::nullopt)));
     VOKRA_TRY(b.rule("few").text("mehrere").produce(produce::rough_count(3, 1)));
     VOKRA_TRY(b.rule("integer (20..90)")
-                    .text("(zwanzig|drei(?:ss|β|ß)ig|vierzig|f[üu]nfzig|sechzig|siebzig|achtzig|neunzig)")
+                    .text("(zwanzig|drei(?:ss|β|ß)ig|vierzig|f(?:ue|[üu])nfzig|sechzig|siebzig|achtzig|neunzig)")
                     .produce(produce::table_integer(kTens, 1)));
     // German says the units first: "einundzwanzig" is one and twenty.
     VOKRA_TRY(b.rule("integer ([2-9][1-9])")
@@ -107,12 +113,13 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number billion").number(scale_count).text("milliarden?").produce(produce::scaled(9)));
     VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "komma",
                                                  .zero_words = "(?:(?:null )*(?:null))",
-                                                 .minus_words = "-|minus|negativ"}));
+                                                 .minus_words = "-|minus|negativ",
+                                                 .digit_words = kDigitWords}));
 
     // --- ordinals ----------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (first..19th)")
-                    .text("(nullte|erste|zweite|dritte|vierte|f[üu]nfte|sechste|sieb(?:en)?te|achte|neunte|zehnte|elfte|"
-                          "zw[öo]lfte|dreizehnte|vierzehnte|f[üu]nfzehnte|sechzehnte|siebzehnte|achtzehnte|neunzehnte)"
+                    .text("(nullte|erste|zweite|dritte|vierte|f(?:ue|[üu])nfte|sechste|sieb(?:en)?te|achte|neunte|zehnte|elfte|"
+                          "zw(?:oe|[öo])lfte|dreizehnte|vierzehnte|f(?:ue|[üu])nfzehnte|sechzehnte|siebzehnte|achtzehnte|neunzehnte)"
                           "[rsnm]?")
                     .produce(produce::table_ordinal(kFirstOrdinals)));
     VOKRA_TRY(b.rule("ordinal (digits)")
@@ -128,7 +135,7 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
                         return Dimension(out);
                     }));
     VOKRA_TRY(b.rule("ordinal (20..90)")
-                    .text("(zwanzigste|drei(?:ss|β|ß)igste|vierzigste|f[üu]nfzigste|sechzigste|siebzigste|achtzigste|"
+                    .text("(zwanzigste|drei(?:ss|β|ß)igste|vierzigste|f(?:ue|[üu])nfzigste|sechzigste|siebzigste|achtzigste|"
                           "neunzigste)(?:r|n|m|s)?")
                     .produce(produce::table_ordinal(kOrdinalTens)));
     constexpr std::string_view kMultiplierOrdinal = "(hundert|tausend|million|milliard)ste[rnms]?";
@@ -177,6 +184,11 @@ GrammarResult<void> build_rules_de_number_forms(RuleSetBuilder& b) {
     // --- halves, fractions and abbreviated scales ----------------------------------------
     VOKRA_TRY(b.rule("one and a half").text("anderthalb|eineinhalb").produce(
         [](const Text&) -> GrammarResult<Dimension> { return Dimension(plain_decimal(1.5)); }));
+    // "drei einhalb", "drei und ein halb": the half said apart from its number.
+    VOKRA_TRY(b.rule("<number> and a half")
+                    .number(pred::not_prefixed, produce::below_a_scale)
+                    .text("(?:und )?einhalb|und ein halb")
+                    .produce(produce::number_and_a_half));
     // Half of anything after its article ("ein halbes Schwein", "eine halbe
     // Million"), and half a dozen: never the article's one.
     VOKRA_TRY(b.rule("half, half a dozen")

@@ -52,6 +52,18 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
                     .text("(?:(?:el|l[oa]s?) )?(?:pasad|[uúù]ltim)[oa]s?")
                     .cycle()
                     .produce(produce::cycle_from_now(-1)));
+    // Without its article, as a heading says it: "semana pasada", "mes
+    // anterior"; one cycle, so the singular only. "anterior a" counts from
+    // the time after it ("el año anterior a la boda"), not from now.
+    VOKRA_TRY(b.rule("<cycle> past")
+                    .cycle()
+                    .text("pasad[oa]|anterior")
+                    .produce([](const produce::Cyc& c, const produce::Text& w,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        const std::string_view next = word_after(sentence, w.byte_range.end);
+                        if (w.whole() == "anterior" && (next == "a" || next == "al")) return std::unexpected(rule_error());
+                        return produce::cycle_from_now(-1)(c, w);
+                    }));
     VOKRA_TRY(b.rule("the <cycle> next").text("(?:el|l[oa]s?) ?").cycle().text(kNextAfter).produce(
         produce::cycle_from_now(1)));
     VOKRA_TRY(b.rule("the next <cycle>")

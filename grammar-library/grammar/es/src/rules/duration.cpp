@@ -27,10 +27,12 @@ GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b) {
                     .number(pred::not_negative)
                     .unit_of_duration()
                     .produce(produce::count_of_unit));
+    // "y media" after the feminine units, "y medio" after the masculine ones
+    // ("dos horas y media", "cinco minutos y medio").
     VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a half")
                     .integer(pred::non_negative_integer)
                     .unit_of_duration()
-                    .text("y media")
+                    .text("y medi[oa]")
                     .produce(produce::unit_and_fraction(UnitFraction::Half)));
     VOKRA_TRY(b.rule("<integer> <unit-of-duration> and a quarter")
                     .integer(pred::non_negative_integer)

@@ -157,6 +157,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .year_links = "de|del|en",
         // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|al",
+        // "las 13:26 de la mañana": a part of the day after its clock time.
+        .part_clock_links = "de la|del|de",
         // "de martes a ...", "entre las 3 de la madrugada y ...": a span the
         // rules did not build gives neither end.
         .spans = {{"(?:de|desde)(?: las?| los?| el)?|del", "a|al|hasta"}, {"entre(?: las?| los?| el)?", "y|e"}},
@@ -174,8 +176,10 @@ GrammarResult<RuleSet> build_rules_es_main() {
     VOKRA_TRY(b.set_value_changing_words({
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
         // Fractions, dozens, and the scale words as typed without their
-        // accent, which the locales' formats do not write.
-        .after = "(?:y |con )?(?:un |una )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
+        // accent, which the locales' formats do not write. A whole number
+        // before "y" and a fraction ("dos y tres quintos"), which no rule
+        // reads, is the fraction's.
+        .after = "(?:y |con )?(?:\\p{L}+ )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
                  "billon(?:es)?|millon(?:es)?",
         .joining = "sobre|con",

@@ -47,7 +47,7 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
                     .produce(produce::plus_cents));
     VOKRA_TRY(b.rule("intersect (and X cents)")
                     .amount_of_money(pred::not_in_cents)
-                    .text("y")
+                    .text("y|con")
                     .amount_of_money(pred::in_cents)
                     .produce(produce::plus_cents));
     // A bare number after an amount is its cents only when the amount is
@@ -57,6 +57,15 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
                     .amount_of_money(pred::whole_not_in_cents)
                     .integer(pred::integer_between(1, 99))
                     .produce([](const Money& a, const Int& n, std::string_view sentence) {
+                        return produce::bare_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"});
+                    }));
+    // "diez euros con veinte": after "con" the bare number is the cents. After
+    // "y" it may count something else ("20 euros y 3 manzanas").
+    VOKRA_TRY(b.rule("intersect (con X)")
+                    .amount_of_money(pred::whole_not_in_cents)
+                    .text("con")
+                    .integer(pred::integer_between(1, 99))
+                    .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
                         return produce::bare_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"});
                     }));
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));

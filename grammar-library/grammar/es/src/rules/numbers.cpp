@@ -53,6 +53,12 @@ constexpr Word kOrdinalStems[] = {
 
 }  // namespace
 
+// The digits said one by one after a decimal word.
+constexpr NumberWord kDigitWords[] = {
+    {"cero", 0}, {"uno", 1}, {"dos", 2}, {"tres", 3}, {"cuatro", 4}, {"cinco", 5}, {"seis", 6}, {"siete", 7},
+    {"ocho", 8}, {"nueve", 9},
+};
+
 GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     // --- number words ------------------------------------------------------------------
     // A fraction is no lower part of a larger number: "ciento treinta
@@ -111,6 +117,12 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
                     }));
     VOKRA_TRY(b.rule("number thousands").number(scale_count).text("mil").produce(produce::scaled(3)));
     VOKRA_TRY(b.rule("number millions").number(scale_count).text("mill[oóò]n(?:es)?( y medio)?").produce(produce::scaled(6)));
+    // "tres y medio" is 3.5; "un millón y medio" is the million's half
+    // (above), and the clock's half is "y media".
+    VOKRA_TRY(b.rule("<number> and a half")
+                    .number(pred::not_prefixed, produce::below_a_scale)
+                    .text("y medio")
+                    .produce(produce::number_and_a_half));
     VOKRA_TRY(b.rule("number billions").number(scale_count).text("mil mill[oóò]n(?:es)?").produce(produce::scaled(9)));
 
     // --- digits ------------------------------------------------------------------------
@@ -119,7 +131,8 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(produce::add_digit_integers(b));
     VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "punto|coma",
                                                  .zero_words = "(?:(?:[zc]ero )*(?:[zc]ero))",
-                                                 .minus_words = "-|menos"}));
+                                                 .minus_words = "-|menos",
+                                                 .digit_words = kDigitWords}));
 
     // --- ordinals ----------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals 1 and 3").text("(prim|terc)er").produce([](const Text& m) -> GrammarResult<Dimension> {
@@ -167,6 +180,13 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                         }
                         return produce::fraction(kFractionParts)(n, m);
                     }));
+    // "cinco con un cuarto" is 5.25: a whole number and a fraction in words
+    // after "con" ("siete con cincuenta" has no fraction and is not read).
+    VOKRA_TRY(b.rule("<number> con <fraction>")
+                    .number(pred::not_prefixed)
+                    .text("con")
+                    .number()
+                    .produce(produce::whole_and_fraction));
     // One digit over a larger one is a fraction, "3/4 de la tarta"; with "el"
     // before it ("el 3/4") or more digits ("25/12") it is a date.
     VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));

@@ -16,6 +16,12 @@ namespace {
 // The night of a day, as the night of the parts of the day.
 constexpr std::uint32_t kNightStart = 22;
 constexpr std::uint32_t kNightEnd = 6;
+// The words after two numbers said in words that make them a count, no hour
+// and its minutes ("vingt trente ans").
+constexpr std::string_view kCountedWords[] = {
+    "ans",   "mois",   "jours",    "semaines", "heures", "minutes", "secondes", "euros",  "centimes",
+    "dollars", "degrés", "personnes", "kilos",  "grammes", "mètres",  "kilomètres", "litres", "fois",
+};
 
 using namespace produce::matches;
 
@@ -55,6 +61,9 @@ GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a
     // A number right before a month is its day: "à 22 août" is no 22:00 of
     // August.
     if (clock(*a) && b->form.kind() == FormKind::Month) return std::unexpected(rule_error());
+    // Two clock times side by side are no one moment: "six heures six du
+    // matin" is 6:06, not "six heures" and "six du matin" said of one hour.
+    if (states_clock_hour(*a) && states_clock_hour(*b)) return std::unexpected(rule_error());
     if (named_part(*b) && clock(*a)) return as_time_value(time_in_part_of_day(*b, *a));
     if (named_part(*a) && clock(*b)) return as_time_value(time_in_part_of_day(*a, *b));
     // The night of a day begins on that day ("mardi nuit", "la nuit de
@@ -106,7 +115,8 @@ GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
             .three_quarters = {"trois quarts (relative minutes)", "(?:3|trois) quarts?"},
             .minutes_word = {"number minutes (as relative minutes)", R"(min\.?(?:ute)?s?)"},
             .minus = {"<hour-of-day> moins <integer> (as relative minutes)", "moins(?: le)?"},
-            .plus = {"<hour-of-day> et|passé de <relative minutes>", "et|pass[ée]e?s? de"}}));
+            .plus = {"<hour-of-day> et|passé de <relative minutes>", "et|pass[ée]e?s? de"},
+            .counted_words = kCountedWords}));
 
     // --- dates in digits ------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")

@@ -200,7 +200,9 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(pred::is_not_latent, not_time_of_day, sub_year_date)
                   .time(pred::is_not_latent, year)
                   .produce(produce::span(true)));
-    const std::string_view kTimeTo = R"(\-|[aà]|au|jusqu'(?:au|[aà]))";
+    // "au" before "a": the first alternative that matches is taken, and "a"
+    // alone would leave the "u" of "3 du matin au 5pm" unread.
+    const std::string_view kTimeTo = R"(\-|au|[aà]|jusqu'(?:au|[aà]))";
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
                   .time(pred::is_not_latent, time_of_day)
                   .text(kTimeTo)
@@ -214,9 +216,10 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(time_of_day)
                   .text(R"(au|\-|[aà]|jusqu'(?:au|[aà]))")
                   .time(time_of_day)
-                  .produce([](const Text& de, const Time& a, const Text& to, const Time& b) -> GrammarResult<Dimension> {
+                  .produce([](const Text& de, const Time& a, const Text& to, const Time& b,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
                       if (to.whole() == "au" && (a->latent || b->latent)) return std::unexpected(rule_error());
-                      return produce::time_of_day_span(false)(de, a, to, b);
+                      return produce::time_of_day_span(false)(de, a, to, b, sentence);
                   }));
     VOKRA_TRY(b.rule("entre <time-of-day> et <time-of-day> (interval)")
                   .text("entre")

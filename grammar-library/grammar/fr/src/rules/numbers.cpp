@@ -41,6 +41,12 @@ GrammarResult<Dimension> quotient(std::int64_t numerator, std::int64_t denominat
 
 }  // namespace
 
+// The digits said one by one after a decimal word.
+constexpr NumberWord kDigitWords[] = {
+    {"zéro", 0}, {"zero", 0}, {"un", 1}, {"deux", 2}, {"trois", 3}, {"quatre", 4}, {"cinq", 5}, {"six", 6},
+    {"sept", 7}, {"huit", 8}, {"neuf", 9},
+};
+
 GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     // --- words below one hundred -------------------------------------------------------
     VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
@@ -128,7 +134,8 @@ GrammarResult<void> build_rules_fr_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "virgule|point",
                                                  .zero_words = "(?:(?:z[eé]ro )*(?:z[eé]ro))",
                                                  .minus_words = "-|moins|n[ée]gati(?:f|ve)",
-                                                 .decimal_alone = true}));
+                                                 .decimal_alone = true,
+                                                 .digit_words = kDigitWords}));
 
     // --- group nouns and dozens ------------------------------------------------------------
     VOKRA_TRY(b.rule("(douzaine ... soixantaine)")

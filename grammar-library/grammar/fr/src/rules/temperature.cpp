@@ -24,7 +24,7 @@ GrammarResult<void> build_rules_fr_temperature(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<temp> Kelvin").temperature().text(R"(k(?:elvin)?\.?)").produce(produce::temperature_unit("kelvin")));
     VOKRA_TRY(b.rule("<latent temp> en dessous de zero")
                     .temperature()
-                    .text(R"(en dessous de (?:0|z[ée]ro))")
+                    .text(R"((?:en dessous de|au-dessous de|sous) (?:0|z[ée]ro))")
                     .produce(produce::below_zero));
     return {};
 }

@@ -59,6 +59,12 @@ bool is_before_word(const Text& m) {
 
 }  // namespace
 
+// The digits said one by one after a decimal word.
+constexpr NumberWord kDigitWords[] = {
+    {"zero", 0}, {"uno", 1}, {"due", 2}, {"tre", 3}, {"quattro", 4}, {"cinque", 5}, {"sei", 6}, {"sette", 7},
+    {"otto", 8}, {"nove", 9},
+};
+
 GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     // Words glued into one number add whole numbers: a fraction read from
     // inside the word ("duecento quinti" of "duemiladuecento quinti") is no
@@ -125,7 +131,8 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(produce::add_digit_integers(b));
     VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "punto|virgola",
                                                  .zero_words = "(?:(?:zero )*(?:zero))",
-                                                 .minus_words = "-|meno"}));
+                                                 .minus_words = "-|meno",
+                                                 .digit_words = kDigitWords}));
 
     // --- ordinals ---------------------------------------------------------------------------
     VOKRA_TRY(b.rule("ordinals (1-2-3 abbrev)").text("(?:il |la )?(1|2|3)[oa°]").produce(produce::digit_ordinal));
@@ -153,11 +160,40 @@ constexpr NumberWord kParts[] = {
 }  // namespace
 
 GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
-    // A count before a part is a fraction, not a number and an ordinal.
+    // A count before a part is a fraction, not a number and an ordinal. A
+    // count joined by "e" ("cento e tre quarti") is the whole number and the
+    // fraction after it, read below, not 103 quarters.
     VOKRA_TRY(b.rule("fraction")
                   .integer(pred::integer_between(1, 999))
                   .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")
-                  .produce(produce::fraction(kParts)));
+                  .produce([](const Int& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const ByteRange r = n.byte_range();
+                      if (sentence.substr(r.start, r.size()).find(" e ") != std::string_view::npos) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::fraction(kParts)(n, m);
+                  }));
+    // After the article of an hour it is a clock time: "alle due e tre
+    // quarti" is 2:45, no number.
+    VOKRA_TRY(b.rule("<number> and <fraction>")
+                  .number(pred::not_prefixed)
+                  .text("e")
+                  .number()
+                  .produce([](const Num& whole, const Text& e, const Num& part,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view before = word_before(sentence, whole.byte_range().start);
+                      if (before == "alle" || before == "le" || before == "dalle" || before == "verso" ||
+                          before.ends_with("ll'")) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::whole_and_fraction(whole, e, part, sentence);
+                  }));
+    // "tre e mezzo" is 3.5; a scale takes its half itself ("un milione e
+    // mezzo"), and a clock time with its hour word its half hour.
+    VOKRA_TRY(b.rule("<number> and a half")
+                  .number(pred::not_prefixed, produce::below_a_scale)
+                  .text("e mezzo")
+                  .produce(produce::number_and_a_half));
     // One digit over a larger one is a fraction, "3/4 della torta"; with "il"
     // before it ("il 3/4") or more digits ("25/12") it is a date.
     return b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction);

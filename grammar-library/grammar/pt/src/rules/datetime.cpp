@@ -273,6 +273,22 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(const auto word, m.text(1));
                       return produce::hour_and_fixed_minutes(word == "meia" ? 30 : 15).on_hour_clock()(m, h);
                   }));
+    // "às seis menos um quarto" is 5:45, "às dez menos cinco" 9:55: the
+    // minutes said after "menos" are counted back from the hour.
+    VOKRA_TRY(b.rule("<hour> less a quarter")
+                  .time(pred::is_hour)
+                  .text("menos (?:um )?quarto")
+                  .produce([](const Time& h, const Text& m) -> GrammarResult<Dimension> {
+                      return produce::hour_and_fixed_minutes(-15).on_hour_clock()(m, h);
+                  }));
+    VOKRA_TRY(b.rule("<hour> less <minutes>")
+                  .time(pred::is_hour, pred::is_not_latent)
+                  .text("menos")
+                  .integer(pred::integer_between(1, 59))
+                  .produce([](const Time& h, const Text& w, const Int& n) {
+                      const RelativeMinute minutes{static_cast<std::int32_t>(n->value)};
+                      return produce::hour_minus_minutes.on_hour_clock()(h, w, produce::Rel{minutes, n.node});
+                  }));
 
     // --- the half of the day after a clock time -----------------------------------------------------
     VOKRA_TRY(b.rule("<time-of-day> am|pm|in the <part-of-day>")

@@ -116,6 +116,12 @@ bool names_a_weekday(const Text& m, std::string_view sentence) {
 
 }  // namespace
 
+// The digits said one by one after a decimal word.
+constexpr NumberWord kDigitWords[] = {
+    {"zero", 0}, {"um", 1}, {"uma", 1}, {"dois", 2}, {"duas", 2}, {"três", 3}, {"tres", 3}, {"quatro", 4},
+    {"cinco", 5}, {"seis", 6}, {"sete", 7}, {"oito", 8}, {"nove", 9},
+};
+
 GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(produce::composed));
     VOKRA_TRY(b.rule("number (0..10)")
@@ -127,7 +133,8 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(produce::add_digit_decimals(b, {.point_words = "v[íi]rgula",
                                                  .zero_words = "(?:(?:zero )*(?:zero))",
                                                  .minus_words = "-|menos",
-                                                 .suffixes = false}));
+                                                 .suffixes = false,
+                                                 .digit_words = kDigitWords}));
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                   .text("(primer|segund|terceir|quart|quint|sext|s[eéè]tim|oitav|non|d[eéè]cim)(?:[oa]s?)?")
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
@@ -187,6 +194,12 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
                       VOKRA_TRY_ASSIGN(auto v, scale_number(with_half, static_cast<std::uint8_t>(grain)));
                       return Dimension(v);
                   }));
+    // "três e meio" is 3.5; a scale takes its half itself ("um milhão e
+    // meio", above), and the clock's half is "e meia".
+    VOKRA_TRY(b.rule("<number> and a half")
+                  .number(pred::not_prefixed, produce::below_a_scale)
+                  .text("e meio")
+                  .produce(produce::number_and_a_half));
     VOKRA_TRY(b.rule("half a scale").text("meio (milh|bilh|bili|trilh)[aã]o").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const auto stem, m.text(1));
@@ -249,6 +262,22 @@ GrammarResult<void> build_rules_pt_fractions(RuleSetBuilder& b) {
                       }
                       return produce::fraction(kFractionParts)(n, m);
                   }));
+    // Parts of more than ten are counted by the number and "avos": "cinco
+    // trinta e dois avos" is 5/32.
+    VOKRA_TRY(b.rule("<number> <number> avos")
+                  .integer(pred::integer_between(1, 999), pred::not_prefixed)
+                  .integer(pred::integer_between(11, 999))
+                  .text("avos")
+                  .produce([](const Int& n, const Int& d, const Text&) -> GrammarResult<Dimension> {
+                      return Dimension(plain_decimal(static_cast<double>(n->value) / static_cast<double>(d->value)));
+                  }));
+    // "cinco com um quarto" is 5.25: a whole number and a fraction in words
+    // after "com".
+    VOKRA_TRY(b.rule("<number> com <fraction>")
+                  .number(pred::not_prefixed)
+                  .text("com")
+                  .number()
+                  .produce(produce::whole_and_fraction));
     return {};
 }
 
