@@ -298,6 +298,10 @@ struct MqttClient::Impl {
     void finish_start(Start outcome, std::optional<MqttError> error = std::nullopt);
     void handle_connack(int rc);
     void handle_message(const mosquitto_message* message);
+    void stop_receiving(Clock::time_point deadline);
+    // Set once the subscriptions end at shutdown: messages still coming are
+    // dropped.
+    bool closing = false;
     void handle_suback(int mid, int granted_count, const int* granted);
     void send_subscription(std::size_t index);
     void handle_command(Command command);
@@ -699,6 +703,7 @@ void MqttClient::Impl::handle_suback(int mid, int granted_count, const int* gran
 }
 
 void MqttClient::Impl::handle_message(const mosquitto_message* m) {
+    if (closing) return;
     std::string_view topic(m->topic);
     if (static_cast<std::size_t>(m->payloadlen) + topic.size() > options.max_packet_size) {
         log::warn(kClientModule, "Dropping a message of {} bytes on '{}': larger than the maximum packet size",
@@ -930,6 +935,29 @@ void MqttClient::Impl::run() {
     shutdown();
 }
 
+// A socket closed with messages unread in it is reset, not closed, and the
+// broker then drops what it had not read of ours: the last messages sent
+// before the end. So the subscriptions end first and what the broker still
+// sends is read and dropped, until the line is quiet for a moment.
+void MqttClient::Impl::stop_receiving(Clock::time_point deadline) {
+    if (subscriptions.empty()) return;
+    closing = true;
+    for (const SubscriptionRequest& s : subscriptions) mosquitto_unsubscribe(mosq, nullptr, s.filter.c_str());
+    constexpr auto kQuiet = std::chrono::milliseconds(10);
+    auto last_read = Clock::now();
+    while (Clock::now() < deadline && Clock::now() - last_read < kQuiet) {
+        pollfd fd{mosquitto_socket(mosq), static_cast<short>(POLLIN | (mosquitto_want_write(mosq) ? POLLOUT : 0)), 0};
+        if (fd.fd < 0 || ::poll(&fd, 1, static_cast<int>(kQuiet.count())) < 0) break;
+        if (fd.revents & POLLOUT) {
+            if (mosquitto_loop_write(mosq, 1) != MOSQ_ERR_SUCCESS) break;
+        }
+        if (fd.revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (mosquitto_loop_read(mosq, 1) != MOSQ_ERR_SUCCESS) break;
+            last_read = Clock::now();
+        }
+    }
+}
+
 void MqttClient::Impl::shutdown() {
     if (state == State::Connected) {
         while (receiver.size() > 0) drain_commands();
@@ -939,6 +967,7 @@ void MqttClient::Impl::shutdown() {
             if (fd.fd < 0 || ::poll(&fd, 1, 100) < 0) break;
             if (mosquitto_loop(mosq, 0, 1) != MOSQ_ERR_SUCCESS) break;
         }
+        stop_receiving(deadline);
         mosquitto_disconnect(mosq);
         mosquitto_loop(mosq, 0, 1);
     }

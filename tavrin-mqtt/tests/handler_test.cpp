@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <atomic>
 #include <numeric>
 #include <regex>
 #include <thread>
@@ -241,6 +242,47 @@ TEST_F(HandlerBus, AFloodArrivesWholeAndInOrderWhileTheReceiverPublishes) {
     std::iota(expected.begin(), expected.end(), 0u);
     EXPECT_EQ(received.values(), expected);
     EXPECT_TRUE(echoes.wait_for(kFlood / kEchoEvery)) << echoes.size();
+}
+
+// A client that closes while messages it subscribed to are still coming:
+// what it published last leaves with the connection, though the broker had
+// not read it yet when the client went (a socket closed with input unread
+// is reset, and the broker drops what it had not read).
+TEST_F(HandlerBus, TheLastMessagesLeaveWithTheConnectionThoughAFloodIsUnread) {
+    constexpr std::uint32_t kCloses = 20;
+    Collector<std::uint32_t> last;
+    auto lasts = subscribe_topic(client(), "vokra-test/last", [&last](const ReceivedMessage& m) {
+        std::uint32_t n = 0;
+        std::memcpy(&n, m.payload.data(), std::min(sizeof n, m.payload.size()));
+        last.add(n);
+    });
+    ASSERT_TRUE(lasts.has_value());
+    ASSERT_TRUE(client()->subscribe(std::move(*lasts)).has_value());
+    settle(client());
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        // Large messages, so that some are still unread when a client goes.
+        const std::vector<std::uint8_t> payload(32 * 1024, 0x5A);
+        while (flooding) (void)client()->publish(PublishCommand{"vokra-test/flood", payload});
+    });
+    for (std::uint32_t n = 0; n < kCloses; ++n) {
+        auto closing = connect(options_for(broker.address()));
+        const MqttClientHandle& c = client_of(*closing);
+        auto sink = subscribe_topic(c, "vokra-test/flood", [](const ReceivedMessage&) {});
+        ASSERT_TRUE(sink.has_value());
+        ASSERT_TRUE(c->subscribe(std::move(*sink)).has_value());
+        settle(c);
+        std::vector<std::uint8_t> payload(sizeof n);
+        std::memcpy(payload.data(), &n, sizeof n);
+        ASSERT_TRUE(c->publish(PublishCommand{"vokra-test/last", payload}));
+        c->close();
+        if (!last.wait_for(n + 1, 10s)) break;
+    }
+    flooding = false;
+    flood.join();
+    std::vector<std::uint32_t> expected(kCloses);
+    std::iota(expected.begin(), expected.end(), 0u);
+    EXPECT_EQ(last.values(), expected);
 }
 
 TEST(Client, RefusesPayloadsBeyondItsMaximumPacketSize) {
