@@ -169,8 +169,9 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
                     .time(month)
                     .cycle(pred::cycle_grain_is({Grain::Week, Grain::Day}))
                     .produce(produce::last_of));
+    // The article agrees with the cycle: "die letzte Woche", "das letzte Jahr".
     VOKRA_TRY(b.rule("the last <cycle> of <time>")
-                    .text("de(?:r|s|n|m)")
+                    .text("d(?:e[rsnm]|ie|as)")
                     .text("letzte(?:r|n|s)?")
                     .cycle()
                     .text("um|im|in der")

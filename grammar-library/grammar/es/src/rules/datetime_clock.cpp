@@ -58,8 +58,9 @@ GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
     const auto day_number = pred::integer_between(1, 31);
 
     // --- last, n-th and the cycle of a time -----------------------------------------------------
+    // "último" agrees with its noun: the weeks and hours are "la última".
     VOKRA_TRY(b.rule("ultimo <day-of-week> de <time>")
-                    .text("[ú|u]ltimo")
+                    .text("[ú|u]ltim[oa]")
                     .time(weekday)
                     .text("de|en")
                     .time()
@@ -72,8 +73,8 @@ GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("the nth <time> de <time>").text("el|la").ordinal().time().text("de|en").time().produce(
         produce::nth_of));
     // The last day, week ... inside the time ("el último día de marzo" is
-    // 31 March).
-    VOKRA_TRY(b.rule("ultimo <cycle> de <time>").text("[ú|u]ltimo").cycle().text("de|en").time().produce(
+    // 31 March, "la última semana de agosto" the week that ends it).
+    VOKRA_TRY(b.rule("ultimo <cycle> de <time>").text("[ú|u]ltim[oa]").cycle().text("de|en").time().produce(
         produce::last_of));
     VOKRA_TRY(b.rule("nth <cycle> de <time>").ordinal().cycle().text("de|en").time().produce(produce::nth_cycle_of));
     VOKRA_TRY(b.rule("the nth <cycle> de <time>").text("el|la").ordinal().cycle().text("del?|en").time().produce(
