@@ -14,24 +14,10 @@
 // duplicates. The words depend only on the ICU and CLDR versions of the node
 // that runs the script, named in each file's header.
 
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { existsSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const grammar = join(root, 'grammar-library', 'grammar');
-
-// Language -> the locales people of the language write in.
-const LANGUAGES = {
-  en: ['en-US', 'en-GB', 'en-CA', 'en-AU', 'en-NZ', 'en-IE', 'en-IN'],
-  fr: ['fr-FR', 'fr-CA', 'fr-BE', 'fr-CH'],
-  de: ['de-DE', 'de-AT', 'de-CH'],
-  es: ['es-ES', 'es-MX', 'es-US', 'es-AR'],
-  it: ['it-IT', 'it-CH'],
-  pt: ['pt-PT', 'pt-BR'],
-  ja: ['ja-JP'],
-  ko: ['ko-KR'],
-};
+import { LOCALES, chosenLanguages, cxx, grammarDir as grammar } from '../locales.mjs';
 
 // Era names of a locale's data that are also ordinary words of the
 // language, spelled alike once lower-cased ("an ad"): beside a number they
@@ -96,10 +82,6 @@ function eraWords(lang, locales) {
   return [...out].filter((w) => !ordinary.has(w) && !/^\p{Script=Latin}$/u.test(w));
 }
 
-function cxx(s) {
-  return `"${s.replace(/\\/g, '\\\\').replace(/"/g, '\\"')}",`;
-}
-
 function write(path, what, locales, words) {
   const v = process.versions;
   const text = [
@@ -111,10 +93,8 @@ function write(path, what, locales, words) {
   writeFileSync(path, `${text}\n`);
 }
 
-const chosen = process.argv.length > 2 ? process.argv.slice(2) : Object.keys(LANGUAGES);
-for (const lang of chosen) {
-  const locales = LANGUAGES[lang];
-  if (!locales) throw new Error(`unknown language ${lang}`);
+for (const lang of chosenLanguages(process.argv)) {
+  const locales = LOCALES[lang];
   const dir = join(grammar, lang, 'src', 'data');
   if (!existsSync(dir)) throw new Error(`no data folder ${dir}`);
   write(join(dir, 'scale_words.inc'), 'Scale words of the compact number formats', locales, scaleWords(locales));

@@ -14,23 +14,8 @@
 
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const grammar = join(root, 'grammar-library', 'grammar');
-
-// Language -> the locales whose zone names it takes (the variants people of
-// the language write in).
-const LANGUAGES = {
-  en: ['en-US', 'en-GB', 'en-CA', 'en-AU', 'en-NZ', 'en-IE', 'en-IN'],
-  fr: ['fr-FR', 'fr-CA', 'fr-BE', 'fr-CH'],
-  de: ['de-DE', 'de-AT', 'de-CH'],
-  es: ['es-ES', 'es-MX', 'es-US', 'es-AR'],
-  it: ['it-IT', 'it-CH'],
-  pt: ['pt-PT', 'pt-BR'],
-  ja: ['ja-JP'],
-  ko: ['ko-KR'],
-};
+import { LOCALES, chosenLanguages, cxx, grammarDir as grammar } from '../locales.mjs';
 
 // A day in each half of the year, so that both the standard and the summer
 // names of a zone are seen.
@@ -101,14 +86,8 @@ function words(lang, locales) {
   return [...out].sort();
 }
 
-function cxx(s) {
-  return `"${s.replace(/\\/g, '\\\\').replace(/"/g, '\\"')}",`;
-}
-
-const chosen = process.argv.length > 2 ? process.argv.slice(2) : Object.keys(LANGUAGES);
-for (const lang of chosen) {
-  const locales = LANGUAGES[lang];
-  if (!locales) throw new Error(`unknown language ${lang}`);
+for (const lang of chosenLanguages(process.argv)) {
+  const locales = LOCALES[lang];
   const list = words(lang, locales);
   const v = process.versions;
   const text = [

@@ -138,7 +138,17 @@ private:
 // venti" and the hour "tré") reads neither what was said nor a piece of it.
 class NumberWords {
 public:
-    explicit NumberWords(const Stash& stash) {
+    // A piece cut out of a number word is a number with an edge inside a
+    // word ("venti" of "ventitré"): where the stash holds none, which is
+    // most sentences, no time is looked into.
+    NumberWords(const Stash& stash, std::string_view text) {
+        const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+        if (numbers == nullptr || std::ranges::none_of(*numbers, [&](std::uint32_t pos) {
+                const ByteRange r = stash.at(pos).root_node->byte_range;
+                return inside_a_word(text, r.start) || inside_a_word(text, r.end);
+            })) {
+            return;
+        }
         for (const DimensionKind kind : {DimensionKind::Number, DimensionKind::Ordinal}) {
             const auto* values = stash.positions(static_cast<std::uint8_t>(kind));
             if (values == nullptr) continue;
@@ -177,9 +187,7 @@ private:
 
     static bool inside_a_word(std::string_view text, std::uint32_t at) {
         if (at == 0 || at >= text.size()) return false;
-        std::uint32_t prev = at - 1;
-        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
-        return is_alphabetic(decode_at(text, prev).cp) && is_alphabetic(decode_at(text, at).cp);
+        return is_alphabetic(decode_before(text, at).cp) && is_alphabetic(decode_at(text, at).cp);
     }
 
     std::vector<ByteRange> words_;
@@ -266,7 +274,7 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
         return chars[std::min<std::size_t>(offset, chars.size() - 1)];
     };
     const LoneWords lone(parse.stash, rules, text);
-    const NumberWords number_words(parse.stash);
+    const NumberWords number_words(parse.stash, text);
     std::vector<Candidate> out;
     const std::optional<KindRanks> ranks = kinds ? std::optional<KindRanks>(*kinds) : std::nullopt;
     for (const ParsedNode& value : parse.stash.values()) {
@@ -496,7 +504,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, parser.rule_set, text);
-    const NumberWords number_words(parse.stash);
+    const NumberWords number_words(parse.stash, text);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere.
