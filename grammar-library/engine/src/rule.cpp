@@ -840,37 +840,48 @@ std::optional<std::pair<Captures, std::uint32_t>> word_at(const WordBesideValue&
 
 }  // namespace
 
-void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode& value,
-                                         std::vector<Dimension>& out) const {
-    const ByteRange range = value.root_node->byte_range;
-    if (!words_beside_values_ || range.start >= range.end || range.end > text.size()) return;
-    const std::uint8_t kind = value_kind(value.value);
+void RuleSet::readings_with_words_beside(std::string_view text, std::span<const ParsedNode* const> values,
+                                         std::vector<ReadingWithWord>& out) const {
+    if (!words_beside_values_ || values.empty()) return;
+    const ByteRange range = values.front()->root_node->byte_range;
+    if (range.start >= range.end || range.end > text.size()) return;
+    const std::uint8_t kind = value_kind(values.front()->value);
     const std::uint32_t after = skip_white_space(text, range.end);
     const std::uint32_t before = white_space_start(text, range.start);
     // A word before the value starts a few characters back at most, as far
     // as the words of rules reach.
     constexpr std::uint32_t kReachBack = 24;
-    const auto produce = [&](const WordBesideValue& w, Captures groups, ByteRange word) {
-        const RegexMatch match{std::move(groups), word, w.word_sym, text};
-        std::array<const ParsedNode*, 2> values{};
-        std::array<const RegexMatch*, 2> texts{};
-        values[w.after ? 0 : 1] = &value;
-        texts[w.after ? 1 : 0] = &match;
-        if (auto made = w.rule->produce_unfiltered(values, texts, w.after ? 0 : 1, text)) out.push_back(std::move(*made));
+    const auto produce = [&](const WordBesideValue& w, const Captures& groups, ByteRange word) {
+        const bool whole = match_has_valid_boundaries(match_boundaries_, text, word.start, word.end);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (value_kind(values[i]->value) != kind) continue;
+            const RegexMatch match{groups, word, w.word_sym, text};
+            std::array<const ParsedNode*, 2> operands{};
+            std::array<const RegexMatch*, 2> texts{};
+            operands[w.after ? 0 : 1] = values[i];
+            texts[w.after ? 1 : 0] = &match;
+            if (auto made = w.rule->produce_unfiltered(operands, texts, w.after ? 0 : 1, text)) {
+                out.push_back(ReadingWithWord{std::move(*made), word, static_cast<std::uint32_t>(i), whole});
+            }
+        }
     };
     const auto& words = words_beside_values_->words;
     if (after < text.size()) {
         for (const std::uint16_t i : words_beside_values_->at(kind, true, static_cast<unsigned char>(text[after]))) {
             const WordBesideValue& w = words[i];
             if (w.sums) continue;
-            if (auto found = word_at(w, text, after)) produce(w, std::move(found->first), ByteRange{after, found->second});
+            if (auto found = word_at(w, text, after)) produce(w, found->first, ByteRange{after, found->second});
         }
     }
     if (before == 0) return;
     for (const std::uint16_t i : words_beside_values_->at(kind, false, static_cast<unsigned char>(text[before - 1]))) {
         const WordBesideValue& w = words[i];
         const std::uint32_t reach = before > kReachBack ? before - kReachBack : 0;
+        // Most places back start no match: the bytes a match may start with
+        // turn them away before the expression is run.
+        const std::array<bool, 256>* starts = w.regex->start_bytes();
         for (std::uint32_t from = before; from-- > reach;) {
+            if (starts != nullptr && !(*starts)[static_cast<unsigned char>(text[from])]) continue;
             if (!vokra::common::is_utf8_boundary(text, from)) continue;
             if (!w.regex->matches_between(text, from, before)) continue;
             auto groups = w.regex->find_at(text, from, Regex::Utf8::Trusted);
@@ -878,7 +889,7 @@ void RuleSet::readings_with_words_beside(std::string_view text, const ParsedNode
                 !match_has_valid_boundaries(w.boundaries, text, from, before)) {
                 continue;
             }
-            produce(w, std::move(*groups), ByteRange{from, before});
+            produce(w, *groups, ByteRange{from, before});
         }
     }
 }

@@ -314,10 +314,11 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
             if (v.root_node->byte_range == ByteRange{at, at + static_cast<std::uint32_t>(c.value.size())}) value = &v;
         }
         ASSERT_NE(value, nullptr) << c.sentence;
-        std::vector<Dimension> readings;
-        rules.readings_with_words_beside(c.sentence, *value, readings);
+        std::vector<RuleSet::ReadingWithWord> readings;
+        const ParsedNode* values[] = {value};
+        rules.readings_with_words_beside(c.sentence, values, readings);
         std::vector<std::string> got;
-        for (const Dimension& d : readings) got.push_back(debug_text(d));
+        for (const auto& r : readings) got.push_back(debug_text(r.value));
         EXPECT_EQ(got, c.readings) << c.sentence;
     }
 }

@@ -552,7 +552,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_digits_after(s, g) && refuse.drop_taking(ClockDigitsAfter, is_a_time)) ||
             (clock_beside_unread_day(s, g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
             (weekday_beside_date(s, g) && refuse.drop_taking(WeekdayBesideDate, weekday_only)) ||
-            (impossible_with_word_beside(s, g) && refuse.all_taking(ImpossibleWithWordBeside)) ||
+            (changed_by_word_beside(s, g) && refuse.all_taking(ChangedByWordBeside)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
             continue;

@@ -1178,20 +1178,66 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g) {
            s.rules.beside_an_unread_day(s.text, g.range.start, g.range.end) || dash_date_after(s.text, g.range.end);
 }
 
-bool impossible_with_word_beside(const SentenceChecks& s, const RangeGroup& g) {
+namespace {
+
+// Whether two resolved times are the same moment or interval; how exactly
+// each was said aside.
+bool resolved_alike(const ResolvedValue& x, const ResolvedValue& y) {
+    if (x.kind() != y.kind()) return false;
+    if (const auto* t = x.get_if<resolved::Time>()) {
+        const auto* u = y.get_if<resolved::Time>();
+        return t->moment == u->moment && t->grain == u->grain;
+    }
+    if (const auto* i = x.get_if<resolved::TimeInterval>()) {
+        const auto* j = y.get_if<resolved::TimeInterval>();
+        return i->shape == j->shape && i->first == j->first && i->second == j->second;
+    }
+    return x.is_none();
+}
+
+// Whether a time of the parse other than `value` reads `word` together with
+// a piece of `range`: the word has a reading of its own there, which the
+// selection weighs against this one.
+bool word_read_with_a_piece(const Stash& stash, const ParsedNode& value, ByteRange word, ByteRange range) {
+    const auto* positions = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    if (positions == nullptr) return false;
+    return std::ranges::any_of(*positions, [&](std::uint32_t p) {
+        const ParsedNode& other = stash.at(p);
+        const ByteRange r = other.root_node->byte_range;
+        return &other != &value && r.start <= word.start && r.end >= word.end && r.start < range.end &&
+               range.start < r.end;
+    });
+}
+
+}  // namespace
+
+bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;
-    std::vector<Dimension> readings;
-    return std::ranges::any_of(g.readings, [&](const Candidate* c) {
-        // A clock time of no day is what a word of the part of the day can
-        // put where it never is; a day or a longer time has its hours.
+    // The times of the range that a word beside could change. A latent one
+    // is a guess nothing confirmed, left to the readings of its number:
+    // only a time that cannot occur refuses it.
+    std::vector<const ParsedNode*> times;
+    for (const Candidate* c : g.readings) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
-        if (t == nullptr || !recurs_daily(*t) || !t->can_hold()) return false;
-        readings.clear();
-        s.rules.readings_with_words_beside(s.text, *c->node, readings);
-        return std::ranges::any_of(readings, [](const Dimension& reading) {
-            const TimeValue* made = reading.get_if<TimeValue>();
-            return made != nullptr && !made->can_hold();
-        });
+        if (t != nullptr && t->can_hold() && (!t->latent || recurs_daily(*t))) times.push_back(c->node);
+    }
+    if (times.empty()) return false;
+    std::vector<RuleSet::ReadingWithWord> readings;
+    s.rules.readings_with_words_beside(s.text, times, readings);
+    return std::ranges::any_of(readings, [&](const RuleSet::ReadingWithWord& reading) {
+        const ParsedNode& alone = *times[reading.of];
+        const TimeValue& t = *alone.value.get_if<TimeValue>();
+        const TimeValue* made = reading.value.get_if<TimeValue>();
+        if (made == nullptr) return false;
+        if (!made->can_hold()) return recurs_daily(t);
+        // A bound said of the time ("from", "until") leaves it the moment
+        // it bounds.
+        if (t.latent || made->direction != t.direction || made->from_to != t.from_to || !reading.whole_word ||
+            made->constraint == t.constraint || word_read_with_a_piece(s.parse.stash, alone, reading.word, g.range)) {
+            return false;
+        }
+        return !resolved_alike(resolve_value(alone.value.clone(), s.context),
+                               resolve_value(reading.value.clone(), s.context));
     });
 }
 
@@ -1510,7 +1556,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClockDigitsAfter: return "clock-digits-after";
     case SelectionCheck::ClockApartFromItsDay: return "clock-apart-from-its-day";
     case SelectionCheck::WeekdayBesideDate: return "weekday-beside-date";
-    case SelectionCheck::ImpossibleWithWordBeside: return "impossible-with-word-beside";
+    case SelectionCheck::ChangedByWordBeside: return "changed-by-word-beside";
     case SelectionCheck::SumWithoutItsUnit: return "sum-without-its-unit";
     case SelectionCheck::ValueChangedBeside: return "value-changed-beside";
     case SelectionCheck::CallsForTime: return "calls-for-time";

@@ -650,7 +650,7 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // reads with times, which would make of the two a time that cannot occur
 // ("13:00 am", "15h du matin"): the time alone is not what was said either,
 // and nothing inside it is reported.
-bool impossible_with_word_beside(const SentenceChecks& s, const RangeGroup& g);
+bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g);
 // A duration before the word of a rule that sums two durations and a number
 // that no duration reads ("2 hours and 15"): the number is the sum's second
 // part, its unit unsaid, and the duration alone is not what was said.

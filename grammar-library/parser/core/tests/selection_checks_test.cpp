@@ -216,12 +216,24 @@ TEST(SelectionChecks, WeekdayBesideDate) {
                                                     {EN, "sunday the 20", "the 20", Reported}});
 }
 
-TEST(SelectionChecks, ImpossibleWithWordBeside) {
-    expect_rows(SelectionCheck::ImpossibleWithWordBeside, {{EN, "wake me at 13:00 am", "at 13:00", Refused},
-                                                           {EN, "at 14:00 a.m.", "at 14:00", Refused},
-                                                           {PT, "às 15 da manhã", "às 15", Refused},
-                                                           {EN, "wake me at 13:00", "at 13:00", Reported},
-                                                           {EN, "wake me at 11:00 am", "at 11:00 am", Reported}});
+TEST(SelectionChecks, ChangedByWordBeside) {
+    // What the rule of the word would make of the time cannot occur.
+    expect_rows(SelectionCheck::ChangedByWordBeside, {{EN, "wake me at 13:00 am", "at 13:00", Refused},
+                                                      {EN, "at 14:00 a.m.", "at 14:00", Refused},
+                                                      {PT, "às 15 da manhã", "às 15", Refused},
+                                                      {EN, "wake me at 13:00", "at 13:00", Reported},
+                                                      {EN, "wake me at 11:00 am", "at 11:00 am", Reported}});
+    // Or it is another time than the time alone: a half of the day said of
+    // a day, a part of a month said of the month.
+    expect_rows(SelectionCheck::ChangedByWordBeside, {{EN, "book it for saturday a.m.", "for saturday", Refused},
+                                                      {FR, "on se voit samedi pm", "samedi", Refused},
+                                                      {JA, "来月下旬に行きます", "来月", Refused},
+                                                      {EN, "book it for saturday", "for saturday", Reported},
+                                                      {JA, "来月に行きます", "来月に", Reported}});
+    // A bound said of a time leaves it the moment it bounds, and a word
+    // another reading takes with a piece of the time is weighed there.
+    expect_rows(SelectionCheck::ChangedByWordBeside, {{JA, "2027年3月1日から始めます", "2027年3月1日から", Reported},
+                                                      {ES, "nos vemos este sábado pasado", "sábado pasado", Reported}});
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {

@@ -556,11 +556,23 @@ public:
     void set_value_changing_words(std::shared_ptr<const CompiledValueChangingWords> words) noexcept {
         value_changing_words_ = std::move(words);
     }
-    // The readings the rules of one value and one word would make of a value
-    // of the parse and their word right beside it (white space between at
-    // most), their filter's conditions left out. Appended to `out`.
-    void readings_with_words_beside(std::string_view text, const ParsedNode& value,
-                                    std::vector<Dimension>& out) const;
+    // A reading a rule of one value and one word would make, where its word
+    // lies, of which value (an index), and whether that word stands on the
+    // language's word edges (a rule's word may be glued to its value: "말"
+    // of "월말", not of "말씀").
+    struct ReadingWithWord {
+        Dimension value;
+        ByteRange word;
+        std::uint32_t of = 0;
+        bool whole_word = false;
+    };
+    // The readings the rules of one value and one word would make of values
+    // of the parse over one range, all of one kind, and their word right
+    // beside it (white space between at most), their filter's conditions
+    // left out. Appended to `out`. The words are found once for all the
+    // values.
+    void readings_with_words_beside(std::string_view text, std::span<const ParsedNode* const> values,
+                                    std::vector<ReadingWithWord>& out) const;
     // Whether a word of a rule that sums two durations stands right after
     // the duration over text[start, end), with a number after it that no
     // duration of the parse reads ("2 hours and 15"): the sum's second part,

@@ -37,7 +37,7 @@ enum class SelectionCheck : std::uint8_t {
     ClockDigitsAfter,
     ClockApartFromItsDay,
     WeekdayBesideDate,
-    ImpossibleWithWordBeside,
+    ChangedByWordBeside,
     SumWithoutItsUnit,
     ValueChangedBeside,
     CallsForTime,
