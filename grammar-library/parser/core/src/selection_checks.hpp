@@ -647,9 +647,13 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // three two fifths"), that the rules did not read with it: not what was
 // said, nor any reading of the same words. Takes the range.
 // A time with a word right beside it that a rule of one value and one word
-// reads with times, which would make of the two a time that cannot occur
-// ("13:00 am", "15h du matin"): the time alone is not what was said either,
-// and nothing inside it is reported.
+// reads with times, which did not read the two together: where the rule
+// would make of them a time that cannot occur ("13:00 am", "15h du matin"),
+// or another time than the time alone ("saturday a.m.", "来月下旬"), the time
+// alone is not what was said either, and nothing inside it is reported. A
+// bound said of a time ("from", "until") leaves it the moment it bounds; a
+// latent time is refused only where the two cannot occur; and a word that
+// another reading takes with a piece of the time is weighed there.
 bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g);
 // A duration before the word of a rule that sums two durations and a number
 // that no duration reads ("2 hours and 15"): the number is the sum's second
