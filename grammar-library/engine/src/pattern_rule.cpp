@@ -820,17 +820,22 @@ TextOf text_of(const AnyPattern& p) {
 
 // The word a rule of one value and one word reads right beside the value
 // ("<time> pm", "minus <number>"), and the word of a rule that sums two
-// durations ("<duration> and <duration>"). A text pattern that matches
+// durations or two amounts ("<duration> and <duration>", "<amount> y
+// <cents>"). A text pattern that matches
 // digits is a value written out, not a word.
 GrammarResult<void> note_word_beside_value(RuleSetBuilder& b, const Rule& rule, const std::vector<AnyPattern>& patterns) {
     constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
+    constexpr auto kAmount = static_cast<std::uint8_t>(DimensionKind::AmountOfMoney);
     WordBesideValue w;
     w.rule = &rule;
     std::size_t word = 0;
-    if (patterns.size() == 3 && !patterns[0].is_text() && patterns[1].is_text() && !patterns[2].is_text() &&
-        stash_kind_of(patterns[0]) == kDuration && stash_kind_of(patterns[2]) == kDuration) {
+    const auto sums = [&](std::uint8_t kind) {
+        return patterns.size() == 3 && !patterns[0].is_text() && patterns[1].is_text() && !patterns[2].is_text() &&
+               stash_kind_of(patterns[0]) == kind && stash_kind_of(patterns[2]) == kind;
+    };
+    if (sums(kDuration) || sums(kAmount)) {
         word = 1;
-        w.kind = kDuration;
+        w.kind = stash_kind_of(patterns[0]);
         w.after = true;
         w.sums = true;
     } else if (patterns.size() == 2 && patterns[0].is_text() != patterns[1].is_text()) {

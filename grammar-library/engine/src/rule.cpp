@@ -894,26 +894,44 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
     }
 }
 
-bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, std::uint32_t start,
+bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, DimensionKind kind, std::uint32_t start,
                                   std::uint32_t end) const {
     if (!words_beside_values_ || start >= end || end > text.size()) return false;
     const std::uint32_t after = skip_white_space(text, end);
     if (after >= text.size()) return false;
-    constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
     for (const std::uint16_t i :
-         words_beside_values_->at(kDuration, true, static_cast<unsigned char>(text[after]))) {
+         words_beside_values_->at(static_cast<std::uint8_t>(kind), true, static_cast<unsigned char>(text[after]))) {
         const WordBesideValue& w = words_beside_values_->words[i];
         if (!w.sums) continue;
         const auto found = word_at(w, text, after);
         if (!found) continue;
         const std::uint32_t next = skip_white_space(text, found->second);
-        const auto starts_there = [&](DimensionKind kind) {
-            const auto* positions = stash.positions(static_cast<std::uint8_t>(kind));
-            return positions != nullptr && std::ranges::any_of(*positions, [&](std::uint32_t p) {
-                       return stash.at(p).root_node->byte_range.start == next;
-                   });
-        };
-        if (starts_there(DimensionKind::Number) && !starts_there(DimensionKind::Duration)) return true;
+        const auto* of_kind = stash.positions(static_cast<std::uint8_t>(kind));
+        if (of_kind != nullptr && std::ranges::any_of(*of_kind, [&](std::uint32_t p) {
+                return stash.at(p).root_node->byte_range.start == next;
+            })) {
+            continue;
+        }
+        // The longest number there, and no word after it that it counts
+        // ("20 euros y 3 manzanas"). After an amount it is a count of cents,
+        // a whole 1 to 99 ("10 euros e 2020" says no cents).
+        const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+        if (numbers == nullptr) continue;
+        std::uint32_t number_end = 0;
+        const IntegerValue* longest = nullptr;
+        for (const std::uint32_t p : *numbers) {
+            const ParsedNode& n = stash.at(p);
+            const ByteRange r = n.root_node->byte_range;
+            if (r.start != next || r.end <= number_end) continue;
+            number_end = r.end;
+            longest = n.value.integer();
+        }
+        if (number_end == 0) continue;
+        if (kind == DimensionKind::AmountOfMoney && (longest == nullptr || longest->value < 1 || longest->value > 99)) {
+            continue;
+        }
+        const std::uint32_t beyond = skip_white_space(text, number_end);
+        if (beyond >= text.size() || !is_alphabetic(decode_at(text, beyond).cp)) return true;
     }
     return false;
 }

@@ -1242,10 +1242,15 @@ bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g) {
-    return std::ranges::any_of(g.readings, [](const Candidate* c) {
-               return c->node->value.kind() == DimensionKind::Duration;
-           }) &&
-           s.rules.joins_a_bare_number(s.text, s.parse.stash, g.range.start, g.range.end);
+    return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
+        // An amount that has its cents takes no more ("4,25 euros e 32").
+        const auto open = [k](const Candidate* c) {
+            const MoneyValue* m = c->node->value.get_if<MoneyValue>();
+            return c->node->value.kind() == k && (m == nullptr || m->value == std::floor(m->value));
+        };
+        return std::ranges::any_of(g.readings, open) &&
+               s.rules.joins_a_bare_number(s.text, s.parse.stash, k, g.range.start, g.range.end);
+    });
 }
 
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {

@@ -365,8 +365,8 @@ struct WordBesideValue {
     std::uint8_t kind = 0;
     bool after = false;
     // The word of a rule that sums two values of its kind ("<duration> and
-    // <duration>"), after the first: asked only whether a bare number
-    // follows it (see RuleSet::joins_a_bare_number).
+    // <duration>", "<amount> y <cents>"), after the first: asked only
+    // whether a bare number follows it (see RuleSet::joins_a_bare_number).
     bool sums = false;
     Sym word_sym{};
     std::optional<Regex> regex;
@@ -573,11 +573,13 @@ public:
     // values.
     void readings_with_words_beside(std::string_view text, std::span<const ParsedNode* const> values,
                                     std::vector<ReadingWithWord>& out) const;
-    // Whether a word of a rule that sums two durations stands right after
-    // the duration over text[start, end), with a number after it that no
-    // duration of the parse reads ("2 hours and 15"): the sum's second part,
-    // its unit left unsaid, is part of the value.
-    bool joins_a_bare_number(std::string_view text, const Stash& stash, std::uint32_t start, std::uint32_t end) const;
+    // Whether a word of a rule that sums two values of `kind` (durations,
+    // amounts) stands right after the value over text[start, end), with a
+    // number after it that no value of that kind reads and that counts no
+    // word after it ("2 hours and 15", "12 euros y 40"): the sum's second
+    // part, its unit left unsaid, is part of the value.
+    bool joins_a_bare_number(std::string_view text, const Stash& stash, DimensionKind kind, std::uint32_t start,
+                             std::uint32_t end) const;
     void set_words_beside_values(std::shared_ptr<const WordsBesideValues> words) noexcept {
         words_beside_values_ = std::move(words);
     }
