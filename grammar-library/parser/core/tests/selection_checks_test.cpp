@@ -259,6 +259,9 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {KO, "10~15분 뒤에", "10", Refused},
                                                      {EN, "five hours", "five hours", Reported},
                                                      {EN, "at three two", "at three two", Reported}});
+    // A half said of a number the rules did not read with it.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "deux milliards et demi mille", "mille", Refused},
+                                                     {FR, "un demi mille", "un demi mille", Reported}});
 }
 
 TEST(SelectionChecks, CallsForTime) {

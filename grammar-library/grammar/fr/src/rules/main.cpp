@@ -173,7 +173,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        .before = "moins",
+        // A sign, or a half of what follows ("demi million" where the rules
+        // did not read the two together).
+        .before = "moins|demie?",
         // Fractions, dozens, an exponent, and "billiard" (10^15), a scale
         // past the largest the locales' number formats write.
         .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billiards?|e",
