@@ -261,7 +261,9 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {EN, "at three two", "at three two", Reported}});
     // A half said of a number the rules did not read with it.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "deux milliards et demi mille", "mille", Refused},
-                                                     {FR, "un demi mille", "un demi mille", Reported}});
+                                                     {ES, "dos mil millones y medio mil", "mil", Refused},
+                                                     {FR, "un demi mille", "un demi mille", Reported},
+                                                     {ES, "medio millón", "medio millón", Reported}});
 }
 
 TEST(SelectionChecks, CallsForTime) {

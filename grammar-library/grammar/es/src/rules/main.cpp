@@ -174,7 +174,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        .before = "menos|\\p{L}+[eé]sim[oa]s?",
+        // A sign, a share of what follows, or a half of it ("medio mil"
+        // where the rules did not read the two together).
+        .before = "menos|medio|\\p{L}+[eé]sim[oa]s?",
         // Fractions, dozens, and the scale words as typed without their
         // accent, which the locales' formats do not write. A whole number
         // before "y" and a fraction ("dos y tres quintos"), which no rule
