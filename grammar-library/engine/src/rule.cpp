@@ -918,11 +918,14 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, Dim
         const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
         if (numbers == nullptr) continue;
         std::uint32_t number_end = 0;
+        std::uint32_t shortest_end = 0;
         const IntegerValue* longest = nullptr;
         for (const std::uint32_t p : *numbers) {
             const ParsedNode& n = stash.at(p);
             const ByteRange r = n.root_node->byte_range;
-            if (r.start != next || r.end <= number_end) continue;
+            if (r.start != next) continue;
+            if (shortest_end == 0 || r.end < shortest_end) shortest_end = r.end;
+            if (r.end <= number_end) continue;
             number_end = r.end;
             longest = n.value.integer();
         }
@@ -930,8 +933,16 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, Dim
         if (kind == DimensionKind::AmountOfMoney && (longest == nullptr || longest->value < 1 || longest->value > 99)) {
             continue;
         }
-        const std::uint32_t beyond = skip_white_space(text, number_end);
-        if (beyond >= text.size() || !is_alphabetic(decode_at(text, beyond).cp)) return true;
+        // A letter after it is a word it counts, but for kana of the
+        // syllabary written for endings, a particle or a copula ("30です"); a
+        // counter glued to the digits ("3冊") counts even where the rules
+        // read it into the number.
+        const auto counting = [&](std::uint32_t at) {
+            if (at >= text.size()) return false;
+            const char32_t letter = decode_at(text, at).cp;
+            return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
+        };
+        if (!counting(shortest_end) && !counting(skip_white_space(text, number_end))) return true;
     }
     return false;
 }

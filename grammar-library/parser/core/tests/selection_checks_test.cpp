@@ -250,7 +250,9 @@ TEST(SelectionChecks, SumWithoutItsUnit) {
                                                     {FR, "ça m'a coûté 12 euros et 40", "12 euros", Refused},
                                                     {ES, "compré 20 euros y 3 manzanas", "20 euros", Reported},
                                                     {ES, "pagué 4,25 euros y 32", "4,25 euros", Reported},
-                                                    {ES, "pagué 10 euros y 2020", "10 euros", Reported}});
+                                                    {ES, "pagué 10 euros y 2020", "10 euros", Reported},
+                                                    {JA, "この本は20ユーロと30です。", "20ユーロ", Refused},
+                                                    {JA, "20ユーロと3冊です", "20ユーロ", Reported}});
 }
 
 TEST(SelectionChecks, ValueChangedBeside) {
