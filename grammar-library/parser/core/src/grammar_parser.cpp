@@ -139,15 +139,31 @@ private:
 class NumberWords {
 public:
     // A piece cut out of a number word is a number with an edge inside a
-    // word ("venti" of "ventitré"): where the stash holds none, which is
-    // most sentences, no time is looked into.
+    // word ("venti" of "ventitré"), or the first word of a number said in
+    // words apart ("dix" of "dix sept"): where the stash holds neither,
+    // which is most sentences, no time is looked into.
     NumberWords(const Stash& stash, std::string_view text) {
         const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
-        if (numbers == nullptr || std::ranges::none_of(*numbers, [&](std::uint32_t pos) {
-                const ByteRange r = stash.at(pos).root_node->byte_range;
-                return inside_a_word(text, r.start) || inside_a_word(text, r.end);
-            })) {
-            return;
+        if (numbers == nullptr) return;
+        bool cut = false;
+        for (const std::uint32_t pos : *numbers) {
+            const ParsedNode& v = stash.at(pos);
+            const ByteRange r = v.root_node->byte_range;
+            cut = cut || inside_a_word(text, r.start) || inside_a_word(text, r.end);
+            // A number below a hundred said in words apart, no sign before
+            // it, is a sum of its words ("dix sept", "twenty two"), which no
+            // hour and minute are; "seven thirty" read as 730 is a number
+            // said in pairs.
+            const IntegerValue* n = v.value.integer();
+            if (n != nullptr && n->value >= 0 && n->value < 100 && !n->prefixed &&
+                text.substr(r.start, r.size()).find(' ') != std::string_view::npos) {
+                apart_.push_back(r);
+            }
+        }
+        if (!cut && apart_.empty()) return;
+        if (!apart_.empty()) {
+            for (const std::uint32_t pos : *numbers) number_spans_.push_back(stash.at(pos).root_node->byte_range);
+            std::ranges::sort(number_spans_, ByteRangeOrder{});
         }
         for (const DimensionKind kind : {DimensionKind::Number, DimensionKind::Ordinal}) {
             const auto* values = stash.positions(static_cast<std::uint8_t>(kind));
@@ -155,7 +171,7 @@ public:
             for (const std::uint32_t pos : *values) {
                 const ParsedNode& v = stash.at(pos);
                 roots_.push_back(&*v.root_node);
-                if (kind == DimensionKind::Number && v.root_node->byte_range.size() >= 2) {
+                if (cut && kind == DimensionKind::Number && v.root_node->byte_range.size() >= 2) {
                     words_.push_back(v.root_node->byte_range);
                 }
             }
@@ -164,11 +180,11 @@ public:
     }
 
     // Whether two pieces of the tree of a time meet inside a word, at a
-    // point inside a number word of the stash; the pieces of a number or an
-    // ordinal ("venti" and "tré" of 23, "einund" and "zwanzigste") are its
-    // composition, not looked into.
+    // point inside a number word of the stash, or are the words of one
+    // number said apart, white space between (10:07 of "dix sept"); the pieces of a number or an ordinal ("venti" and "tré" of
+    // 23, "einund" and "zwanzigste") are its composition, not looked into.
     bool splits_one(std::string_view text, const ParsedNode& value) const {
-        if (words_.empty() || value.value.kind() != DimensionKind::Time) return false;
+        if ((words_.empty() && apart_.empty()) || value.value.kind() != DimensionKind::Time) return false;
         return splits(text, *value.root_node);
     }
 
@@ -176,9 +192,23 @@ private:
     bool splits(std::string_view text, const Node& n) const {
         if (n.children.size() < 2 || std::ranges::binary_search(roots_, &n)) return false;
         for (std::size_t i = 1; i < n.children.size(); ++i) {
-            const std::uint32_t at = n.children[i]->byte_range.start;
-            if (at == n.children[i - 1]->byte_range.end && inside_a_word(text, at) &&
+            const ByteRange before = n.children[i - 1]->byte_range;
+            const ByteRange after = n.children[i]->byte_range;
+            const std::uint32_t at = after.start;
+            if (at == before.end && inside_a_word(text, at) &&
                 std::ranges::any_of(words_, [&](const ByteRange& w) { return w.start < at && at < w.end; })) {
+                return true;
+            }
+            // The first piece ends with the number's first words and the
+            // second is its last word, white space between ("à dix" and
+            // "sept"); a word that joins them ("diez y siete") is the
+            // clock's.
+            if (before.end < after.start &&
+                text.substr(before.end, after.start - before.end).find_first_not_of(" \t") == std::string_view::npos &&
+                std::ranges::binary_search(number_spans_, after, ByteRangeOrder{}) &&
+                std::ranges::any_of(apart_, [&](const ByteRange& w) {
+                    return w.start >= before.start && w.start < before.end && w.end == after.end;
+                })) {
                 return true;
             }
         }
@@ -191,6 +221,15 @@ private:
     }
 
     std::vector<ByteRange> words_;
+    struct ByteRangeOrder {
+        bool operator()(const ByteRange& a, const ByteRange& b) const {
+            return a.start != b.start ? a.start < b.start : a.end < b.end;
+        }
+    };
+    // The numbers below a hundred said in words apart, and where every
+    // number lies, by start.
+    std::vector<ByteRange> apart_;
+    std::vector<ByteRange> number_spans_;
     std::vector<const Node*> roots_;
 };
 

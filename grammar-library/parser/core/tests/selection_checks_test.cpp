@@ -137,6 +137,15 @@ TEST(SelectionChecks, SplitsANumberWord) {
                                                     {IT, "sabato ventitré", "sabato ventitré", Reported},
                                                     {IT, "venerdì venticinque", "venerdì venticinque", Refused},
                                                     {DE, "Dienstagnacht", "Dienstagnacht", Reported}});
+    // A number below a hundred said in words apart ("dix sept" as 17) is no
+    // hour and its minutes; said in pairs ("seven thirty" as 730), or with
+    // the clock's word between ("diez y siete"), the hour and minutes stand.
+    expect_rows(SelectionCheck::SplitsANumberWord, {{FR, "réveille-moi à dix sept", "à dix sept", Refused},
+                                                    {FR, "réveille-moi à dix sept", "à dix sept", Reported},
+                                                    {FR, "rendez-vous à dix huit trente", "à dix huit trente", Reported},
+                                                    {FR, "réveille-moi à onze cinq", "à onze cinq", Reported},
+                                                    {EN, "wake me at seven thirty", "at seven thirty", Reported},
+                                                    {ES, "a las diez y siete", "a las diez y siete", Reported}});
 }
 
 TEST(SelectionChecks, TakesAnothersDay) {
