@@ -58,11 +58,13 @@ GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
     const auto day_number = pred::integer_between(1, 31);
 
     // --- last, n-th and the cycle of a time -----------------------------------------------------
-    // "último" agrees with its noun: the weeks and hours are "la última".
+    // "último" agrees with its noun: the weeks and hours are "la última". A
+    // masculine time after "de" takes it with its article, as "del" ("la
+    // última hora del lunes").
     VOKRA_TRY(b.rule("ultimo <day-of-week> de <time>")
                     .text("[ú|u]ltim[oa]")
                     .time(weekday)
-                    .text("de|en")
+                    .text("del?|en")
                     .time()
                     .produce(produce::last_of));
     // The week, month ... that holds the start of the time ("la semana del 3
@@ -70,13 +72,13 @@ GrammarResult<void> build_rules_es_nth_and_last(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("the <cycle> of <time>").text("el|la").cycle().text("del?").time(pred::is_not_latent).produce(
         produce::cycle_after_time(0)));
     VOKRA_TRY(b.rule("nth <time> de <time>").ordinal().time().text("del?|en").time().produce(produce::nth_of));
-    VOKRA_TRY(b.rule("the nth <time> de <time>").text("el|la").ordinal().time().text("de|en").time().produce(
+    VOKRA_TRY(b.rule("the nth <time> de <time>").text("el|la").ordinal().time().text("del?|en").time().produce(
         produce::nth_of));
     // The last day, week ... inside the time ("el último día de marzo" is
     // 31 March, "la última semana de agosto" the week that ends it).
-    VOKRA_TRY(b.rule("ultimo <cycle> de <time>").text("[ú|u]ltim[oa]").cycle().text("de|en").time().produce(
+    VOKRA_TRY(b.rule("ultimo <cycle> de <time>").text("[ú|u]ltim[oa]").cycle().text("del?|en").time().produce(
         produce::last_of));
-    VOKRA_TRY(b.rule("nth <cycle> de <time>").ordinal().cycle().text("de|en").time().produce(produce::nth_cycle_of));
+    VOKRA_TRY(b.rule("nth <cycle> de <time>").ordinal().cycle().text("del?|en").time().produce(produce::nth_cycle_of));
     VOKRA_TRY(b.rule("the nth <cycle> de <time>").text("el|la").ordinal().cycle().text("del?|en").time().produce(
         produce::nth_cycle_of));
 
