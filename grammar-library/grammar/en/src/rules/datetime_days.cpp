@@ -92,7 +92,18 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
         of_the_day(-1, false)));
 
     // --- n-th and last of a time ------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("<time> after next").time(counted).text("after next").produce(produce::nth_occurrence(1, true)));
+    // "the week after next": "the week" is the current week alone, which has
+    // no occurrence after the next one; said of a unit, the words count two
+    // units on from the current one ("the day after next" is the day after
+    // tomorrow).
+    VOKRA_TRY(b.rule("<time> after next").time(counted).text("after next").produce(
+        [](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+            if (const auto* unit = t->form.get_if<forms::Cycle>();
+                unit != nullptr && t->report_mode == ReportMode::NeverAlone) {
+                return produce::relative_cycle(unit->grain, 2)(w);
+            }
+            return produce::nth_occurrence(1, true)(t, w);
+        }));
     VOKRA_TRY(b.rule("<time> before last").time(counted).text("before last").produce(
         produce::nth_occurrence(-2, false)));
     VOKRA_TRY(b.rule("last <day-of-week> of <time>")
