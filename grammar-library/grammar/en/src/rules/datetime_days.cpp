@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 #include "grammar/en/rules.hpp"
@@ -92,9 +93,23 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
         of_the_day(-1, false)));
 
     // --- n-th and last of a time ------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("<time> after next").time(counted).text("after next").produce(produce::nth_occurrence(1, true)));
+    // "the week after next": "the week" is the current week alone, which has
+    // no occurrence after the next one nor before the last; said of a unit,
+    // the words count two units on from the current one, or back ("the day
+    // after next" is the day after tomorrow, "the week before last" the week
+    // two weeks ago).
+    const auto nth_occurrence_or_unit = [](std::int64_t n, bool not_immediate, std::int64_t units) {
+        return [=](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+            if (const auto* unit = t->form.get_if<forms::Cycle>();
+                unit != nullptr && t->report_mode == ReportMode::NeverAlone) {
+                return produce::relative_cycle(unit->grain, units)(w);
+            }
+            return produce::nth_occurrence(n, not_immediate)(t, w);
+        };
+    };
+    VOKRA_TRY(b.rule("<time> after next").time(counted).text("after next").produce(nth_occurrence_or_unit(1, true, 2)));
     VOKRA_TRY(b.rule("<time> before last").time(counted).text("before last").produce(
-        produce::nth_occurrence(-2, false)));
+        nth_occurrence_or_unit(-2, false, -2)));
     VOKRA_TRY(b.rule("last <day-of-week> of <time>")
                     .text("(?:the )?last")
                     .time(pred::form_is(FormKind::DayOfWeek))
