@@ -160,6 +160,14 @@ public:
                 apart_.push_back(r);
             }
         }
+        std::vector<std::uint32_t> starts;
+        for (const std::uint32_t pos : *numbers) starts.push_back(stash.at(pos).root_node->byte_range.start);
+        std::ranges::sort(starts);
+        for (const std::uint32_t pos : *numbers) {
+            const ParsedNode& v = stash.at(pos);
+            if (selection::composes_digits(text, v, starts)) composed_.push_back(&*v.root_node);
+        }
+        std::ranges::sort(composed_);
         if (!cut && apart_.empty()) return;
         if (!apart_.empty()) {
             for (const std::uint32_t pos : *numbers) number_spans_.push_back(stash.at(pos).root_node->byte_range);
@@ -188,7 +196,18 @@ public:
         return splits(text, *value.root_node);
     }
 
+    // Whether the tree of a value holds a number composed of numbers in
+    // digits (selection::composes_digits).
+    bool holds_composed_digits(const ParsedNode& value) const {
+        return !composed_.empty() && holds_composed(*value.root_node);
+    }
+
 private:
+    bool holds_composed(const Node& n) const {
+        if (std::ranges::binary_search(composed_, &n)) return true;
+        return std::ranges::any_of(n.children, [&](const NodeRef& c) { return holds_composed(*c); });
+    }
+
     bool splits(std::string_view text, const Node& n) const {
         if (n.children.size() < 2 || std::ranges::binary_search(roots_, &n)) return false;
         for (std::size_t i = 1; i < n.children.size(); ++i) {
@@ -230,6 +249,8 @@ private:
     // number lies, by start.
     std::vector<ByteRange> apart_;
     std::vector<ByteRange> number_spans_;
+    // The numbers composed of numbers in digits.
+    std::vector<const Node*> composed_;
     std::vector<const Node*> roots_;
 };
 
@@ -567,6 +588,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||
+            refuse.drop(DigitsComposed, [&](const Candidate* c) { return number_words.holds_composed_digits(*c->node); }) ||
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
             (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time))) {
             continue;
@@ -683,6 +705,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_offsets_beside_units(s, out, trace);
     refuse_second_ends(s, out, trace);
     refuse_times_read_apart(s, out, trace);
+    refuse_signs_after_numbers(s, out, trace);
     count_chars_before(parse.text.original(), out);
     return out;
 }

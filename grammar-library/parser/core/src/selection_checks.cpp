@@ -1534,6 +1534,73 @@ void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, Select
     });
 }
 
+bool composes_digits(std::string_view text, const ParsedNode& value, std::span<const std::uint32_t> number_starts) {
+    const IntegerValue* n = value.value.integer();
+    // A number with a scale word in it ("1 million 20 thousand") is
+    // composed of words.
+    if (n == nullptr || n->grain) return false;
+    const ByteRange r = value.root_node->byte_range;
+    if (r.end > text.size()) return false;
+    const std::string_view t = text.substr(r.start, r.size());
+    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    // The runs of digits, a separator of thousands or of decimals inside
+    // one ("1,500", "1.5", "10 000") joining its pieces. A run shorter than
+    // one before it is the units of a sum ("20 4"), unless a number word
+    // stands between them (a scale word: "29万1,890", "25 mil 3"); one
+    // longer multiplies ("2 1000000").
+    std::size_t last = 0;
+    std::size_t last_end = 0;
+    for (std::size_t i = 0; i < t.size();) {
+        if (!digit(t[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < t.size() && digit(t[i])) ++i;
+        const bool joined = from >= 2 && digit(t[from - 2]) &&
+                            (t[from - 1] == ',' || t[from - 1] == '.' || t[from - 1] == '\'' ||
+                             (t[from - 1] == ' ' && i - from == 3));
+        if (joined) continue;
+        if (last != 0 && i - from < last) {
+            const auto word = std::ranges::lower_bound(number_starts, r.start + static_cast<std::uint32_t>(last_end));
+            if (word == number_starts.end() || *word >= r.start + from) return true;
+        }
+        last = i - from;
+        last_end = i;
+    }
+    return false;
+}
+
+void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto number = [](const ParserMatch& m) {
+        return m.value.kind() == ResolvedKind::Integer || m.value.kind() == ResolvedKind::Float;
+    };
+    const auto negative = [](const ParserMatch& m) {
+        if (const auto* i = m.value.get_if<resolved::Integer>()) return i->value < 0;
+        if (const auto* f = m.value.get_if<resolved::Float>()) return f->value < 0;
+        return false;
+    };
+    const auto& facts = s.lists.out_facts;
+    std::vector<bool> refused(out.size(), false);
+    bool any = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!negative(out[i])) continue;
+        const std::uint32_t start = facts[i].range.start;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            const std::uint32_t end = facts[j].range.end;
+            if (j == i || !number(out[j]) || end >= start ||
+                s.text.substr(end, start - end).find_first_not_of(" \t") != std::string_view::npos) {
+                continue;
+            }
+            refused[i] = refused[j] = any = true;
+        }
+    }
+    if (!any) return;
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::SignAfterANumber) : std::nullopt;
+    });
+}
+
 void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     drop_times_read_apart(out, s.lists.out_facts, s.lists.duration_starts, s.lists.duration_ends,
                           s.lists.number_starts, s.text, trace);
@@ -1582,6 +1649,8 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";
+    case SelectionCheck::SignAfterANumber: return "sign-after-a-number";
+    case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";
 }

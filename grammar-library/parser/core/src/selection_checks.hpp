@@ -587,6 +587,15 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range);
 // inside a number word the rules read whole ("sabato venti" and the hour
 // "tré" of "sabato ventitré"): it reads neither the number said nor a piece
 // of what was said; asked of the NumberWords in grammar_parser.cpp.
+// DigitsComposed: a reading that holds a whole number the rules composed of
+// two numbers written in digits, as they compose number words ("20 4" as
+// 24, "10 - 7" as 17, "30 y 4" as 34), whatever it was read as (a latent
+// temperature, an hour): digits are written whole, and two of them are two
+// numbers, a range or a sum, not one. Whether a number is so composed is
+// composes_digits; the NumberWords of grammar_parser.cpp find the readings
+// that hold one.
+// `number_starts`: where the parse's numbers start, sorted.
+bool composes_digits(std::string_view text, const ParsedNode& value, std::span<const std::uint32_t> number_starts);
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
 bool takes_anothers_day(const SentenceChecks& s, ByteRange range);
@@ -779,5 +788,10 @@ void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, Select
 // does not fall on (ClockApartFromItsDay), one part of a sum of durations
 // (PartOfASum).
 void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A number with its sign said right after another number, white space
+// between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a
+// range or a subtraction, and neither number is what was said
+// (SignAfterANumber).
+void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 
 }  // namespace grammar::selection

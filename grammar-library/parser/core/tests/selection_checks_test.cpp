@@ -392,9 +392,30 @@ TEST(SelectionChecks, PartOfASum) {
                                              {EN, "10 days ago", "10 days ago", Reported}});
 }
 
+TEST(SelectionChecks, DigitsComposed) {
+    // Digits are written whole: two of them are two numbers.
+    expect_rows(SelectionCheck::DigitsComposed, {{EN, "seats 20 4", "20 4", Refused},
+                                                 {EN, "seats 20 4", "20", Reported},
+                                                 {FR, "le score est 10 7", "10 7", Refused},
+                                                 {ES, "son 30 y 4", "30 y 4", Refused},
+                                                 {FR, "10 000 habitants", "10 000", Reported},
+                                                 {EN, "twenty four", "twenty four", Reported},
+                                                 {EN, "1 million 20 thousand", "1 million 20 thousand", Reported},
+                                                 {ES, "son 25 mil 3", "25 mil 3", Reported},
+                                                 {JA, "29万1,890", "29万1,890", Reported}});
+}
+
+TEST(SelectionChecks, SignAfterANumber) {
+    expect_rows(SelectionCheck::SignAfterANumber, {{EN, "read pages 10 - 12", "- 12", Refused},
+                                                   {EN, "read pages 10 - 12", "10", Refused},
+                                                   {DE, "es steht 3 - 1", "3", Refused},
+                                                   {EN, "it is -5 outside", "-5", Reported},
+                                                   {EN, "between 5 and -3", "-3", Reported}});
+}
+
 TEST(SelectionChecks, EveryCheckHasItsOwnName) {
     std::set<std::string_view> names;
-    for (auto c = std::uint8_t{0}; c <= static_cast<std::uint8_t>(SelectionCheck::PartOfASum); ++c) {
+    for (auto c = std::uint8_t{0}; c <= static_cast<std::uint8_t>(SelectionCheck::SignAfterANumber); ++c) {
         const std::string_view name = check_name(static_cast<SelectionCheck>(c));
         EXPECT_NE(name, "unknown") << int{c};
         EXPECT_TRUE(names.insert(name).second) << name;

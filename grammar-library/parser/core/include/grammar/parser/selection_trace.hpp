@@ -27,6 +27,7 @@ enum class SelectionCheck : std::uint8_t {
     OffWordEdges,
     LoneNumberWord,
     SplitsANumberWord,
+    DigitsComposed,
     TakesAnothersDay,
     WeekdayOffItsDate,
     TimeWordUnread,
@@ -60,6 +61,7 @@ enum class SelectionCheck : std::uint8_t {
     PieceOfUnreadDate,
     OffsetBesideUnit,
     PartOfASum,
+    SignAfterANumber,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
