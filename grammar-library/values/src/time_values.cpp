@@ -277,8 +277,8 @@ bool says(const TimeConstraint& c) {
 }
 
 // A field said of a from-to span one of whose ends has its own (a clock
-// time, weekday, day or month): it belongs to that end, and the span holds
-// none of it.
+// time, weekday, day or month), or a part of the day said of one whose end
+// names its day: it belongs to that end, and the span holds none of it.
 bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
     if (!span.from_to || !span.constraint || !other.constraint) return false;
     const SpanConstraint* s = span_of(*span.constraint);
@@ -287,6 +287,10 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
     const CalendarFields end = s->end->fields();
     const CalendarFields any;
     const TimeConstraint& o = *other.constraint;
+    // A part of the day said after a span whose end names its day ("from
+    // tomorrow until monday morning") is that day's.
+    const bool part = other.form.kind() == FormKind::PartOfDay || other.form.kind() == FormKind::Meal;
+    if (part && (end.weekdays != any.weekdays || end.days != any.days || end.months != any.months)) return true;
     return (says<HourConstraint, HourMinuteConstraint>(o) && (start.hours != any.hours || end.hours != any.hours)) ||
            (says<DayOfWeekConstraint>(o) && (start.weekdays != any.weekdays || end.weekdays != any.weekdays)) ||
            (says<DayOfMonthConstraint, MonthDayConstraint, YearMonthDayConstraint>(o) &&

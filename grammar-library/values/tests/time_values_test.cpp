@@ -237,7 +237,8 @@ TEST(Combinators, FieldsOfTheValuesTheyBuild) {
 }
 
 // A clock time, weekday, day or month said beside a span said from one time
-// to another holds only when no end of the span has its own; the same span made by a
+// to another holds only when no end of the span has its own, and a part of
+// the day only when its end names no day; the same span made by a
 // language's own word (a part of the day) keeps every clock time inside it.
 TEST(Combinators, AFieldBesideASpanWithItsOwn) {
     const TimeValue monday = *make_day_of_week(0);
@@ -246,6 +247,8 @@ TEST(Combinators, AFieldBesideASpanWithItsOwn) {
     const TimeValue nine = *make_hour(9, true);
     const TimeValue ten = *make_hour(10, true);
     const TimeValue eleven = *make_hour(11, true);
+    TimeValue morning = time_span(*make_hour(4, false), *make_hour(12, false), false);
+    morning.form = Form::part_of_day(PartOfDayForm::Morning);
     const auto said = [](TimeValue t) {
         t.from_to = true;
         return t;
@@ -276,6 +279,10 @@ TEST(Combinators, AFieldBesideASpanWithItsOwn) {
          *make_month(5), true},
         {"a language's span with a clock end, at 10", time_span(monday, time_intersect(tuesday, nine), true), ten,
          true},
+        // A part of the day after a span whose end names its day is that
+        // day's part; after hours, it is where they lie.
+        {"monday to tuesday, in the morning", said(time_span(monday, tuesday, true)), morning, false},
+        {"from 9 to 11, in the morning (a part)", said(time_span(nine, eleven, false)), morning, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(time_intersect(c.span, c.beside).can_hold(), c.holds) << c.what;
