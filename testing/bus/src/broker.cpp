@@ -283,13 +283,22 @@ void Broker::write_config() {
 }
 
 void Broker::launch() {
+    // A broker started again on its port writes after what it wrote before.
+    const std::size_t before = log_text().size();
     process_ = ChildProcess::spawn({find_mosquitto(), "-c", (dir_ / "mosquitto.conf").string()}, dir_ / "broker.log",
                                    dir_ / "broker.log");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (true) {
         if (auto status = process_.wait_for(0ms))
             fail("mosquitto ended with status " + std::to_string(*status) + ":\n" + log_text());
-        if (port_accepts(port_) && (!options_.tls || port_accepts(tls_port_))) return;
+        // Another test's broker may hold the port ours was given, and accept
+        // on it while ours fails to bind: only a broker that says it runs
+        // has its listeners.
+        const std::string log = log_text();
+        if (log.find(" running", log.size() >= before ? before : 0) != std::string::npos && port_accepts(port_) &&
+            (!options_.tls || port_accepts(tls_port_))) {
+            return;
+        }
         if (std::chrono::steady_clock::now() >= deadline) fail("mosquitto does not listen:\n" + log_text());
         std::this_thread::sleep_for(10ms);
     }

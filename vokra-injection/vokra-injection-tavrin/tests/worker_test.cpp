@@ -70,13 +70,15 @@ struct BusView {
         }));
         vokra::testing::settle(*handler);
     }
+    // Before the bus client: its thread may still deliver while the view
+    // ends, and what it writes must outlive it.
+    Collector<std::string> seen;
+    std::mutex mutex;
+    std::vector<std::string> errors;  // the texts of the error messages
     std::unique_ptr<tavrin::ProtocolHandler> handler;
     std::unique_ptr<tavrin::AsrBackendFacade> asr;
     std::unique_ptr<tavrin::NluBackendFacade> nlu;
     std::unique_ptr<tavrin::InjectionFacade> injection;
-    Collector<std::string> seen;
-    std::mutex mutex;
-    std::vector<std::string> errors;  // the texts of the error messages
 };
 
 // A worker on its own thread, fed through `requests`.
