@@ -200,7 +200,11 @@ bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexc
 
 bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b) noexcept {
     const auto daily = [](const TimeValue& t) { return recurs_daily(t); };
-    const auto without_day = [](const TimeValue& t) { return t.constraint && t.constraint->grain() <= Grain::Month; };
+    // A named day counted from a feast of its own year ("easter monday")
+    // is held at the grain of the year's reckoning, and is a day.
+    const auto without_day = [](const TimeValue& t) {
+        return t.constraint && t.constraint->grain() <= Grain::Month && t.form.kind() != FormKind::Celebration;
+    };
     // The grain first: it is one call, where a daily recurrence walks the
     // constraint.
     return (without_day(b) && daily(a)) || (without_day(a) && daily(b));

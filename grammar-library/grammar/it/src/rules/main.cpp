@@ -89,6 +89,7 @@ constexpr std::string_view kUnreadNames[] = {
     "domenica di pentecoste",
     "lunedì di pasqua",
     "lunedi di pasqua",
+    "pasquetta",
     "buona notte",
     "buona sera",
     "buona serata",
