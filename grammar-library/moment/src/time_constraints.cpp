@@ -639,10 +639,12 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
 
 BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
     // An end counted from the origin ("the next 3 days": from tomorrow to the
-    // third day from now) has its one occurrence wherever the start falls;
-    // walked from the start it would be counted from the start instead.
+    // third day from now), or placed from one after a start placed so too
+    // ("from tomorrow at 6 pm to tomorrow at 9 pm"), has its one occurrence
+    // wherever the start falls; walked from the start it would be counted
+    // from the start instead.
     std::optional<Interval> fixed_end;
-    if (end->counted_from_origin()) {
+    if (end->counted_from_origin() || (placed_from_origin(*end) && placed_from_origin(*start))) {
         BiWalker w = end->to_walker(origin, context);
         fixed_end = w.forward.next();
         if (!fixed_end) fixed_end = w.backward.next();
@@ -682,11 +684,11 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             if (!e) return std::nullopt;
             // A later start that comes before this end opens the span that
             // end closes: from 9 (9:00 or 21:00) to 11 am is 9:00 to 11:00,
-            // not 21:00 to 11:00 the next morning. A start counted from the
-            // origin has no later occurrence; with ends that name their own
+            // not 21:00 to 11:00 the next morning. A start counted or placed
+            // from the origin has no later occurrence; with ends that name their own
             // days, only a start on a later day counts ("from the 3rd to
             // the 5th of March" starts on 3 March).
-            if (!start->counted_from_origin()) {
+            if (!placed_from_origin(*start)) {
                 ForwardWalk later(*start, s, ctx);
                 for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
                     auto next = later.next();
