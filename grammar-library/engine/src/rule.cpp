@@ -906,14 +906,18 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, Dim
         const auto found = word_at(w, text, after);
         if (!found) continue;
         const std::uint32_t next = skip_white_space(text, found->second);
-        const auto* of_kind = stash.positions(static_cast<std::uint8_t>(kind));
-        if (of_kind != nullptr && std::ranges::any_of(*of_kind, [&](std::uint32_t p) {
-                return stash.at(p).root_node->byte_range.start == next;
-            })) {
+        // A measure there counts its own unit ("3 weeks and 2 euros").
+        const auto measure_there = [&](DimensionKind k) {
+            const auto* of_kind = stash.positions(static_cast<std::uint8_t>(k));
+            return of_kind != nullptr && std::ranges::any_of(*of_kind, [&](std::uint32_t p) {
+                       return stash.at(p).root_node->byte_range.start == next;
+                   });
+        };
+        if (measure_there(kind) || measure_there(DimensionKind::Duration) ||
+            measure_there(DimensionKind::AmountOfMoney) || measure_there(DimensionKind::Percentage)) {
             continue;
         }
-        // The longest number there, and no word after it that it counts
-        // ("20 euros y 3 manzanas"). After an amount it is a count of cents,
+        // The longest number there. After an amount it is a count of cents,
         // a whole 1 to 99 ("10 euros e 2020" says no cents).
         const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
         if (numbers == nullptr) continue;
@@ -933,16 +937,18 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, Dim
         if (kind == DimensionKind::AmountOfMoney && (longest == nullptr || longest->value < 1 || longest->value > 99)) {
             continue;
         }
-        // A letter after it is a word it counts, but for kana of the
-        // syllabary written for endings, a particle or a copula ("30です"); a
-        // counter glued to the digits ("3冊") counts even where the rules
-        // read it into the number.
-        const auto counting = [&](std::uint32_t at) {
+        // Words after it may say what else it counts ("20 euros y 3
+        // manzanas"), but as often they go on with the sentence ("dos euros
+        // y quince a Ana"): only a word the language counts after a number,
+        // or a counter glued to its digits ("3冊", which the rules may read
+        // into the number; kana of the syllabary written for endings is a
+        // particle or a copula, "30です"), says it is no count of cents.
+        const auto glued_counter = [&](std::uint32_t at) {
             if (at >= text.size()) return false;
             const char32_t letter = decode_at(text, at).cp;
             return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
         };
-        if (!counting(shortest_end) && !counting(skip_white_space(text, number_end))) return true;
+        if (!glued_counter(shortest_end) && !counts_a_thing(text, number_end)) return true;
     }
     return false;
 }

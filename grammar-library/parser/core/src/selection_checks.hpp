@@ -665,9 +665,10 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // another reading takes with a piece of the time is weighed there.
 bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g);
 // A duration or an amount before the word of a rule that sums two of them
-// and a number that none reads and that counts no word after it ("2 hours
-// and 15", "12 euros y 40"): the number is the sum's second part, its unit
-// unsaid, and the first alone is not what was said.
+// and a number that none reads and that counts no word the language counts
+// after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a
+// Ana"): the number is the sum's second part, its unit unsaid, and the
+// first alone is not what was said.
 bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g);
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
 // Where the words around call the range a time, its readings that are no

@@ -252,12 +252,14 @@ TEST(SelectionChecks, SumWithoutItsUnit) {
                                                     {EN, "a holiday of 3 weeks and 2 days", "3 weeks and 2 days",
                                                      Reported},
                                                     {EN, "a holiday of 3 weeks", "3 weeks", Reported},
-                                                    {EN, "a holiday of 3 weeks and 2 friends", "3 weeks", Reported}});
+                                                    {EN, "a holiday of 3 weeks and 2 euros", "3 weeks", Reported}});
     // The cents after an amount: a whole 1 to 99 after an amount that has
-    // none, counting nothing after it.
+    // none, though the sentence goes on after it, unless it counts a word
+    // the language counts after numbers.
     expect_rows(SelectionCheck::SumWithoutItsUnit, {{ES, "me costó 12 euros y 40.", "12 euros", Refused},
                                                     {FR, "ça m'a coûté 12 euros et 40", "12 euros", Refused},
-                                                    {ES, "compré 20 euros y 3 manzanas", "20 euros", Reported},
+                                                    {ES, "envía dos euros y quince a Ana", "dos euros", Refused},
+                                                    {FR, "paye 20 euros et 3 personnes", "20 euros", Reported},
                                                     {ES, "pagué 4,25 euros y 32", "4,25 euros", Reported},
                                                     {ES, "pagué 10 euros y 2020", "10 euros", Reported},
                                                     {JA, "この本は20ユーロと30です。", "20ユーロ", Refused},

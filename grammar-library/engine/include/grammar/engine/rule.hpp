@@ -576,8 +576,9 @@ public:
     // Whether a word of a rule that sums two values of `kind` (durations,
     // amounts) stands right after the value over text[start, end), with a
     // number after it that no value of that kind reads and that counts no
-    // word after it ("2 hours and 15", "12 euros y 40"): the sum's second
-    // part, its unit left unsaid, is part of the value.
+    // word the language counts after a number ("2 hours and 15", "12 euros
+    // y 40"): the sum's second part, its unit left unsaid, is part of the
+    // value.
     bool joins_a_bare_number(std::string_view text, const Stash& stash, DimensionKind kind, std::uint32_t start,
                              std::uint32_t end) const;
     void set_words_beside_values(std::shared_ptr<const WordsBesideValues> words) noexcept {
