@@ -160,14 +160,6 @@ public:
                 apart_.push_back(r);
             }
         }
-        std::vector<std::uint32_t> starts;
-        for (const std::uint32_t pos : *numbers) starts.push_back(stash.at(pos).root_node->byte_range.start);
-        std::ranges::sort(starts);
-        for (const std::uint32_t pos : *numbers) {
-            const ParsedNode& v = stash.at(pos);
-            if (selection::composes_digits(text, v, starts)) composed_.push_back(&*v.root_node);
-        }
-        std::ranges::sort(composed_);
         if (!cut && apart_.empty()) return;
         if (!apart_.empty()) {
             for (const std::uint32_t pos : *numbers) number_spans_.push_back(stash.at(pos).root_node->byte_range);
@@ -189,25 +181,15 @@ public:
 
     // Whether two pieces of the tree of a time meet inside a word, at a
     // point inside a number word of the stash, or are the words of one
-    // number said apart, white space between (10:07 of "dix sept"); the pieces of a number or an ordinal ("venti" and "tré" of
-    // 23, "einund" and "zwanzigste") are its composition, not looked into.
+    // number said apart, white space between (10:07 of "dix sept"); the
+    // pieces of a number or an ordinal ("venti" and "tré" of 23, "einund"
+    // and "zwanzigste") are its composition, not looked into.
     bool splits_one(std::string_view text, const ParsedNode& value) const {
         if ((words_.empty() && apart_.empty()) || value.value.kind() != DimensionKind::Time) return false;
         return splits(text, *value.root_node);
     }
 
-    // Whether the tree of a value holds a number composed of numbers in
-    // digits (selection::composes_digits).
-    bool holds_composed_digits(const ParsedNode& value) const {
-        return !composed_.empty() && holds_composed(*value.root_node);
-    }
-
 private:
-    bool holds_composed(const Node& n) const {
-        if (std::ranges::binary_search(composed_, &n)) return true;
-        return std::ranges::any_of(n.children, [&](const NodeRef& c) { return holds_composed(*c); });
-    }
-
     bool splits(std::string_view text, const Node& n) const {
         if (n.children.size() < 2 || std::ranges::binary_search(roots_, &n)) return false;
         for (std::size_t i = 1; i < n.children.size(); ++i) {
@@ -249,9 +231,33 @@ private:
     // number lies, by start.
     std::vector<ByteRange> apart_;
     std::vector<ByteRange> number_spans_;
-    // The numbers composed of numbers in digits.
-    std::vector<const Node*> composed_;
     std::vector<const Node*> roots_;
+};
+
+// The numbers of a parse that the rules composed of numbers in digits
+// (selection::composes_digits), and whether the tree of a value holds one:
+// asked of every reading the selection looks at, found once a parse.
+class ComposedDigits {
+public:
+    ComposedDigits(const Stash& stash, std::string_view text, std::span<const std::uint32_t> number_starts) {
+        const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+        if (numbers == nullptr) return;
+        for (const std::uint32_t pos : *numbers) {
+            const ParsedNode& v = stash.at(pos);
+            if (selection::composes_digits(text, v, number_starts)) composed_.push_back(&*v.root_node);
+        }
+        std::ranges::sort(composed_);
+    }
+
+    bool held_by(const ParsedNode& value) const { return !composed_.empty() && holds(*value.root_node); }
+
+private:
+    bool holds(const Node& n) const {
+        if (std::ranges::binary_search(composed_, &n)) return true;
+        return std::ranges::any_of(n.children, [&](const NodeRef& c) { return holds(*c); });
+    }
+
+    std::vector<const Node*> composed_;
 };
 
 }  // namespace
@@ -566,6 +572,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const LoneWords lone(parse.stash, parser.rule_set, text);
     const NumberWords number_words(parse.stash, text);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
+    const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere.
     std::vector<const TimeConstraint*> operands;
@@ -588,7 +595,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||
-            refuse.drop(DigitsComposed, [&](const Candidate* c) { return number_words.holds_composed_digits(*c->node); }) ||
+            refuse.drop(DigitsComposed, [&](const Candidate* c) { return composed_digits.held_by(*c->node); }) ||
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
             (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time))) {
             continue;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "grammar/engine/small_vec.hpp"
 #include "vokra/common/utf8.hpp"
 
 namespace grammar::selection {
@@ -1216,14 +1217,17 @@ bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
     // The times of the range that a word beside could change. A latent one
     // is a guess nothing confirmed, left to the readings of its number:
     // only a time that cannot occur refuses it.
-    std::vector<const ParsedNode*> times;
+    // A range has a few readings: they are kept in place, not allocated for
+    // every range of every parse.
+    SmallVec<const ParsedNode*, 8> times;
     for (const Candidate* c : g.readings) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
         if (t != nullptr && t->can_hold() && (!t->latent || recurs_daily(*t))) times.push_back(c->node);
     }
-    if (times.empty()) return false;
+    if (times.size() == 0) return false;
     std::vector<RuleSet::ReadingWithWord> readings;
-    s.rules.readings_with_words_beside(s.text, times, readings);
+    s.rules.readings_with_words_beside(s.text, std::span<const ParsedNode* const>(times.data(), times.size()),
+                                       readings);
     return std::ranges::any_of(readings, [&](const RuleSet::ReadingWithWord& reading) {
         const ParsedNode& alone = *times[reading.of];
         const TimeValue& t = *alone.value.get_if<TimeValue>();
@@ -1572,30 +1576,32 @@ bool composes_digits(std::string_view text, const ParsedNode& value, std::span<c
 }
 
 void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
-    const auto number = [](const ParserMatch& m) {
-        return m.value.kind() == ResolvedKind::Integer || m.value.kind() == ResolvedKind::Float;
-    };
     const auto negative = [](const ParserMatch& m) {
         if (const auto* i = m.value.get_if<resolved::Integer>()) return i->value < 0;
         if (const auto* f = m.value.get_if<resolved::Float>()) return f->value < 0;
         return false;
     };
+    // Most sentences report no negative number: nothing else is read then.
+    if (std::ranges::none_of(out, negative)) return;
     const auto& facts = s.lists.out_facts;
+    // The numbers reported, by where they end: a long text reports many,
+    // and each negative one asks after the one ending right before it.
+    std::vector<std::pair<std::uint32_t, std::size_t>> ends;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const ResolvedKind k = out[j].value.kind();
+        if (k == ResolvedKind::Integer || k == ResolvedKind::Float) ends.emplace_back(facts[j].range.end, j);
+    }
+    std::ranges::sort(ends);
     std::vector<bool> refused(out.size(), false);
-    bool any = false;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!negative(out[i])) continue;
-        const std::uint32_t start = facts[i].range.start;
-        for (std::size_t j = 0; j < out.size(); ++j) {
-            const std::uint32_t end = facts[j].range.end;
-            if (j == i || !number(out[j]) || end >= start ||
-                s.text.substr(end, start - end).find_first_not_of(" \t") != std::string_view::npos) {
-                continue;
-            }
-            refused[i] = refused[j] = any = true;
+        std::uint32_t at = facts[i].range.start;
+        while (at > 0 && (s.text[at - 1] == ' ' || s.text[at - 1] == '\t')) --at;
+        for (auto e = std::ranges::lower_bound(ends, std::pair{at, std::size_t{0}}); e != ends.end() && e->first == at;
+             ++e) {
+            if (e->second != i) refused[i] = refused[e->second] = true;
         }
     }
-    if (!any) return;
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::SignAfterANumber) : std::nullopt;
     });

@@ -592,7 +592,7 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range);
 // 24, "10 - 7" as 17, "30 y 4" as 34), whatever it was read as (a latent
 // temperature, an hour): digits are written whole, and two of them are two
 // numbers, a range or a sum, not one. Whether a number is so composed is
-// composes_digits; the NumberWords of grammar_parser.cpp find the readings
+// composes_digits; the ComposedDigits of grammar_parser.cpp find the readings
 // that hold one.
 // `number_starts`: where the parse's numbers start, sorted.
 bool composes_digits(std::string_view text, const ParsedNode& value, std::span<const std::uint32_t> number_starts);
