@@ -643,15 +643,16 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
     // ("from tomorrow at 6 pm to tomorrow at 9 pm"), has its one occurrence
     // wherever the start falls; walked from the start it would be counted
     // from the start instead.
+    const bool start_placed = placed_from_origin(*start);
     std::optional<Interval> fixed_end;
-    if (end->counted_from_origin() || (placed_from_origin(*end) && placed_from_origin(*start))) {
+    if (end->counted_from_origin() || (start_placed && placed_from_origin(*end))) {
         BiWalker w = end->to_walker(origin, context);
         fixed_end = w.forward.next();
         if (!fixed_end) fixed_end = w.backward.next();
         if (!fixed_end) return {};
     }
-    auto offset = [start = start, end = end, inclusive = inclusive, fixed_end, own_days = ends_name_days_](
-            const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
+    auto offset = [start = start, end = end, inclusive = inclusive, fixed_end, own_days = ends_name_days_,
+                   start_placed](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
             // Ends that name their own days keep their own hours: Monday 7
             // is Monday at 7:00 whatever day the end falls on, so a later
             // occurrence of the start on its day opens no span.
@@ -688,7 +689,7 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             // from the origin has no later occurrence; with ends that name their own
             // days, only a start on a later day counts ("from the 3rd to
             // the 5th of March" starts on 3 March).
-            if (!placed_from_origin(*start)) {
+            if (!start_placed) {
                 ForwardWalk later(*start, s, ctx);
                 for (std::uint64_t k = 0; k < kTranslateLimit; ++k) {
                     auto next = later.next();
