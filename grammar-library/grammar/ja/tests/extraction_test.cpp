@@ -237,10 +237,11 @@ TEST(JapaneseExtraction, ADayReadWithTheTimeItIsCountedIn) {
 
 // The next N cycles take 間 with or without の before it, and 今後 is then no
 // open interval from now; 来 before 週 is next week, never the next end of a
-// week.
+// week, and the end said of next week that the rules do not read leaves no
+// next week either.
 TEST(JapaneseExtraction, TheNextCyclesWithOrWithoutNo) {
     expect_reported_in_tokyo({
-        {"来週 の 終わり に", {"来週 = Time(2026-12-21 00:00:00 +09:00, Week, Exact, latent: false)"}},
+        {"来週 の 終わり に", {}},
         // Not the week-end or the end of a year under way.
         {"来週末 に 出かける", {}},
         {"来年末 に 引っ越す", {}},

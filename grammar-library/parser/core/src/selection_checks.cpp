@@ -1196,20 +1196,6 @@ bool resolved_alike(const ResolvedValue& x, const ResolvedValue& y) {
     return x.is_none();
 }
 
-// Whether a time of the parse other than `value` reads `word` together with
-// a piece of `range`: the word has a reading of its own there, which the
-// selection weighs against this one.
-bool word_read_with_a_piece(const Stash& stash, const ParsedNode& value, ByteRange word, ByteRange range) {
-    const auto* positions = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-    if (positions == nullptr) return false;
-    return std::ranges::any_of(*positions, [&](std::uint32_t p) {
-        const ParsedNode& other = stash.at(p);
-        const ByteRange r = other.root_node->byte_range;
-        return &other != &value && r.start <= word.start && r.end >= word.end && r.start < range.end &&
-               range.start < r.end;
-    });
-}
-
 }  // namespace
 
 bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
@@ -1237,11 +1223,17 @@ bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
         // A bound said of the time ("from", "until") leaves it the moment
         // it bounds.
         if (t.latent || made->direction != t.direction || made->from_to != t.from_to || !reading.whole_word ||
-            made->constraint == t.constraint || word_read_with_a_piece(s.parse.stash, alone, reading.word, g.range)) {
+            made->constraint == t.constraint) {
             return false;
         }
-        return !resolved_alike(resolve_value(alone.value.clone(), s.context),
-                               resolve_value(reading.value.clone(), s.context));
+        // A word whose reading with a date meets nowhere from this moment
+        // ("este" before "miércoles pasado", "the" before "april 2017" said
+        // a year later) does not combine with it, and so changes nothing of
+        // it. A clock time that meets nowhere with it ("새벽 13시") is said
+        // wrong, as one that cannot occur.
+        const ResolvedValue with_word = resolve_value(reading.value.clone(), s.context);
+        if (with_word.is_none()) return recurs_daily(t);
+        return !resolved_alike(resolve_value(alone.value.clone(), s.context), with_word);
     });
 }
 

@@ -240,9 +240,12 @@ TEST(SelectionChecks, ChangedByWordBeside) {
                                                       {EN, "book it for saturday", "for saturday", Reported},
                                                       {JA, "来月に行きます", "来月に", Reported}});
     // A bound said of a time leaves it the moment it bounds, and a word
-    // another reading takes with a piece of the time is weighed there.
+    // whose reading with a date meets nowhere from now does not combine
+    // with it: "este" and "pasado" say one past Saturday, "the april" is
+    // the coming one, no April of last year.
     expect_rows(SelectionCheck::ChangedByWordBeside, {{JA, "2027年3月1日から始めます", "2027年3月1日から", Reported},
-                                                      {ES, "nos vemos este sábado pasado", "sábado pasado", Reported}});
+                                                      {ES, "nos vemos este sábado pasado", "sábado pasado", Reported},
+                                                      {EN, "what was the april 2025 bonus", "april 2025", Reported}});
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {

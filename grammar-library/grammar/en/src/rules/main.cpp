@@ -59,7 +59,6 @@ constexpr std::string_view kTimeChangingWords[] = {
     // following tuesday", "the quarter after the next".
     "following",
     "after the next",
-    "after next",
     // How early in a stretch the rules do not read ("early in the week"), and
     // a time word glued to one ("evening-time").
     "early in",

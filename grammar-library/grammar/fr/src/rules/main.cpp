@@ -36,7 +36,6 @@ constexpr std::string_view kTimeChangingWords[] = {
     "prochaine",
     "dernière",
     "derniere",
-    "dernier",
     "cette",
     "cet",
     // The part of a day or a night the rules did not read: "début matin" is

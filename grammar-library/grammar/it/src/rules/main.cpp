@@ -15,10 +15,7 @@ namespace {
 // touch that the rules do not read with them is not reported. One line a
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
-    "di pomeriggio",
-    "del pomeriggio",
     "tardi",
-    "presto",
     // Which night, day or week is meant, where the rules did not read it:
     // "la prossima notte" said in the afternoon may be tonight or tomorrow's,
     // "il fine settimana dopo il prossimo" is not the coming weekend. "prossimo"

@@ -28,10 +28,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "새벽", "새벽에", "새벽쯤",
     "낮", "낮에",
     "한밤중", "한밤중에",
-    "초", "초에", "초쯤", "초순", "초순에",
+    "초에", "초쯤", "초순", "초순에",
     "중순", "중순에", "중순쯤",
     "하순", "하순에",
-    "말", "말에", "말쯤", "말경",
+    "말에", "말쯤", "말경",
     "늦게", "일찍",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
