@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "grammar/engine/small_vec.hpp"
+#include "grammar/walk_budget.hpp"
 #include "vokra/common/utf8.hpp"
 
 namespace grammar::selection {
@@ -1198,6 +1199,20 @@ bool resolved_alike(const ResolvedValue& x, const ResolvedValue& y) {
 
 }  // namespace
 
+// Whether a time of the parse covers exactly `range`.
+bool read_together(const Stash& stash, ByteRange range) {
+    const auto* positions = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    if (positions == nullptr) return false;
+    const ByteRange* ranges = stash.ranges();
+    return std::ranges::any_of(*positions, [&](std::uint32_t p) {
+        return ranges[p].start == range.start && ranges[p].end == range.end;
+    });
+}
+
+// How far the reading of a time with a word beside it is walked: one that
+// meets nowhere soon does not combine with it.
+constexpr std::uint64_t kWordBesideWalkSteps = 500;
+
 bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;
     // The times of the range that a word beside could change. A latent one
@@ -1214,6 +1229,10 @@ bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
     std::vector<RuleSet::ReadingWithWord> readings;
     s.rules.readings_with_words_beside(s.text, std::span<const ParsedNode* const>(times.data(), times.size()),
                                        readings);
+    // Each time alone is resolved once, when a word beside it is first
+    // weighed; one that meets nowhere is left to the resolution to drop.
+    SmallVec<std::optional<ResolvedValue>, 8> resolved_alone;
+    for (std::size_t i = 0; i < times.size(); ++i) resolved_alone.push_back(std::nullopt);
     return std::ranges::any_of(readings, [&](const RuleSet::ReadingWithWord& reading) {
         const ParsedNode& alone = *times[reading.of];
         const TimeValue& t = *alone.value.get_if<TimeValue>();
@@ -1231,9 +1250,24 @@ bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
         // a year later) does not combine with it, and so changes nothing of
         // it. A clock time that meets nowhere with it ("새벽 13시") is said
         // wrong, as one that cannot occur.
-        const ResolvedValue with_word = resolve_value(reading.value.clone(), s.context);
+        // Where the rules read the word with the whole time, that reading
+        // was weighed as its own.
+        if (read_together(s.parse.stash, ByteRange{std::min(reading.word.start, g.range.start),
+                                                   std::max(reading.word.end, g.range.end)})) {
+            return false;
+        }
+        std::optional<ResolvedValue>& resolved = resolved_alone[reading.of];
+        if (!resolved) {
+            WalkBudget budget(kWordBesideWalkSteps);
+            resolved = resolve_value(alone.value.clone(), s.context);
+        }
+        if (resolved->is_none()) return false;
+        const ResolvedValue with_word = [&] {
+            WalkBudget budget(kWordBesideWalkSteps);
+            return resolve_value(reading.value.clone(), s.context);
+        }();
         if (with_word.is_none()) return recurs_daily(t);
-        return !resolved_alike(resolve_value(alone.value.clone(), s.context), with_word);
+        return !resolved_alike(*resolved, with_word);
     });
 }
 
