@@ -1058,7 +1058,9 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
 }
 
 const Amounts& SentenceChecks::amounts() {
-    if (!amounts_read_) lists.amounts.read(parse.stash, text);
+    if (!amounts_read_) {
+        lists.amounts.read(parse.stash, text, [this](ByteRange r) { return !off_word_edges(*this, r); });
+    }
     amounts_read_ = true;
     return lists.amounts;
 }

@@ -277,12 +277,15 @@ private:
 // digits of "$5.00", "35 °C" or "2 $" are no date and no clock time.
 class Amounts {
 public:
-    // Read anew for each parse, the lists keeping their room.
-    void read(const Stash& stash, std::string_view text) {
+    // Read anew for each parse, the lists keeping their room. An amount off
+    // the words' edges is none ("30 f" of "18:30 für").
+    template <class OnWordEdges>
+    void read(const Stash& stash, std::string_view text, OnWordEdges on_word_edges) {
         spans_.clear();
         symbol_ends_.clear();
         for (const ParsedNode& v : stash.values()) {
             const ByteRange r = v.root_node->byte_range;
+            if (v.value.kind() != DimensionKind::MoneyUnit && !on_word_edges(r)) continue;
             switch (v.value.kind()) {
             case DimensionKind::AmountOfMoney: spans_.push_back(r); break;
             case DimensionKind::Temperature:

@@ -377,6 +377,11 @@ TEST(SelectionChecks, ClaimsAmountDigits) {
     expect_rows(SelectionCheck::ClaimsAmountDigits, {{EN, "$12 December 27", "12 December 27", Refused},
                                                      {EN, "$12 December 27", "December 27", Reported},
                                                      {EN, "12 December 27", "12 December 27", Reported}});
+    // An amount read off the words' edges is none: "30 f" of "30 für" is no
+    // temperature whose digits the time takes, nor "2025 c" of "2025 con".
+    expect_rows(SelectionCheck::ClaimsAmountDigits, {{DE, "Treffen um 18:30 für das Team", "um 18:30", Reported},
+                                                     {IT, "il 10/12/2025 con Marco", "il 10/12/2025", Reported},
+                                                     {EN, "at 18:30 f", "at 18:30", Refused}});
 }
 
 TEST(SelectionChecks, PieceOfUnreadDate) {
