@@ -1357,9 +1357,10 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
     const DimensionKind left_kind = left.kind;
     if (digits_continue) return true;
     // An amount before a currency the rules did not read with it ("10 $ 30
-    // $").
+    // $"), but not one glued into the next word ("c" of "can").
     if (left_kind == DimensionKind::AmountOfMoney &&
-        (right.kind == DimensionKind::MoneyUnit || (right.kind == DimensionKind::AmountOfMoney && right.word))) {
+        ((right.kind == DimensionKind::MoneyUnit && right.whole_word) ||
+         (right.kind == DimensionKind::AmountOfMoney && right.word))) {
         return true;
     }
 
@@ -1493,6 +1494,21 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                                       DimensionKind kind, const QuantitySpans& spans) const {
     if (end > text.size() || start >= end) return false;
     if (glued_to_unread_signs(text, start, end, kind)) return true;
+    // Digits joined by a colon to more digits are a clock time or a ratio
+    // ("10:15"), and by a slash to a date the parse read over both ("12" of
+    // "10/12/2025"), which no count is a piece of. Groups of digits slashed
+    // apart are counts of their own ("2222/2222" of a telephone number).
+    const auto digit_at = [&](std::uint32_t at) { return at < text.size() && is_ascii_digit(text[at]); };
+    const auto time_over = [&](std::uint32_t from, std::uint32_t to) {
+        return std::ranges::any_of(spans.times, [&](const auto& t) { return t.first <= from && to <= t.second; });
+    };
+    const auto joined_by = [&](char c) {
+        return (digit_at(end - 1) && end + 1 < text.size() && text[end] == c && digit_at(end + 1) &&
+                (c == ':' || time_over(start, end + 2))) ||
+               (digit_at(start) && start >= 2 && text[start - 1] == c && digit_at(start - 2) &&
+                (c == ':' || time_over(start - 2, end)));
+    };
+    if (joined_by(':') || joined_by('/')) return true;
     const bool word = !is_ascii_digit(text[start]) && is_alphabetic(decode_at(text, start).cp);
     // A word starts where no letter goes before it ("한" of "방문한" is
     // no number beside the next word).
@@ -1542,7 +1558,8 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         bool currency = false, amount = false;
         for (const auto& sp : starting_at(next)) {
             if (one_value_with(self, continues_digits(text, start, end, next), sp, next > end)) return true;
-            currency = currency || sp.kind == DimensionKind::MoneyUnit;
+            // A currency glued into the next word is none ("c" of "cool").
+            currency = currency || (sp.kind == DimensionKind::MoneyUnit && sp.whole_word);
             amount = amount || (sp.kind == DimensionKind::AmountOfMoney && !sp.one_word);
         }
         if (kind == DimensionKind::Number && currency && amount) return true;

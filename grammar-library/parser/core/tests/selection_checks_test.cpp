@@ -280,6 +280,16 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},
                                                      {FR, "un demi mille", "un demi mille", Reported},
                                                      {ES, "medio millón", "medio millón", Reported}});
+    // Digits joined by a colon are a clock time, and by a slash to a date
+    // the parse read: no count is a piece of them. Groups slashed apart with
+    // no date over them stay counts.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{PT, "10:15 kg", "10", Refused},
+                                                     {PT, "no dia 10/12/2025 quilo", "12", Refused},
+                                                     {EN, "extension 2222/2223", "2222", Reported}});
+    // A unit glued into the next word is none ("c" of "cool", "can").
+    expect_rows(SelectionCheck::ValueChangedBeside, {{DE, "7 Grad cool", "7 Grad", Reported},
+                                                     {DE, "12 Euro can", "12 Euro", Reported},
+                                                     {DE, "7 Grad C", "7 Grad C", Reported}});
 }
 
 TEST(SelectionChecks, CallsForTime) {
