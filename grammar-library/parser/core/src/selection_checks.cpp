@@ -1076,10 +1076,33 @@ void RangeGroup::read_ranked() {
                                      [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Number; });
 }
 
-void RangeGroup::read_for_readings(const SentenceChecks& s) {
+namespace {
+
+// Whether a time that ends in digits has a currency the rules read right
+// after it, no amount starting with it: the number counts money ("custa
+// 9.50 euros"), whichever reading of its digits the rules made. A time that
+// ends in a word or a particle ("밤 11시에 불") is said whole.
+bool before_a_currency(SentenceChecks& s, std::uint32_t end) {
+    if (end == 0 || end > s.text.size() || s.text[end - 1] < '0' || s.text[end - 1] > '9') return false;
+    std::uint32_t next = end;
+    while (next < s.text.size() && (s.text[next] == ' ' || s.text[next] == '\t')) ++next;
+    if (next == end || next >= s.text.size()) return false;
+    const auto& by_start = s.quantities().by_start;
+    bool currency = false;
+    for (auto sp = std::ranges::lower_bound(by_start, next, {}, &QuantitySpans::Span::start);
+         sp != by_start.end() && sp->start == next; ++sp) {
+        if (sp->kind == DimensionKind::AmountOfMoney) return false;
+        currency = currency || (sp->kind == DimensionKind::MoneyUnit && sp->word && sp->whole_word);
+    }
+    return currency;
+}
+
+}  // namespace
+
+void RangeGroup::read_for_readings(SentenceChecks& s) {
     // A number that counts the word after it ("c'est 8 euros", "sono le 8
     // persone") ends no time, whichever kinds were asked for.
-    counts_a_thing = has_time && s.rules.counts_a_thing(s.text, range.end);
+    counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || before_a_currency(s, range.end));
     // A span of days before a word the link joins it to, or a span of hours
     // before digits ("de las 8 a las 9 de 3/14/2025"): of a month or a date
     // the rules did not read.

@@ -569,7 +569,7 @@ struct RangeGroup {
     // is checked (what the checks of a reading ask of the range).
     void read(const SentenceChecks& s);
     void read_ranked();
-    void read_for_readings(const SentenceChecks& s);
+    void read_for_readings(SentenceChecks& s);
 };
 
 // The readings some checks drop while the others of the range stay.

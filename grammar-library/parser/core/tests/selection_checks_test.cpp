@@ -311,6 +311,13 @@ TEST(SelectionChecks, EndsInParticle) {
 TEST(SelectionChecks, CountsAThing) {
     expect_rows(SelectionCheck::CountsAThing,
                 {{IT, "sono le 8 persone", "sono le 8", Refused}, {IT, "sono le 8", "sono le 8", Reported}});
+    // A currency after the digits counts money, in every language: no
+    // clock time of them, unless the currency starts an amount of its own
+    // or the time ends in a word.
+    expect_rows(SelectionCheck::CountsAThing, {{PT, "custa 9.50 euros", "9.50", Refused},
+                                               {ES, "pagué 12.40 euros", "12.40", Refused},
+                                               {EN, "pay at 3 pm $40", "at 3 pm", Reported},
+                                               {KO, "밤 11시에 불 꺼줘", "밤 11시에", Reported}});
 }
 
 TEST(SelectionChecks, UnconfirmedYear) {

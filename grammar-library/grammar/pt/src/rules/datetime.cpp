@@ -213,15 +213,22 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     // A number from 1 to 23 may be an hour; latent until a word confirms it.
     // A number alone is never reported as an hour; the digits of a clock
     // time, a date or a decimal ("7" in "7:30", "7h30", "25/12") are no
-    // hour at all.
+    // hour at all; a full stop or a comma that ends the sentence or the
+    // clause ("às 9.", "às 9, combinado") joins nothing.
     VOKRA_TRY(b.rule("time-of-day (latent)")
                   .integer(pred::integer_between(1, 23))
                   .produce([](const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
                       const std::size_t start = n.byte_range().start;
                       const std::size_t end = n.byte_range().end;
+                      const auto digit = [&](std::size_t at) {
+                          return at < sentence.size() && sentence[at] >= '0' && sentence[at] <= '9';
+                      };
                       const auto joins = [](char c) { return c == ':' || c == '.' || c == ',' || c == '/'; };
-                      if ((end < sentence.size() && (joins(sentence[end]) || sentence[end] == 'h')) ||
-                          (start > 0 && (joins(sentence[start - 1]) || sentence[start - 1] == '-'))) {
+                      if ((end < sentence.size() &&
+                           ((joins(sentence[end]) && digit(end + 1)) || sentence[end] == ':' || sentence[end] == '/' ||
+                            sentence[end] == 'h')) ||
+                          (start > 0 && ((joins(sentence[start - 1]) && start >= 2 && digit(start - 2)) ||
+                                         sentence[start - 1] == '-'))) {
                           return std::unexpected(rule_error());
                       }
                       VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock)(n));
