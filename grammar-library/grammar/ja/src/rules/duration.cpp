@@ -71,7 +71,9 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                   .produce(produce::unit_and_fraction(UnitFraction::Half)));
 
     // --- durations as times ---------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("in <duration>").duration().text("で|後").produce(produce::from_now));
+    // The で of the copula (です, でした, でしょう) or of では says what the
+    // duration is, not when: "3時間です" is three hours, no time from now.
+    VOKRA_TRY(b.rule("in <duration>").duration().text("で(?![すしは])|後").produce(produce::from_now));
     VOKRA_TRY(b.rule("before <duration>").duration().text("前").time().produce(produce::before_time));
     VOKRA_TRY(b.rule("in <duration> <part-of-day>")
                   .duration()
