@@ -196,7 +196,13 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
     }));
 
     // --- until, before, after and since ------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("until <time>").time().text("後?まで").produce(produce::from_now_until(true)));
+    // A bare number guessed as a year is no time to count up to or from
+    // ("42まで数えて" counts to 42, not to the year 2042).
+    const auto not_a_guessed_year = [](const TimeValue& t) { return !(t.latent && t.form.kind() == FormKind::Year); };
+    VOKRA_TRY(b.rule("until <time>")
+                  .time(not_a_guessed_year)
+                  .text("後?まで")
+                  .produce(produce::from_now_until(true)));
     const auto neither_year_nor_day = pred::form_is_not({FormKind::Year, FormKind::DayOfMonth});
     const auto before = [](const Time& t, const Text&) {
         return Dimension(with_direction(*t, Bound::Start, Direction::Before));
@@ -212,7 +218,7 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
             if (now_before_a_count(sentence, t.byte_range(), w.byte_range.end)) return std::unexpected(rule_error());
             return after(t, w);
         }));
-    VOKRA_TRY(b.rule("since <time-of-day>").time().text("から|以来").produce(
+    VOKRA_TRY(b.rule("since <time-of-day>").time(not_a_guessed_year).text("から|以来").produce(
         [](const Time& t, const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
             if (now_before_a_count(sentence, t.byte_range(), w.byte_range.end)) return std::unexpected(rule_error());
             return as_time_value(since(*t));
