@@ -60,7 +60,8 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
                         return produce::bare_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"});
                     }));
     // "diez euros con veinte": after "con" the bare number is the cents. After
-    // "y" it may count something else ("20 euros y 3 manzanas").
+    // "y" it may count something else ("20 euros y 3 manzanas"): see
+    // build_rules_es_money_words.
     VOKRA_TRY(b.rule("intersect (con X)")
                     .amount_of_money(pred::whole_not_in_cents)
                     .text("con")
@@ -84,6 +85,23 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
         b.rule("exactly <amount-of-money>").text("exactamente").amount_of_money().produce(produce::with_precision(Precision::Exact)));
     VOKRA_TRY(b.rule("<amount-of-money> exactly").amount_of_money().text("exactos").produce(produce::with_precision(Precision::Exact)));
     return {};
+}
+
+GrammarResult<void> build_rules_es_money_words(RuleSetBuilder& b) {
+    // "12 euros y 40", "dos euros y quince a Ana": the cents after "y",
+    // unless a word after them says what else they count ("20 euros y 3
+    // manzanas").
+    static constexpr std::string_view kGoingOn[] = {
+        "a", "al", "para", "por", "de", "del", "en", "el", "la", "los", "las", "lo", "y", "o", "u", "e",
+        "con", "sin", "cada", "que", "hoy", "mañana", "ayer", "ahora", "ya", "más", "mas", "menos", "pero",
+    };
+    return b.rule("intersect (y X)")
+        .amount_of_money(pred::whole_not_in_cents)
+        .text("y")
+        .integer(pred::integer_between(1, 99))
+        .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
+            return produce::joined_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"}, kGoingOn);
+        });
 }
 
 }  // namespace grammar::es

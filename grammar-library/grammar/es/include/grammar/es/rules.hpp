@@ -33,5 +33,7 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b);
 // Then, for the same reason, ranges of hours said without a word before
 // them ("17 a 18").
 GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b);
+// Then amounts with their cents after "y" ("12 euros y 40").
+GrammarResult<void> build_rules_es_money_words(RuleSetBuilder& b);
 
 }  // namespace grammar::es
