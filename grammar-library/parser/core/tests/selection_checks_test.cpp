@@ -212,6 +212,11 @@ TEST(SelectionChecks, ClockApartFromItsDay) {
                                                        {EN, "friday at home at 3", "at 3", Refused},
                                                        {EN, "friday at home at 3", "friday", Reported},
                                                        {EN, "today at home at 3", "at 3", Reported}});
+    // After a day's number, a month link and a word the rules did not read
+    // as a month.
+    expect_rows(SelectionCheck::ClockApartFromItsDay, {{PT, "vemo-nos a 23 de Out às sete", "às sete", Refused},
+                                                       {PT, "vemo-nos a 23 de outubro às sete",
+                                                        "23 de outubro às sete", Reported}});
 }
 
 TEST(SelectionChecks, WeekdayBesideDate) {

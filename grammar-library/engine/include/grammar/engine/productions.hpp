@@ -392,6 +392,9 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std:
 GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                       std::initializer_list<std::string_view> scale_words,
                                       std::span<const std::string_view> going_on);
+GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Num& n, std::string_view sentence,
+                                      std::initializer_list<std::string_view> scale_words,
+                                      std::span<const std::string_view> going_on);
 
 // The rules of amounts joined with their cents, the same in the languages
 // that write the cents after the amount, in this order: an amount in cents
