@@ -120,6 +120,9 @@ GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
                   .text("(?:è|era|sarà)(?: l')?")
                   .time(time_of_day)
                   .produce(ItIsOneOrNoon{}));
+    // "alle nove e tre quarti" is 9:45, as "alle nove e un quarto" is 9:15.
+    VOKRA_TRY(b.rule("and three quarters (relative minutes)").text("e (?:3|tre) quarti").produce(
+        produce::relative_minutes(45)));
     // "per le otto e quaranta", "una sveglia per le 7": the time asked
     // for. "le" is also the article ("per le 3 persone"): a bare hour is one
     // only where nothing follows it, or a word that goes on with a clock
