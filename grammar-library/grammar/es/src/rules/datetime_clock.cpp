@@ -238,4 +238,18 @@ GrammarResult<void> build_rules_es_clock(RuleSetBuilder& b) {
     return build_rules_es_clock_times(b);
 }
 
+GrammarResult<void> build_rules_es_said_times(RuleSetBuilder& b) {
+    // "10 minutos para las seis" is 5:50, as "faltan 10 minutos para las
+    // seis" is. The unit says they are minutes: a bare number before "para"
+    // may count what the time is for ("una mesa para cuatro para las ocho").
+    return b.rule("<minutes> to <hour-of-day>")
+        .integer(pred::integer_between(1, 59))
+        .text(R"(min(?:\.|utos?|s)? para(?: las?)?)")
+        .time(pred::is_hour)
+        .produce([](const Int& n, const Text& w, const Time& h) {
+            const RelativeMinute minutes{static_cast<std::int32_t>(n->value)};
+            return produce::hour_minus_minutes.on_hour_clock()(h, w, produce::Rel{minutes, n.node});
+        });
+}
+
 }  // namespace grammar::es

@@ -46,5 +46,8 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b);
 GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b);
 // Then amounts with their cents after "y" ("12 euros y 40").
 GrammarResult<void> build_rules_es_money_words(RuleSetBuilder& b);
+// Then the minutes before an hour said with their unit ("10 minutos para
+// las seis").
+GrammarResult<void> build_rules_es_said_times(RuleSetBuilder& b);
 
 }  // namespace grammar::es
