@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
@@ -459,6 +460,31 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std:
                                     std::initializer_list<std::string_view> scale_words) {
     return cents_after(amount, &*n, n.byte_range().end, sentence,
                        std::span<const std::string_view>(scale_words.begin(), scale_words.size()));
+}
+
+namespace {
+
+// Whether the word after a value's last number, if any, goes on with the
+// sentence rather than says what the number counts.
+bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> going_on) {
+    const std::string_view next = word_after(sentence, end);
+    return next.empty() || !is_alphabetic(decode_at(next, 0).cp) || is_one_of(next, going_on);
+}
+
+}  // namespace
+
+GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
+                                      std::initializer_list<std::string_view> scale_words,
+                                      std::span<const std::string_view> going_on) {
+    if (!nothing_counted_after(sentence, n.byte_range().end, going_on)) return std::unexpected(rule_error());
+    return bare_cents(amount, n, sentence, scale_words);
+}
+
+GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Num& n, std::string_view sentence,
+                                      std::initializer_list<std::string_view> scale_words,
+                                      std::span<const std::string_view> going_on) {
+    if (!nothing_counted_after(sentence, n.byte_range().end, going_on)) return std::unexpected(rule_error());
+    return bare_cents(amount, n, sentence, scale_words);
 }
 
 namespace {

@@ -1123,6 +1123,26 @@ std::uint32_t RuleSet::day_number_word_end(std::string_view text, std::uint32_t 
     return end;
 }
 
+bool RuleSet::day_and_month_link_before(std::string_view text, std::uint32_t word) const {
+    if (!reading_cues_ || !reading_cues_->month_links || word >= text.size() ||
+        !is_alphabetic(decode_at(text, word).cp)) {
+        return false;
+    }
+    // The link ends where the blanks before the word start; it is one word.
+    std::uint32_t link_end = word;
+    while (link_end > 0 && is_blank(text[link_end - 1])) --link_end;
+    if (link_end == word || link_end == 0) return false;
+    std::uint32_t link = link_end;
+    while (link > 0 && !is_blank_or_comma(text[link - 1])) --link;
+    if (!reading_cues_->month_links->matches_between(text, link, link_end)) return false;
+    std::uint32_t day_end = link;
+    while (day_end > 0 && is_blank(text[day_end - 1])) --day_end;
+    if (day_end == link) return false;
+    std::uint32_t day = day_end;
+    while (day > 0 && !is_blank_or_comma(text[day - 1])) --day;
+    return day_number_at(text, day) == day_end - day;
+}
+
 bool RuleSet::beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (end > text.size() || start > end) return false;
     const auto whole_word_at = [&](std::size_t at, const std::string& w) {
@@ -1156,6 +1176,12 @@ bool RuleSet::beside_an_unread_day(std::string_view text, std::uint32_t start, s
     if (from == back) return false;
     const std::size_t length = back - from;
     if (digit_date_at(text, from) == length) return true;
+    // A date of a number, a link and a word is the clock time's only where
+    // no comma stands between them ("el 5 de mayo, 10 personas").
+    if (text.substr(back, start - back).find(',') == std::string_view::npos &&
+        day_and_month_link_before(text, static_cast<std::uint32_t>(from))) {
+        return true;
+    }
     if (!day_number_words_ || day_number_at(text, from) != length) return false;
     std::size_t word_end = from;
     while (word_end > 0 && is_blank(text[word_end - 1])) --word_end;

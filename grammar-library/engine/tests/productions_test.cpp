@@ -52,6 +52,11 @@ RuleSet quantity_kit_grammar() {
         [](const produce::Money& a, const produce::Num& n, std::string_view sentence) {
             return produce::bare_cents(*a, n, sentence, {"thousand"});
         }));
+    static constexpr std::string_view kGoingOn[] = {"to", "for"};
+    add(b.rule("intersect (and X)").amount_of_money(pred::whole_not_in_cents).text("and").integer().produce(
+        [](const produce::Money& a, const produce::Text&, const produce::Int& n, std::string_view sentence) {
+            return produce::joined_cents(*a, n, sentence, {"thousand"}, kGoingOn);
+        }));
     add(produce::add_currency_units(b, kCurrencies));
     add(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
     add(b.rule("about <amount>").text("about").amount_of_money().produce(produce::with_precision(Precision::Approximate)));
@@ -131,6 +136,13 @@ TEST(SharedProductions, ReadWhatTheLanguagesShare) {
         {"3 euros 20 thousand", {}, {"3 euros 20 = AmountOfMoney(3.2, Exact, \"EUR\")"}},
         {"3,5 euros 2", {"3,5 euros = AmountOfMoney(3.5, Exact, \"EUR\")"}, {"3,5 euros 2 = AmountOfMoney(3.52, Exact, \"EUR\")"}},
         {"3 euros 150", {}, {"3 euros 150 = AmountOfMoney(4.5, Exact, \"EUR\")"}},
+        // The cents after a joining word, where nothing follows them or a word
+        // that goes on with the sentence; another word may be what they count.
+        {"3 euros and 50", {"3 euros and 50 = AmountOfMoney(3.5, Exact, \"EUR\")"}, {}},
+        {"send 3 euros and 50 to Ann", {"3 euros and 50 = AmountOfMoney(3.5, Exact, \"EUR\")"}, {}},
+        {"3 euros and 50, please", {"3 euros and 50 = AmountOfMoney(3.5, Exact, \"EUR\")"}, {}},
+        {"3 euros and 2 apples", {}, {"3 euros and 2 = AmountOfMoney(3.02, Exact, \"EUR\")"}},
+        {"3 euros and 20 thousand", {}, {"3 euros and 20 = AmountOfMoney(3.2, Exact, \"EUR\")"}},
         // Other countries' dollar signs keep their currency; the plain sign
         // is the language's own dollar.
         {"5 c$", {"5 c$ = AmountOfMoney(5, Exact, \"CAD\")"}, {"5 c$ = AmountOfMoney(5, Exact, \"$\")"}},

@@ -10,4 +10,12 @@ inline constexpr std::string_view kOf = "d(?:['i]|el(?:l['ao])?)";
 // What follows a named day, month or cycle to make it the next one.
 inline constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che viene|dopo|successiv[oa]";
 
+// Words that go on with the sentence after the number that ends a value
+// ("manda 12 euro e 40 ad Anna"): any other word after it may say what else
+// it counts ("20 euro e 3 mele").
+inline constexpr std::string_view kWordsGoingOn[] = {
+    "a", "ad", "al", "alla", "per", "da", "di", "del", "della", "in", "il", "la", "lo", "le", "i", "gli", "o",
+    "con", "senza", "ogni", "che", "oggi", "domani", "ieri", "ora", "adesso", "più", "meno", "ma",
+};
+
 }  // namespace grammar::it

@@ -855,7 +855,8 @@ Spec spanish(const Words& w) {
         .minus_temperature_digits = {"menos {n} {tu}", "{n} {tu} bajo cero", "-{n}°C", "-{n} °C", "menos {n}°C"},
         .minus_number_words = {"menos {n}"},
         .minus_number_digits = {"menos {n}", "-{n}"},
-        .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "{a} coma {d} {e}", "cero coma {d}"},
+        .decimal_words = {"{a} coma {d}", "{a} punto {d}", "{a} coma {de}", "{a} coma {d} {e}", "cero coma {d}",
+                          "{a} con {de}"},
         .decimal_digits = {"{a},{d}", "{a},{d}{e}"},
         .scales = {{"{n} mil", 1000}, {"{n} millones", 1000000}},
         .more = {percent("menos {n} por ciento", true),
@@ -906,8 +907,9 @@ Spec italian(const Words& w) {
                 {"h", "{at}{h}", false, false},
                 {"words", "{H} e {M}"},
                 {"words hour", "{H}", false, false}};
-    c.quarters = {{"{H} e un quarto", 15}, {"{H} e quarto", 15},        {"{H} e mezza", 30},
-                  {"{H} e mezzo", 30},     {"{H} meno un quarto", -15}, {"{H} meno dieci", -10}};
+    c.quarters = {{"{H} e un quarto", 15},     {"{H} e quarto", 15},        {"{H} e mezza", 30},
+                  {"{H} e mezzo", 30},         {"{H} e tre quarti", 45},    {"{H} meno un quarto", -15},
+                  {"{H} meno dieci", -10}};
     c.parts = {{"di mattina", false, 5, 11, false},
                {"del mattino", false, 5, 11, false},
                {"del pomeriggio", false, 1, 5, true},
@@ -1027,6 +1029,8 @@ Spec portuguese(Language language, const Words& w) {
                  cents("{n} euros e {k}", true),
                  cents("{n} euros e {k}", false),
                  cents("{n} euros e {k} cêntimos", true),
+                 cents("{n} euros com {k}", true),
+                 cents("{n} euros com {k}", false),
                  half_hours("{n} {hu} e meia", true, fem),
                  half_hours("{n} {hu} e meia", false),
                  half_minutes("{n} {mu} e meio", true),

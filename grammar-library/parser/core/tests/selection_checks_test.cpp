@@ -212,6 +212,11 @@ TEST(SelectionChecks, ClockApartFromItsDay) {
                                                        {EN, "friday at home at 3", "at 3", Refused},
                                                        {EN, "friday at home at 3", "friday", Reported},
                                                        {EN, "today at home at 3", "at 3", Reported}});
+    // After a day's number, a month link and a word the rules did not read
+    // as a month.
+    expect_rows(SelectionCheck::ClockApartFromItsDay, {{PT, "vemo-nos a 23 de Out às sete", "às sete", Refused},
+                                                       {PT, "vemo-nos a 23 de outubro às sete",
+                                                        "23 de outubro às sete", Reported}});
 }
 
 TEST(SelectionChecks, WeekdayBesideDate) {
@@ -258,10 +263,17 @@ TEST(SelectionChecks, SumWithoutItsUnit) {
                                                     {EN, "a holiday of 3 weeks and 2 euros", "3 weeks", Reported}});
     // The cents after an amount: a whole 1 to 99 after an amount that has
     // none, though the sentence goes on after it, unless it counts a word
-    // the language counts after numbers.
-    expect_rows(SelectionCheck::SumWithoutItsUnit, {{ES, "me costó 12 euros y 40.", "12 euros", Refused},
-                                                    {FR, "ça m'a coûté 12 euros et 40", "12 euros", Refused},
-                                                    {ES, "envía dos euros y quince a Ana", "dos euros", Refused},
+    // the language counts after numbers. Where a rule reads the cents ("12
+    // euros y 40") the whole is reported; where a word after them says they
+    // may count something else, no rule does, and the amount alone is no
+    // more what was said.
+    expect_rows(SelectionCheck::SumWithoutItsUnit, {{ES, "me costó 12 euros y 40.", "12 euros y 40", Reported},
+                                                    {FR, "ça m'a coûté 12 euros et 40", "12 euros et 40", Reported},
+                                                    {ES, "envía dos euros y quince a Ana", "dos euros y quince",
+                                                     Reported},
+                                                    {ES, "compra 20 euros y 3 manzanas", "20 euros", Refused},
+                                                    {FR, "achète 20 euros et 3 pommes", "20 euros", Refused},
+                                                    {ES, "cocínalo 2 horas y 15 a fuego lento", "2 horas", Refused},
                                                     {FR, "paye 20 euros et 3 personnes", "20 euros", Reported},
                                                     {ES, "pagué 4,25 euros y 32", "4,25 euros", Reported},
                                                     {ES, "pagué 10 euros y 2020", "10 euros", Reported},

@@ -385,6 +385,16 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Num& n, std:
                                     std::initializer_list<std::string_view> scale_words);
 GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                     std::initializer_list<std::string_view> scale_words);
+// The same number after a joining word ("12 euros y 40", "dos euros y
+// quince a Ana"). A word after it may say what else it counts ("20 euros y 3
+// manzanas"): only a word of `going_on`, which carries on the sentence (a
+// preposition, an article, "por favor"), or none at all leaves it the cents.
+GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
+                                      std::initializer_list<std::string_view> scale_words,
+                                      std::span<const std::string_view> going_on);
+GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Num& n, std::string_view sentence,
+                                      std::initializer_list<std::string_view> scale_words,
+                                      std::span<const std::string_view> going_on);
 
 // The rules of amounts joined with their cents, the same in the languages
 // that write the cents after the amount, in this order: an amount in cents

@@ -520,7 +520,14 @@ public:
     // number ("8pm on 15", "alle sette del 15", "on 15 at 8:00"), or, with
     // no such word, a date of digits and separators ("04/21/2016, 8pm").
     // A clock time said with such a day is not a time of the reference day.
+    // It holds too for a day's number, a word of ReadingCues::month_links and
+    // a word right before the time, white space between ("23 de Out às
+    // sete"): a date, whose month the rules may not read, that the time is
+    // said of.
     bool beside_an_unread_day(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether a day's number and a word of ReadingCues::month_links stand
+    // right before the word at text[word..], white space between.
+    bool day_and_month_link_before(std::string_view text, std::uint32_t word) const;
     // The end of the longest of the language's words that name a day by its
     // number (set_day_number_words) starting at text[at, ..) as a whole
     // word; `at` when none does.

@@ -139,9 +139,19 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
                     .time(time_of_day)
                     .text(R"(h(?:\.|oras)?)")
                     .produce(produce::time_not_latent));
+    // After "el" or "del" digits joined by a dot are a date ("el 12.5", "el
+    // 4.22"), never a clock time, which Spanish puts after "las".
     VOKRA_TRY(b.rule("hh(:|h)mm (time-of-day)")
                     .text(R"(((?:[01]?\d)|(?:2[0-3]))[:h\.]([0-5]\d))")
-                    .produce(produce::hour_minute(clock)));
+                    .produce([clock](const produce::Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        const bool dot = sentence.substr(m.byte_range.start, m.byte_range.size()).find('.') !=
+                                         std::string_view::npos;
+                        static constexpr std::string_view kArticles[] = {"el", "El", "del", "Del"};
+                        if (dot && is_one_of(word_before(sentence, m.byte_range.start), kArticles)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::hour_minute(clock)(m);
+                    }));
     VOKRA_TRY(b.rule("hh:mm:ss")
                     .text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d)[:.]([0-5]\d))")
                     .produce(produce::hour_minute_second(clock)));
@@ -226,6 +236,20 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
 GrammarResult<void> build_rules_es_clock(RuleSetBuilder& b) {
     VOKRA_TRY(build_rules_es_nth_and_last(b));
     return build_rules_es_clock_times(b);
+}
+
+GrammarResult<void> build_rules_es_said_times(RuleSetBuilder& b) {
+    // "10 minutos para las seis" is 5:50, as "faltan 10 minutos para las
+    // seis" is. The unit says they are minutes: a bare number before "para"
+    // may count what the time is for ("una mesa para cuatro para las ocho").
+    return b.rule("<minutes> to <hour-of-day>")
+        .integer(pred::integer_between(1, 59))
+        .text(R"(min(?:\.|utos?|s)? para(?: las?)?)")
+        .time(pred::is_hour)
+        .produce([](const Int& n, const Text& w, const Time& h) {
+            const RelativeMinute minutes{static_cast<std::int32_t>(n->value)};
+            return produce::hour_minus_minutes.on_hour_clock()(h, w, produce::Rel{minutes, n.node});
+        });
 }
 
 }  // namespace grammar::es

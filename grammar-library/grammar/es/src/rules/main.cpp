@@ -148,6 +148,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
     // symbols after the last one and the numbered symbols stay as they are.
     VOKRA_TRY(build_rules_es_number_words(b));
     VOKRA_TRY(build_rules_es_time_ranges(b));
+    VOKRA_TRY(build_rules_es_money_words(b));
+    VOKRA_TRY(build_rules_es_said_times(b));
     // "son las 8", "a las 8": a time; "una alarma": an article, not the number one.
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",

@@ -59,14 +59,15 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
                     .produce([](const Money& a, const Int& n, std::string_view sentence) {
                         return produce::bare_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"});
                     }));
-    // "diez euros con veinte": after "con" the bare number is the cents. After
-    // "y" it may count something else ("20 euros y 3 manzanas").
+    // "diez euros con veinte": after "con" the bare number is the cents,
+    // unless a word after it says what else it counts ("20 euros con 3
+    // monedas"); so after "y" (build_rules_es_money_words).
     VOKRA_TRY(b.rule("intersect (con X)")
                     .amount_of_money(pred::whole_not_in_cents)
                     .text("con")
                     .integer(pred::integer_between(1, 99))
                     .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
-                        return produce::bare_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"});
+                        return produce::joined_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"}, kWordsGoingOn);
                     }));
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));
     VOKRA_TRY(b.rule("<amount> <unit>").number().money_unit().produce(produce::amount_in_unit));
@@ -84,6 +85,19 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
         b.rule("exactly <amount-of-money>").text("exactamente").amount_of_money().produce(produce::with_precision(Precision::Exact)));
     VOKRA_TRY(b.rule("<amount-of-money> exactly").amount_of_money().text("exactos").produce(produce::with_precision(Precision::Exact)));
     return {};
+}
+
+GrammarResult<void> build_rules_es_money_words(RuleSetBuilder& b) {
+    // "12 euros y 40", "dos euros y quince a Ana": the cents after "y",
+    // unless a word after them says what else they count ("20 euros y 3
+    // manzanas").
+    return b.rule("intersect (y X)")
+        .amount_of_money(pred::whole_not_in_cents)
+        .text("y")
+        .integer(pred::integer_between(1, 99))
+        .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
+            return produce::joined_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"}, kWordsGoingOn);
+        });
 }
 
 }  // namespace grammar::es

@@ -187,6 +187,30 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                     .text("con")
                     .number()
                     .produce(produce::whole_and_fraction));
+    // "siete con cincuenta" is 7.50, "trescientos cuarenta y siete con
+    // quinientos doce" 347.512: the decimals said as one number after "con".
+    // After it a word that goes on with the sentence, a currency, a
+    // percentage or degrees; any other may say what the number counts
+    // ("para dos con tres niños"), and "y" goes on with the number itself
+    // ("once con uno y medio"): no decimal is read there.
+    VOKRA_TRY(b.rule("<integer> con <integer> (decimal)")
+                    .number(pred::not_prefixed)
+                    .text("con")
+                    .number()
+                    .produce([](const Num& whole, const Text& w, const Num& digits,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        static constexpr std::string_view kUnits[] = {
+                            "euros", "euro", "dólares", "dolares", "dólar", "dolar", "pesos", "libras", "grados", "%",
+                        };
+                        const std::string_view next = word_after(sentence, digits.byte_range().end);
+                        const auto* a = std::get_if<IntegerValue>(&*whole);
+                        const auto* d = std::get_if<IntegerValue>(&*digits);
+                        if (a == nullptr || d == nullptr || a->value < 0 || d->value < 1 || d->value > 999 ||
+                            (!next.empty() && !is_one_of(next, kWordsGoingOn) && !is_one_of(next, kUnits))) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::point_number(whole, w, digits);
+                    }));
     // One digit over a larger one is a fraction, "3/4 de la tarta"; with "el"
     // before it ("el 3/4") or more digits ("25/12") it is a date.
     VOKRA_TRY(b.rule("<digit>/<digit> fraction").text("([1-9])/([1-9])").produce(produce::digit_fraction));

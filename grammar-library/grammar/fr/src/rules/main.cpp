@@ -149,6 +149,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     VOKRA_TRY(build_rules_fr_percentage(b));
     VOKRA_TRY(build_rules_fr_fractions(b));
     VOKRA_TRY(build_rules_fr_said_times(b));
+    VOKRA_TRY(build_rules_fr_money_words(b));
     // "il est 8h30" and "quinze heures et demie" are clock times, not
     // durations; "une minuterie" holds an article, not the number one; "8
     // euros" and "8 personnes" count something, they are no eight o'clock.

@@ -87,4 +87,22 @@ GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
     return {};
 }
 
+GrammarResult<void> build_rules_fr_money_words(RuleSetBuilder& b) {
+    // "12 euros et 40", "deux euros et quinze à Anna": the cents after
+    // "et", unless a word after them says what else they count ("20 euros
+    // et 3 pommes").
+    static constexpr std::string_view kGoingOn[] = {
+        "à", "a", "au", "aux", "pour", "par", "de", "du", "des", "en", "le", "la", "les", "et", "ou",
+        "avec", "sans", "chaque", "que", "aujourd'hui", "demain", "hier", "maintenant", "plus", "moins", "mais",
+        "s'il", "svp", "merci",
+    };
+    return b.rule("intersect (et X)")
+        .amount_of_money(pred::whole_not_in_cents)
+        .text("et")
+        .integer(pred::integer_between(1, 99))
+        .produce([](const Money& a, const Text&, const Int& n, std::string_view sentence) {
+            return produce::joined_cents(*a, n, sentence, {"cent", "mill"}, kGoingOn);
+        });
+}
+
 }  // namespace grammar::fr

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/twelve_hour_clock.hpp"
@@ -119,6 +120,27 @@ GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
                   .text("(?:è|era|sarà)(?: l')?")
                   .time(time_of_day)
                   .produce(ItIsOneOrNoon{}));
+    // "alle nove e tre quarti" is 9:45, as "alle nove e un quarto" is 9:15.
+    VOKRA_TRY(b.rule("and three quarters (relative minutes)").text("e (?:3|tre) quarti").produce(
+        produce::relative_minutes(45)));
+    // "per le otto e quaranta", "una sveglia per le 7": the time asked
+    // for. "le" is also the article ("per le 3 persone"): a bare hour is one
+    // only where nothing follows it, or a word that goes on with a clock
+    // time.
+    static constexpr std::string_view kAfterHour[] = {
+        "e",    "meno", "di",  "del",   "della", "in",  "am",      "pm",   "a",        "p",
+        "ore",  "oggi", "domani", "stasera", "stamattina", "stanotte", "circa", "precise", "esatte", "o",
+    };
+    VOKRA_TRY(b.rule("for <time-of-day>")
+                  .text("per (?:le|l')")
+                  .time(time_of_day)
+                  .produce([](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view next = word_after(sentence, t.byte_range().end);
+                      if (t->latent && !next.empty() && !is_one_of(next, kAfterHour)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::time_not_latent(w, t);
+                  }));
     // Clock times take their article after the interval words ("dalle 5
     // alle 6", "tra le 4 e le 5"), and "di" ties a time to its day ("tra le
     // 4 e le 5 di oggi").

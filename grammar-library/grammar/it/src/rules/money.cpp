@@ -6,6 +6,7 @@
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/it/rules.hpp"
+#include "words.hpp"
 
 namespace grammar::it {
 
@@ -55,8 +56,10 @@ GrammarResult<void> build_rules_it_money(RuleSetBuilder& b) {
     const auto cents = [](const Money& a, const Num& n, std::string_view sentence) {
         return produce::bare_cents(*a, n, sentence, {"cent", "mil", "miliard"});
     };
-    const auto and_cents = [cents](const Money& a, const Text&, const Num& n, std::string_view sentence) {
-        return cents(a, n, sentence);
+    // After "e" a word may say what else the number counts ("20 euro e 3
+    // mele"): no cents there.
+    const auto and_cents = [](const Money& a, const Text&, const Num& n, std::string_view sentence) {
+        return produce::joined_cents(*a, n, sentence, {"cent", "mil", "miliard"}, kWordsGoingOn);
     };
     VOKRA_TRY(b.rule("intersect (and X)").amount_of_money(pred::whole_not_in_cents).text("e").number().produce(and_cents));
     VOKRA_TRY(b.rule("intersect").amount_of_money(pred::whole_not_in_cents).number().produce(cents));

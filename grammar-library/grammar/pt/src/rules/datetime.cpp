@@ -246,10 +246,11 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       }
                       return produce::time_not_latent(at, h);
                   }));
-    // "quinze para as 9": the hour less the minutes said before it (8:45).
+    // "quinze para as 9": the hour less the minutes said before it (8:45),
+    // with or without their unit ("3 minutos para as oito" is 7:57).
     VOKRA_TRY(b.rule("<minutes> to <hour>")
                   .integer(pred::integer_between(1, 59))
-                  .text("(?:para|pra|p'?ras?) (?:as|a|o)")
+                  .text("(?:min(?:uto)?s? )?(?:para|pra|p'?ras?) (?:as|a|o)")
                   .time(pred::is_hour)
                   .produce([](const Int& n, const Text& w, const Time& h) {
                       const RelativeMinute minutes{static_cast<std::int32_t>(n->value)};
@@ -300,7 +301,7 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     // --- the half of the day after a clock time -----------------------------------------------------
     VOKRA_TRY(b.rule("<time-of-day> am|pm|in the <part-of-day>")
                   .time(time_of_day)
-                  .text(R"(([ap])\.?m\.?|d[ae] (manh[ãa]|madrugada|tarde|noite))")
+                  .text(R"(([ap])\.?m\.?|(?:d[ae]|desta|nesta|esta) (manh[ãa]|madrugada|tarde|noite))")
                   .produce([](const Time& t, const Text& w) -> GrammarResult<Dimension> {
                       if (w.has(1)) {
                           VOKRA_TRY_ASSIGN(const auto half, w.text(1));
@@ -311,9 +312,10 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       return in_half_named(t, w, half);
                   }));
 
-    // The part of the day before the clock time: "à tarde às 7" is 19:00.
+    // The part of the day before the clock time: "à tarde às 7" is 19:00,
+    // "esta noite às 8" 20:00.
     VOKRA_TRY(b.rule("in the <part-of-day> <time-of-day>")
-                  .text("(?:[àa]|pela|na|de|durante a) (manh[ãa]|madrugada|tarde|noite)( [àa]s?)?")
+                  .text("(?:[àa]|pela|na|de|durante a|esta|nesta) (manh[ãa]|madrugada|tarde|noite)( [àa]s?)?")
                   .time(time_of_day)
                   .produce([](const Text& w, const Time& t) -> GrammarResult<Dimension> {
                       // A bare number is a clock time only after "às".
@@ -417,6 +419,24 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   .text(",")
                   .integer(pred::integer_between(1000, 2100))
                   .produce(produce::in_year));
+    // "às" typed without its accent ("voltarei as 7", "as onze e cinco").
+    // "as" is also the article ("as 7 maçãs"): only where nothing follows
+    // the hour, or a word that goes on with a clock time, is it one.
+    static constexpr std::string_view kAfterHour[] = {
+        "e",     "h",     "hora",  "horas", "em",    "da",     "de",   "do",     "desta", "nesta",  "esta",
+        "hoje",  "amanhã", "amanha", "ontem", "menos", "am",   "pm",     "a",     "p",      "no",
+        "na",    "ou",    "até",   "ate",
+    };
+    VOKRA_TRY(b.rule("at <hour> (unaccented)")
+                  .text("as")
+                  .time(pred::is_hour)
+                  .produce([](const Text& at, const Time& h, std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view next = word_after(sentence, h.byte_range().end);
+                      if (!h->latent || (!next.empty() && !is_one_of(next, kAfterHour))) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::time_not_latent(at, h);
+                  }));
     return {};
 }
 

@@ -46,14 +46,23 @@ GrammarResult<Dimension> cents_after(const Money& a, const Num& n, std::string_v
     return produce::bare_cents(*a, n, sentence, {"mil", "bilh", "bili", "trilh"});
 }
 
+// Words that go on with the sentence after the cents ("envia 12 euros e 40
+// para a Ana"): any other word after them may say what else they count ("20
+// euros e 3 maçãs").
+constexpr std::string_view kWordsGoingOn[] = {
+    "a", "à", "ao", "para", "pra", "por", "de", "do", "da", "em", "no", "na", "o", "os", "as", "ou",
+    "com", "sem", "cada", "que", "hoje", "amanhã", "ontem", "agora", "já", "mais", "menos", "mas",
+};
+
 }  // namespace
 
 GrammarResult<void> build_rules_pt_money(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money(pred::not_in_cents).amount_of_money(pred::in_cents).produce(
         produce::plus_cents));
+    // "3 euros e 99 cêntimos", "3 euros com 99 centavos".
     VOKRA_TRY(b.rule("intersect (and X cents)")
                   .amount_of_money(pred::not_in_cents)
-                  .text("e")
+                  .text("e|com")
                   .amount_of_money(pred::in_cents)
                   .produce(produce::plus_cents));
     // A bare number after an amount is its cents only when the amount is
@@ -88,13 +97,14 @@ GrammarResult<void> build_rules_pt_money_words(RuleSetBuilder& b) {
         {"cent", "c[eê]ntimos?", "cent"},
     };
     VOKRA_TRY(produce::add_currency_units(b, kLaterCurrencies));
-    // "dois euros e cinquenta" is 2.50 euros, as "dois euros cinquenta" is.
+    // "dois euros e cinquenta" and "quinze dólares com cinquenta" are 2.50
+    // euros and 15.50 dollars, as "dois euros cinquenta" is.
     VOKRA_TRY(b.rule("intersect (and X)")
                   .amount_of_money(pred::not_in_cents)
-                  .text("e")
+                  .text("e|com")
                   .number()
                   .produce([](const Money& a, const Text&, const Num& n, std::string_view sentence) {
-                      return cents_after(a, n, sentence);
+                      return produce::joined_cents(*a, n, sentence, {"mil", "bilh", "bili", "trilh"}, kWordsGoingOn);
                   }));
     return {};
 }

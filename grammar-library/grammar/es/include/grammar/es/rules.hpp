@@ -5,10 +5,21 @@
 // order, and the order of the rules inside each builder, fixes the symbol
 // numbers the Spanish ranking model refers to.
 
+#include <string_view>
+
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
 
 namespace grammar::es {
+
+// Words that go on with the sentence after a number said as the last part
+// of a value ("dos euros y quince a Ana", "siete con cincuenta por favor"):
+// any other word after it may say what else it counts ("20 euros y 3
+// manzanas", "para dos con tres niños").
+inline constexpr std::string_view kWordsGoingOn[] = {
+    "a", "al", "para", "por", "de", "del", "en", "el", "la", "los", "las", "lo", "o", "u", "con", "sin",
+    "cada", "que", "hoy", "mañana", "ayer", "ahora", "ya", "más", "mas", "menos", "pero",
+};
 
 // The complete Spanish rule set, or the first error of a builder.
 GrammarResult<RuleSet> build_rules_es_main();
@@ -33,5 +44,10 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b);
 // Then, for the same reason, ranges of hours said without a word before
 // them ("17 a 18").
 GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b);
+// Then amounts with their cents after "y" ("12 euros y 40").
+GrammarResult<void> build_rules_es_money_words(RuleSetBuilder& b);
+// Then the minutes before an hour said with their unit ("10 minutos para
+// las seis").
+GrammarResult<void> build_rules_es_said_times(RuleSetBuilder& b);
 
 }  // namespace grammar::es

@@ -36,5 +36,7 @@ GrammarResult<void> build_rules_fr_fractions(RuleSetBuilder& b);
 // Times as they are said around the clock and the day ("il est 8 et quart",
 // "7:56 pm", "fin de demain"), registered last for the same reason.
 GrammarResult<void> build_rules_fr_said_times(RuleSetBuilder& b);
+// Then amounts with their cents after "et" ("12 euros et 40").
+GrammarResult<void> build_rules_fr_money_words(RuleSetBuilder& b);
 
 }  // namespace grammar::fr
