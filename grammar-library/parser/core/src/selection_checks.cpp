@@ -742,14 +742,7 @@ public:
     UnreadDaySpots(const Stash& stash, const RuleSet& rules, const MappedText& text,
                    std::span<const ReportedFacts> facts, std::span<const std::uint32_t> after_clocks,
                    std::span<const ByteRange> days_without_month)
-        : stash_(stash), rules_(rules), mapped_(text), text_(text.text()) {
-        for (const ReportedFacts& f : facts) {
-            if (!f.time) continue;
-            times_.add(f.range);
-            if (f.has_month) dates_.add(f.range);
-        }
-        times_.sort();
-        dates_.sort();
+        : stash_(stash), rules_(rules), mapped_(text), text_(text.text()), facts_(facts) {
         for (std::uint32_t at = 0; at < text_.size(); ++at) {
             if (!digit(at) || (at > 0 && (digit(at - 1) || letter_before(at)))) continue;
             std::uint32_t e = at;
@@ -842,10 +835,26 @@ private:
         }
         return std::ranges::equal_range(*index, at, {}, start_of);
     }
-    bool read_together(const ByteRange& a, const ByteRange& b) const {
-        return times_.holding(ByteRange{std::min(a.start, b.start), std::max(a.end, b.end)});
+    // The times reported (dates: those of them with a month), by place,
+    // read when first asked for.
+    const RangesByStart& reported(bool dates) const {
+        if (!times_) {
+            times_.emplace();
+            dates_.emplace();
+            for (const ReportedFacts& f : facts_) {
+                if (!f.time) continue;
+                times_->add(f.range);
+                if (f.has_month) dates_->add(f.range);
+            }
+            times_->sort();
+            dates_->sort();
+        }
+        return dates ? *dates_ : *times_;
     }
-    bool read_as_date(const ByteRange& a) const { return dates_.holding(a); }
+    bool read_together(const ByteRange& a, const ByteRange& b) const {
+        return reported(false).holding(ByteRange{std::min(a.start, b.start), std::max(a.end, b.end)});
+    }
+    bool read_as_date(const ByteRange& a) const { return reported(true).holding(a); }
     void glued_beside(const ByteRange day) {
         std::uint32_t after = day.end;
         while (after < text_.size() && after - day.end < 3 && glue(text_[after])) ++after;
@@ -1035,9 +1044,9 @@ private:
     const RuleSet& rules_;
     const MappedText& mapped_;
     std::string_view text_;
-    // The times reported, and those of them with a month.
-    RangesByStart times_;
-    RangesByStart dates_;
+    std::span<const ReportedFacts> facts_;
+    mutable std::optional<RangesByStart> times_;
+    mutable std::optional<RangesByStart> dates_;
     std::optional<std::vector<ByteRange>> names_;
     RangesByStart months_;  // the names of months among names()
     // Indices of names() by start and by end, of the stash by start, made
