@@ -815,25 +815,32 @@ private:
         }
         return std::ranges::equal_range(*order, at, {}, key);
     }
-    // The positions of the stash values that start at `at`, of every kind
-    // or (numbers) of the numbers and ordinals only: a long text holds
-    // many, and each day's number of it asks after those of its own place.
-    std::span<const std::uint32_t> values_at(std::uint32_t at, bool numbers = false) const {
-        auto& index = numbers ? numbers_by_start_ : values_by_start_;
-        const auto start_of = [&](std::uint32_t pos) { return stash_.at(pos).root_node->byte_range.start; };
-        if (!index) {
-            index.emplace();
-            if (!numbers) {
-                index->resize(stash_.size());
-                std::iota(index->begin(), index->end(), std::uint32_t{0});
-            }
+    // The positions of the numbers and ordinals of the stash that start at
+    // `at`: a long text holds many, and each day's number of it asks after
+    // those of its own place.
+    std::span<const std::uint32_t> numbers_at(std::uint32_t at) const {
+        const auto start_of = [&](std::uint32_t pos) { return stash_.ranges()[pos].start; };
+        if (!numbers_by_start_) {
+            numbers_by_start_.emplace();
             for (const DimensionKind kind : {DimensionKind::Number, DimensionKind::Ordinal}) {
                 const auto* positions = stash_.positions(static_cast<std::uint8_t>(kind));
-                if (numbers && positions != nullptr) index->insert(index->end(), positions->begin(), positions->end());
+                if (positions != nullptr) numbers_by_start_->insert(numbers_by_start_->end(), positions->begin(), positions->end());
             }
-            std::ranges::sort(*index, {}, start_of);
+            std::ranges::sort(*numbers_by_start_, {}, start_of);
         }
-        return std::ranges::equal_range(*index, at, {}, start_of);
+        return std::ranges::equal_range(*numbers_by_start_, at, {}, start_of);
+    }
+    // Whether a value of the stash starts at `at`: one bit for each place,
+    // set in one pass over the stash when first asked for.
+    bool value_starts_at(std::uint32_t at) const {
+        if (starts_.empty()) {
+            starts_.assign(text_.size() / 64 + 1, 0);
+            for (std::size_t pos = 0; pos < stash_.size(); ++pos) {
+                const std::uint32_t start = stash_.ranges()[pos].start;
+                if (start <= text_.size()) starts_[start >> 6] |= std::uint64_t{1} << (start & 63);
+            }
+        }
+        return at <= text_.size() && ((starts_[at >> 6] >> (at & 63)) & 1) != 0;
     }
     // The times reported (dates: those of them with a month), by place,
     // read when first asked for.
@@ -936,7 +943,7 @@ private:
             return letter(e) ? at : e;
         }
         std::uint32_t best = at;
-        for (const std::uint32_t i : values_at(at, true)) {
+        for (const std::uint32_t i : numbers_at(at)) {
             const ParsedNode& v = stash_.at(i);
             const ByteRange r = v.root_node->byte_range;
             if (r.start != at || r.end <= best || letter(r.end)) continue;
@@ -968,7 +975,7 @@ private:
         if (end - at < 3 || end - at > 4 || letter(end) || digit(end)) return false;
         const bool dotted = end < text_.size() && text_[end] == '.';
         if (!capital_at(at) && !dotted) return false;
-        return values_at(at).empty();
+        return !value_starts_at(at);
     }
     void counted_after(std::uint32_t clock_end) {
         std::uint32_t at = skip_blanks(clock_end);
@@ -1053,8 +1060,8 @@ private:
     // when first asked for.
     std::optional<std::vector<std::uint32_t>> names_by_start_;
     std::optional<std::vector<std::uint32_t>> names_by_end_;
-    mutable std::optional<std::vector<std::uint32_t>> values_by_start_;
     mutable std::optional<std::vector<std::uint32_t>> numbers_by_start_;
+    mutable std::vector<std::uint64_t> starts_;
     std::vector<ByteRange> glued_;
     std::vector<ByteRange> counted_;
 };
