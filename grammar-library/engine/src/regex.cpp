@@ -959,7 +959,8 @@ TextScreen::TextScreen(const std::vector<std::vector<const Regex*>>& groups) {
             if (re->impl_->required.empty()) continue;
             entries_.push_back(Entry{re->impl_->required_set, re});
         }
-        if (heads_.back() == entries_.size()) free_groups_.push_back(g);
+        if (free_groups_.size() <= g / 64) free_groups_.push_back(0);
+        if (heads_.back() == entries_.size()) free_groups_[g / 64] |= std::uint64_t{1} << (g % 64);
         heads_.push_back(static_cast<std::uint32_t>(entries_.size()));
     }
     for (const Entry& e : entries_) top_set_ = std::max(top_set_, e.set);
@@ -990,18 +991,25 @@ void TextScreen::Sentence::groups_that_may_match(std::vector<std::uint32_t>& out
         return;
     }
     // How many entries of each group the scan found a set of: a group
-    // passes when all of its entries are found.
+    // passes when all of its entries are found. The groups that pass are
+    // bits, read in order at the end: a long text passes most groups, which
+    // a sort would cost more.
     thread_local std::vector<std::uint16_t> found_entries;
+    thread_local std::vector<std::uint64_t> passing;
     found_entries.assign(groups, 0);
-    out = s.free_groups_;
+    passing = s.free_groups_;
     for (const std::uint32_t set : *found_) {
         if (std::size_t{set} + 1 >= s.set_heads_.size()) continue;
         for (std::uint32_t k = s.set_heads_[set]; k < s.set_heads_[set + 1]; ++k) {
             const std::uint32_t g = s.set_groups_[k];
-            if (++found_entries[g] == s.heads_[g + 1] - s.heads_[g]) out.push_back(g);
+            if (++found_entries[g] == s.heads_[g + 1] - s.heads_[g]) passing[g >> 6] |= std::uint64_t{1} << (g & 63);
         }
     }
-    std::sort(out.begin(), out.end());
+    for (std::size_t w = 0; w < passing.size(); ++w) {
+        for (std::uint64_t bits = passing[w]; bits != 0; bits &= bits - 1) {
+            out.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+        }
+    }
 }
 
 TextScreen::Sentence TextScreen::in(std::string_view sentence) const {

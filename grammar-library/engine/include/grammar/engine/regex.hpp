@@ -207,10 +207,10 @@ private:
     // expression that requires no text is left out: it may match anywhere.
     std::vector<std::uint32_t> heads_;
     std::vector<Entry> entries_;
-    // The groups of no entry, ascending; the group of each entry by its set
+    // The groups of no entry, a bit each; the group of each entry by its set
     // (set_groups_[set_heads_[set] .. set_heads_[set + 1])), and the
     // highest set of any entry.
-    std::vector<std::uint32_t> free_groups_;
+    std::vector<std::uint64_t> free_groups_;
     std::vector<std::uint32_t> set_heads_;
     std::vector<std::uint32_t> set_groups_;
     std::uint32_t top_set_ = 0;
