@@ -49,12 +49,15 @@ public:
     RuleMemory& memory(std::size_t i) noexcept { return lists_->memories[i]; }
     std::vector<ParsedNode>& fresh() noexcept { return lists_->fresh; }
     std::vector<std::uint32_t>& live() noexcept { return lists_->live; }
+    std::vector<std::uint32_t>& may_match() noexcept { return lists_->may_match; }
 
 private:
     struct Lists {
         std::vector<RuleMemory> memories;
         std::vector<ParsedNode> fresh;
         std::vector<std::uint32_t> live;
+        // The rules whose text patterns may match in the sentence.
+        std::vector<std::uint32_t> may_match;
     };
     static bool& busy() noexcept {
         thread_local bool taken = false;
@@ -188,8 +191,9 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // A terminal rule is applied once: each starts with a clean memory.
     RuleMemory terminal_memory;
     const auto& terminal = rules.terminal_rules();
-    for (std::size_t i = 0; i < terminal.size(); ++i) {
-        if (!terminal_texts.may_match_all(i)) continue;
+    std::vector<std::uint32_t>& may_match = lists.may_match();
+    terminal_texts.groups_that_may_match(may_match);
+    for (const std::uint32_t i : may_match) {
         terminal_memory.reset();
         auto status = terminal[i]->apply_into(stash, sentence, terminal_memory, fresh, context);
         if (!status) return std::unexpected(std::move(status).error());
@@ -207,8 +211,8 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // the passes for good, and a rule with a text pattern that cannot match
     // in this sentence never joins them.
     std::vector<std::uint32_t>& live = lists.live();
-    for (std::uint32_t i = 0; i < composition.size(); ++i) {
-        if (!composition_texts.may_match_all(i)) continue;
+    composition_texts.groups_that_may_match(may_match);
+    for (const std::uint32_t i : may_match) {
         lists.memory(i).reset();
         live.push_back(i);
     }

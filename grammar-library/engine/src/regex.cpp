@@ -588,6 +588,8 @@ struct SentenceScan {
     std::uint32_t scan = 0;
     std::string_view sentence;
     bool active = false;
+    // The sets this scan found, in the order of their first text.
+    std::vector<std::uint32_t> found_sets;
 
     static SentenceScan& current() noexcept {
         thread_local SentenceScan s;
@@ -643,6 +645,7 @@ struct SentenceScan {
         }
         sentence = s;
         active = true;
+        found_sets.clear();
         const auto n = static_cast<std::uint32_t>(s.size());
         words = detail::SentenceGaps::words(n);
         if (starts.size() < known_sets * words) starts.resize(known_sets * words);
@@ -657,6 +660,7 @@ struct SentenceScan {
                 if (e.scan != scan) {
                     e = Seen{scan, i, i};
                     std::fill(bits, bits + words, 0);
+                    found_sets.push_back(set);
                 }
                 e.last = i;
                 bits[i >> 6] |= std::uint64_t{1} << (i & 63);
@@ -950,12 +954,61 @@ bool Regex::may_match(std::string_view text, std::size_t from) const {
 TextScreen::TextScreen(const std::vector<std::vector<const Regex*>>& groups) {
     heads_.reserve(groups.size() + 1);
     heads_.push_back(0);
-    for (const auto& group : groups) {
-        for (const Regex* re : group) {
+    for (std::uint32_t g = 0; g < groups.size(); ++g) {
+        for (const Regex* re : groups[g]) {
             if (re->impl_->required.empty()) continue;
             entries_.push_back(Entry{re->impl_->required_set, re});
         }
+        if (free_groups_.size() <= g / 64) free_groups_.push_back(0);
+        if (heads_.back() == entries_.size()) free_groups_[g / 64] |= std::uint64_t{1} << (g % 64);
         heads_.push_back(static_cast<std::uint32_t>(entries_.size()));
+    }
+    for (const Entry& e : entries_) top_set_ = std::max(top_set_, e.set);
+    // An expression searched apart from the parse has no set: the groups
+    // are then asked one by one.
+    if (top_set_ == Regex::Impl::kNoSet) return;
+    set_heads_.assign(std::size_t{top_set_} + 2, 0);
+    for (const Entry& e : entries_) ++set_heads_[e.set + 1];
+    for (std::size_t k = 1; k < set_heads_.size(); ++k) set_heads_[k] += set_heads_[k - 1];
+    set_groups_.resize(entries_.size());
+    std::vector<std::uint32_t> next(set_heads_.begin(), set_heads_.end() - 1);
+    for (std::uint32_t g = 0; g + 1 < heads_.size(); ++g) {
+        for (std::uint32_t k = heads_[g]; k < heads_[g + 1]; ++k) set_groups_[next[entries_[k].set]++] = g;
+    }
+}
+
+void TextScreen::Sentence::groups_that_may_match(std::vector<std::uint32_t>& out) const {
+    const TextScreen& s = *screen_;
+    out.clear();
+    if (s.heads_.empty()) return;
+    const std::size_t groups = s.heads_.size() - 1;
+    // A set the scan does not know (an expression compiled after it began),
+    // or no scan: each group is asked.
+    if (found_ == nullptr || (!s.entries_.empty() && s.top_set_ >= known_)) {
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            if (may_match_all(g)) out.push_back(g);
+        }
+        return;
+    }
+    // How many entries of each group the scan found a set of: a group
+    // passes when all of its entries are found. The groups that pass are
+    // bits, read in order at the end: a long text passes most groups, which
+    // a sort would cost more.
+    thread_local std::vector<std::uint16_t> found_entries;
+    thread_local std::vector<std::uint64_t> passing;
+    found_entries.assign(groups, 0);
+    passing = s.free_groups_;
+    for (const std::uint32_t set : *found_) {
+        if (std::size_t{set} + 1 >= s.set_heads_.size()) continue;
+        for (std::uint32_t k = s.set_heads_[set]; k < s.set_heads_[set + 1]; ++k) {
+            const std::uint32_t g = s.set_groups_[k];
+            if (++found_entries[g] == s.heads_[g + 1] - s.heads_[g]) passing[g >> 6] |= std::uint64_t{1} << (g & 63);
+        }
+    }
+    for (std::size_t w = 0; w < passing.size(); ++w) {
+        for (std::uint64_t bits = passing[w]; bits != 0; bits &= bits - 1) {
+            out.push_back(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+        }
     }
 }
 
@@ -973,6 +1026,7 @@ TextScreen::Sentence TextScreen::in(std::string_view sentence) const {
         out.stride_ = sizeof(Seen);
         out.known_ = static_cast<std::uint32_t>(std::min(scan->known_sets, scan->seen.size()));
         out.scan_ = scan->scan;
+        out.found_ = &scan->found_sets;
     }
     return out;
 }

@@ -530,21 +530,25 @@ TEST(Regex, AnExpressionSearchedApartFromTheParseStillTestsItsTexts) {
 
 // A rule whose text patterns cannot all match in a sentence is not applied
 // to it: the screen answers as each expression's own test does, whether the
-// sentence is the one the parse's scan read or not.
+// sentence is the one the parse's scan read or not, asked group by group or
+// for the list of the groups that may match.
 TEST(Regex, TheScreenOfEachRulesTextsAnswersAsTheExpressionsDo) {
     const Regex de = compile("del?|de la");
     const Regex tarde = compile(R"(tarde\b)");
     const Regex digits = compile(R"(\d+)");
     const Regex anything = compile(R"((?i)x?)");  // requires no text
     const std::vector<std::vector<const Regex*>> groups = {
-        {}, {&de}, {&tarde}, {&de, &tarde}, {&anything}, {&digits, &de}, {&anything, &tarde},
+        {}, {&de}, {&tarde}, {&de, &tarde}, {&anything}, {&digits, &de}, {&anything, &tarde}, {&tarde, &tarde},
     };
     const TextScreen screen(groups);
     const std::string_view sentences[] = {"", "a las 5 de la tarde", "de noche", "tarde 7", "x"};
+    std::vector<std::uint32_t> listed;
     for (const std::string_view sentence : sentences) {
         std::vector<bool> want;
+        std::vector<std::uint32_t> want_listed;
         for (const auto& group : groups) {
             want.push_back(std::ranges::all_of(group, [&](const Regex* re) { return re->may_match(sentence); }));
+            if (want.back()) want_listed.push_back(static_cast<std::uint32_t>(want.size() - 1));
         }
         for (const bool scanned : {false, true}) {
             std::optional<detail::SentenceTexts> scan;
@@ -554,6 +558,8 @@ TEST(Regex, TheScreenOfEachRulesTextsAnswersAsTheExpressionsDo) {
                 EXPECT_EQ(in.may_match_all(g), want[g])
                     << "group " << g << " in \"" << sentence << '"' << (scanned ? " scanned" : "");
             }
+            in.groups_that_may_match(listed);
+            EXPECT_EQ(listed, want_listed) << "in \"" << sentence << '"' << (scanned ? " scanned" : "");
         }
         // Another sentence's scan, which holds every text, tells nothing of
         // this one.
@@ -563,6 +569,8 @@ TEST(Regex, TheScreenOfEachRulesTextsAnswersAsTheExpressionsDo) {
         for (std::size_t g = 0; g < groups.size(); ++g) {
             EXPECT_EQ(in.may_match_all(g), want[g]) << "group " << g << " in \"" << sentence << "\" beside another";
         }
+        in.groups_that_may_match(listed);
+        EXPECT_EQ(listed, want_listed) << "in \"" << sentence << "\" beside another";
     }
     // The answers themselves, not only their agreement with the expressions.
     const TextScreen::Sentence in = screen.in("a las 5 de la tarde");

@@ -219,5 +219,47 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
     expect_reported(cases);
 }
 
+// A sentence said among many others reads as it does alone, and so do
+// they: the checks that ask after the values beside a value (unread dates,
+// amounts, weekday names, clock times of no day) find its neighbours by
+// place in a long text, and must find the same ones as in a short one.
+TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
+    struct Among {
+        Language language;
+        // Said many times before and after the sentence; it holds the
+        // values those checks look for.
+        const char* others;
+        const char* sentence;
+    };
+    const char* const english = "Call me at 5. It costs $3. Remind me on Monday, 4. The 7th of June was fine.";
+    const char* const german = "Ruf mich um 5 an. Es kostet 3 Euro. Freitag, 23. kommt er.";
+    const Among cases[] = {
+        {Language::EN, english, "Pay $5.00 at 9 am tomorrow."},
+        {Language::EN, english, "Meet me this friday (dec-18) at noon."},
+        {Language::EN, english, "It is 35 °C on Monday."},
+        {Language::EN, english, "Wake me at 10:38, 16 Nov. 2016."},
+        {Language::DE, german, "Am 16. Nov. 2016 10:38 kam der Zug."},
+        {Language::DE, german, "Es sind 35 °C am Montag."},
+    };
+    constexpr int kCopies = 30;
+    for (const Among& c : cases) {
+        const auto read = [&](std::string_view text) {
+            auto got = testing::extracted(c.language, text, kAllOutputKinds, "2026-12-16 09:30:00", zone_of(c.language));
+            std::ranges::sort(got);
+            return got;
+        };
+        std::string text;
+        std::vector<std::string> wanted = read(c.sentence);
+        const std::vector<std::string> others = read(c.others);
+        for (int i = 0; i < 2 * kCopies; ++i) {
+            if (i == kCopies) text += std::string(c.sentence) + " ";
+            text += std::string(c.others) + " ";
+            wanted.insert(wanted.end(), others.begin(), others.end());
+        }
+        std::ranges::sort(wanted);
+        EXPECT_EQ(read(text), wanted) << language_code(c.language) << ": " << c.sentence;
+    }
+}
+
 }  // namespace
 }  // namespace grammar

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 
 #include "grammar/engine/small_vec.hpp"
 #include "grammar/walk_budget.hpp"
@@ -664,11 +665,14 @@ bool names_one_day(const ResolvedValue& value) {
     return days && days->first == days->last;
 }
 
+// The most bytes between a weekday and the date it is said beside.
+constexpr std::uint32_t kWeekdayGap = 8;
+
 // A weekday alone ("月曜日", "next monday" is no such), said right before or
 // after one of `dates`, with white space, a comma or "、" between at most.
 bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, ByteRange weekday) {
     const auto only_separators = [&](std::uint32_t from, std::uint32_t to) {
-        if (from > to || to - from > 8) return false;
+        if (from > to || to - from > kWeekdayGap) return false;
         std::string_view gap = text.substr(from, to - from);
         while (!gap.empty()) {
             if (gap.front() == ' ' || gap.front() == ',' || gap.front() == '\t') {
@@ -795,28 +799,87 @@ private:
             const ByteRange r = v.root_node->byte_range;
             if (r.start < r.end && text_.substr(r.start, r.size()).find_first_of(" \t") == std::string_view::npos) {
                 names_->push_back(r);
+                if (k == FormKind::Month) months_.add(r);
             }
         }
+        months_.sort();
         return *names_;
     }
+    // The names that start (by_end: end) at `at`, in the order of names().
+    std::span<const std::uint32_t> names_at(std::uint32_t at, bool by_end) {
+        auto& order = by_end ? names_by_end_ : names_by_start_;
+        const auto key = [&](std::uint32_t i) { return by_end ? names()[i].end : names()[i].start; };
+        if (!order) {
+            order.emplace(names().size());
+            std::iota(order->begin(), order->end(), std::uint32_t{0});
+            std::ranges::stable_sort(*order, {}, key);
+        }
+        return std::ranges::equal_range(*order, at, {}, key);
+    }
+    // The positions of the numbers and ordinals of the stash that start at
+    // `at`: a long text holds many, and each day's number of it asks after
+    // those of its own place.
+    std::span<const std::uint32_t> numbers_at(std::uint32_t at) const {
+        const auto start_of = [&](std::uint32_t pos) { return stash_.ranges()[pos].start; };
+        if (!numbers_by_start_) {
+            numbers_by_start_.emplace();
+            for (const DimensionKind kind : {DimensionKind::Number, DimensionKind::Ordinal}) {
+                const auto* positions = stash_.positions(static_cast<std::uint8_t>(kind));
+                if (positions != nullptr) numbers_by_start_->insert(numbers_by_start_->end(), positions->begin(), positions->end());
+            }
+            std::ranges::sort(*numbers_by_start_, {}, start_of);
+        }
+        return std::ranges::equal_range(*numbers_by_start_, at, {}, start_of);
+    }
+    // Whether a value of the stash starts at `at`: one bit for each place,
+    // set in one pass over the stash when first asked for.
+    bool value_starts_at(std::uint32_t at) const {
+        if (starts_.empty()) {
+            starts_.assign(text_.size() / 64 + 1, 0);
+            for (std::size_t pos = 0; pos < stash_.size(); ++pos) {
+                const std::uint32_t start = stash_.ranges()[pos].start;
+                if (start <= text_.size()) starts_[start >> 6] |= std::uint64_t{1} << (start & 63);
+            }
+        }
+        return at <= text_.size() && ((starts_[at >> 6] >> (at & 63)) & 1) != 0;
+    }
+    // The times reported (dates: those of them with a month), by place,
+    // read when first asked for.
+    const RangesByStart& reported(bool dates) const {
+        if (!times_) {
+            times_.emplace();
+            dates_.emplace();
+            for (const ReportedFacts& f : facts_) {
+                if (!f.time) continue;
+                times_->add(f.range);
+                if (f.has_month) dates_->add(f.range);
+            }
+            times_->sort();
+            dates_->sort();
+        }
+        return dates ? *dates_ : *times_;
+    }
     bool read_together(const ByteRange& a, const ByteRange& b) const {
-        const std::uint32_t from = std::min(a.start, b.start), to = std::max(a.end, b.end);
-        return std::ranges::any_of(facts_, [&](const ReportedFacts& f) {
-            return f.time && f.range.start <= from && to <= f.range.end;
-        });
+        return reported(false).holding(ByteRange{std::min(a.start, b.start), std::max(a.end, b.end)});
     }
-    bool read_as_date(const ByteRange& a) const {
-        return std::ranges::any_of(facts_, [&](const ReportedFacts& f) {
-            return f.time && f.has_month && f.range.start <= a.start && a.end <= f.range.end;
-        });
-    }
+    bool read_as_date(const ByteRange& a) const { return reported(true).holding(a); }
     void glued_beside(const ByteRange day) {
         std::uint32_t after = day.end;
         while (after < text_.size() && after - day.end < 3 && glue(text_[after])) ++after;
         std::uint32_t before = day.start;
         while (before > 0 && day.start - before < 3 && glue(text_[before - 1])) --before;
         if (!(after > day.end && letter(after)) && !(before < day.start && letter_before(before))) return;
-        for (const ByteRange& name : names()) {
+        // The names glued on either side, in the order of names().
+        SmallVec<std::uint32_t, 4> beside;
+        if (after > day.end) {
+            for (const std::uint32_t i : names_at(after, false)) beside.push_back(i);
+        }
+        if (before < day.start) {
+            for (const std::uint32_t i : names_at(before, true)) beside.push_back(i);
+        }
+        std::sort(beside.begin(), beside.end());
+        for (const std::uint32_t i : beside) {
+            const ByteRange name = names()[i];
             const bool glued = (after > day.end && name.start == after) || (before < day.start && name.end == before);
             if (!glued || read_together(day, name)) continue;
             // A date read with its month is what was said, and a weekday
@@ -852,18 +915,18 @@ private:
         std::uint32_t back = day.start;
         while (back > 0 && day.start - back < 3 && (blank(back - 1) || text_[back - 1] == ',')) --back;
         if (back == day.start || !letter_before(back) || read_as_date(day)) return;
-        for (const ByteRange& name : names()) {
+        for (const std::uint32_t i : names_at(back, true)) {
+            const ByteRange name = names()[i];
             if (name.end != back || stash_month_at(name) || read_together(day, name)) continue;
             counted_.push_back(ByteRange{name.start, day.end});
             return;
         }
     }
-    bool stash_month_at(const ByteRange& name) const {
-        return std::ranges::any_of(stash_.values(), [&](const ParsedNode& v) {
-            const TimeValue* t = v.value.get_if<TimeValue>();
-            return t != nullptr && t->form.kind() == FormKind::Month && v.root_node->byte_range.start == name.start &&
-                   v.root_node->byte_range.end == name.end;
-        });
+    // Whether the stash holds a month's name over `name`, one of names():
+    // such a month is one of them too.
+    bool stash_month_at(const ByteRange& name) {
+        names();
+        return months_.has(name);
     }
     std::uint32_t skip_blanks(std::uint32_t at) const {
         while (blank(at)) ++at;
@@ -881,7 +944,8 @@ private:
             return letter(e) ? at : e;
         }
         std::uint32_t best = at;
-        for (const ParsedNode& v : stash_.values()) {
+        for (const std::uint32_t i : numbers_at(at)) {
+            const ParsedNode& v = stash_.at(i);
             const ByteRange r = v.root_node->byte_range;
             if (r.start != at || r.end <= best || letter(r.end)) continue;
             std::int64_t n = 0;
@@ -912,8 +976,7 @@ private:
         if (end - at < 3 || end - at > 4 || letter(end) || digit(end)) return false;
         const bool dotted = end < text_.size() && text_[end] == '.';
         if (!capital_at(at) && !dotted) return false;
-        return std::ranges::none_of(stash_.values(),
-                                    [&](const ParsedNode& v) { return v.root_node->byte_range.start == at; });
+        return !value_starts_at(at);
     }
     void counted_after(std::uint32_t clock_end) {
         std::uint32_t at = skip_blanks(clock_end);
@@ -963,7 +1026,8 @@ private:
         const ByteRange day{at, day_end};
         std::uint32_t name_end = name_at;
         if (before != Before::Anything) {
-            for (const ByteRange& name : names()) {
+            for (const std::uint32_t i : names_at(name_at, false)) {
+                const ByteRange name = names()[i];
                 if (name.start == name_at && stash_month_at(name) && !read_together(day, name)) name_end = name.end;
             }
         }
@@ -989,9 +1053,56 @@ private:
     const MappedText& mapped_;
     std::string_view text_;
     std::span<const ReportedFacts> facts_;
+    mutable std::optional<RangesByStart> times_;
+    mutable std::optional<RangesByStart> dates_;
     std::optional<std::vector<ByteRange>> names_;
+    RangesByStart months_;  // the names of months among names()
+    // Indices of names() by start and by end, of the stash by start, made
+    // when first asked for.
+    std::optional<std::vector<std::uint32_t>> names_by_start_;
+    std::optional<std::vector<std::uint32_t>> names_by_end_;
+    mutable std::optional<std::vector<std::uint32_t>> numbers_by_start_;
+    mutable std::vector<std::uint64_t> starts_;
     std::vector<ByteRange> glued_;
     std::vector<ByteRange> counted_;
+};
+
+// Dates a reported value is asked about, looked up by place: each value of
+// a long text asks after the dates beside it, and reading every date of the
+// text for each would cost their product.
+class DatesBeside {
+public:
+    explicit DatesBeside(std::span<const ByteRange> dates) : by_end_(dates.begin(), dates.end()) {
+        std::ranges::sort(by_end_, {}, &ByteRange::end);
+        by_start_.reserve(dates.size());
+        for (const ByteRange d : dates) by_start_.add(d);
+        by_start_.sort();
+    }
+
+    // Whether one is near `a` in its phrase (near_in_phrase of the text
+    // between). The gap to a farther date holds the gap to the nearest on
+    // that side, and so as many words and stops at least: the nearest ones
+    // tell.
+    bool near(std::string_view text, ByteRange a) const {
+        const auto before = std::ranges::upper_bound(by_end_, a.start, {}, &ByteRange::end);
+        if (before != by_end_.begin() && near_in_phrase(text.substr(std::prev(before)->end, a.start - std::prev(before)->end))) {
+            return true;
+        }
+        const auto after = by_start_.starting_in(a.end, ~std::uint32_t{0});
+        return !after.empty() && after.front().end > a.start &&
+               near_in_phrase(text.substr(a.end, after.front().start - a.end));
+    }
+    // Whether one overlaps `a`.
+    bool overlaps(ByteRange a) const {
+        return std::ranges::any_of(by_start_.near(a, 0),
+                                   [&](const ByteRange& d) { return a.start < d.end && d.start < a.end; });
+    }
+    // Those that end or start within `gap` bytes of `a`, or overlap it.
+    std::span<const ByteRange> around(ByteRange a, std::uint32_t gap) const { return by_start_.near(a, gap); }
+
+private:
+    std::vector<ByteRange> by_end_;
+    RangesByStart by_start_;
 };
 }  // namespace
 
@@ -1530,34 +1641,25 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
     // A clock time of no day right beside a date whose day the rules did not
     // read ("16. Nov. 2016 10:38") is that date's, not today's.
     if (dates_unread.empty()) return;
+    const DatesBeside unread(dates_unread), in_pieces(dates_in_pieces);
     remove_reported(out, out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ByteRange a = out_facts[i].range;
-        const auto near = [&](const ByteRange& d) {
-            if (d.end <= a.start) return near_in_phrase(text.substr(d.end, a.start - d.end));
-            if (a.end <= d.start) return near_in_phrase(text.substr(a.end, d.start - a.end));
-            return false;
-        };
-        const bool beside =
-            (out_facts[i].clock_only && !out_facts[i].guessed && std::ranges::any_of(dates_unread, near)) ||
-            (hour_of_no_date(i) && std::ranges::any_of(dates_in_pieces, near));
+        const bool beside = (out_facts[i].clock_only && !out_facts[i].guessed && unread.near(text, a)) ||
+                            (hour_of_no_date(i) && in_pieces.near(text, a));
         if (beside) return SelectionCheck::ClockApartFromItsDay;
         // Nor is a day's number read alone inside that date ("el 22" of
         // "el 22 do febrero"): it is that month's day.
-        const bool day_of_it = out_facts[i].dated && !out_facts[i].has_month &&
-                               std::ranges::any_of(dates_unread, [&](const ByteRange& d) {
-                                   return a.start < d.end && d.start < a.end;
-                               });
+        const bool day_of_it = out_facts[i].dated && !out_facts[i].has_month && unread.overlaps(a);
         // Nor a weekday said right beside it, nor a time read from a
         // piece of a date the rules left in pieces, nor a day named
         // right beside such a date ("this friday (dec-18)").
         const bool weekday_of_it =
             out_facts[i].time && !out_facts[i].dated &&
-            (out_facts[i].weekday_only ? weekday_beside(dates_unread, text, a)
-                                       : names_one_day(out[i].value) && weekday_beside(dates_in_pieces, text, a));
+            (out_facts[i].weekday_only
+                 ? weekday_beside(unread.around(a, kWeekdayGap), text, a)
+                 : names_one_day(out[i].value) && weekday_beside(in_pieces.around(a, kWeekdayGap), text, a));
         if (weekday_of_it) return SelectionCheck::WeekdayBesideDate;
-        const bool piece_of_it = out_facts[i].time && std::ranges::any_of(dates_in_pieces, [&](const ByteRange& d) {
-                                     return a.start < d.end && d.start < a.end;
-                                 });
+        const bool piece_of_it = out_facts[i].time && in_pieces.overlaps(a);
         if (day_of_it || piece_of_it) return SelectionCheck::PieceOfUnreadDate;
         return std::nullopt;
     });

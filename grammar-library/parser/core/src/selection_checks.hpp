@@ -54,6 +54,60 @@ struct ReportedFacts {
     const ParsedNode* node = nullptr;
 };
 
+// Ranges by start, with the length of the longest, so that those near a
+// place are found without reading the others: a long text holds many,
+// and each range of its parse asks after its neighbours.
+class RangesByStart {
+public:
+    void clear() {
+        by_start_.clear();
+        longest_ = 0;
+    }
+    void reserve(std::size_t n) { by_start_.reserve(n); }
+    void add(ByteRange r) {
+        by_start_.push_back(r);
+        longest_ = std::max(longest_, r.size());
+    }
+    void sort() { std::ranges::sort(by_start_, {}, [](const ByteRange& r) { return std::pair(r.start, r.end); }); }
+    template <class Which>
+    void erase_if(Which which) {
+        std::erase_if(by_start_, which);
+    }
+    bool empty() const { return by_start_.empty(); }
+    // Those that start in [from, to).
+    std::span<const ByteRange> starting_in(std::uint32_t from, std::uint32_t to) const {
+        const auto first = std::ranges::lower_bound(by_start_, from, {}, &ByteRange::start);
+        const auto last = std::ranges::lower_bound(first, by_start_.end(), to, {}, &ByteRange::start);
+        return {first, last};
+    }
+    // Those that may hold `r`.
+    std::span<const ByteRange> holding_range(ByteRange r) const {
+        return starting_in(r.start >= longest_ ? r.start - longest_ : 0, r.start + 1);
+    }
+    // Those that may end or start within `gap` bytes of `r`, or overlap it.
+    std::span<const ByteRange> near(ByteRange r, std::uint32_t gap) const {
+        const std::uint32_t reach = gap + longest_;
+        return starting_in(r.start >= reach ? r.start - reach : 0, r.end + gap + 1);
+    }
+    // Whether one lies inside `in`.
+    bool inside(ByteRange in) const {
+        return std::ranges::any_of(starting_in(in.start, in.end + 1),
+                                   [&](const ByteRange& r) { return r.end <= in.end; });
+    }
+    // Whether one holds `r`.
+    bool holding(ByteRange r) const {
+        return std::ranges::any_of(holding_range(r),
+                                   [&](const ByteRange& h) { return h.start <= r.start && r.end <= h.end; });
+    }
+    bool has(ByteRange r) const {
+        return std::ranges::binary_search(starting_in(r.start, r.start + 1), r.end, {}, &ByteRange::end);
+    }
+
+private:
+    std::vector<ByteRange> by_start_;
+    std::uint32_t longest_ = 0;
+};
+
 // The parts of the day and the clock times a parse found, to tell a time
 // said beside the other kind that the rules did not read with it ("tonight
 // at 3am" read as tonight and today's 3:00, "morgens von 5 bis 7" as the
@@ -171,59 +225,7 @@ public:
     }
 
 private:
-    // Ranges by start, with the length of the longest, so that those near a
-    // place are found without reading the others: a long text holds many,
-    // and each range of its parse asks after its neighbours.
-    class Spans {
-    public:
-        void clear() {
-            by_start_.clear();
-            longest_ = 0;
-        }
-        void reserve(std::size_t n) { by_start_.reserve(n); }
-        void add(ByteRange r) {
-            by_start_.push_back(r);
-            longest_ = std::max(longest_, r.size());
-        }
-        void sort() { std::ranges::sort(by_start_, {}, [](const ByteRange& r) { return std::pair(r.start, r.end); }); }
-        template <class Which>
-        void erase_if(Which which) {
-            std::erase_if(by_start_, which);
-        }
-        bool empty() const { return by_start_.empty(); }
-        // Those that start in [from, to).
-        std::span<const ByteRange> starting_in(std::uint32_t from, std::uint32_t to) const {
-            const auto first = std::ranges::lower_bound(by_start_, from, {}, &ByteRange::start);
-            const auto last = std::ranges::lower_bound(first, by_start_.end(), to, {}, &ByteRange::start);
-            return {first, last};
-        }
-        // Those that may hold `r`.
-        std::span<const ByteRange> holding_range(ByteRange r) const {
-            return starting_in(r.start >= longest_ ? r.start - longest_ : 0, r.start + 1);
-        }
-        // Those that may end or start within `gap` bytes of `r`, or overlap it.
-        std::span<const ByteRange> near(ByteRange r, std::uint32_t gap) const {
-            const std::uint32_t reach = gap + longest_;
-            return starting_in(r.start >= reach ? r.start - reach : 0, r.end + gap + 1);
-        }
-        // Whether one lies inside `in`.
-        bool inside(ByteRange in) const {
-            return std::ranges::any_of(starting_in(in.start, in.end + 1),
-                                       [&](const ByteRange& r) { return r.end <= in.end; });
-        }
-        // Whether one holds `r`.
-        bool holding(ByteRange r) const {
-            return std::ranges::any_of(holding_range(r),
-                                       [&](const ByteRange& h) { return h.start <= r.start && r.end <= h.end; });
-        }
-        bool has(ByteRange r) const {
-            return std::ranges::binary_search(starting_in(r.start, r.start + 1), r.end, {}, &ByteRange::end);
-        }
-
-    private:
-        std::vector<ByteRange> by_start_;
-        std::uint32_t longest_ = 0;
-    };
+    using Spans = RangesByStart;
     Spans times_;
     Spans parts_;
     Spans clocks_;
@@ -287,9 +289,9 @@ public:
             const ByteRange r = v.root_node->byte_range;
             if (v.value.kind() != DimensionKind::MoneyUnit && !on_word_edges(r)) continue;
             switch (v.value.kind()) {
-            case DimensionKind::AmountOfMoney: spans_.push_back(r); break;
+            case DimensionKind::AmountOfMoney: spans_.add(r); break;
             case DimensionKind::Temperature:
-                if (!v.value.get_if<TemperatureReading>()->latent) spans_.push_back(r);
+                if (!v.value.get_if<TemperatureReading>()->latent) spans_.add(r);
                 break;
             case DimensionKind::MoneyUnit:
                 if (r.size() > 0 && !is_alphabetic(decode_at(text, r.start).cp)) {
@@ -299,14 +301,18 @@ public:
             default: break;
             }
         }
+        // Asked of every time of the sentence: each question reads the
+        // amounts near its range, not every amount of a long text.
+        spans_.sort();
+        std::ranges::sort(symbol_ends_);
     }
 
     // Whether a time over `r` takes digits of an amount: it starts right
     // after a currency symbol, or holds the start of an amount without
     // holding the amount.
     bool claims_amount_digits(ByteRange r) const {
-        if (std::ranges::find(symbol_ends_, r.start) != symbol_ends_.end()) return true;
-        for (const ByteRange a : spans_) {
+        if (std::ranges::binary_search(symbol_ends_, r.start)) return true;
+        for (const ByteRange a : spans_.near(r, 0)) {
             const bool overlaps = a.start < r.end && r.start < a.end;
             const bool holds = r.start <= a.start && a.end <= r.end;
             const bool inside = a.start <= r.start && r.end <= a.end;
@@ -316,8 +322,8 @@ public:
     }
 
 private:
-    std::vector<ByteRange> spans_;
-    std::vector<std::uint32_t> symbol_ends_;
+    RangesByStart spans_;
+    std::vector<std::uint32_t> symbol_ends_;  // sorted
 };
 
 // The clock times among the candidates, and the spans said from one time to

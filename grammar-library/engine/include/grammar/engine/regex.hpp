@@ -180,10 +180,16 @@ public:
             }
             return true;
         }
+        // Every group of which all may match, ascending: the groups of the
+        // sets the sentence scan found, and those that require no text, so
+        // that a short sentence does not ask each group of a large screen.
+        void groups_that_may_match(std::vector<std::uint32_t>& out) const;
 
     private:
         friend class TextScreen;
         const TextScreen* screen_ = nullptr;
+        // The sets the scan found, in the order of their first text.
+        const std::vector<std::uint32_t>* found_ = nullptr;
         std::string_view sentence_;
         // The scan's marks by set, `stride_` bytes apart, for the sets below
         // `known_` (none when the sentence is not the scan's): a set holds
@@ -201,6 +207,13 @@ private:
     // expression that requires no text is left out: it may match anywhere.
     std::vector<std::uint32_t> heads_;
     std::vector<Entry> entries_;
+    // The groups of no entry, a bit each; the group of each entry by its set
+    // (set_groups_[set_heads_[set] .. set_heads_[set + 1])), and the
+    // highest set of any entry.
+    std::vector<std::uint64_t> free_groups_;
+    std::vector<std::uint32_t> set_heads_;
+    std::vector<std::uint32_t> set_groups_;
+    std::uint32_t top_set_ = 0;
 };
 
 // The source text handed to the engine: \w and \W rewritten to the Unicode
