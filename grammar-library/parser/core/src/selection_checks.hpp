@@ -287,11 +287,12 @@ public:
         symbol_ends_.clear();
         for (const ParsedNode& v : stash.values()) {
             const ByteRange r = v.root_node->byte_range;
-            if (v.value.kind() != DimensionKind::MoneyUnit && !on_word_edges(r)) continue;
             switch (v.value.kind()) {
-            case DimensionKind::AmountOfMoney: spans_.add(r); break;
+            case DimensionKind::AmountOfMoney:
+                if (on_word_edges(r)) spans_.add(r);
+                break;
             case DimensionKind::Temperature:
-                if (!v.value.get_if<TemperatureReading>()->latent) spans_.add(r);
+                if (!v.value.get_if<TemperatureReading>()->latent && on_word_edges(r)) spans_.add(r);
                 break;
             case DimensionKind::MoneyUnit:
                 if (r.size() > 0 && !is_alphabetic(decode_at(text, r.start).cp)) {
