@@ -170,6 +170,18 @@ bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
     return x != nullptr && y != nullptr && (x->grain() != y->grain() || x->n != y->n);
 }
 
+bool joins_a_moment_from_now(const TimeValue& a, const TimeValue& b) noexcept {
+    // The duration's finest unit tells: "in 3 days" or "3 months ago" is a
+    // day, which a clock time or a weekday narrows.
+    const auto moment = [](const TimeValue& t) {
+        const auto* shift = constraint_as<ShiftConstraint>(t.constraint.get());
+        if (shift == nullptr || constraint_as<NthFromOriginConstraint>(shift->generator.get()) == nullptr) return false;
+        const std::optional<Grain> unit = shift->period.finest_grain();
+        return unit && *unit > Grain::Day;
+    };
+    return moment(a) || moment(b);
+}
+
 namespace {
 
 bool joins_unit_to_longer(const TimeConstraint& c) {

@@ -167,6 +167,29 @@ TEST(AdjacentDates, ADateBesideATimeCountedFromNowIsReadAsItIsAlone) {
     expect_each_read_as_alone(runs);
 }
 
+// A moment counted from now by minutes or hours ("in 45 minutes") is fixed
+// by now: no weekend, date or weekday said beside it narrows it. Joined, it
+// was counted from the start of the other ("next weekend in 45 minutes" read
+// as Friday 18:45), a wrong value in place of two right ones.
+TEST(AdjacentDates, AMomentCountedFromNowJoinsNoTimeBesideIt) {
+    const DateRun runs[] = {
+        {Language::EN, "America/New_York", {"next weekend", "in 45 minutes", "on May 4th"}},
+        {Language::EN, "America/New_York", {"in two hours", "on May 4th"}},
+        {Language::FR, "Europe/Paris", {"le 4 mai", "dans deux heures", "samedi"}},
+        {Language::DE, "Europe/Berlin", {"am Wochenende", "in 45 Minuten", "am 4. Mai"}},
+        {Language::ES, "Europe/Madrid", {"este fin de semana", "en 45 minutos", "el 4 de mayo"}},
+        {Language::IT, "Europe/Rome", {"questo fine settimana", "tra 45 minuti", "il 4 maggio"}},
+        {Language::PT_PT, "Europe/Lisbon", {"este fim de semana", "daqui a 45 minutos", "no dia 4 de maio"}},
+        {Language::PT_BR, "America/Sao_Paulo", {"neste fim de semana", "daqui a 45 minutos", "no dia 4 de maio"}},
+        {Language::JA, "Asia/Tokyo", {"5月4日", "45分後"}},
+    };
+    expect_each_read_as_alone(runs);
+    // A count of days is a day, which a clock time or a weekday narrows.
+    const auto got = testing::extracted(Language::EN, "in three days at 5 pm", kAllOutputKinds, kReference, "UTC");
+    EXPECT_EQ(got, std::vector<std::string>{
+                       "in three days at 5 pm = Time(2026-12-19 17:00:00 +00:00, Hour, Exact, latent: false)"});
+}
+
 // The words that join two times into a span join only what they can: a bare
 // "à" joins two whole days or two clock times, and before a clock time it is
 // that time's "at"; a word that opens a span ("dalle") changes the time after
