@@ -325,6 +325,25 @@ std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end,
     return hours;
 }
 
+// The weekdays a span covers from a start on one weekday to an end on
+// another ("Friday 18:00 to Monday 00:00": Friday to Sunday), so that a
+// weekday outside them is known to meet it nowhere without walking the
+// calendar; every weekday for other ends. An end that starts its day and is
+// left out ends the span before that day.
+std::uint8_t span_weekdays(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
+    constexpr std::uint8_t kEveryWeekday = 0x7F;
+    const std::uint8_t from = start.fields().weekdays;
+    const std::uint8_t to = end.fields().weekdays;
+    if (!std::has_single_bit(from) || !std::has_single_bit(to) || from == to) return kEveryWeekday;
+    const auto end_clock = start_clock_minute(end);
+    const bool end_day_left_out = !inclusive && end_clock && end_clock->start == 0;
+    const int last = std::countr_zero(to);
+    std::uint8_t days = 0;
+    for (int day = std::countr_zero(from); day != last; day = (day + 1) % 7) days |= std::uint8_t{1} << day;
+    if (!end_day_left_out) days |= to;
+    return days;
+}
+
 }  // namespace
 
 // --- Calendar fields -----------------------------------------------------------
@@ -419,6 +438,7 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
       grain_(finer_grain(start->grain(), end->grain())) {
     fields_ = holding_if(start->can_hold() && end->can_hold());
     fields_.hours = span_hours(*start, *end, inclusive);
+    fields_.weekdays = span_weekdays(*start, *end, inclusive);
     keep_holding(fields_.can_hold());
     keep_weekdays(fields_.weekdays);
 }
