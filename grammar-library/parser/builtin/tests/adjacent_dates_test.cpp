@@ -190,6 +190,35 @@ TEST(AdjacentDates, AMomentCountedFromNowJoinsNoTimeBesideIt) {
                        "in three days at 5 pm = Time(2026-12-19 17:00:00 +00:00, Hour, Exact, latent: false)"});
 }
 
+// A date's ordinal is no count of the date said after it ("on May 1st | at
+// 10 am on the 14th of July" is no first 14 July): a time that states its
+// day comes once in its month, and the date before keeps its day. Said on 16
+// December 2026, both dates fall in 2027; an ordinal that counts a weekday
+// of a month still does.
+TEST(AdjacentDates, ADatesOrdinalCountsNoDateAfterIt) {
+    struct Case {
+        Language language;
+        const char* sentence;
+        std::vector<std::string> days;
+    };
+    const Case cases[] = {
+        {Language::EN, "on May 1st at 10 am on the 14th of July", {"2027-05-01 00:00:00 +00:00, Day", "2027-07-14"}},
+        {Language::EN, "on April 2nd at 3 pm on the 9th of May", {"2027-04-02 00:00:00 +00:00, Day", "2027-05-09"}},
+        {Language::EN, "the second Tuesday of June", {"2027-06-08"}},
+        {Language::DE, "der zweite Dienstag im Juni", {"2027-06-08"}},
+        {Language::KO, "6월 둘째 화요일", {"2027-06-08"}},
+    };
+    for (const Case& c : cases) {
+        const auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kReference, "UTC");
+        ASSERT_EQ(got.size(), c.days.size()) << c.sentence << ": " << ::testing::PrintToString(got);
+        for (const std::string& day : c.days) {
+            EXPECT_TRUE(std::ranges::any_of(got, [&](const std::string& r) {
+                return r.find("Time(" + day) != std::string::npos;
+            })) << c.sentence << ": " << day << " in " << ::testing::PrintToString(got);
+        }
+    }
+}
+
 // The words that join two times into a span join only what they can: a bare
 // "à" joins two whole days or two clock times, and before a clock time it is
 // that time's "at"; a word that opens a span ("dalle") changes the time after
