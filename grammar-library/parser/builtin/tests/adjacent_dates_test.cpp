@@ -161,6 +161,13 @@ TEST(AdjacentDates, ADateBesideATimeCountedFromNowIsReadAsItIsAlone) {
         {Language::PT_PT, "Europe/Lisbon", {"no dia 4 de maio às 14h", "amanhã às 9h", "no domingo às 18h", "agora"}},
         {Language::JA, "Asia/Tokyo", {"5月4日の午後2時", "明日の午前9時", "日曜日の午後6時", "今"}},
         {Language::KO, "Asia/Seoul", {"5월 4일 오후 2시", "내일 오전 9시", "일요일 오후 6시", "지금"}},
+        // A date with its month and no clock time: the month joined to the
+        // time after it leaves the day read by its own date.
+        {Language::FR, "Europe/Paris", {"le 12 août", "maintenant"}},
+        {Language::FR, "Europe/Paris", {"le 12 août", "le mois prochain"}},
+        {Language::ES, "Europe/Madrid", {"el 12 de agosto", "el mes que viene"}},
+        {Language::IT, "Europe/Rome", {"il 12 agosto", "il mese prossimo"}},
+        {Language::PT_PT, "Europe/Lisbon", {"a 12 de agosto", "daqui a cinco dias"}},
         // A day placed from tomorrow is counted from now as tomorrow is.
         {Language::EN, "UTC", {"the day after tomorrow at 9 am", "on June 5th at 2 pm"}},
     };

@@ -1337,8 +1337,22 @@ bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool month_leaves_day_unread(const SentenceChecks& s, RangeGroup& g, const Candidate& c) {
-    return month_leaves_day_unread(c.node->value, s.text, g.range.start, g.range.end, s.lists.number_starts,
-                                   g.day_from);
+    if (!month_leaves_day_unread(c.node->value, s.text, g.range.start, g.range.end, s.lists.number_starts,
+                                 g.day_from)) {
+        return false;
+    }
+    if (g.day_from >= g.range.start) return true;
+    // The day's number before the month is read with it by a time that ends
+    // inside the range ("le 21 juin" of "le 21 juin | maintenant"): the range
+    // joins that date's month to the time said after it, and leaves no day
+    // unread.
+    const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    const bool day_read = times != nullptr && std::ranges::any_of(*times, [&](std::uint32_t p) {
+        const ByteRange r = s.parse.stash.at(p).root_node->byte_range;
+        return r.start <= g.day_from && r.end > g.range.start && r.end < g.range.end;
+    });
+    if (day_read) g.day_from = g.range.start;
+    return !day_read;
 }
 
 bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
