@@ -1100,6 +1100,22 @@ bool states_missing_date(const TimeConstraint& c) {
     return d.day > days_in_month(year, static_cast<int>(d.month));
 }
 
+namespace {
+
+// The fields every occurrence of the constraint has, one occurrence of a time
+// having that time's fields.
+CalendarFields occurrence_fields(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return occurrence_fields(*i->a) & occurrence_fields(*i->b);
+    if (const auto* n = constraint_as<NthFromOriginConstraint>(&c)) return occurrence_fields(*n->inner);
+    if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return occurrence_fields(*n->inner);
+    if (const auto* l = constraint_as<LastOfConstraint>(&c)) return occurrence_fields(*l->inner);
+    return c.fields();
+}
+
+}  // namespace
+
+bool fields_meet_nowhere(const TimeConstraint& c) { return !occurrence_fields(c).can_hold(); }
+
 StatedDateFields stated_date_fields(const TimeConstraint& c) {
     StatedDate d;
     d.read(c);

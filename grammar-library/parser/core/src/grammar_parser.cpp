@@ -675,7 +675,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     continue;
                 }
             }
-            ResolvedValue resolved = [&] {
+            // A reading whose operands' fields cannot meet resolves to
+            // nothing, found without a walk.
+            const TimeValue* time = c.node->value.get_if<TimeValue>();
+            const bool nowhere = time != nullptr && time->constraint && fields_meet_nowhere(*time->constraint);
+            ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
                 WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
                 ResolvedValue r = resolve_value(c.node->value.clone(), context);
                 left -= budget.steps_used();
