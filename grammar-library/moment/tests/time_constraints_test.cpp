@@ -594,6 +594,35 @@ TEST(StatedFields, WeekdaysAndMissingDates) {
     for (const Case& c : cases) EXPECT_EQ(states_missing_date(*c.constraint), c.missing) << c.what;
 }
 
+// A time counted from the origin leaves its own fields open, but each of its
+// occurrences has the fields of the time it counts: joined to a time they
+// exclude, it is known to meet nowhere.
+TEST(StatedFields, TimesCountedFromTheOriginMeetNowhereWhereTheirFieldsExcludeIt) {
+    const ConstraintPtr june_21 = make<MonthDayConstraint>(6u, 21u);
+    const ConstraintPtr this_june_21 = *NthFromOriginConstraint::make(0, june_21, false);
+    const ConstraintPtr friday = make<DayOfWeekConstraint>(std::uint8_t{4});
+    const ConstraintPtr next_friday = *NthFromOriginConstraint::make(1, friday, false);
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    struct Case {
+        const char* what;
+        ConstraintPtr constraint;
+        bool nowhere;
+    };
+    const Case cases[] = {
+        {"this 21 June, 3 March", both(this_june_21, make<MonthDayConstraint>(3u, 3u)), true},
+        {"3 March, this 21 June at 4", both(make<MonthDayConstraint>(3u, 3u), both(this_june_21, make<HourConstraint>(4u, false))), true},
+        {"this 21 June in June", both(this_june_21, make<MonthConstraint>(6u)), false},
+        {"this 21 June at 4", both(this_june_21, make<HourConstraint>(4u, false)), false},
+        {"next Friday, Monday", both(next_friday, make<DayOfWeekConstraint>(std::uint8_t{0})), true},
+        {"next Friday the 13th", both(next_friday, make<DayOfMonthConstraint>(13u)), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fields_meet_nowhere(*c.constraint), c.nowhere) << c.what;
+        // The constraint's own fields do not tell.
+        EXPECT_TRUE(c.constraint->can_hold()) << c.what;
+    }
+}
+
 // A span from one weekday to another covers the days between, so that a
 // weekday outside them ("the weekend" and "Wednesday" said side by side) is
 // known to meet it nowhere before the calendar is walked.
