@@ -518,14 +518,14 @@ GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) 
     return Dimension(time_intersect(cycle, *t));
 }
 
-// What is counted is a kind of time, not an open interval: "ninth till
-// the seventeenth of april" counts nothing.
 namespace {
 
-// The ordinal-th time inside another. A time that states its day of the
-// month or its month ("at 3 pm on the 9th") comes once in its month or year,
-// and is not counted: the ordinal is a date's said before it ("on April 2nd |
-// at 3 pm on the 9th of May"), which the rule took for a count.
+// The ordinal-th time inside another. What is counted is a kind of time, not
+// an open interval: "ninth till the seventeenth of april" counts nothing. A
+// time that states its day of the month or its month ("at 3 pm on the 9th")
+// comes once in its month or year, and is not counted either: the ordinal is
+// a date's said before it ("on April 2nd | at 3 pm on the 9th of May"), which
+// the rule took for a count.
 GrammarResult<Dimension> nth_inside(std::int64_t ordinal, const TimeValue& t, const TimeValue& base) {
     if (t.direction) return std::unexpected(rule_error());
     if (t.constraint && (fixes_day_of_month(*t.constraint) || fixes_month(*t.constraint))) {
