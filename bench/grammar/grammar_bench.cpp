@@ -61,6 +61,8 @@ const Sentence kSentences[] = {
     {Language::DE, "TenWordsNumbersMoneyDurations", "Zahl zweiundzwanzig Euro und 50 Cent in drei Tagen bitte"},
     {Language::DE, "TenWordsDatesTimes", "Erinnere mich nächsten Freitag um halb acht an den Termin"},
     {Language::DE, "TenWordsDateThenTomorrow", "Ruf Anna am 4. Mai um 14 Uhr morgen um 9 Uhr an"},
+    // The weekend beside a weekday of the week: no join of the two can hold.
+    {Language::DE, "TenWordsWeekendThenWeekday", "Wir grillen am Wochenende am Donnerstag um 18 Uhr"},
 
     {Language::ES, "TenWordsPlain", "Dime qué tiempo hace ahora mismo en la calle hoy"},
     {Language::ES, "TenWordsNumbersMoneyDurations", "Paga veintidós euros y 50 céntimos dentro de 3 días"},
@@ -73,6 +75,9 @@ const Sentence kSentences[] = {
     // it: the rules join the two into a time that meets nowhere.
     {Language::IT, "TenWordsDateThenNow", "Fissa la visita dal dentista il 14 aprile alle 11 subito"},
     {Language::IT, "TenWordsDateThenTomorrow", "Segna la riunione il 3 giugno alle 16 domani alle 9"},
+    // Four times side by side, joined by the rules in dozens of orders that
+    // meet nowhere.
+    {Language::IT, "FourTimesSideBySide", "il 5 aprile alle 10 a mezzanotte questo weekend dalle 9 alle 11"},
 
     {Language::PT_PT, "TenWordsPlain", "Diz-me que tempo está a fazer lá fora neste momento"},
     {Language::PT_PT, "TenWordsNumbersMoneyDurations", "Paga vinte e dois euros e 50 cêntimos daqui a 3 dias"},

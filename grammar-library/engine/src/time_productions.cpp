@@ -170,6 +170,18 @@ bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept {
     return x != nullptr && y != nullptr && (x->grain() != y->grain() || x->n != y->n);
 }
 
+bool joins_a_moment_from_now(const TimeValue& a, const TimeValue& b) noexcept {
+    // The duration's finest unit tells: "in 3 days" or "3 months ago" is a
+    // day, which a clock time or a weekday narrows.
+    const auto moment = [](const TimeValue& t) {
+        const auto* shift = constraint_as<ShiftConstraint>(t.constraint.get());
+        if (shift == nullptr || constraint_as<NthFromOriginConstraint>(shift->generator.get()) == nullptr) return false;
+        const std::optional<Grain> unit = shift->period.finest_grain();
+        return unit && *unit > Grain::Day;
+    };
+    return moment(a) || moment(b);
+}
+
 namespace {
 
 bool joins_unit_to_longer(const TimeConstraint& c) {
@@ -506,16 +518,30 @@ GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) 
     return Dimension(time_intersect(cycle, *t));
 }
 
-// What is counted is a kind of time, not an open interval: "ninth till
-// the seventeenth of april" counts nothing.
+namespace {
+
+// The ordinal-th time inside another. What is counted is a kind of time, not
+// an open interval: "ninth till the seventeenth of april" counts nothing. A
+// time that states its day of the month or its month ("at 3 pm on the 9th")
+// comes once in its month or year, and is not counted either: the ordinal is
+// a date's said before it ("on April 2nd | at 3 pm on the 9th of May"), which
+// the rule took for a count.
+GrammarResult<Dimension> nth_inside(std::int64_t ordinal, const TimeValue& t, const TimeValue& base) {
+    if (t.direction) return std::unexpected(rule_error());
+    if (t.constraint && (fixes_day_of_month(*t.constraint) || fixes_month(*t.constraint))) {
+        return std::unexpected(rule_error());
+    }
+    return as_time_value(time_nth(time_intersect(base, t), count_from_zero(ordinal), false));
+}
+
+}  // namespace
+
 GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
-    if (t->direction) return std::unexpected(rule_error());
-    return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
+    return nth_inside(o->value, *t, *base);
 }
 
 GrammarResult<Dimension> NthOf::operator()(const Time& base, const Ord& o, const Time& t) const {
-    if (t->direction) return std::unexpected(rule_error());
-    return as_time_value(time_nth(time_intersect(*base, *t), count_from_zero(o->value), false));
+    return nth_inside(o->value, *t, *base);
 }
 
 GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {

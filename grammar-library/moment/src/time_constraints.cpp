@@ -325,6 +325,25 @@ std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end,
     return hours;
 }
 
+// The weekdays a span covers from a start on one weekday to an end on
+// another ("Friday 18:00 to Monday 00:00": Friday to Sunday), so that a
+// weekday outside them is known to meet it nowhere without walking the
+// calendar; every weekday for other ends. An end that starts its day and is
+// left out ends the span before that day.
+std::uint8_t span_weekdays(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
+    constexpr std::uint8_t kEveryWeekday = 0x7F;
+    const std::uint8_t from = start.fields().weekdays;
+    const std::uint8_t to = end.fields().weekdays;
+    if (!std::has_single_bit(from) || !std::has_single_bit(to) || from == to) return kEveryWeekday;
+    const auto end_clock = start_clock_minute(end);
+    const bool end_day_left_out = !inclusive && end_clock && end_clock->start == 0;
+    const int last = std::countr_zero(to);
+    std::uint8_t days = 0;
+    for (int day = std::countr_zero(from); day != last; day = (day + 1) % 7) days |= std::uint8_t{1} << day;
+    if (!end_day_left_out) days |= to;
+    return days;
+}
+
 }  // namespace
 
 // --- Calendar fields -----------------------------------------------------------
@@ -419,6 +438,7 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
       grain_(finer_grain(start->grain(), end->grain())) {
     fields_ = holding_if(start->can_hold() && end->can_hold());
     fields_.hours = span_hours(*start, *end, inclusive);
+    fields_.weekdays = span_weekdays(*start, *end, inclusive);
     keep_holding(fields_.can_hold());
     keep_weekdays(fields_.weekdays);
 }
@@ -1079,6 +1099,22 @@ bool states_missing_date(const TimeConstraint& c) {
     const std::int64_t year = d.year > 0 ? d.year : 2000;
     return d.day > days_in_month(year, static_cast<int>(d.month));
 }
+
+namespace {
+
+// The fields every occurrence of the constraint has, one occurrence of a time
+// having that time's fields.
+CalendarFields occurrence_fields(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return occurrence_fields(*i->a) & occurrence_fields(*i->b);
+    if (const auto* n = constraint_as<NthFromOriginConstraint>(&c)) return occurrence_fields(*n->inner);
+    if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return occurrence_fields(*n->inner);
+    if (const auto* l = constraint_as<LastOfConstraint>(&c)) return occurrence_fields(*l->inner);
+    return c.fields();
+}
+
+}  // namespace
+
+bool fields_meet_nowhere(const TimeConstraint& c) { return !occurrence_fields(c).can_hold(); }
 
 StatedDateFields stated_date_fields(const TimeConstraint& c) {
     StatedDate d;

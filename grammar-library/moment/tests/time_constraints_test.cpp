@@ -594,5 +594,74 @@ TEST(StatedFields, WeekdaysAndMissingDates) {
     for (const Case& c : cases) EXPECT_EQ(states_missing_date(*c.constraint), c.missing) << c.what;
 }
 
+// A time counted from the origin leaves its own fields open, but each of its
+// occurrences has the fields of the time it counts: joined to a time they
+// exclude, it is known to meet nowhere.
+TEST(StatedFields, TimesCountedFromTheOriginMeetNowhereWhereTheirFieldsExcludeIt) {
+    const ConstraintPtr june_21 = make<MonthDayConstraint>(6u, 21u);
+    const ConstraintPtr this_june_21 = *NthFromOriginConstraint::make(0, june_21, false);
+    const ConstraintPtr friday = make<DayOfWeekConstraint>(std::uint8_t{4});
+    const ConstraintPtr next_friday = *NthFromOriginConstraint::make(1, friday, false);
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    struct Case {
+        const char* what;
+        ConstraintPtr constraint;
+        bool nowhere;
+    };
+    const Case cases[] = {
+        {"this 21 June, 3 March", both(this_june_21, make<MonthDayConstraint>(3u, 3u)), true},
+        {"3 March, this 21 June at 4", both(make<MonthDayConstraint>(3u, 3u), both(this_june_21, make<HourConstraint>(4u, false))), true},
+        {"this 21 June in June", both(this_june_21, make<MonthConstraint>(6u)), false},
+        {"this 21 June at 4", both(this_june_21, make<HourConstraint>(4u, false)), false},
+        {"next Friday, Monday", both(next_friday, make<DayOfWeekConstraint>(std::uint8_t{0})), true},
+        {"next Friday the 13th", both(next_friday, make<DayOfMonthConstraint>(13u)), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fields_meet_nowhere(*c.constraint), c.nowhere) << c.what;
+        // The constraint's own fields do not tell.
+        EXPECT_TRUE(c.constraint->can_hold()) << c.what;
+    }
+}
+
+// A span from one weekday to another covers the days between, so that a
+// weekday outside them ("the weekend" and "Wednesday" said side by side) is
+// known to meet it nowhere before the calendar is walked.
+TEST(StatedFields, ASpanFromOneWeekdayToAnotherCoversTheDaysBetween) {
+    const auto day = [](int d) { return make<DayOfWeekConstraint>(static_cast<std::uint8_t>(d)); };
+    const auto at = [&](int d, std::uint32_t hour) {
+        return make<IntersectionConstraint>(day(d), make<HourConstraint>(hour, false));
+    };
+    const auto bits = [](std::initializer_list<int> days) {
+        std::uint8_t b = 0;
+        for (const int d : days) b |= static_cast<std::uint8_t>(1u << d);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        ConstraintPtr span;
+        std::uint8_t weekdays;
+    };
+    const Case cases[] = {
+        {"Friday 18:00 to Monday 00:00", make<SpanConstraint>(at(4, 18), at(0, 0), false), bits({4, 5, 6})},
+        {"Friday 18:00 to Monday 10:00", make<SpanConstraint>(at(4, 18), at(0, 10), false), bits({4, 5, 6, 0})},
+        {"Monday 00:00 to Tuesday 00:00, inclusive", make<SpanConstraint>(at(0, 0), at(1, 0), true), bits({0, 1})},
+        {"Tuesday to Thursday", make<SpanConstraint>(day(1), day(3), false), bits({1, 2, 3})},
+        {"Saturday to Tuesday", make<SpanConstraint>(day(5), day(1), true), bits({5, 6, 0, 1})},
+        // The same weekday at both ends may cover a day or a week.
+        {"Monday 9:00 to Monday 17:00", make<SpanConstraint>(at(0, 9), at(0, 17), false), 0x7F},
+        {"9:00 to 17:00", make<SpanConstraint>(make<HourConstraint>(9u, false), make<HourConstraint>(17u, false), false),
+         0x7F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.span->fields().weekdays, c.weekdays);
+        EXPECT_EQ(c.span->weekdays(), c.weekdays);
+        for (int d = 0; d < 7; ++d) {
+            const bool covered = (c.weekdays >> d) & 1u;
+            EXPECT_EQ(make<IntersectionConstraint>(c.span, day(d))->can_hold(), covered) << "weekday " << d;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace grammar

@@ -441,6 +441,12 @@ ConstraintPtr without_weekdays(const ConstraintPtr& c);
 // calendar lacks: a month and day no year has (30 February), or a day its
 // stated year does not have (29 February 2014).
 bool states_missing_date(const TimeConstraint& c);
+// Whether the constraint is known to have no occurrence from the fields of
+// its operands, looking through the times counted from the origin or from
+// another time ("this 21 June" has the fields of 21 June), whose own fields
+// leave everything open: "3 March" joined to "this 21 June" meets nowhere,
+// and walking the calendar to find so would spend a reading's bound.
+bool fields_meet_nowhere(const TimeConstraint& c);
 // The calendar fields the operands of the constraint's intersections state
 // ("15 April": a month and a day; "April 2019": a year and a month).
 struct StatedDateFields {

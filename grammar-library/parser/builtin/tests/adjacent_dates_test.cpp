@@ -161,10 +161,69 @@ TEST(AdjacentDates, ADateBesideATimeCountedFromNowIsReadAsItIsAlone) {
         {Language::PT_PT, "Europe/Lisbon", {"no dia 4 de maio às 14h", "amanhã às 9h", "no domingo às 18h", "agora"}},
         {Language::JA, "Asia/Tokyo", {"5月4日の午後2時", "明日の午前9時", "日曜日の午後6時", "今"}},
         {Language::KO, "Asia/Seoul", {"5월 4일 오후 2시", "내일 오전 9시", "일요일 오후 6시", "지금"}},
+        // A date with its month and no clock time: the month joined to the
+        // time after it leaves the day read by its own date.
+        {Language::FR, "Europe/Paris", {"le 12 août", "maintenant"}},
+        {Language::FR, "Europe/Paris", {"le 12 août", "le mois prochain"}},
+        {Language::ES, "Europe/Madrid", {"el 12 de agosto", "el mes que viene"}},
+        {Language::IT, "Europe/Rome", {"il 12 agosto", "il mese prossimo"}},
+        {Language::PT_PT, "Europe/Lisbon", {"a 12 de agosto", "daqui a cinco dias"}},
         // A day placed from tomorrow is counted from now as tomorrow is.
         {Language::EN, "UTC", {"the day after tomorrow at 9 am", "on June 5th at 2 pm"}},
     };
     expect_each_read_as_alone(runs);
+}
+
+// A moment counted from now by minutes or hours ("in 45 minutes") is fixed
+// by now: no weekend, date or weekday said beside it narrows it. Joined, it
+// was counted from the start of the other ("next weekend in 45 minutes" read
+// as Friday 18:45), a wrong value in place of two right ones.
+TEST(AdjacentDates, AMomentCountedFromNowJoinsNoTimeBesideIt) {
+    const DateRun runs[] = {
+        {Language::EN, "America/New_York", {"next weekend", "in 45 minutes", "on May 4th"}},
+        {Language::EN, "America/New_York", {"in two hours", "on May 4th"}},
+        {Language::FR, "Europe/Paris", {"le 4 mai", "dans deux heures", "samedi"}},
+        {Language::DE, "Europe/Berlin", {"am Wochenende", "in 45 Minuten", "am 4. Mai"}},
+        {Language::ES, "Europe/Madrid", {"este fin de semana", "en 45 minutos", "el 4 de mayo"}},
+        {Language::IT, "Europe/Rome", {"questo fine settimana", "tra 45 minuti", "il 4 maggio"}},
+        {Language::PT_PT, "Europe/Lisbon", {"este fim de semana", "daqui a 45 minutos", "no dia 4 de maio"}},
+        {Language::PT_BR, "America/Sao_Paulo", {"neste fim de semana", "daqui a 45 minutos", "no dia 4 de maio"}},
+        {Language::JA, "Asia/Tokyo", {"5月4日", "45分後"}},
+    };
+    expect_each_read_as_alone(runs);
+    // A count of days is a day, which a clock time or a weekday narrows.
+    const auto got = testing::extracted(Language::EN, "in three days at 5 pm", kAllOutputKinds, kReference, "UTC");
+    EXPECT_EQ(got, std::vector<std::string>{
+                       "in three days at 5 pm = Time(2026-12-19 17:00:00 +00:00, Hour, Exact, latent: false)"});
+}
+
+// A date's ordinal is no count of the date said after it ("on May 1st | at
+// 10 am on the 14th of July" is no first 14 July): a time that states its
+// day comes once in its month, and the date before keeps its day. Said on 16
+// December 2026, both dates fall in 2027; an ordinal that counts a weekday
+// of a month still does.
+TEST(AdjacentDates, ADatesOrdinalCountsNoDateAfterIt) {
+    struct Case {
+        Language language;
+        const char* sentence;
+        std::vector<std::string> days;
+    };
+    const Case cases[] = {
+        {Language::EN, "on May 1st at 10 am on the 14th of July", {"2027-05-01 00:00:00 +00:00, Day", "2027-07-14"}},
+        {Language::EN, "on April 2nd at 3 pm on the 9th of May", {"2027-04-02 00:00:00 +00:00, Day", "2027-05-09"}},
+        {Language::EN, "the second Tuesday of June", {"2027-06-08"}},
+        {Language::DE, "der zweite Dienstag im Juni", {"2027-06-08"}},
+        {Language::KO, "6월 둘째 화요일", {"2027-06-08"}},
+    };
+    for (const Case& c : cases) {
+        const auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kReference, "UTC");
+        ASSERT_EQ(got.size(), c.days.size()) << c.sentence << ": " << ::testing::PrintToString(got);
+        for (const std::string& day : c.days) {
+            EXPECT_TRUE(std::ranges::any_of(got, [&](const std::string& r) {
+                return r.find("Time(" + day) != std::string::npos;
+            })) << c.sentence << ": " << day << " in " << ::testing::PrintToString(got);
+        }
+    }
 }
 
 // The words that join two times into a span join only what they can: a bare

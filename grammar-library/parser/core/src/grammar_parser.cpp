@@ -34,6 +34,14 @@ constexpr std::uint64_t kPieceWalkSteps = 200'000;
 // steps; capped at two hundred, no reading of a large set of outside
 // sentences changes.
 constexpr std::uint64_t kReadingWalkSteps = 2'000;
+// And the readings of one range together, once they met nowhere: the rules
+// read the same words as the same times joined in many orders and through
+// many rules (two dates side by side: dozens of readings), and when three
+// of them walked to their bound the others meet nowhere too. Spent whole
+// before a reading resolves, it would leave the readings beside them, and
+// the sentence, to pay for every order. No reading of a large set of
+// outside sentences resolves after more than about half of it was spent.
+constexpr std::uint64_t kRangeWalkSteps = 3 * kReadingWalkSteps;
 
 struct TreeMeasure {
     std::uint32_t height;
@@ -643,6 +651,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // reported.
         g.read_for_readings(s);
         bool reported = false;
+        std::uint64_t range_left = kRangeWalkSteps;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             // Two times said side by side that the rules joined are
@@ -666,10 +675,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     continue;
                 }
             }
-            ResolvedValue resolved = [&] {
-                WalkBudget budget(std::min(left, kReadingWalkSteps));
+            // A reading whose operands' fields cannot meet resolves to
+            // nothing, found without a walk.
+            const TimeValue* time = c.node->value.get_if<TimeValue>();
+            const bool nowhere = time != nullptr && time->constraint && fields_meet_nowhere(*time->constraint);
+            ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
+                WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
                 ResolvedValue r = resolve_value(c.node->value.clone(), context);
                 left -= budget.steps_used();
+                range_left -= budget.steps_used();
                 return r;
             }();
             if (resolved.is_none()) {

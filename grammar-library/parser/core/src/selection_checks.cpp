@@ -1473,8 +1473,25 @@ bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
 bool unconfirmed_year(const Candidate& c) { return is_unconfirmed_year(c.node->value); }
 
 bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
-    return g.range.end < s.text.size() && said_in_bare_numbers(s.text, g.range, g.words) &&
-           ends_inside_a_measure(s.quantities(), s.text, g.range);
+    if (g.range.end >= s.text.size() || !ends_inside_a_measure(s.quantities(), s.text, g.range)) return false;
+    if (said_in_bare_numbers(s.text, g.range, g.words)) return true;
+    // Or a date whose last number, read as its year, counts the measure
+    // ("on the 21st of June in 20 | minutes" is no June of 2020): the date
+    // and the measure are two times said one after the other. A clock time
+    // ending in the number ("de las 10:30 a las 12 horas") reads it as its
+    // hour, as the bare numbers above.
+    const bool date = std::ranges::any_of(g.readings, [](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        return t != nullptr && t->constraint && (fixes_day_of_month(*t->constraint) || fixes_month(*t->constraint));
+    });
+    const auto* times = date ? s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time)) : nullptr;
+    return times != nullptr && std::ranges::any_of(*times, [&](std::uint32_t p) {
+               const ParsedNode& v = s.parse.stash.at(p);
+               const ByteRange r = v.root_node->byte_range;
+               const TimeValue* t = v.value.get_if<TimeValue>();
+               return r.end == g.range.end && r.start > g.range.start && t->latent &&
+                      t->form.kind() == FormKind::Year;
+           });
 }
 
 bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g) {
@@ -1482,8 +1499,22 @@ bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool month_leaves_day_unread(const SentenceChecks& s, RangeGroup& g, const Candidate& c) {
-    return month_leaves_day_unread(c.node->value, s.text, g.range.start, g.range.end, s.lists.number_starts,
-                                   g.day_from);
+    if (!month_leaves_day_unread(c.node->value, s.text, g.range.start, g.range.end, s.lists.number_starts,
+                                 g.day_from)) {
+        return false;
+    }
+    if (g.day_from >= g.range.start) return true;
+    // The day's number before the month is read with it by a time that ends
+    // inside the range ("le 21 juin" of "le 21 juin | maintenant"): the range
+    // joins that date's month to the time said after it, and leaves no day
+    // unread.
+    const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    const bool day_read = times != nullptr && std::ranges::any_of(*times, [&](std::uint32_t p) {
+        const ByteRange r = s.parse.stash.at(p).root_node->byte_range;
+        return r.start <= g.day_from && r.end > g.range.start && r.end < g.range.end;
+    });
+    if (day_read) g.day_from = g.range.start;
+    return !day_read;
 }
 
 bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {

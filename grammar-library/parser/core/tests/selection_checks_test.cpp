@@ -341,7 +341,11 @@ TEST(SelectionChecks, UnconfirmedYear) {
 TEST(SelectionChecks, EndsInsideAMeasure) {
     expect_rows(SelectionCheck::EndsInsideAMeasure,
                 {{EN, "between three and five hours", "between three and five", Refused},
-                 {EN, "between three and five", "between three and five", Reported}});
+                 {EN, "between three and five", "between three and five", Reported},
+                 // A date's year read from the count of a measure after it.
+                 {EN, "on the 4th of May in 15 minutes", "on the 4th of May in 15", Refused},
+                 {EN, "on the 4th of May in 15 minutes", "on the 4th of May", Reported},
+                 {EN, "on the 4th of May in 2015", "on the 4th of May in 2015", Reported}});
 }
 
 TEST(SelectionChecks, JoinsACountedMeasure) {

@@ -236,6 +236,12 @@ bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexc
 // duration counted from now beside such a unit ("30 minutes later this
 // week").
 bool joins_two_units_from_now(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether one of two times is a moment counted from now by hours, minutes or
+// seconds ("in 20 minutes", "dans 2 heures"): that moment is fixed by now,
+// and no other time said beside it narrows it. Joined, it would be counted
+// from each occurrence of the other ("21 June in 20 minutes" read as 00:20
+// on 21 June), and the two times said one after the other would be lost.
+bool joins_a_moment_from_now(const TimeValue& a, const TimeValue& b) noexcept;
 // Whether a time is a unit counted from now ("this week", "today", "el mes
 // que viene"), and whether it is a moment counted from now by a duration
 // ("in 2 hours", "30 minutes later", "hace 3 días"): the two sides of
@@ -258,7 +264,7 @@ bool joins_a_unit_from_now_to_a_longer_time(const TimeValue& t) noexcept;
 // combination known not to hold: intersection_cannot_hold).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
     return intersection_cannot_hold(a, b) || joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) ||
-           joins_two_units_from_now(a, b);
+           joins_two_units_from_now(a, b) || joins_a_moment_from_now(a, b);
 }
 // Whether one of two times recurs every day (a clock time, a range of
 // hours, a part of the day) and the other is a month, a quarter or a year
