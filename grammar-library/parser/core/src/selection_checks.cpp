@@ -397,9 +397,10 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
         if (!starts_a_word(sp.start)) continue;
         // The measure's count is the time's last number.
         count = count || (sp.kind == DimensionKind::Number && sp.end == range.end);
-        measure = measure || (sp.end > range.end && (sp.kind == DimensionKind::Duration ||
-                                                     sp.kind == DimensionKind::AmountOfMoney ||
-                                                     sp.kind == DimensionKind::Temperature));
+        // A measure that ends inside a word is none ("89 f" of "89 frei").
+        measure = measure || (sp.end > range.end && sp.whole_word &&
+                              (sp.kind == DimensionKind::Duration || sp.kind == DimensionKind::AmountOfMoney ||
+                               sp.kind == DimensionKind::Temperature));
     }
     return measure && count;
 }

@@ -345,7 +345,9 @@ TEST(SelectionChecks, EndsInsideAMeasure) {
                  // A date's year read from the count of a measure after it.
                  {EN, "on the 4th of May in 15 minutes", "on the 4th of May in 15", Refused},
                  {EN, "on the 4th of May in 15 minutes", "on the 4th of May", Reported},
-                 {EN, "on the 4th of May in 2015", "on the 4th of May in 2015", Reported}});
+                 {EN, "on the 4th of May in 2015", "on the 4th of May in 2015", Reported},
+                 // A measure read into the next word is none.
+                 {DE, "bist du am 05/05/89 frei", "am 05/05/89", Reported}});
 }
 
 TEST(SelectionChecks, JoinsACountedMeasure) {
