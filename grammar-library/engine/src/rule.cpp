@@ -1528,11 +1528,17 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     const auto time_over = [&](std::uint32_t from, std::uint32_t to) {
         return std::ranges::any_of(spans.times, [&](const auto& t) { return t.first <= from && to <= t.second; });
     };
+    // The value's own digits at each end: an amount's number ("89" of "89
+    // euro") is what the date would hold.
+    std::uint32_t first_run_end = start;
+    while (digit_at(first_run_end)) ++first_run_end;
+    std::uint32_t last_run_start = end;
+    while (last_run_start > start && digit_at(last_run_start - 1)) --last_run_start;
     const auto joined_by = [&](char c) {
         return (digit_at(end - 1) && end + 1 < text.size() && text[end] == c && digit_at(end + 1) &&
-                (c == ':' || time_over(start, end + 2))) ||
+                (c == ':' || time_over(last_run_start, end + 2))) ||
                (digit_at(start) && start >= 2 && text[start - 1] == c && digit_at(start - 2) &&
-                (c == ':' || time_over(start - 2, end)));
+                (c == ':' || time_over(start - 2, first_run_end)));
     };
     if (joined_by(':') || joined_by('/')) return true;
     const bool word = !is_ascii_digit(text[start]) && is_alphabetic(decode_at(text, start).cp);

@@ -297,6 +297,7 @@ TEST(SelectionChecks, ValueChangedBeside) {
     // no date over them stay counts.
     expect_rows(SelectionCheck::ValueChangedBeside, {{PT, "10:15 kg", "10", Refused},
                                                      {PT, "no dia 10/12/2025 quilo", "12", Refused},
+                                                     {EN, "on 05/05/89 euro", "89 euro", Refused},
                                                      {EN, "extension 2222/2223", "2222", Reported}});
     // A unit glued into the next word is none ("c" of "cool", "can").
     expect_rows(SelectionCheck::ValueChangedBeside, {{DE, "7 Grad cool", "7 Grad", Reported},
