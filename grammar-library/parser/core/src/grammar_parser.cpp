@@ -554,6 +554,70 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     return std::nullopt;
 }
 
+// Resolves the readings of a range, each once its checks let it, and says
+// why one is not reported.
+class ReadingResolver {
+public:
+    ReadingResolver(selection::SentenceChecks& s, const TimeContext& context, SelectionTrace* trace)
+        : s_(s), context_(context), trace_(trace) {}
+
+    // The value of reading `c`, or nothing when a check refuses it or it
+    // meets nowhere. Its walk spends the piece's and the range's steps.
+    std::optional<ResolvedValue> resolve(selection::RangeGroup& g, Candidate& c, std::uint64_t& left,
+                                         std::uint64_t& range_left) {
+        using namespace selection;
+        using enum SelectionCheck;
+        const auto refused = [&](SelectionCheck check) {
+            note_refusal(trace_, c.node, g.range, check);
+            return std::nullopt;
+        };
+        const auto unresolved = [&] {
+            note_unresolved(s_, g, c);
+            return refused(Unresolved);
+        };
+        // Two times said side by side that the rules joined are resolved
+        // before they are checked: they meet nowhere, and no check may call
+        // the range said wrong and so lose both.
+        const bool apart = joins_times_apart(c);
+        std::optional<SelectionCheck> check;
+        if (!apart && (check = refused_reading(s_, g, c))) return refused(*check);
+        // The rules join the same times in many orders; once they met
+        // nowhere, the other joins of them are not walked again.
+        if (apart) {
+            operands_.clear();
+            intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands_);
+            std::ranges::sort(operands_);
+            if (std::ranges::find(met_nowhere_, operands_) != met_nowhere_.end()) return unresolved();
+        }
+        // A reading whose operands' fields cannot meet resolves to nothing,
+        // found without a walk.
+        const TimeValue* time = c.node->value.get_if<TimeValue>();
+        const bool nowhere = time != nullptr && time->constraint && fields_meet_nowhere(*time->constraint);
+        ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
+            WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
+            ResolvedValue r = resolve_value(c.node->value.clone(), context_);
+            left -= budget.steps_used();
+            range_left -= budget.steps_used();
+            return r;
+        }();
+        if (resolved.is_none()) {
+            if (apart) met_nowhere_.push_back(operands_);
+            return unresolved();
+        }
+        if (apart && (check = refused_reading(s_, g, c))) return refused(*check);
+        return resolved;
+    }
+
+private:
+    selection::SentenceChecks& s_;
+    const TimeContext& context_;
+    SelectionTrace* trace_;
+    // The operands of a reading that joins times said apart, and those of
+    // the joins that met nowhere.
+    std::vector<const TimeConstraint*> operands_;
+    std::vector<std::vector<const TimeConstraint*>> met_nowhere_;
+};
+
 }  // namespace
 
 std::vector<ParserMatch> select_matches(const SentenceParse& parse, const GrammarParser& parser,
@@ -581,10 +645,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const NumberWords number_words(parse.stash, text);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
-    // The operands of a reading that joins times said apart, and those of
-    // the joins that met nowhere.
-    std::vector<const TimeConstraint*> operands;
-    std::vector<std::vector<const TimeConstraint*>> met_nowhere;
+    ReadingResolver resolver(s, context, trace);
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -654,55 +715,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         std::uint64_t range_left = kRangeWalkSteps;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
-            // Two times said side by side that the rules joined are
-            // resolved before they are checked: they meet nowhere, and no
-            // check may call the range said wrong and so lose both.
-            const bool apart = joins_times_apart(c);
-            std::optional<SelectionCheck> check;
-            if (!apart && (check = refused_reading(s, g, c))) {
-                note_refusal(trace, c.node, range, *check);
-                continue;
-            }
-            // The rules join the same times in many orders; once they met
-            // nowhere, the other joins of them are not walked again.
-            if (apart) {
-                operands.clear();
-                intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands);
-                std::ranges::sort(operands);
-                if (std::ranges::find(met_nowhere, operands) != met_nowhere.end()) {
-                    note_unresolved(s, g, c);
-                    note_refusal(trace, c.node, range, Unresolved);
-                    continue;
-                }
-            }
-            // A reading whose operands' fields cannot meet resolves to
-            // nothing, found without a walk.
-            const TimeValue* time = c.node->value.get_if<TimeValue>();
-            const bool nowhere = time != nullptr && time->constraint && fields_meet_nowhere(*time->constraint);
-            ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
-                WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
-                ResolvedValue r = resolve_value(c.node->value.clone(), context);
-                left -= budget.steps_used();
-                range_left -= budget.steps_used();
-                return r;
-            }();
-            if (resolved.is_none()) {
-                if (apart) met_nowhere.push_back(operands);
-                note_unresolved(s, g, c);
-                note_refusal(trace, c.node, range, Unresolved);
-                continue;
-            }
-            if (apart && (check = refused_reading(s, g, c))) {
-                note_refusal(trace, c.node, range, *check);
-                continue;
-            }
+            std::optional<ResolvedValue> resolved = resolver.resolve(g, c, left, range_left);
+            if (!resolved) continue;
             reported = true;
             taken.add(range);
             if (!ranks_shared) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
             // Room for a sentence's few matches at once, not grown one by one.
             if (out.capacity() == 0) out.reserve(kUsualMatches);
-            out.push_back(ParserMatch{std::move(resolved), original, ByteRange{}, c.tree_height, c.tree_size,
+            out.push_back(ParserMatch{std::move(*resolved), original, ByteRange{}, c.tree_height, c.tree_size,
                                       c.score, value_is_latent(c.node->value)});
             note_reported(s, c, range);
             if (trace != nullptr) [[unlikely]] {
