@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <numeric>
@@ -1291,8 +1292,54 @@ bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g) {
            parts.said_apart(s.rules, s.text, g.range, std::ranges::any_of(g.readings, finer_than_a_day));
 }
 
+namespace {
+
+// Whether the range holds two bare groups of digits apart ("10 16") and
+// another bare group of digits stands right beside it, white space between:
+// the groups are a date, a code or a number written in groups ("2016 10
+// 16", "555 10 16"), no hour and its minutes.
+bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto space = [&](std::uint32_t at) { return at < text.size() && (text[at] == ' ' || text[at] == '\t'); };
+    const auto edge = [&](std::uint32_t at) {
+        if (at >= text.size()) return true;
+        const auto c = static_cast<unsigned char>(text[at]);
+        return c < 0x80 && !std::isalnum(c) && c != '.' && c != ':' && c != '/' && c != '-';
+    };
+    // The bare group of digits that ends at `end` starts at a space or at
+    // the text's start; the one that starts at `start` ends at a space or
+    // the text's end.
+    const auto group_ends_at = [&](std::uint32_t end) {
+        std::uint32_t at = end;
+        while (at > 0 && digit(at - 1)) --at;
+        return at < end && (at == 0 || space(at - 1));
+    };
+    const auto group_starts_at = [&](std::uint32_t start) {
+        std::uint32_t at = start;
+        while (digit(at)) ++at;
+        return at > start && edge(at);
+    };
+    bool apart = false;
+    for (std::uint32_t i = range.start + 1; i < range.end && !apart; ++i) {
+        if (!space(i) || space(i - 1) || !group_ends_at(i)) continue;
+        std::uint32_t j = i;
+        while (j < range.end && space(j)) ++j;
+        apart = j < range.end && group_starts_at(j);
+    }
+    if (!apart) return false;
+    std::uint32_t before = range.start;
+    while (before > 0 && space(before - 1)) --before;
+    std::uint32_t after = range.end;
+    while (space(after)) ++after;
+    return (before < range.start && group_ends_at(before) && group_starts_at(range.start)) ||
+           (after > range.end && group_starts_at(after) && group_ends_at(range.end));
+}
+
+}  // namespace
+
 bool digits_go_on(const SentenceChecks& s, const RangeGroup& g) {
-    return g.has_time && RuleSet::digits_go_on(s.text, g.range.start, g.range.end);
+    return g.has_time && (RuleSet::digits_go_on(s.text, g.range.start, g.range.end) ||
+                          spaced_digit_groups_go_on(s.text, g.range));
 }
 
 bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g) {

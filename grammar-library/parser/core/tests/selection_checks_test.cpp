@@ -198,6 +198,13 @@ TEST(SelectionChecks, DigitsGoOn) {
                                              {ES, "6-8 de la mañana", "8 de la mañana", Refused},
                                              {ES, "desde 5", "desde 5", Reported},
                                              {ES, "8 de la mañana", "8 de la mañana", Reported}});
+    // Bare groups of digits in a row are a date, a code or a number in
+    // groups, no hour and its minutes; a date and a clock in their own
+    // writing stay.
+    expect_rows(SelectionCheck::DigitsGoOn, {{EN, "on 2016 10 16, it started", "10 16", Refused},
+                                             {EN, "call 555 10 16", "10 16", Refused},
+                                             {EN, "meet at 10 16", "at 10 16", Reported},
+                                             {DE, "Termin 23.04.2022 14:55 30.04.2022 12:04", "23.04.2022 14:55", Reported}});
 }
 
 TEST(SelectionChecks, ClockDigitsAfter) {
