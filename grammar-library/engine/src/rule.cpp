@@ -1248,11 +1248,13 @@ bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t en
     const std::array<bool, 256>* starts = re.start_bytes();
     std::uint32_t at = lowest;
     while (at < end && !vokra::common::is_utf8_boundary(text, at)) ++at;
-    // Each character is read once, for whether the next one starts a word.
+    // Each character is read once, for whether the next one starts a word:
+    // a word of letters starts after no letter, a sign or a symbol anywhere
+    // ("温度は－１": the minus after は is its number's).
     bool after_a_letter = at > 0 && is_alphabetic(decode_before(text, at).cp);
     while (at < end) {
         const Decoded c = decode_at(text, at);
-        if (!after_a_letter && (starts == nullptr || (*starts)[static_cast<unsigned char>(text[at])]) &&
+        if ((!after_a_letter || !is_alphabetic(c.cp)) && (starts == nullptr || (*starts)[static_cast<unsigned char>(text[at])]) &&
             matches_whole(re, text, at, end) && on_start(at)) {
             return true;
         }

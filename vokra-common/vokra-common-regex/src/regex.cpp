@@ -223,10 +223,21 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     constexpr std::uint32_t kMostEnds = 32;
     pcre2_match_data* data = pcre2_match_data_create(kMostEnds, nullptr);
     check_invariant(data != nullptr, "regex: no memory for match data");
+    // Room for the alternatives followed at once; an expression that follows
+    // more of them (a long list repeated, "(?:을|를|이|...)*") is tried again
+    // with more room rather than found to match nothing.
     std::array<int, 512> workspace{};
-    const int rc = pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
-                                   PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data,
-                                   scratch().context_for(impl_->heap_limit_kib), workspace.data(), workspace.size());
+    const auto run = [&](int* room, std::size_t size) {
+        return pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
+                               PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data, scratch().context_for(impl_->heap_limit_kib),
+                               room, size);
+    };
+    int rc = run(workspace.data(), workspace.size());
+    for (std::size_t size = 8 * workspace.size(); rc == PCRE2_ERROR_DFA_WSSIZE && size <= 512 * workspace.size();
+         size *= 8) {
+        std::vector<int> more(size);
+        rc = run(more.data(), more.size());
+    }
     if (rc >= 0) {
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
         // 0: more matches than the vector holds; the longest are there.

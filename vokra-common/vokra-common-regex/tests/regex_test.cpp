@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vokra/common/regex/regex.hpp"
@@ -119,6 +120,23 @@ TEST(Regex, EveryEndOfTheMatchesFromOneStartAndTheMatchOfOneEnd) {
     EXPECT_TRUE(any->match_ends("\xc3\xa9", 1).empty());
     EXPECT_TRUE(any->match_ends("a\xff", 0).empty());
     EXPECT_FALSE(any->find_between("a\xff", 0, 1));
+}
+
+TEST(Regex, EveryEndOfAListRepeatedThatFollowsManyAlternativesAtOnce) {
+    // Words that share their first letters, repeated: after each letter the
+    // search follows every word that starts with it, and the words again.
+    std::string list;
+    for (char a = 'a'; a <= 'e'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) {
+            for (const std::string_view tail : {"", "x", "xy"}) {
+                if (!list.empty()) list += '|';
+                list += std::string{'q', a, b} + std::string(tail);
+            }
+        }
+    }
+    auto re = Regex::compile("(?:" + list + ")*", {});
+    ASSERT_TRUE(re);
+    EXPECT_EQ(re->match_ends("1qazqbx", 1), (std::vector<std::size_t>{7, 4, 1}));
 }
 
 }  // namespace

@@ -1096,7 +1096,8 @@ Spec japanese(const Words& w) {
 Spec korean(const Words& w) {
     Spec s{Language::KO, {}, {}};
     auto& c = s.clock;
-    c.carriers = {"{}에 깨워 줘", "{}에 알람 맞춰 줘", "{}에 알려 줘"};
+    // The copula's past is written on the value's word like a particle.
+    c.carriers = {"{}에 깨워 줘", "{}에 알람 맞춰 줘", "{}에 알려 줘", "마감은 {}이었어요"};
     c.endings = {"", ".", " 부탁해"};
     // The hours of the clock are counted in the native words.
     c.hour = [](int h) {
@@ -1116,11 +1117,11 @@ Spec korean(const Words& w) {
     c.parts = {{"오전", true, 1, 11, false}, {"오후", true, 1, 11, true}, {"아침", true, 6, 10, false},
                {"저녁", true, 6, 9, true},   {"밤", true, 9, 11, true},   {"새벽", true, 2, 5, false}};
     auto& v = s.values;
-    v.money_carriers = {"{}이에요", "안나에게 {} 보내 줘", "예산은 {}입니다"};
+    v.money_carriers = {"{}이에요", "안나에게 {} 보내 줘", "예산은 {}입니다", "가격은 {}이었어요", "한 명에 {}씩 내요"};
     v.percentage_carriers = {"볼륨을 {} 올려 줘", "배터리가 {}예요", "밝기를 {}로 맞춰 줘"};
-    v.temperature_carriers = {"오늘 기온은 {}입니다", "지금 밖은 {}예요", "내일은 {}래요"};
-    v.number_carriers = {"답은 {}입니다", "{} 적어 줘", "{}로 설정해 줘"};
-    v.duration_carriers = {"타이머 {} 맞춰 줘", "{} 동안 끓여 줘", "{} 걸렸어요"};
+    v.temperature_carriers = {"오늘 기온은 {}입니다", "지금 밖은 {}예요", "내일은 {}래요", "어제는 {}였어요"};
+    v.number_carriers = {"답은 {}입니다", "{} 적어 줘", "{}로 설정해 줘", "사과를 {}개이상 주세요"};
+    v.duration_carriers = {"타이머 {} 맞춰 줘", "{} 동안 끓여 줘", "{} 걸렸어요", "회의는 {}이었습니다"};
     v.offset_carriers = {"{}에 알려 줘", "{} 전화해 줘", "{}에 깨워 줘"};
     // Hours are counted in the native words, minutes in the Sino-Korean ones.
     const Words native = {{1, "한"},      {2, "두"},     {3, "세"},       {4, "네"},      {5, "다섯"},

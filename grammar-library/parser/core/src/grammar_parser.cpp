@@ -660,7 +660,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // it can take the words of a shorter one ("12時半に昼" of "12 時 半
         // に 昼休み").
         if ((taken.overlaps(range) && refuse.all(OverlapsReported)) ||
-            (off_word_edges(s, range) && refuse.all(OffWordEdges)) ||
+            (off_word_edges(s, range) && (note_cut_value(s, range), refuse.all(OffWordEdges))) ||
+            (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <numeric>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/small_vec.hpp"
 #include "grammar/walk_budget.hpp"
 #include "vokra/common/utf8.hpp"
@@ -1243,6 +1244,36 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range) {
     return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range);
 }
 
+void note_cut_value(SentenceChecks& s, ByteRange range) {
+    // Cut at its end, not at its start ("달러 50" of "3달러 50").
+    if (range.end >= s.text.size() || is_space_or_tab(s.text[range.end])) return;
+    if (range.start > 0) {
+        const char32_t before = decode_before(s.text, range.start).cp;
+        if (is_alphabetic(before) || (before >= U'0' && before <= U'9')) return;
+    }
+    std::uint32_t word = range.end;
+    while (word > range.start && !is_space_or_tab(s.text[word - 1])) --word;
+    // Digits: a number word often starts a word of another meaning ("ein"
+    // of "einwohner", "조" of "조각").
+    if (word <= range.start || word >= range.end || s.text[word] < '0' || s.text[word] > '9' ||
+        !std::ranges::binary_search(s.lists.number_starts, word)) {
+        return;
+    }
+    // Where another value reads on into the word ("after 3pm" of "next
+    // month after 3pm", "0000" of "423 0000"), the word is read.
+    for (const ParsedNode& v : s.parse.stash.values()) {
+        const ByteRange r = v.root_node->byte_range;
+        if (r.start < range.end && r.end > range.end && !off_word_edges(s, r)) return;
+    }
+    s.lists.cut_values.emplace_back(range, word);
+}
+
+bool piece_of_cut_value(const SentenceChecks& s, ByteRange range) {
+    return std::ranges::any_of(s.lists.cut_values, [&](const auto& cut) {
+        return range.start < cut.first.end && cut.first.start < range.end && range.end <= cut.second;
+    });
+}
+
 bool takes_anothers_day(const SentenceChecks& s, ByteRange range) { return s.from_to_spans.takes_anothers_day(range); }
 
 bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
@@ -1854,6 +1885,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::Outranked: return "outranked";
     case SelectionCheck::Unresolved: return "unresolved";
     case SelectionCheck::OffWordEdges: return "off-word-edges";
+    case SelectionCheck::PieceOfCutValue: return "piece-of-cut-value";
     case SelectionCheck::LoneNumberWord: return "lone-number-word";
     case SelectionCheck::SplitsANumberWord: return "splits-a-number-word";
     case SelectionCheck::TakesAnothersDay: return "takes-anothers-day";

@@ -516,12 +516,17 @@ struct CheckLists {
     // prochaine", "due ore domani") reads the count of hours as a clock
     // time, which the word before it says it is not.
     std::vector<ByteRange> offsets_from_now;
+    // The values not reported because they end inside a word that a number
+    // of theirs starts ("18시 30분" of "18시 30분이상" where the ending is
+    // not read), with where that word starts: the words before it are a
+    // piece of that value, and no value of their own.
+    std::vector<std::pair<ByteRange, std::uint32_t>> cut_values;
 
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
                         dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts, month_days,
-                        unit_words, offsets_from_now);
+                        unit_words, offsets_from_now, cut_values);
     }
     void clear() {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
@@ -589,6 +594,14 @@ bool finer_than_a_day(const Candidate* c);
 // Not on the edges the language's rules and words allow a value's range:
 // a range inside a word, or one the rules mark as no value alone.
 bool off_word_edges(const SentenceChecks& s, ByteRange range);
+// A range off its word's edges whose last word starts with digits of a
+// number of the parse, inside the range, and which no other value reads: it is noted, and a shorter range that overlaps it
+// and stops before that word is a piece of it (PieceOfCutValue): "18시" of
+// "18시 30분이상" stands for a value whose minutes were not read. A range
+// that ends inside the word it starts in ("12時半に昼" of "12時半に昼休み")
+// leaves its shorter readings alone.
+void note_cut_value(SentenceChecks& s, ByteRange range);
+bool piece_of_cut_value(const SentenceChecks& s, ByteRange range);
 // LoneNumberWord: a number word read only inside a larger value, with no
 // counter after it (IntegerValue::never_alone), of which no reading is
 // reported, is asked of the LoneWords the candidates' boundaries share

@@ -124,6 +124,21 @@ TEST(SelectionChecks, OffWordEdges) {
                 {{EN, "an mp3 player", "3", Refused}, {EN, "an 3 player", "3", Reported}});
 }
 
+TEST(SelectionChecks, PieceOfCutValue) {
+    // A value refused for ending inside a word that its number starts leaves
+    // no piece of it to stand for it; where the longer reading ends inside
+    // the word it starts in, or another value reads the word, the shorter one
+    // stands.
+    expect_rows(SelectionCheck::PieceOfCutValue, {{KO, "18시 30분거리", "18시", Refused},
+                                                  {KO, "2025년 12월 10일쩍", "2025년 12월", Refused},
+                                                  {KO, "18시 30분 거리", "18시 30분", Reported},
+                                                  {KO, "18시 30분이상", "18시 30분", Reported},
+                                                  {JA, "12時半に昼休み", "12時半に", Reported},
+                                                  {JA, "12 時 半 に 昼休み", "12 時 半 に", Reported},
+                                                  {EN, "meet next month after 3pm", "next month", Reported},
+                                                  {DE, "423 0000 wird erkannt", "423", Reported}});
+}
+
 TEST(SelectionChecks, LoneNumberWord) {
     // "이" is two only inside a larger number or before a counter.
     expect_rows(SelectionCheck::LoneNumberWord, {{KO, "이 책 주세요", "이", Refused}});

@@ -26,9 +26,17 @@ constexpr std::string_view kTimeChangingWords[] = {
     // The last or first week of a year or a month is no part of it the
     // rules read: the year or month alone is not what was said.
     "の最後の週", "の最初の週", "の最終週",
+    // The thirds and halves of a month or a year where the rules do not read
+    // them ("7月の下旬", "2017年の後半"): the month or the year alone is not
+    // what was said.
+    "の上旬", "の初旬", "の中旬", "の下旬", "の前半", "の後半",
     // A year followed by 後 is after that year, not the year itself
     // ("2018年後"); a count of years before 後 is read with it ("3年後").
     "年後",
+    // Words that start with 今 and do not mean now: hereafter, where the
+    // rules did not read the stretch after it ("今後4営業日"), and this
+    // century, which no rule reads.
+    "今後", "今世紀",
     // "or more" beside a time makes it a limit no rule reads.
     "以上",
     // Named stretches of the year the rules do not read: a day said of one

@@ -162,16 +162,19 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("10").text("十").produce(produce::constant(10)));
     VOKRA_TRY(b.rule("10..19").text("十").integer(pred::integer_between(1, 9)).produce(
         [](const Text&, const Int& n) -> GrammarResult<Dimension> { return Dimension(plain_integer(10 + n->value)); }));
-    VOKRA_TRY(b.rule("20..90").integer(pred::integer_between(2, 9)).text("十").produce(times(10)));
+    // A count of one may be written before 十 and 百 as before 千 ("一十二億",
+    // "一百万"): read alone, the 一 is a number of its own, and the rest
+    // another.
+    VOKRA_TRY(b.rule("20..90").integer(pred::integer_between(1, 9)).text("十").produce(times(10)));
     VOKRA_TRY(b.rule("21..99 for kanji")
-                  .integer(pred::integer_between(2, 9))
+                  .integer(pred::integer_between(1, 9))
                   .text("十")
                   .integer(pred::integer_between(1, 9))
                   .produce([](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
                       return Dimension(plain_integer(10 * a->value + c->value));
                   }));
     VOKRA_TRY(b.rule("100").text("百").produce(produce::constant(100, 2)));
-    VOKRA_TRY(b.rule("200..900").integer(pred::integer_between(2, 9)).text("百").produce(times(100, 2)));
+    VOKRA_TRY(b.rule("200..900").integer(pred::integer_between(1, 9)).text("百").produce(times(100, 2)));
     VOKRA_TRY(b.rule("1_000").text("千").produce(produce::constant(1000, 3)));
     // 一千 is said before 万 ("一千万": ten million) as often as 千 alone.
     VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(1, 9)).text("千").produce(times(1000, 3)));

@@ -344,6 +344,20 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             v.never_alone = m.whole().size() == kSyllable && v.value < 10;
             return Dimension(v);
         }));
+    // The copula and the particles after a final consonant start with 이,
+    // which the syllables above take as a digit: "이십육이다" is 26 and
+    // 이다, as 이십육이 is no numeral. Where the syllables with the 이 do
+    // spell one ("삼십이다": 32 and a contracted 다, or 30 and 이다), they
+    // are read as they are written.
+    VOKRA_TRY(b.rule("integer before the copula - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+(?=이)").produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            if (!spells_a_numeral(m.whole()) || spells_a_numeral(std::string(m.whole()) + "이")) {
+                return std::unexpected(rule_error());
+            }
+            IntegerValue v = sino_korean(m.whole());
+            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
+            return Dimension(v);
+        }));
     VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
                   .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
                   .produce(word_of(kNativeUnits)));

@@ -25,6 +25,7 @@ enum class SelectionCheck : std::uint8_t {
     Unresolved,
     // Checks of a range, before its readings are ranked.
     OffWordEdges,
+    PieceOfCutValue,
     LoneNumberWord,
     SplitsANumberWord,
     DigitsComposed,
