@@ -225,18 +225,19 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     check_invariant(data != nullptr, "regex: no memory for match data");
     // Room for the alternatives followed at once; an expression that follows
     // more of them (a long list repeated, "(?:을|를|이|...)*") is tried again
-    // with more room rather than found to match nothing.
-    std::array<int, 512> workspace{};
-    const auto run = [&](int* room, std::size_t size) {
+    // with more room rather than found to match nothing. The thread keeps
+    // the room it grew to, so that such an expression pays for it once.
+    constexpr std::size_t kFirstRoom = 512, kMostRoom = 512 * 512;
+    thread_local std::vector<int> workspace(kFirstRoom);
+    const auto run = [&] {
         return pcre2_dfa_match(impl_->every_end, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
                                PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, data, scratch().context_for(impl_->heap_limit_kib),
-                               room, size);
+                               workspace.data(), workspace.size());
     };
-    int rc = run(workspace.data(), workspace.size());
-    for (std::size_t size = 8 * workspace.size(); rc == PCRE2_ERROR_DFA_WSSIZE && size <= 512 * workspace.size();
-         size *= 8) {
-        std::vector<int> more(size);
-        rc = run(more.data(), more.size());
+    int rc = run();
+    while (rc == PCRE2_ERROR_DFA_WSSIZE && workspace.size() < kMostRoom) {
+        workspace.assign(workspace.size() * 8, 0);
+        rc = run();
     }
     if (rc >= 0) {
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
