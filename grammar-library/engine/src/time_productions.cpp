@@ -115,6 +115,11 @@ GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(
 
 namespace grammar::produce {
 
+GrammarResult<Dimension> FixedHour::operator()(const Text&) const {
+    VOKRA_TRY_ASSIGN(const TimeValue h, make_hour(hour, false));
+    return Dimension(with_form(h, Form::time_of_day(TimeOfDayForm::named_hour(hour))));
+}
+
 bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
     const auto unconfirmed_year = [](const TimeValue& t) { return t.latent && t.form.kind() == FormKind::Year; };
     // A bare number is a year only beside a day and its month ("15 April
@@ -1153,7 +1158,7 @@ GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeVa
     // and unseparated digits are no clock time beside a part ("649
     // tonight").
     if (clock.latent && (part.latent || tod.kind != TimeOfDayForm::Kind::Hour)) return std::unexpected(rule_error());
-    const bool either_half = tod.is_12_clock || (tod.full_hour >= 1 && tod.full_hour <= 12);
+    const bool either_half = !tod.names_its_half && (tod.is_12_clock || (tod.full_hour >= 1 && tod.full_hour <= 12));
     const std::optional<HourInPart> in_part = hour_in_part(p->value, tod.full_hour, either_half);
     if (!in_part) return std::unexpected(rule_error());
     const bool every_day = is_hours_of_every_day(part);

@@ -71,9 +71,9 @@ TEST(ItalianClock, TwelveHourFlagsAndLatentHours) {
         // Four digits are a time only when a word confirms it.
         {"1030", TimeOfDayForm::hour_minute(10, 30, false), true},
         {"2130", TimeOfDayForm::hour_minute(21, 30, false), true},
-        {"mezzogiorno", TimeOfDayForm::hour(12, false), false},
-        {"mezzodì", TimeOfDayForm::hour(12, false), false},
-        {"mezzanotte", TimeOfDayForm::hour(0, false), false},
+        {"mezzogiorno", TimeOfDayForm::named_hour(12), false},
+        {"mezzodì", TimeOfDayForm::named_hour(12), false},
+        {"mezzanotte", TimeOfDayForm::named_hour(0), false},
         {"alle 3", TimeOfDayForm::hour(3, true), false},
         {"alle 15", TimeOfDayForm::hour(15, false), false},
         {"alle 0", TimeOfDayForm::hour(0, false), false},

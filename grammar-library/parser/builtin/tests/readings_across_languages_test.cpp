@@ -167,6 +167,21 @@ TEST(ReadingsAcrossLanguages, AHalfOfTheDayWordReadsALeadingZeroHourOnTheTwelveH
     expect_reported(cases);
 }
 
+// Noon and midnight are named by their word: a part of the day beside noon
+// that does not hold it makes no midnight of it, in any language.
+TEST(ReadingsAcrossLanguages, NoonNamesItsHalfOfTheDay) {
+    const Reading cases[] = {
+        {Language::EN, "at noon this evening", {}},
+        {Language::FR, "midi ce soir", {}},
+        {Language::IT, "a mezzogiorno stasera", {}},
+        {Language::EN, "at noon this afternoon",
+         {"at noon this afternoon = Time(2026-12-16 12:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "midnight tonight", {"midnight tonight = Time(2026-12-17 00:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "zwölf Uhr nachts", {"zwölf Uhr nachts = Time(2026-12-17 00:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Japanese is written without spaces: a value among particles, verbs and a
 // full stop is read as it is where a recogniser splits the words.
 TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {

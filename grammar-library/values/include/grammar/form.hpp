@@ -36,16 +36,21 @@ struct TimeOfDayForm {
     std::uint32_t minute = 0;
     std::uint32_t second = 0;
     bool is_12_clock = false;
+    // Said by a word that names its half of the day ("noon", "midi"), not a
+    // number either half may hold: no part of the day moves it.
+    bool names_its_half = false;
 
     static TimeOfDayForm hour(std::uint32_t h, bool is_12_clock) {
-        return {Kind::Hour, h, 0, 0, is_12_clock};
+        return {Kind::Hour, h, 0, 0, is_12_clock, false};
     }
+    // A whole hour named by its word, on the 24-hour clock ("noon", "midnight").
+    static TimeOfDayForm named_hour(std::uint32_t h) { return {Kind::Hour, h, 0, 0, false, true}; }
     static TimeOfDayForm hour_minute(std::uint32_t h, std::uint32_t m, bool is_12_clock) {
-        return {Kind::HourMinute, h, m, 0, is_12_clock};
+        return {Kind::HourMinute, h, m, 0, is_12_clock, false};
     }
     static TimeOfDayForm hour_minute_second(std::uint32_t h, std::uint32_t m, std::uint32_t s,
                                             bool is_12_clock) {
-        return {Kind::HourMinuteSecond, h, m, s, is_12_clock};
+        return {Kind::HourMinuteSecond, h, m, s, is_12_clock, false};
     }
     friend bool operator==(const TimeOfDayForm&, const TimeOfDayForm&) = default;
 };

@@ -828,10 +828,12 @@ inline NumericMonthDay numeric_month_day(std::size_t month, std::size_t day) { r
 
 // --- clock times ------------------------------------------------------------------------------------
 
-// A whole hour at all times ("noon": 12, "midnight": 0), on the 24-hour clock.
+// A whole hour at all times ("noon": 12, "midnight": 0), on the 24-hour clock,
+// named by its word: no part of the day said beside it moves it to the other
+// half ("noon this evening" is no midnight).
 struct FixedHour {
     std::uint32_t hour;
-    GrammarResult<Dimension> operator()(const Text&) const { return as_time_value(make_hour(hour, false)); }
+    GrammarResult<Dimension> operator()(const Text&) const;
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
