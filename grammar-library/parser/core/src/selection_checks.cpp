@@ -1199,7 +1199,7 @@ namespace {
 bool before_a_currency(SentenceChecks& s, std::uint32_t end) {
     if (end == 0 || end > s.text.size() || s.text[end - 1] < '0' || s.text[end - 1] > '9') return false;
     std::uint32_t next = end;
-    while (next < s.text.size() && (s.text[next] == ' ' || s.text[next] == '\t')) ++next;
+    while (next < s.text.size() && is_space_or_tab(s.text[next])) ++next;
     if (next == end || next >= s.text.size()) return false;
     const auto& by_start = s.quantities().by_start;
     bool currency = false;
@@ -1331,7 +1331,7 @@ namespace {
 // 16", "555 10 16"), no hour and its minutes.
 bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
     const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
-    const auto space = [&](std::uint32_t at) { return at < text.size() && (text[at] == ' ' || text[at] == '\t'); };
+    const auto space = [&](std::uint32_t at) { return at < text.size() && is_space_or_tab(text[at]); };
     const auto edge = [&](std::uint32_t at) {
         if (at >= text.size()) return true;
         const auto c = static_cast<unsigned char>(text[at]);
@@ -1412,23 +1412,13 @@ bool resolved_alike(const ResolvedValue& x, const ResolvedValue& y) {
     return x.is_none();
 }
 
-}  // namespace
-
-// Whether a time of the parse covers exactly `range`.
-bool read_together(const Stash& stash, ByteRange range) {
-    const auto* positions = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-    if (positions == nullptr) return false;
-    const ByteRange* ranges = stash.ranges();
-    return std::ranges::any_of(*positions, [&](std::uint32_t p) {
-        return ranges[p].start == range.start && ranges[p].end == range.end;
-    });
-}
-
 // How far the reading of a time with a word beside it is walked: one that
 // meets nowhere soon does not combine with it.
 constexpr std::uint64_t kWordBesideWalkSteps = 500;
 
-bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
+}  // namespace
+
+bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;
     // The times of the range that a word beside could change. A latent one
     // is a guess nothing confirmed, left to the readings of its number:
@@ -1467,10 +1457,9 @@ bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g) {
         // wrong, as one that cannot occur.
         // Where the rules read the word with the whole time, that reading
         // was weighed as its own.
-        if (read_together(s.parse.stash, ByteRange{std::min(reading.word.start, g.range.start),
-                                                   std::max(reading.word.end, g.range.end)})) {
-            return false;
-        }
+        const std::pair<std::uint32_t, std::uint32_t> together{std::min(reading.word.start, g.range.start),
+                                                               std::max(reading.word.end, g.range.end)};
+        if (std::ranges::binary_search(s.quantities().times, together)) return false;
         std::optional<ResolvedValue>& resolved = resolved_alone[reading.of];
         if (!resolved) {
             WalkBudget budget(kWordBesideWalkSteps);

@@ -686,7 +686,7 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // bound said of a time ("from", "until") leaves it the moment it bounds; a
 // latent time is refused only where the two cannot occur; and a word that
 // another reading takes with a piece of the time is weighed there.
-bool changed_by_word_beside(const SentenceChecks& s, const RangeGroup& g);
+bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a
