@@ -197,6 +197,74 @@ TEST(AdjacentDates, AMomentCountedFromNowJoinsNoTimeBesideIt) {
                        "in three days at 5 pm = Time(2026-12-19 17:00:00 +00:00, Hour, Exact, latent: false)"});
 }
 
+// A clock time said with a day of its own, then a part of the day said with
+// another day ("on Friday at 10 am | tomorrow evening"): the rules join the
+// two into a time that has no occurrence, and the part beside the join's end
+// is of the day it follows, not of the clock time. Each is read as it is
+// alone; a refusal of the join takes none of their words.
+TEST(AdjacentDates, APartOfTheDayWithItsOwnDayLeavesTheClockTimeBeforeIt) {
+    const DateRun runs[] = {
+        {Language::EN, "UTC", {"on Friday at 10 am", "tomorrow evening", "on June 3rd"}},
+        {Language::EN, "UTC", {"on June 3rd at 4 pm", "tomorrow morning"}},
+        {Language::FR, "Europe/Paris", {"vendredi à 10h", "demain soir"}},
+        {Language::FR, "Europe/Paris", {"le 3 juin à 16h", "demain matin"}},
+        // The part's word is one the rules read with the day before it
+        // ("morgen Abend"), not with the clock time.
+        {Language::DE, "Europe/Berlin", {"am Freitag um 10 Uhr", "morgen Abend"}},
+        {Language::DE, "Europe/Berlin", {"am 3. Juni um 16 Uhr", "morgen früh"}},
+        {Language::ES, "Europe/Madrid", {"el viernes a las 10", "mañana por la tarde"}},
+        {Language::IT, "Europe/Rome", {"venerdì alle 22", "domani mattina"}},
+        {Language::IT, "Europe/Rome", {"il 3 giugno alle 16", "domani mattina"}},
+        {Language::KO, "Asia/Seoul", {"금요일 오전 10시", "내일 저녁"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
+// Two times each counted from now said side by side ("next month | tomorrow
+// morning") name two moments: joined, one would be counted from the other
+// (the 2nd of next month). Each is read as it is alone.
+TEST(AdjacentDates, TwoTimesCountedFromNowSideBySideAreTwoMoments) {
+    const DateRun runs[] = {
+        {Language::EN, "UTC", {"next month", "tomorrow morning"}},
+        {Language::FR, "Europe/Paris", {"le mois prochain", "demain matin"}},
+        {Language::DE, "Europe/Berlin", {"heute Nachmittag", "übermorgen"}},
+        {Language::IT, "Europe/Rome", {"il mese prossimo", "domani mattina"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
+// Where the clock time has no day of its own, or the part is right beside
+// it, which time the clock time is of is not known, and no piece of the join
+// is reported alone; a join that has an occurrence is one time.
+TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
+    struct Case {
+        DateRun run;
+        const char* sentence;
+        std::vector<std::string> reported;
+    };
+    const DateRun en{Language::EN, "UTC", {}};
+    const DateRun fr{Language::FR, "Europe/Paris", {}};
+    const DateRun de{Language::DE, "Europe/Berlin", {}};
+    const Case cases[] = {
+        {en, "at 10 am tomorrow evening", {}},
+        {en, "at 9 pm tomorrow morning", {}},
+        {en, "on Thursday at 11 am tomorrow morning",
+         {"on Thursday at 11 am tomorrow morning = Time(2026-12-17 11:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {en, "tomorrow morning at 9",
+         {"tomorrow morning at 9 = Time(2026-12-17 09:00:00 +00:00, Hour, Exact, latent: false)"}},
+        // "demain matin à sept heures" is one time, and "à sept heures le
+        // 21 juin" another: neither is guessed.
+        {fr, "demain matin à sept heures et demie le 21 juin ce week-end", {}},
+        // The clock time may be the day's before it or the date's after it.
+        {de, "heute Nachmittag übermorgen um 8 Uhr am 3. März", {}},
+    };
+    for (const Case& c : cases) {
+        auto got = testing::extracted(c.run.language, c.sentence, OutputKind::Time, kReference, c.run.zone);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.reported) << c.sentence;
+    }
+}
+
 // A date's ordinal is no count of the date said after it ("on May 1st | at
 // 10 am on the 14th of July" is no first 14 July): a time that states its
 // day comes once in its month, and the date before keeps its day. Said on 16

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/thread_kept.hpp"
 #include "grammar/walk_budget.hpp"
@@ -480,6 +482,237 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
     lists.steps_left.assign(lists.pieces.count, kPieceWalkSteps);
 }
 
+bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
+
+// The sides of the ranges refused whose readings join times said apart
+// ("on Friday at 10 am tomorrow" before "evening"). Where the check that
+// refused such a range finds nothing wrong with either of two complete times
+// said one after the other that make it, the check found the join wrong,
+// not the words: they are not taken, and the two are left to be read alone.
+// A range that reads words of the refused range across its sides ("at 10 am
+// tomorrow evening") joins a piece of one time to the other.
+class SidesApart {
+public:
+    SidesApart(std::span<const Place> places, std::span<Candidate> kept, const selection::SentenceChecks& s)
+        : places_(places), kept_(kept), s_(s), text_(s.text) {}
+
+    // Whether `r` reads a piece of a side left to be read alone with words
+    // outside it.
+    bool cut(ByteRange r) const {
+        return std::ranges::any_of(sides_, [&](const ByteRange& side) {
+            const bool overlaps = side.start < r.end && r.start < side.end;
+            const bool holds = r.start <= side.start && side.end <= r.end;
+            const bool inside = side.start <= r.start && r.end <= side.end;
+            return overlaps && !holds && !inside;
+        });
+    }
+    // Whether the range splits into two times said one after the other, at
+    // a space, of which `objects` finds neither wrong, or finds a time wrong
+    // that a longer time over the words beyond the range is not ("morgen"
+    // of "morgen Abend"); the two are then left to be read alone. The split
+    // is the one whose first time is the longest, as the sentence is read
+    // from its start ("on Friday at 10 am | tomorrow evening", not "on
+    // Friday | at 10 am tomorrow evening"): where the check finds that one
+    // wrong, which time a clock time between is of is not known.
+    // `confirm` is asked last, before the pair is left.
+    template <class Objects, class Confirm>
+    bool leave(ByteRange range, Objects&& objects, Confirm&& confirm) {
+        for (std::uint32_t k = range.end - 1; k > range.start; --k) {
+            if (!is_space_or_tab(text_[k]) || is_space_or_tab(text_[k - 1])) continue;
+            std::uint32_t next = k;
+            while (next < range.end && is_space_or_tab(text_[next])) ++next;
+            const ByteRange first{range.start, k};
+            const ByteRange second{next, range.end};
+            if (next == range.end || inside_one_time(k, next) || !whole(first) || !whole(second)) continue;
+            std::optional<ByteRange> a = sound(first, objects, Beyond::No);
+            std::optional<ByteRange> b = a ? sound(second, objects, Beyond::No) : std::nullopt;
+            if (!a || !b) {
+                a = sound(first, objects, Beyond::Before);
+                b = a ? sound(second, objects, Beyond::After) : std::nullopt;
+            }
+            if (!a || !b || !confirm()) return false;
+            // A time beyond the range that reads a side on is that side's
+            // reading ("tomorrow evening" of "tomorrow"): no other reads a
+            // piece of it.
+            sides_.push_back(widest(*a, Beyond::Before));
+            sides_.push_back(widest(*b, Beyond::After));
+            return true;
+        }
+        return false;
+    }
+    // Whether every reading `which` picks meets nowhere, found within the
+    // walk steps of one range: a join that has an occurrence may be one time
+    // said whole ("tomorrow morning"), whose words the check takes.
+    // The rules join the same times in many orders: each set of operands
+    // is walked once.
+    template <class Which>
+    bool meet_nowhere(std::span<Candidate* const> readings, Which& which) {
+        WalkBudget budget(kRangeWalkSteps);
+        walked_.clear();
+        for (const Candidate* c : readings) {
+            if (!which(c)) continue;
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            if (t == nullptr || !t->constraint) return false;
+            if (fields_meet_nowhere(*t->constraint)) continue;
+            operands_.clear();
+            intersection_operands(*t->constraint, operands_);
+            std::ranges::sort(operands_);
+            if (std::ranges::find(walked_, operands_) != walked_.end()) continue;
+            walked_.push_back(operands_);
+            WalkBudget own(kReadingWalkSteps);
+            if (!resolve_value(c->node->value.clone(), s_.context).is_none() || budget.exhausted()) return false;
+        }
+        return true;
+    }
+
+private:
+    // Whether a time of one form (a date, a clock time, no join of times)
+    // holds the words on both sides of the split ("March | 3rd" of "March
+    // 3rd"): the split is inside one time.
+    bool inside_one_time(std::uint32_t end, std::uint32_t start) {
+        if (!solid_read_) {
+            solid_read_ = true;
+            for (const Place& p : places_) {
+                const Candidate& c = kept_[p.index];
+                const TimeValue* t = c.node->value.get_if<TimeValue>();
+                if (t == nullptr || t->form.kind() == FormKind::Empty || value_is_latent(c.node->value) ||
+                    selection::off_word_edges(s_, c.byte_range)) {
+                    continue;
+                }
+                solid_.push_back(c.byte_range);
+                longest_ = std::max(longest_, c.byte_range.size());
+            }
+            std::ranges::sort(solid_, {}, &ByteRange::start);
+        }
+        const std::uint32_t from = end > longest_ ? end - longest_ : 0;
+        for (auto r = std::ranges::lower_bound(solid_, from, {}, &ByteRange::start);
+             r != solid_.end() && r->start < end; ++r) {
+            if (r->end > start) return true;
+        }
+        return false;
+    }
+    // Whether a time over `side` is one time: one that meets somewhere.
+    bool whole(ByteRange side) {
+        for (const Candidate* c : readings_over(side)) {
+            if (!is_a_time(c)) continue;
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            if (!t->constraint || fields_meet_nowhere(*t->constraint)) continue;
+            WalkBudget budget(kReadingWalkSteps);
+            if (!resolve_value(c->node->value.clone(), s_.context).is_none()) return true;
+        }
+        return false;
+    }
+    // The candidates over `r`.
+    std::vector<Candidate*>& readings_over(ByteRange r) {
+        const auto key = [](const Place& p) { return std::pair(p.length, p.start); };
+        const auto [from, to] = std::ranges::equal_range(places_, std::pair(r.size(), r.start), {}, key);
+        readings_.clear();
+        for (auto p = from; p != to; ++p) readings_.push_back(&kept_[p->index]);
+        return readings_;
+    }
+
+    enum class Beyond { No, Before, After };
+
+    // The range of a time over `side`, or over it and words beyond the
+    // range before or after it, that `objects` does not find wrong.
+    template <class Objects>
+    std::optional<ByteRange> sound(ByteRange side, Objects& objects, Beyond beyond) {
+        if (!objected(side, objects)) return side;
+        if (beyond == Beyond::No) return std::nullopt;
+        std::optional<ByteRange> found;
+        each_time_on(side, beyond, [&](const ByteRange& r) {
+            const bool sound = !cuts_a_time(beyond == Beyond::After ? r.end : r.start) && whole(r) &&
+                               !objected(r, objects);
+            if (sound) found = r;
+            return sound;
+        });
+        return found;
+    }
+    // The longest time that reads `side` on beyond it, before or after,
+    // meets somewhere and takes no piece of a time of one form; `side` where
+    // none does.
+    ByteRange widest(ByteRange side, Beyond beyond) {
+        ByteRange widest = side;
+        each_time_on(side, beyond, [&](const ByteRange& r) {
+            const std::uint32_t edge = beyond == Beyond::After ? r.end : r.start;
+            if (!inside_one_time(edge, edge) && whole(r)) widest = r;
+            return false;
+        });
+        return widest;
+    }
+    // Each time that reads `side` on beyond it, shortest first, until
+    // `visit` says it is done.
+    template <class Visit>
+    void each_time_on(ByteRange side, Beyond beyond, Visit&& visit) {
+        read_times();
+        if (beyond == Beyond::After) {
+            auto r = std::ranges::upper_bound(by_start_, std::pair(side.start, side.end), {},
+                                              [](const ByteRange& x) { return std::pair(x.start, x.end); });
+            for (; r != by_start_.end() && r->start == side.start; ++r) {
+                if (visit(*r)) return;
+            }
+            return;
+        }
+        auto r = std::ranges::lower_bound(by_end_, std::pair(side.end, side.start), {},
+                                          [](const ByteRange& x) { return std::pair(x.end, x.start); });
+        while (r != by_end_.begin() && (--r)->end == side.end) {
+            if (visit(*r)) return;
+        }
+    }
+    void read_times() {
+        if (!by_start_.empty()) return;
+        for (const Place& p : places_) {
+            if (!is_a_time(&kept_[p.index])) continue;
+            by_start_.push_back(ByteRange{p.start, p.start + p.length});
+        }
+        std::ranges::sort(by_start_, {}, [](const ByteRange& r) { return std::pair(r.start, r.end); });
+        by_start_.erase(std::unique(by_start_.begin(), by_start_.end()), by_start_.end());
+        for (const ByteRange& r : by_start_) longest_time_ = std::max(longest_time_, r.size());
+        by_end_ = by_start_;
+        std::ranges::sort(by_end_, {}, [](const ByteRange& r) { return std::pair(r.end, r.start); });
+    }
+    // Whether a time on word edges holds the words on both sides of `at`:
+    // a longer time over the words beyond a range that ends there takes a
+    // piece of it ("matin" of "demain matin").
+    bool cuts_a_time(std::uint32_t at) {
+        const std::uint32_t from = at > longest_time_ ? at - longest_time_ : 0;
+        for (auto r = std::ranges::lower_bound(by_start_, from, {}, &ByteRange::start);
+             r != by_start_.end() && r->start < at; ++r) {
+            if (r->end > at && !selection::off_word_edges(s_, *r)) return true;
+        }
+        return false;
+    }
+    // Whether the candidates over `r` hold no time, or `objects` finds them
+    // wrong.
+    template <class Objects>
+    bool objected(ByteRange r, Objects& objects) {
+        std::vector<Candidate*>& readings = readings_over(r);
+        if (std::ranges::none_of(readings, is_a_time)) return true;
+        selection::RangeGroup g{r, readings};
+        return objects(g);
+    }
+
+    std::span<const Place> places_;
+    std::span<Candidate> kept_;
+    const selection::SentenceChecks& s_;
+    std::string_view text_;
+    std::vector<Candidate*> readings_;
+    std::vector<ByteRange> sides_;
+    // The ranges of the times of one form, by start, read once a range is
+    // split.
+    bool solid_read_ = false;
+    std::vector<ByteRange> solid_;
+    std::uint32_t longest_ = 0;
+    // The ranges of the times, by start and by end, read once a range is
+    // split.
+    std::vector<ByteRange> by_start_;
+    std::vector<ByteRange> by_end_;
+    std::uint32_t longest_time_ = 0;
+    // The operands of a reading, and those of the readings walked.
+    std::vector<const TimeConstraint*> operands_;
+    std::vector<std::vector<const TimeConstraint*>> walked_;
+};
+
 // Refuses readings of the range being tried, naming the check that refused
 // each to the trace. Each returns whether no reading of the range is left.
 class Refusals {
@@ -514,14 +747,41 @@ public:
         taken_.add(g_.range);
         return drop(check, which);
     }
+    // Those; the range is taken unless every reading dropped joins times
+    // said apart and `sides` leaves two of them to be read alone.
+    template <class Which, class Objects>
+    bool drop_taking(SelectionCheck check, Which which, SidesApart& sides, Objects&& objects) {
+        take_unless_sides(which, sides, objects);
+        return drop(check, which);
+    }
+    // Every reading, the range taken unless its times join times said
+    // apart and `sides` leaves two of them to be read alone. Returns
+    // whether the range was taken.
+    template <class Objects>
+    bool all_taking(SelectionCheck check, SidesApart& sides, Objects&& objects) {
+        const bool taken = take_unless_sides(is_a_time, sides, objects);
+        all(check);
+        return taken;
+    }
 
 private:
+    template <class Which, class Objects>
+    bool take_unless_sides(Which& which, SidesApart& sides, Objects& objects) {
+        const bool joins = std::ranges::any_of(g_.readings, which) &&
+                           std::ranges::all_of(g_.readings, [&](const Candidate* c) {
+                               return !which(c) || selection::joins_times_apart(*c);
+                           });
+        if (joins && sides.leave(g_.range, objects, [&] { return sides.meet_nowhere(g_.readings, which); })) {
+            return false;
+        }
+        taken_.add(g_.range);
+        return true;
+    }
+
     selection::RangeGroup& g_;
     TakenRanges& taken_;
     SelectionTrace* trace_;
 };
-
-bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
 
 // The first check that refuses a reading of the range, in the order they are
 // made. A check that finds the range said wrong marks it so: no piece of it
@@ -583,6 +843,7 @@ public:
         if (!apart && (check = refused_reading(s_, g, c))) return refused(*check);
         // The rules join the same times in many orders; once they met
         // nowhere, the other joins of them are not walked again.
+        if (apart && counted_side_by_side(c)) return unresolved();
         if (apart) {
             operands_.clear();
             intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands_);
@@ -609,9 +870,55 @@ public:
     }
 
 private:
+    // Whether the reading joins two times said side by side, nothing but
+    // white space between, each counted from now ("next month | tomorrow
+    // morning", "heute Nachmittag | übermorgen"): each names its own moment,
+    // and joined, one would be counted from the other. A word that links them
+    // ("3日後の来週") reads one from the other as said.
+    bool counted_side_by_side(const Candidate& c) { return counted_side_by_side(*c.node->root_node); }
+    // Of the join a node makes, or one it is made of ("le mois prochain
+    // demain" of "le mois prochain demain matin").
+    bool counted_side_by_side(const Node& n) {
+        if (n.children.size() == 2) {
+            const Node& a = *n.children[0];
+            const Node& b = *n.children[1];
+            if (whitespace_only_between_offsets(a.byte_range.end, b.byte_range.start, s_.text) && counted(a) &&
+                counted(b)) {
+                return true;
+            }
+        }
+        return std::ranges::any_of(n.children, [&](const NodeRef& child) {
+            return !child->children.empty() && counted_side_by_side(*child);
+        });
+    }
+    bool counted(const Node& n) {
+        if (!times_read_) {
+            times_read_ = true;
+            if (const auto* times = s_.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
+                for (const std::uint32_t p : *times) times_.push_back(&s_.parse.stash.at(p));
+            }
+            std::ranges::sort(times_, {}, [](const ParsedNode* v) {
+                return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
+            });
+        }
+        const auto key = [](const ParsedNode* v) {
+            return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
+        };
+        const auto [from, to] =
+            std::ranges::equal_range(times_, std::pair(n.byte_range.start, n.byte_range.end), {}, key);
+        for (auto v = from; v != to; ++v) {
+            if ((*v)->root_node.get() != &n) continue;
+            const TimeValue* t = (*v)->value.get_if<TimeValue>();
+            return t != nullptr && t->constraint && holds_count_from_origin(*t->constraint);
+        }
+        return false;
+    }
+
     selection::SentenceChecks& s_;
     const TimeContext& context_;
     SelectionTrace* trace_;
+    bool times_read_ = false;
+    std::vector<const ParsedNode*> times_;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere.
     std::vector<const TimeConstraint*> operands_;
@@ -646,6 +953,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
     ReadingResolver resolver(s, context, trace);
+    SidesApart sides(places, kept, s);
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -659,7 +967,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // Check the range. One that ends inside a word is passed over before
         // it can take the words of a shorter one ("12時半に昼" of "12 時 半
         // に 昼休み").
-        if ((taken.overlaps(range) && refuse.all(OverlapsReported)) ||
+        if ((taken.overlaps(range) && refuse.all(OverlapsReported)) || (sides.cut(range) && refuse.all(CutsASide)) ||
             (off_word_edges(s, range) && (note_cut_value(s, range), refuse.all(OffWordEdges))) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
@@ -677,13 +985,20 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         }
         g.read(s);
         if (time_word_unread(g)) {
-            note_day_unread_by_word(s, g);
-            refuse.all_taking(TimeWordUnread);
+            const bool taken = refuse.all_taking(TimeWordUnread, sides, [&](RangeGroup& side) {
+                side.read(s);
+                return time_word_unread(side);
+            });
+            if (taken) note_day_unread_by_word(s, g);
             continue;
         }
         if ((takes_a_dates_day(s, g) && refuse.drop(TakesADatesDay, finer_than_a_day)) ||
             (takes_an_offsets_duration(s, g) && refuse.drop(TakesAnOffsetsDuration, not_an_offset)) ||
-            (part_and_clock_apart(s, g) && refuse.drop_taking(PartAndClockApart, is_a_time)) ||
+            (part_and_clock_apart(s, g) &&
+             refuse.drop_taking(PartAndClockApart, is_a_time, sides, [&](RangeGroup& side) {
+                 side.read(s);
+                 return part_and_clock_apart(s, side);
+             })) ||
             // The neighbours first: they settle most groups without looking
             // into their values.
             (digits_go_on(s, g) && refuse.drop_taking(DigitsGoOn, is_a_time)) ||

@@ -1872,6 +1872,7 @@ std::string_view check_name(SelectionCheck check) {
     switch (check) {
     case SelectionCheck::OverlapsReported: return "overlaps-reported";
     case SelectionCheck::Outranked: return "outranked";
+    case SelectionCheck::CutsASide: return "cuts-a-side";
     case SelectionCheck::Unresolved: return "unresolved";
     case SelectionCheck::OffWordEdges: return "off-word-edges";
     case SelectionCheck::PieceOfCutValue: return "piece-of-cut-value";

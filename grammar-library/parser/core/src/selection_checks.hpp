@@ -117,7 +117,7 @@ class PartsBesideClocks {
 public:
     // Read anew for each parse, the lists keeping their room.
     void read(const Stash& stash) {
-        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_}) list->clear();
+        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_, &days_}) list->clear();
         // Most parses hold no part of the day, or no clock time: the forms
         // tell, before the constraints are asked whether they can hold.
         bool part = false, clock = false;
@@ -148,9 +148,11 @@ public:
                 if (const auto* clock = t->form.get_if<forms::TimeOfDay>(); clock && !clock->value.is_12_clock) {
                     half_stated_.add(r);
                 }
+            } else if (!t->latent && t->constraint && t->constraint->grain() == Grain::Day) {
+                days_.add(r);
             }
         }
-        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_}) list->sort();
+        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_, &days_}) list->sort();
         // A clock time inside the name of a part ("midi" of "après-midi") is
         // none.
         clocks_.erase_if([&](const ByteRange& c) { return parts_.holding(c); });
@@ -193,18 +195,32 @@ public:
             return true;
         };
         const bool half_stated = half_stated_.inside(range);
+        // Where the part and the clock time are each said with a day of
+        // their own, a day between them ("on Monday at 9 | tomorrow
+        // evening"), each is of its own day. A part right beside the clock
+        // time is still its part ("demain matin | à sept heures le 21 juin").
+        const bool own_day = days_.inside(range);
+        const auto part_faces = [&](const ByteRange& holder, const ByteRange& other) {
+            const bool at_end = holder.end <= other.start;
+            return std::ranges::any_of(parts_.starting_in(holder.start, holder.end + 1), [&](const ByteRange& p) {
+                return inside(p, holder) && (at_end ? p.end == holder.end : p.start == holder.start);
+            });
+        };
         if (part && !clock && finer) {
             const bool meal = only_meals(range);
             // Not a clock time that ends or starts a time holding a part of
-            // its own.
+            // its own, nor one a longer time reads with another day.
             for (const ByteRange& c : clocks_.near(range, kGap)) {
                 if (meal && half_stated_.inside(c)) continue;
+                if (own_day && read_apart_with(c, days_) && !part_faces(range, c)) continue;
                 if (beside(c) && !read_apart_with(c, parts_)) return true;
             }
             // Nor a clock time read with a day said between ("at five
-            // thirty tomorrow | evening"): the part is of that day's clock time.
+            // thirty tomorrow | evening"): the part is of that day's clock
+            // time, unless the part has a day of its own.
             if (meal) return false;
             for (const ByteRange& t : times_.near(range, kGap)) {
+                if (own_day && read_apart_with(t, days_) && !part_faces(range, t)) continue;
                 if (apart(t) && beside(t) && clocks_.inside(t) && !parts_.inside(t) && !read_apart_with(t, parts_)) {
                     return true;
                 }
@@ -215,9 +231,11 @@ public:
             // Not a time beside it with a clock time of its own: another
             // moment ("el jueves a mediodía las 6 de la tarde del lunes"), nor
             // one whose part a longer time reads with a clock time ("de la
-            // tarde del lunes" of "las 6 de la tarde del lunes").
+            // tarde del lunes" of "las 6 de la tarde del lunes"), nor a part
+            // said with another day.
             for (const ByteRange& t : times_.near(range, kGap)) {
                 if (half_stated && only_meals(t)) continue;
+                if (own_day && read_apart_with(t, days_) && !part_faces(t, range)) continue;
                 if (beside(t) && parts_.inside(t) && !clocks_.inside(t) && !read_apart_with(t, clocks_)) return true;
             }
         }
@@ -231,6 +249,8 @@ private:
     Spans clocks_;
     Spans meals_;
     Spans half_stated_;
+    // Days said by a time that is neither a part nor a clock time.
+    Spans days_;
 };
 
 // The places where the ordinals of a parse end, each with where it starts.

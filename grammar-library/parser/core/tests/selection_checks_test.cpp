@@ -204,7 +204,26 @@ TEST(SelectionChecks, PartAndClockApart) {
                                                     {EN, "at 3am tonight", "tonight", Refused},
                                                     {DE, "morgens von 6 bis 8", "von 6 bis 8", Refused},
                                                     {EN, "tonight", "tonight", Reported},
-                                                    {EN, "at 3am", "at 3am", Reported}});
+                                                    {EN, "at 3am", "at 3am", Reported},
+                                                    // The part is of the day it is said with, the clock
+                                                    // time of its own: the join is refused, not its sides.
+                                                    {EN, "on Friday at 10 am tomorrow evening",
+                                                     "on Friday at 10 am tomorrow", Refused},
+                                                    {EN, "on Friday at 10 am tomorrow evening", "on Friday at 10 am",
+                                                     Reported},
+                                                    {EN, "on Friday at 10 am tomorrow evening", "tomorrow evening",
+                                                     Reported},
+                                                    {EN, "at 10 am tomorrow evening", "at 10 am tomorrow", Refused}});
+}
+
+TEST(SelectionChecks, CutsASide) {
+    // "at 11 am tomorrow morning" would join the clock time of the day
+    // before to the time after.
+    expect_rows(SelectionCheck::CutsASide,
+                {{EN, "on Wednesday at 11 am tomorrow morning", "at 11 am tomorrow morning", Refused},
+                 {EN, "on Wednesday at 11 am tomorrow morning", "tomorrow morning", Reported},
+                 {DE, "am Freitag um 10 Uhr morgen Abend", "um 10 Uhr morgen Abend", Refused},
+                 {DE, "am Freitag um 10 Uhr morgen Abend", "morgen Abend", Reported}});
 }
 
 TEST(SelectionChecks, DigitsGoOn) {

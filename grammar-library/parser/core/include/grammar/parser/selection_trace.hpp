@@ -21,6 +21,9 @@ enum class SelectionCheck : std::uint8_t {
     OverlapsReported,
     // A reading of a range whose better-ranked reading was reported.
     Outranked,
+    // A range that reads across the sides of a join of times said apart
+    // that a check refused, leaving the sides to be read alone.
+    CutsASide,
     // A reading that resolves to no value.
     Unresolved,
     // Checks of a range, before its readings are ranked.
