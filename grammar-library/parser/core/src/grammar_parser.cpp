@@ -44,6 +44,9 @@ constexpr std::uint64_t kReadingWalkSteps = 2'000;
 // the sentence, to pay for every order. No reading of a large set of
 // outside sentences resolves after more than about half of it was spent.
 constexpr std::uint64_t kRangeWalkSteps = 3 * kReadingWalkSteps;
+// And each reading of a time left to be read alone beside a join that met
+// nowhere, asked whether it meets somewhere before it is left.
+constexpr std::uint64_t kSideReadingWalkSteps = kReadingWalkSteps / 4;
 
 struct TreeMeasure {
     std::uint32_t height;
@@ -553,12 +556,7 @@ public:
             if (!which(c)) continue;
             const TimeValue* t = c->node->value.get_if<TimeValue>();
             if (t == nullptr || !t->constraint) return false;
-            if (fields_meet_nowhere(*t->constraint)) continue;
-            operands_.clear();
-            intersection_operands(*t->constraint, operands_);
-            std::ranges::sort(operands_);
-            if (std::ranges::find(walked_, operands_) != walked_.end()) continue;
-            walked_.push_back(operands_);
+            if (fields_meet_nowhere(*t->constraint) || walked_already(*t->constraint)) continue;
             WalkBudget own(kReadingWalkSteps);
             if (!resolve_value(c->node->value.clone(), s_.context).is_none() || budget.exhausted()) return false;
         }
@@ -592,14 +590,34 @@ private:
         return false;
     }
     // Whether a time over `side` is one time: one that meets somewhere.
+    // One said whole meets within a few dozen steps; the readings of a side
+    // together are walked as far as one reading is. Asked of the same sides
+    // by many splits, each is walked once.
     bool whole(ByteRange side) {
+        const auto known = std::ranges::find(whole_known_, side, &std::pair<ByteRange, bool>::first);
+        if (known != whole_known_.end()) return known->second;
+        WalkBudget budget(kReadingWalkSteps);
+        walked_.clear();
+        bool meets = false;
         for (const Candidate* c : readings_over(side)) {
             if (!is_a_time(c)) continue;
             const TimeValue* t = c->node->value.get_if<TimeValue>();
-            if (!t->constraint || fields_meet_nowhere(*t->constraint)) continue;
-            WalkBudget budget(kReadingWalkSteps);
-            if (!resolve_value(c->node->value.clone(), s_.context).is_none()) return true;
+            if (!t->constraint || fields_meet_nowhere(*t->constraint) || walked_already(*t->constraint)) continue;
+            WalkBudget own(kSideReadingWalkSteps);
+            meets = !resolve_value(c->node->value.clone(), s_.context).is_none();
+            if (meets || budget.exhausted()) break;
         }
+        whole_known_.emplace_back(side, meets);
+        return meets;
+    }
+    // Whether a reading of the same operands was walked since `walked_` was
+    // cleared; notes these.
+    bool walked_already(const TimeConstraint& c) {
+        operands_.clear();
+        intersection_operands(c, operands_);
+        std::ranges::sort(operands_);
+        if (std::ranges::find(walked_, operands_) != walked_.end()) return true;
+        walked_.push_back(operands_);
         return false;
     }
     // The candidates over `r`.
@@ -711,6 +729,8 @@ private:
     // The operands of a reading, and those of the readings walked.
     std::vector<const TimeConstraint*> operands_;
     std::vector<std::vector<const TimeConstraint*>> walked_;
+    // The sides found whole or not.
+    std::vector<std::pair<ByteRange, bool>> whole_known_;
 };
 
 // Refuses readings of the range being tried, naming the check that refused

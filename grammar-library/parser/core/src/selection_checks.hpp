@@ -206,22 +206,27 @@ public:
                 return inside(p, holder) && (at_end ? p.end == holder.end : p.start == holder.start);
             });
         };
+        // Whether `other`, beside the range, is said with a day of its own
+        // while the range is, and the part does not face the clock time.
+        const auto days_apart = [&](const ByteRange& other, const ByteRange& part_holder,
+                                    const ByteRange& clock_holder) {
+            return own_day && read_apart_with(other, days_) && !part_faces(part_holder, clock_holder);
+        };
         if (part && !clock && finer) {
             const bool meal = only_meals(range);
             // Not a clock time that ends or starts a time holding a part of
             // its own, nor one a longer time reads with another day.
             for (const ByteRange& c : clocks_.near(range, kGap)) {
                 if (meal && half_stated_.inside(c)) continue;
-                if (own_day && read_apart_with(c, days_) && !part_faces(range, c)) continue;
-                if (beside(c) && !read_apart_with(c, parts_)) return true;
+                if (beside(c) && !read_apart_with(c, parts_) && !days_apart(c, range, c)) return true;
             }
             // Nor a clock time read with a day said between ("at five
             // thirty tomorrow | evening"): the part is of that day's clock
             // time, unless the part has a day of its own.
             if (meal) return false;
             for (const ByteRange& t : times_.near(range, kGap)) {
-                if (own_day && read_apart_with(t, days_) && !part_faces(range, t)) continue;
-                if (apart(t) && beside(t) && clocks_.inside(t) && !parts_.inside(t) && !read_apart_with(t, parts_)) {
+                if (apart(t) && beside(t) && clocks_.inside(t) && !parts_.inside(t) && !read_apart_with(t, parts_) &&
+                    !days_apart(t, range, t)) {
                     return true;
                 }
             }
@@ -235,8 +240,10 @@ public:
             // said with another day.
             for (const ByteRange& t : times_.near(range, kGap)) {
                 if (half_stated && only_meals(t)) continue;
-                if (own_day && read_apart_with(t, days_) && !part_faces(t, range)) continue;
-                if (beside(t) && parts_.inside(t) && !clocks_.inside(t) && !read_apart_with(t, clocks_)) return true;
+                if (beside(t) && parts_.inside(t) && !clocks_.inside(t) && !read_apart_with(t, clocks_) &&
+                    !days_apart(t, t, range)) {
+                    return true;
+                }
             }
         }
         return false;
