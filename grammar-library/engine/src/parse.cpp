@@ -169,7 +169,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     Stash stash;
     // Room for what most sentences of this length make, so that the stash
     // seldom grows.
-    stash.reserve(std::max(kUsualStashValues, sentence.size()));
+    stash.reserve(std::max(kUsualStashValues, sentence.size()), sentence.size());
     detail::StashAdjacency adjacency(stash, sentence);
     detail::FilterShares shared_filters(stash);
     // The text patterns are searched once per parse: every rule and every

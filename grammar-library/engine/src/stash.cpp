@@ -77,12 +77,22 @@ void Stash::out_of_range() {
     vokra::common::invariant_broken("stash: position out of range");
 }
 
-std::size_t Stash::hash(const RuleSpan& k) noexcept {
+std::size_t Stash::home(const RuleSpan& k) const noexcept {
     std::uint64_t h = k.rule;
-    h = h * 0x9E3779B97F4A7C15ull + k.start;
     h = h * 0x9E3779B97F4A7C15ull + k.end;
     h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    // The keys of values without children all have an empty span: spread
+    // over the whole table, not heaped at its first slots.
+    if (k.end == 0) return static_cast<std::size_t>(h ^ (h >> 29));
+    return (std::size_t{k.start} << start_shift_) + static_cast<std::size_t>(h >> 60);
+}
+
+void Stash::place_by_start(std::size_t slots) noexcept {
+    // A stash not told its text's length places a key at its start: the
+    // mask wraps the starts past the table.
+    const auto table = static_cast<unsigned>(std::bit_width(slots - 1));
+    const auto text = static_cast<unsigned>(std::bit_width(text_bytes_));
+    start_shift_ = text_bytes_ > 0 && table > text ? table - text : 0;
 }
 
 // Equal children cover the same span (equal nodes have equal ranges).
@@ -94,7 +104,7 @@ Stash::RuleSpan Stash::rule_span(Sym rule_sym, const Children& children) noexcep
 const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = home(key) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (s.last == kNone) return nullptr;
         if (s.key == key) return &s;
@@ -103,7 +113,7 @@ const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
 
 Stash::Slot& Stash::slot_of(const RuleSpan& key) noexcept {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = home(key) & mask;; i = (i + 1) & mask) {
         Slot& s = slots_[i];
         if (s.last == kNone || s.key == key) return s;
     }
@@ -120,10 +130,12 @@ std::size_t slots_for(std::size_t keys) { return std::bit_ceil(std::max<std::siz
 void Stash::grow() {
     if (slots_.empty()) {
         slots_.assign(slots_for(0), Slot{});
+        place_by_start(slots_.size());
         return;
     }
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.size() * 2, Slot{});
+    place_by_start(slots_.size());
     for (const Slot& s : old) {
         if (s.last != kNone) slot_of(s.key) = s;
     }
@@ -135,7 +147,7 @@ bool Stash::holds(Sym rule_sym, const Children& children) const {
                      [&](const Children& held) { return !node_children_ne(held, children); });
 }
 
-void Stash::reserve(std::size_t values) {
+void Stash::reserve(std::size_t values, std::size_t text_bytes) {
     SpareRoom& s = spare_room;
     if (s.held && values_.capacity() == 0 && slots_.empty()) {
         Room& r = *static_cast<Room*>(s.room);
@@ -153,7 +165,11 @@ void Stash::reserve(std::size_t values) {
     // stash left: that room is as large as the longest sentence parsed on
     // the thread, and clearing all of it would make every later sentence
     // pay for that one.
-    if (keys_ == 0) slots_.assign(slots_for(values), Slot{});
+    if (keys_ == 0) {
+        text_bytes_ = text_bytes;
+        slots_.assign(slots_for(values), Slot{});
+        place_by_start(slots_.size());
+    }
 }
 
 void Stash::push(ParsedNode&& node) {
