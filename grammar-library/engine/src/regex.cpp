@@ -20,7 +20,6 @@
 
 #include "literal_list.hpp"
 #include "regex_syntax.hpp"
-#include "sentence_gaps.hpp"
 #include "sentence_texts.hpp"
 
 #include "vokra/common/log.hpp"
@@ -579,10 +578,11 @@ struct SentenceScan {
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
-    // The starts of a set's texts in this scan: `words` bits words from
-    // set * words, valid where the set's entry is of this scan.
-    std::vector<std::uint64_t> starts;
-    std::size_t words = 0;
+    // The starts of a set's texts in this scan, ascending, by set: valid
+    // where the set's entry is of this scan. A list holds what the scan
+    // found, so that a scan costs what the sentence holds of the texts,
+    // not its length times the sets it meets.
+    std::vector<std::vector<std::uint32_t>> starts;
     // The sets the index of the scan knows.
     std::size_t known_sets = 0;
     std::uint32_t scan = 0;
@@ -625,11 +625,8 @@ struct SentenceScan {
             return Held::Yes;
         }
         // The first start at or after `from`: there is one, the last.
-        const std::uint64_t* bits = scan->starts.data() + set * scan->words;
-        std::size_t word = from >> 6;
-        std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from & 63));
-        while (rest == 0) rest = bits[++word];
-        *earliest = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
+        const std::vector<std::uint32_t>& at = scan->starts[set];
+        *earliest = *std::lower_bound(at.begin(), at.end(), from);
         return Held::Yes;
     }
 
@@ -647,8 +644,7 @@ struct SentenceScan {
         active = true;
         found_sets.clear();
         const auto n = static_cast<std::uint32_t>(s.size());
-        words = detail::SentenceGaps::words(n);
-        if (starts.size() < known_sets * words) starts.resize(known_sets * words);
+        if (starts.size() < known_sets) starts.resize(known_sets);
         const auto& texts = index->texts;
         // Offsets only grow: the first mark of a scan is the first
         // occurrence, each later one the last so far.
@@ -656,14 +652,15 @@ struct SentenceScan {
             for (std::uint32_t k = index->set_heads[id]; k < index->set_heads[id + 1]; ++k) {
                 const std::uint32_t set = index->set_ids[k];
                 Seen& e = seen[set];
-                std::uint64_t* bits = starts.data() + set * words;
+                std::vector<std::uint32_t>& at = starts[set];
                 if (e.scan != scan) {
                     e = Seen{scan, i, i};
-                    std::fill(bits, bits + words, 0);
+                    at.clear();
                     found_sets.push_back(set);
                 }
                 e.last = i;
-                bits[i >> 6] |= std::uint64_t{1} << (i & 63);
+                // Two texts of a set may start at one offset.
+                if (at.empty() || at.back() != i) at.push_back(i);
             }
         };
         for (std::uint32_t i = 0; i < n; ++i) {
