@@ -17,8 +17,9 @@ struct FreeNodes {
 };
 constinit thread_local FreeNodes free_nodes;
 
-// Enough for the nodes of the longest sentences a parse meets.
-constexpr std::uint32_t kKeptNodes = 4096;
+// Enough for the nodes of a line of a few thousand words (about 2 MiB
+// on a thread): past the list, each node is a call to the allocator.
+constexpr std::uint32_t kKeptNodes = 1 << 15;
 
 struct FreeNodesCleanup {
     ~FreeNodesCleanup() {

@@ -168,8 +168,9 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     const detail::SentenceGaps gaps(sentence);
     Stash stash;
     // Room for what most sentences of this length make, so that the stash
-    // seldom grows.
-    stash.reserve(std::max(kUsualStashValues, sentence.size()), sentence.size());
+    // seldom grows: a line of ordinary text holds a value for about every
+    // eight bytes.
+    stash.reserve(std::max(kUsualStashValues, sentence.size() / 4), sentence.size());
     detail::StashAdjacency adjacency(stash, sentence);
     detail::FilterShares shared_filters(stash);
     // The text patterns are searched once per parse: every rule and every

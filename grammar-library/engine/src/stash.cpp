@@ -84,15 +84,13 @@ std::size_t Stash::home(const RuleSpan& k) const noexcept {
     // The keys of values without children all have an empty span: spread
     // over the whole table, not heaped at its first slots.
     if (k.end == 0) return static_cast<std::size_t>(h ^ (h >> 29));
-    return (std::size_t{k.start} << start_shift_) + static_cast<std::size_t>(h >> 60);
+    return static_cast<std::size_t>((std::uint64_t{k.start} * start_scale_) >> 24) + static_cast<std::size_t>(h >> 60);
 }
 
 void Stash::place_by_start(std::size_t slots) noexcept {
     // A stash not told its text's length places a key at its start: the
     // mask wraps the starts past the table.
-    const auto table = static_cast<unsigned>(std::bit_width(slots - 1));
-    const auto text = static_cast<unsigned>(std::bit_width(text_bytes_));
-    start_shift_ = text_bytes_ > 0 && table > text ? table - text : 0;
+    start_scale_ = text_bytes_ == 0 ? std::uint64_t{1} << 24 : (std::uint64_t{slots} << 24) / text_bytes_;
 }
 
 // Equal children cover the same span (equal nodes have equal ranges).
