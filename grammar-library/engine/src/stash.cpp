@@ -77,20 +77,37 @@ void Stash::out_of_range() {
     vokra::common::invariant_broken("stash: position out of range");
 }
 
-std::size_t Stash::home(const RuleSpan& k) const noexcept {
+namespace {
+
+// A table this small stays in the cache whatever it is read in: its keys
+// are hashed all over it, so that the many values of one start do not heap
+// up in a few slots.
+constexpr std::size_t kPlacedFrom = std::size_t{1} << 13;
+
+}  // namespace
+
+inline std::size_t Stash::home(const RuleSpan& k) const noexcept {
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = k.rule;
-    h = h * 0x9E3779B97F4A7C15ull + k.end;
-    h *= 0x9E3779B97F4A7C15ull;
     // The keys of values without children all have an empty span: spread
     // over the whole table, not heaped at its first slots.
-    if (k.end == 0) return static_cast<std::size_t>(h ^ (h >> 29));
-    return static_cast<std::size_t>((std::uint64_t{k.start} * start_scale_) >> 24) + static_cast<std::size_t>(h >> 60);
+    if (start_scale_ == 0 || k.end == 0) {
+        h = h * kMix + k.start;
+        h = h * kMix + k.end;
+        h *= kMix;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+    h = h * kMix + k.end;
+    h *= kMix;
+    return static_cast<std::size_t>((std::uint64_t{k.start} * start_scale_) >> 24) + static_cast<std::size_t>(h >> 59);
 }
 
 void Stash::place_by_start(std::size_t slots) noexcept {
-    // A stash not told its text's length places a key at its start: the
-    // mask wraps the starts past the table.
-    start_scale_ = text_bytes_ == 0 ? std::uint64_t{1} << 24 : (std::uint64_t{slots} << 24) / text_bytes_;
+    if (text_bytes_ == 0 || slots < kPlacedFrom) {
+        start_scale_ = 0;
+        return;
+    }
+    start_scale_ = std::max<std::uint64_t>(1, (std::uint64_t{slots} << 24) / text_bytes_);
 }
 
 // Equal children cover the same span (equal nodes have equal ranges).

@@ -109,12 +109,12 @@ private:
     std::array<std::vector<std::uint32_t>, kKinds> by_kind_{};
     std::vector<Slot> slots_;
     std::size_t keys_ = 0;
-    // A key's home is its start scaled from the text to the table (slots
-    // per byte, in 1/2^24) plus a few slots its rule and end choose: a rule
-    // walks the text from left to right, and so reads the table from left
-    // to right, not all over it.
+    // In a large table, a key's home is its start scaled from the text to
+    // the table (slots per byte, in 1/2^24; 0: hashed anywhere) plus a few
+    // slots its rule and end choose: a rule walks the text from left to
+    // right, and so reads the table from left to right, not all over it.
     std::size_t text_bytes_ = 0;
-    std::uint64_t start_scale_ = 1 << 24;
+    std::uint64_t start_scale_ = 0;
     std::vector<std::uint32_t> earlier_same_key_;
 };
 
