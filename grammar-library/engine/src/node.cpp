@@ -17,9 +17,11 @@ struct FreeNodes {
 };
 constinit thread_local FreeNodes free_nodes;
 
-// Enough for the nodes of a line of a few thousand words (about 2 MiB
-// on a thread): past the list, each node is a call to the allocator.
-constexpr std::uint32_t kKeptNodes = 1 << 15;
+// Enough for the nodes of the longest sentences a parse meets. A list long
+// enough for a long line's nodes saves their allocations but leaves the
+// allocator's heap emptier between parses: it gives more of it back, and
+// the next parse pays a page fault for each page it takes again.
+constexpr std::uint32_t kKeptNodes = 4096;
 
 struct FreeNodesCleanup {
     ~FreeNodesCleanup() {
