@@ -7,7 +7,9 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
@@ -288,6 +290,36 @@ GrammarResult<IntegerValue> digits_counting_units(std::string_view text) {
     return v;
 }
 
+// Whether a number as written ends in a final consonant when read out: the
+// last syllable's own, or that of the last digit's name (영, 일, 삼, 육, 칠,
+// 팔 and every ten, 십, 백, 천, 만, end in one; 이, 사, 오, 구 do not).
+bool ends_in_a_consonant(std::string_view number) {
+    if (number.empty()) return false;
+    const char last = number.back();
+    if (last >= '0' && last <= '9') return std::string_view("2459").find(last) == std::string_view::npos;
+    const char32_t cp = decode_before(number, static_cast<std::uint32_t>(number.size())).cp;
+    return cp >= 0xAC00 && cp <= 0xD7A3 && (cp - 0xAC00) % 28 != 0;
+}
+
+// Whether a number joined by 과, 와 or 하고 comes right before `start`, white
+// space between: the number at `start` is the next of a list.
+bool after_a_joined_number(std::string_view sentence, std::uint32_t start) {
+    std::string_view before = sentence.substr(0, start);
+    while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+    bool joined = false;
+    for (const std::string_view particle : {std::string_view("과"), std::string_view("와"), std::string_view("하고")}) {
+        if (before.ends_with(particle)) {
+            before.remove_suffix(particle.size());
+            joined = true;
+            break;
+        }
+    }
+    while (joined && !before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+    if (!joined || before.empty()) return false;
+    const char32_t cp = decode_before(before, static_cast<std::uint32_t>(before.size())).cp;
+    return (cp >= '0' && cp <= '9') || std::u32string_view(U"영일이삼사오육칠팔구십백천만억조").find(cp) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
@@ -477,6 +509,32 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             if (a->value <= 0 || a->value >= c->value) return std::unexpected(rule_error());
             return quotient(static_cast<double>(a->value), static_cast<double>(c->value));
         }));
+    // A whole and a part of one joined by 과 or 와 are their sum: "일과 이분의
+    // 일" is 1.5, "삼과 오분의 이" 3.4. The particle is glued to the number and
+    // follows the sound it ends in, 과 after a final consonant and 와 after a
+    // vowel: "사과 삼분의 일" is a third of an apple, no 4⅓. After another
+    // number joined so ("이십과 삼과 오분의 삼") the numbers are a list or a
+    // longer sum, neither sure.
+    VOKRA_TRY(b.rule("<integer> 과|와 <fraction>")
+                  .integer(pred::not_prefixed)
+                  .text("과|와")
+                  .number(pred::not_prefixed)
+                  .produce([](const Int& a, const Text& particle, const Num& c,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      const ByteRange whole = a.byte_range();
+                      const ByteRange part = c.node->byte_range;
+                      const double fraction = number_as_float(*c);
+                      const std::string_view part_text = sentence.substr(part.start, part.size());
+                      if (particle.byte_range.start != whole.end || a->value < 0 || !(fraction > 0.0 && fraction < 1.0) ||
+                          (part_text.find("분의") == std::string_view::npos &&
+                           part_text.find("분에") == std::string_view::npos) ||
+                          ends_in_a_consonant(sentence.substr(whole.start, whole.size())) !=
+                              (particle.whole() == "과") ||
+                          after_a_joined_number(sentence, whole.start)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return decimal(static_cast<double>(a->value) + fraction);
+                  }));
     return {};
 }
 
