@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
@@ -84,6 +85,34 @@ bool comma_beside_a_word(const Text& point) {
     const std::uint32_t end = point.byte_range.end;
     return start == 0 || end >= s.size() || !written_digit(decode_before(s, start).cp) ||
            !written_digit(decode_at(s, end).cp);
+}
+
+// Whether text holds a number as written and nothing else: digits, of
+// either width, and kanji numerals, no counter word ("三人").
+bool only_numerals(std::string_view text) {
+    static constexpr std::u32string_view kNumerals = U"0123456789０１２３４５６７８９〇零一二三四五六七八九十百千万億";
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Decoded d = decode_at(text, at);
+        if (kNumerals.find(d.cp) == std::u32string_view::npos) return false;
+        at += d.len;
+    }
+    return !text.empty();
+}
+
+// Whether a number joined by と comes right before `start`, white space
+// between: the number at `start` is the next of a list.
+bool after_a_joined_number(std::string_view sentence, std::uint32_t start) {
+    std::string_view before = sentence.substr(0, start);
+    const auto trim = [&] {
+        while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+    };
+    trim();
+    if (!before.ends_with("と")) return false;
+    before.remove_suffix(std::string_view("と").size());
+    trim();
+    if (before.empty()) return false;
+    const Decoded last = decode_before(before, static_cast<std::uint32_t>(before.size()));
+    return only_numerals(before.substr(before.size() - last.len));
 }
 
 }  // namespace
@@ -300,6 +329,27 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
             if (d == 0.0) return std::unexpected(rule_error());
             return Dimension(plain_decimal(number_as_float(*numerator) / d));
         }));
+    // A whole and a fraction joined by と are their sum: 五と四分の一 is
+    // 5.25, 一と三分の四 2.333. After another number joined so (二と三と四分の一) the numbers are
+    // a list or a longer sum, neither sure; a count of things (三人と四分の一)
+    // is no whole of it.
+    VOKRA_TRY(b.rule("<integer> と <fraction>")
+                  .integer(pred::not_prefixed)
+                  .text("と")
+                  .number(pred::not_prefixed)
+                  .produce([](const Int& whole, const Text&, const Num& part,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      const ByteRange w = whole.byte_range();
+                      const ByteRange p = part.node->byte_range;
+                      const double fraction = number_as_float(*part);
+                      if (whole->value < 0 || !(fraction > 0.0) ||
+                          !only_numerals(sentence.substr(w.start, w.size())) ||
+                          sentence.substr(p.start, p.size()).find("分の") == std::string_view::npos ||
+                          after_a_joined_number(sentence, w.start)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return Dimension(plain_decimal(static_cast<double>(whole->value) + fraction));
+                  }));
     return {};
 }
 

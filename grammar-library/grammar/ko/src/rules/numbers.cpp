@@ -509,8 +509,8 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             if (a->value <= 0 || a->value >= c->value) return std::unexpected(rule_error());
             return quotient(static_cast<double>(a->value), static_cast<double>(c->value));
         }));
-    // A whole and a part of one joined by 과 or 와 are their sum: "일과 이분의
-    // 일" is 1.5, "삼과 오분의 이" 3.4. The particle is glued to the number and
+    // A whole and a fraction joined by 과 or 와 are their sum: "일과 이분의
+    // 일" is 1.5, "삼과 오분의 이" 3.4, "일백과 오분의 삼십" 106. The particle is glued to the number and
     // follows the sound it ends in, 과 after a final consonant and 와 after a
     // vowel: "사과 삼분의 일" is a third of an apple, no 4⅓. After another
     // number joined so ("이십과 삼과 오분의 삼") the numbers are a list or a
@@ -525,7 +525,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                       const ByteRange part = c.node->byte_range;
                       const double fraction = number_as_float(*c);
                       const std::string_view part_text = sentence.substr(part.start, part.size());
-                      if (particle.byte_range.start != whole.end || a->value < 0 || !(fraction > 0.0 && fraction < 1.0) ||
+                      if (particle.byte_range.start != whole.end || a->value < 0 || !(fraction > 0.0) ||
                           (part_text.find("분의") == std::string_view::npos &&
                            part_text.find("분에") == std::string_view::npos) ||
                           ends_in_a_consonant(sentence.substr(whole.start, whole.size())) !=
