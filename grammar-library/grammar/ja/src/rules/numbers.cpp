@@ -87,33 +87,22 @@ bool comma_beside_a_word(const Text& point) {
            !written_digit(decode_at(s, end).cp);
 }
 
-// Whether text holds a number as written and nothing else: digits, of
-// either width, and kanji numerals, no counter word ("三人").
+// The digits, of either width, and kanji numerals a number is written in.
+constexpr std::u32string_view kNumerals = U"0123456789０１２３４５６７８９〇零一二三四五六七八九十百千万億";
+bool is_numeral(char32_t cp) { return kNumerals.find(cp) != std::u32string_view::npos; }
+
+// Whether text holds a number as written and nothing else, no counter word
+// ("三人").
 bool only_numerals(std::string_view text) {
-    static constexpr std::u32string_view kNumerals = U"0123456789０１２３４５６７８９〇零一二三四五六七八九十百千万億";
     for (std::uint32_t at = 0; at < text.size();) {
         const Decoded d = decode_at(text, at);
-        if (kNumerals.find(d.cp) == std::u32string_view::npos) return false;
+        if (!is_numeral(d.cp)) return false;
         at += d.len;
     }
     return !text.empty();
 }
 
-// Whether a number joined by と comes right before `start`, white space
-// between: the number at `start` is the next of a list.
-bool after_a_joined_number(std::string_view sentence, std::uint32_t start) {
-    std::string_view before = sentence.substr(0, start);
-    const auto trim = [&] {
-        while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-    };
-    trim();
-    if (!before.ends_with("と")) return false;
-    before.remove_suffix(std::string_view("と").size());
-    trim();
-    if (before.empty()) return false;
-    const Decoded last = decode_before(before, static_cast<std::uint32_t>(before.size()));
-    return only_numerals(before.substr(before.size() - last.len));
-}
+constexpr std::string_view kListJoiners[] = {"と"};
 
 }  // namespace
 
@@ -345,7 +334,7 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                       if (whole->value < 0 || !(fraction > 0.0) ||
                           !only_numerals(sentence.substr(w.start, w.size())) ||
                           sentence.substr(p.start, p.size()).find("分の") == std::string_view::npos ||
-                          after_a_joined_number(sentence, w.start)) {
+                          after_a_joined_number(sentence, w.start, kListJoiners, is_numeral)) {
                           return std::unexpected(rule_error());
                       }
                       return Dimension(plain_decimal(static_cast<double>(whole->value) + fraction));

@@ -301,22 +301,10 @@ bool ends_in_a_consonant(std::string_view number) {
     return cp >= 0xAC00 && cp <= 0xD7A3 && (cp - 0xAC00) % 28 != 0;
 }
 
-// Whether a number joined by 과, 와 or 하고 comes right before `start`, white
-// space between: the number at `start` is the next of a list.
-bool after_a_joined_number(std::string_view sentence, std::uint32_t start) {
-    std::string_view before = sentence.substr(0, start);
-    while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-    bool joined = false;
-    for (const std::string_view particle : {std::string_view("과"), std::string_view("와"), std::string_view("하고")}) {
-        if (before.ends_with(particle)) {
-            before.remove_suffix(particle.size());
-            joined = true;
-            break;
-        }
-    }
-    while (joined && !before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-    if (!joined || before.empty()) return false;
-    const char32_t cp = decode_before(before, static_cast<std::uint32_t>(before.size())).cp;
+// The joining words of a list of numbers, and the characters a number
+// written in digits or syllables ends in.
+constexpr std::string_view kListJoiners[] = {"과", "와", "하고"};
+bool ends_a_numeral(char32_t cp) {
     return (cp >= '0' && cp <= '9') || std::u32string_view(U"영일이삼사오육칠팔구십백천만억조").find(cp) != std::u32string_view::npos;
 }
 
@@ -530,7 +518,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                            part_text.find("분에") == std::string_view::npos) ||
                           ends_in_a_consonant(sentence.substr(whole.start, whole.size())) !=
                               (particle.whole() == "과") ||
-                          after_a_joined_number(sentence, whole.start)) {
+                          after_a_joined_number(sentence, whole.start, kListJoiners, ends_a_numeral)) {
                           return std::unexpected(rule_error());
                       }
                       return decimal(static_cast<double>(a->value) + fraction);
