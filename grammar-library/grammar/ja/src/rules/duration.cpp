@@ -149,12 +149,17 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<duration> about").duration().text("くらい|ぐらい|ほど|位|程").produce(
         produce::with_precision(Precision::Approximate)));
     // 数日: a few days, read as three.
+    const auto a_few = [](Grain grain) -> GrammarResult<Dimension> {
+        DurationAmount d;
+        d.period = Period(grain, 3);
+        return produce::with_precision(Precision::Approximate).of(d);
+    };
     VOKRA_TRY(b.rule("<duration> (approximate)").text("数").cycle().produce(
-        [](const Text&, const Cyc& c) -> GrammarResult<Dimension> {
-            DurationAmount d;
-            d.period = Period(c->grain, 3);
-            return produce::with_precision(Precision::Approximate).of(d);
-        }));
+        [a_few](const Text&, const Cyc& c) { return a_few(c->grain); }));
+    // The same before the unit words a count takes (数時間, 数日間, 数週間),
+    // which the cycle words end inside of.
+    VOKRA_TRY(b.rule("<duration> (approximate)").text("数").unit_of_duration().produce(
+        [a_few](const Text&, const DurUnit& u) { return a_few(u->grain); }));
     const auto exact = produce::with_precision(Precision::Exact);
     VOKRA_TRY(b.rule("exactly <duration>").text(kExactly).duration().produce(exact));
     VOKRA_TRY(b.rule("exactly <duration>").duration().text(kExactly).produce(exact));
