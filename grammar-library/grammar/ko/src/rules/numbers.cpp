@@ -498,9 +498,10 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             return quotient(static_cast<double>(a->value), static_cast<double>(c->value));
         }));
     // A whole and a fraction joined by 과 or 와 are their sum: "일과 이분의
-    // 일" is 1.5, "삼과 오분의 이" 3.4, "일백과 오분의 삼십" 106. The particle is glued to the number and
-    // follows the sound it ends in, 과 after a final consonant and 와 after a
-    // vowel: "사과 삼분의 일" is a third of an apple, no 4⅓. After another
+    // 일" is 1.5, "삼과 오분의 이" 3.4, "일백과 오분의 삼십" 106. The particle
+    // is glued to the number and follows the sound it ends in, 과 after a
+    // final consonant and 와 after a vowel: "사과 삼분의 일" is a third of an
+    // apple, no 4⅓. After another
     // number joined so ("이십과 삼과 오분의 삼") the numbers are a list or a
     // longer sum, neither sure.
     VOKRA_TRY(b.rule("<integer> 과|와 <fraction>")
