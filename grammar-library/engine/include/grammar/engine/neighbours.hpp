@@ -9,8 +9,6 @@
 #include <span>
 #include <string_view>
 
-#include "grammar/engine/boundary.hpp"
-
 namespace grammar {
 
 inline bool is_one_of(std::string_view word, std::span<const std::string_view> words) {
@@ -74,24 +72,6 @@ inline bool said_in_words(std::string_view sentence, std::size_t start, std::siz
     const std::size_t from = std::min(start, sentence.size());
     const std::string_view text = sentence.substr(from, std::clamp(end, from, sentence.size()) - from);
     return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether one of `joiners` ends right before `start`, white space between,
-// after a number whose last character `ends_a_number` tells ("이십과 | 삼과
-// 오분의 삼", "二 と | 三 と 四 分の 一"): what starts at `start` is the next
-// of a list of numbers.
-inline bool after_a_joined_number(std::string_view sentence, std::size_t start,
-                                  std::span<const std::string_view> joiners, bool (*ends_a_number)(char32_t)) {
-    std::string_view before = sentence.substr(0, std::min(start, sentence.size()));
-    const auto trim = [&] {
-        while (!before.empty() && is_space_or_tab(before.back())) before.remove_suffix(1);
-    };
-    trim();
-    const auto joiner = std::find_if(joiners.begin(), joiners.end(), [&](std::string_view j) { return before.ends_with(j); });
-    if (joiner == joiners.end()) return false;
-    before.remove_suffix(joiner->size());
-    trim();
-    return !before.empty() && ends_a_number(decode_before(before, static_cast<std::uint32_t>(before.size())).cp);
 }
 
 }  // namespace grammar

@@ -109,23 +109,6 @@ auto unit_numeral(std::int64_t value, std::optional<std::uint8_t> grain) {
     };
 }
 
-// The digits, of either width, and kanji numerals a number is written in.
-constexpr std::u32string_view kNumerals = U"0123456789０１２３４５６７８９〇零一二三四五六七八九十百千万億";
-bool is_numeral(char32_t cp) { return kNumerals.find(cp) != std::u32string_view::npos; }
-
-// Whether text holds a number as written and nothing else, no counter word
-// ("三人").
-bool only_numerals(std::string_view text) {
-    for (std::uint32_t at = 0; at < text.size();) {
-        const Decoded d = decode_at(text, at);
-        if (!is_numeral(d.cp)) return false;
-        at += d.len;
-    }
-    return !text.empty();
-}
-
-constexpr std::string_view kListJoiners[] = {"と"};
-
 }  // namespace
 
 std::string normalize_digits(std::string_view text) {
@@ -343,27 +326,6 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
             if (d == 0.0) return std::unexpected(rule_error());
             return Dimension(plain_decimal(number_as_float(*numerator) / d));
         }));
-    // A whole and a fraction joined by と are their sum: 五と四分の一 is
-    // 5.25, 一と三分の四 2.333. After another number joined so (二と三と四分の一) the numbers are
-    // a list or a longer sum, neither sure; a count of things (三人と四分の一)
-    // is no whole of it.
-    VOKRA_TRY(b.rule("<integer> と <fraction>")
-                  .integer(pred::not_prefixed)
-                  .text("と")
-                  .number(pred::not_prefixed)
-                  .produce([](const Int& whole, const Text&, const Num& part,
-                              std::string_view sentence) -> GrammarResult<Dimension> {
-                      const ByteRange w = whole.byte_range();
-                      const ByteRange p = part.node->byte_range;
-                      const double fraction = number_as_float(*part);
-                      if (whole->value < 0 || !(fraction > 0.0) ||
-                          !only_numerals(sentence.substr(w.start, w.size())) ||
-                          sentence.substr(p.start, p.size()).find("分の") == std::string_view::npos ||
-                          after_a_joined_number(sentence, w.start, kListJoiners, is_numeral)) {
-                          return std::unexpected(rule_error());
-                      }
-                      return Dimension(plain_decimal(static_cast<double>(whole->value) + fraction));
-                  }));
     return {};
 }
 

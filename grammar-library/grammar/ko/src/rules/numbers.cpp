@@ -7,9 +7,7 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <string_view>
 
-#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
@@ -290,24 +288,6 @@ GrammarResult<IntegerValue> digits_counting_units(std::string_view text) {
     return v;
 }
 
-// Whether a number as written ends in a final consonant when read out: the
-// last syllable's own, or that of the last digit's name (영, 일, 삼, 육, 칠,
-// 팔 and every ten, 십, 백, 천, 만, end in one; 이, 사, 오, 구 do not).
-bool ends_in_a_consonant(std::string_view number) {
-    if (number.empty()) return false;
-    const char last = number.back();
-    if (last >= '0' && last <= '9') return std::string_view("2459").find(last) == std::string_view::npos;
-    const char32_t cp = decode_before(number, static_cast<std::uint32_t>(number.size())).cp;
-    return cp >= 0xAC00 && cp <= 0xD7A3 && (cp - 0xAC00) % 28 != 0;
-}
-
-// The joining words of a list of numbers, and the characters a number
-// written in digits or syllables ends in.
-constexpr std::string_view kListJoiners[] = {"과", "와", "하고"};
-bool ends_a_numeral(char32_t cp) {
-    return (cp >= '0' && cp <= '9') || std::u32string_view(U"영일이삼사오육칠팔구십백천만억조").find(cp) != std::u32string_view::npos;
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
@@ -497,33 +477,6 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             if (a->value <= 0 || a->value >= c->value) return std::unexpected(rule_error());
             return quotient(static_cast<double>(a->value), static_cast<double>(c->value));
         }));
-    // A whole and a fraction joined by 과 or 와 are their sum: "일과 이분의
-    // 일" is 1.5, "삼과 오분의 이" 3.4, "일백과 오분의 삼십" 106. The particle
-    // is glued to the number and follows the sound it ends in, 과 after a
-    // final consonant and 와 after a vowel: "사과 삼분의 일" is a third of an
-    // apple, no 4⅓. After another
-    // number joined so ("이십과 삼과 오분의 삼") the numbers are a list or a
-    // longer sum, neither sure.
-    VOKRA_TRY(b.rule("<integer> 과|와 <fraction>")
-                  .integer(pred::not_prefixed)
-                  .text("과|와")
-                  .number(pred::not_prefixed)
-                  .produce([](const Int& a, const Text& particle, const Num& c,
-                              std::string_view sentence) -> GrammarResult<Dimension> {
-                      const ByteRange whole = a.byte_range();
-                      const ByteRange part = c.node->byte_range;
-                      const double fraction = number_as_float(*c);
-                      const std::string_view part_text = sentence.substr(part.start, part.size());
-                      if (particle.byte_range.start != whole.end || a->value < 0 || !(fraction > 0.0) ||
-                          (part_text.find("분의") == std::string_view::npos &&
-                           part_text.find("분에") == std::string_view::npos) ||
-                          ends_in_a_consonant(sentence.substr(whole.start, whole.size())) !=
-                              (particle.whole() == "과") ||
-                          after_a_joined_number(sentence, whole.start, kListJoiners, ends_a_numeral)) {
-                          return std::unexpected(rule_error());
-                      }
-                      return decimal(static_cast<double>(a->value) + fraction);
-                  }));
     return {};
 }
 
