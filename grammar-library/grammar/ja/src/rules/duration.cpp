@@ -84,8 +84,10 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       // 2日後の7時 its 7 o'clock: the day is narrowed, not the
                       // next morning shifted (which keeps only its day). The
                       // night of that day runs into the next one: the rules
-                      // of a day's night read it.
-                      if (d->period.present_count() == 1 && d->period.has(Grain::Day)) {
+                      // of a day's night read it. A time of a day or longer
+                      // (3日後の来週) is moved as a whole.
+                      if (d->period.present_count() == 1 && d->period.has(Grain::Day) &&
+                          t->constraint && t->constraint->grain() > Grain::Day) {
                           const auto* part = t->form.get_if<forms::PartOfDay>();
                           if (part != nullptr && part->value == PartOfDayForm::Night) {
                               return std::unexpected(rule_error());
