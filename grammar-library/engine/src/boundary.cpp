@@ -63,10 +63,10 @@ Cls classify(BoundaryClass kind, std::optional<char32_t> c) {
     return {Cls::Absent};
 }
 
-// A class as one number, equal for equal classes: its tag plus one above
-// the code point of a character that is a class of its own.
-std::uint64_t code_of(const Cls& c) { return ((std::uint64_t{c.tag} + 1) << 32) | c.own; }
-constexpr std::uint64_t kAbsentCode = (std::uint64_t{Cls::Absent} + 1) << 32;
+// A class as one number, equal for equal classes: its tag above the code
+// point of a character that is a class of its own (21 bits hold any).
+std::uint32_t code_of(const Cls& c) { return ((std::uint32_t{c.tag} + 1) << 21) | static_cast<std::uint32_t>(c.own); }
+constexpr std::uint32_t kAbsentCode = (std::uint32_t{Cls::Absent} + 1) << 21;
 
 // Whether a side between the classes `b` and `a` passes; an absent class
 // is an end of the sentence.
@@ -122,13 +122,16 @@ namespace {
 struct GapTable {
     std::string_view sentence;
     std::vector<std::uint32_t> ends;
-    // By the offset a character starts at: the character, and the offset
-    // the one before it starts at (also at the sentence's end).
-    std::vector<char32_t> chars;
-    std::vector<std::uint32_t> previous;
-    // By the offset a character starts at and the boundary class kind: its
-    // class's code (see code_of), 0 until asked.
-    std::vector<std::array<std::uint64_t, 3>> codes;
+    // By the offset a character starts at (also the sentence's end): the
+    // offset the one before it starts at, and its class's code (see
+    // code_of) by boundary class kind, 0 until asked. One entry holds all
+    // that a boundary test reads at an offset: a test costs a line of
+    // memory per end of the match, however long the sentence.
+    struct Place {
+        std::uint32_t previous = 0;
+        std::array<std::uint32_t, 3> codes{};
+    };
+    std::vector<Place> places;
     bool active = false;
 
     static GapTable& current() noexcept {
@@ -150,15 +153,15 @@ struct GapTable {
 
     // The code of the class of the character starting at `at`, as `kind`
     // sees it.
-    std::uint64_t code_at(BoundaryClass kind, std::uint32_t at) {
-        std::uint64_t& code = codes[at][static_cast<std::size_t>(kind)];
-        if (code == 0) code = code_of(classify(kind, chars[at]));
+    std::uint32_t code_at(BoundaryClass kind, std::uint32_t at) {
+        std::uint32_t& code = places[at].codes[static_cast<std::size_t>(kind)];
+        if (code == 0) code = code_of(classify(kind, decode_at(sentence, at).cp));
         return code;
     }
 };
 
 // accepts_classes on the codes of the classes.
-bool accepts_codes(BoundaryMode mode, std::uint64_t b, std::uint64_t a) {
+bool accepts_codes(BoundaryMode mode, std::uint32_t b, std::uint32_t a) {
     if (mode == BoundaryMode::ClassChange) return a != b;
     if (a == kAbsentCode) return true;
     if (b == kAbsentCode) return false;
@@ -180,10 +183,10 @@ bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint3
         const auto side = [&](std::uint32_t at, bool present) {
             return present ? t.code_at(check.kind, at) : kAbsentCode;
         };
-        const std::uint64_t before = side(start > 0 ? t.previous[start] : 0, start > 0);
-        const std::uint64_t first = side(start, end > start);
-        const std::uint64_t last = side(end > start ? t.previous[end] : 0, end > start);
-        const std::uint64_t after = side(end, end < n);
+        const std::uint32_t before = side(start > 0 ? t.places[start].previous : 0, start > 0);
+        const std::uint32_t first = side(start, end > start);
+        const std::uint32_t last = side(end > start ? t.places[end].previous : 0, end > start);
+        const std::uint32_t after = side(end, end < n);
         start_ok = start_ok || accepts_codes(check.mode, before, first);
         end_ok = end_ok || accepts_codes(check.mode, last, after);
         if (start_ok && end_ok) return true;
@@ -224,29 +227,30 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     const auto n = static_cast<std::uint32_t>(sentence.size());
     t.ends.assign(std::size_t{n} + 1, kInside);
     t.ends[n] = n;
-    t.chars.resize(std::size_t{n} + 1);
-    t.previous.resize(std::size_t{n} + 1);
-    t.codes.assign(std::size_t{n} + 1, {});
-    // The characters first, ASCII without decoding; the sentence is
-    // well-formed UTF-8.
+    t.places.assign(std::size_t{n} + 1, {});
+    // The characters first, ASCII without decoding (the sentence is
+    // well-formed UTF-8); a white-space character's start is marked, its
+    // run's end found below.
     for (std::uint32_t at = 0; at < n;) {
         const auto byte = static_cast<unsigned char>(sentence[at]);
         std::uint32_t len = 1;
+        bool blank = false;
         if (byte < 0x80) {
-            t.chars[at] = byte;
+            blank = byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
         } else {
             const Decoded d = decode_at(sentence, at);
-            t.chars[at] = d.cp;
+            blank = is_white_space(d.cp);
             len = d.len;
         }
-        t.previous[at + len] = at;
+        t.ends[at] = blank ? n : at;
+        t.places[at + len].previous = at;
         at += len;
     }
     // Then the runs from the end, so that a white-space character's run
     // goes on where the next character's ends.
     for (std::uint32_t at = n; at > 0;) {
-        const std::uint32_t start = t.previous[at];
-        t.ends[start] = is_white_space(t.chars[start]) ? t.ends[at] : start;
+        const std::uint32_t start = t.places[at].previous;
+        if (t.ends[start] != start) t.ends[start] = t.ends[at];
         at = start;
     }
     t.sentence = sentence;

@@ -17,7 +17,10 @@ struct FreeNodes {
 };
 constinit thread_local FreeNodes free_nodes;
 
-// Enough for the nodes of the longest sentences a parse meets.
+// Enough for the nodes of the longest sentences a parse meets. A list long
+// enough for a long line's nodes saves their allocations but leaves the
+// allocator's heap emptier between parses: it gives more of it back, and
+// the next parse pays a page fault for each page it takes again.
 constexpr std::uint32_t kKeptNodes = 4096;
 
 struct FreeNodesCleanup {

@@ -73,6 +73,7 @@ private:
 };
 
 constexpr std::size_t kUsualStashValues = 64;
+constexpr std::size_t kShortLine = 1024;
 
 // The stretches of the pieces of the stash that hold more than
 // MAX_STASH_VALUES values, by start; false when no other piece is left.
@@ -168,8 +169,10 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     const detail::SentenceGaps gaps(sentence);
     Stash stash;
     // Room for what most sentences of this length make, so that the stash
-    // seldom grows.
-    stash.reserve(std::max(kUsualStashValues, sentence.size()));
+    // seldom grows: a request holds about a value per byte, a long line of
+    // ordinary text a value for about every eight bytes.
+    const std::size_t expected = std::max(sentence.size() / 4, std::min(sentence.size(), kShortLine));
+    stash.reserve(std::max(kUsualStashValues, expected), sentence.size());
     detail::StashAdjacency adjacency(stash, sentence);
     detail::FilterShares shared_filters(stash);
     // The text patterns are searched once per parse: every rule and every

@@ -20,7 +20,6 @@
 
 #include "literal_list.hpp"
 #include "regex_syntax.hpp"
-#include "sentence_gaps.hpp"
 #include "sentence_texts.hpp"
 
 #include "vokra/common/log.hpp"
@@ -567,7 +566,8 @@ private:
 
 // What the scan of this thread's current sentence found: for each set
 // number, the scan that last saw one of its texts, the starts of the first
-// and last occurrences of its texts, and the set of every start.
+// and last occurrences of its texts, and the list of every start of a set
+// found more than once.
 // What the scan tells of a set of texts: held, not held, or unknown to it.
 enum class Held : std::uint8_t { Yes, No, Unknown };
 
@@ -576,13 +576,22 @@ struct SentenceScan {
         std::uint32_t scan = 0;
         std::uint32_t last = 0;
         std::uint32_t first = 0;
+        // Where the set's starts lie in `starts`, and how many there are.
+        std::uint32_t begin = 0;
+        std::uint32_t count = 0;
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
-    // The starts of a set's texts in this scan: `words` bits words from
-    // set * words, valid where the set's entry is of this scan.
-    std::vector<std::uint64_t> starts;
-    std::size_t words = 0;
+    // The starts of the texts of every set found more than once in this
+    // scan, set by set, each set's ascending: a scan costs what the sentence
+    // holds of the texts, not its length times the sets it meets.
+    std::vector<std::uint32_t> starts;
+    // The starts as the scan finds them, before they are put set by set.
+    struct Mark {
+        std::uint32_t set;
+        std::uint32_t at;
+    };
+    std::vector<Mark> marks;
     // The sets the index of the scan knows.
     std::size_t known_sets = 0;
     std::uint32_t scan = 0;
@@ -625,11 +634,8 @@ struct SentenceScan {
             return Held::Yes;
         }
         // The first start at or after `from`: there is one, the last.
-        const std::uint64_t* bits = scan->starts.data() + set * scan->words;
-        std::size_t word = from >> 6;
-        std::uint64_t rest = bits[word] & (~std::uint64_t{0} << (from & 63));
-        while (rest == 0) rest = bits[++word];
-        *earliest = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
+        const std::uint32_t* at = scan->starts.data() + e.begin;
+        *earliest = *std::lower_bound(at, at + e.count, static_cast<std::uint32_t>(from));
         return Held::Yes;
     }
 
@@ -647,23 +653,26 @@ struct SentenceScan {
         active = true;
         found_sets.clear();
         const auto n = static_cast<std::uint32_t>(s.size());
-        words = detail::SentenceGaps::words(n);
-        if (starts.size() < known_sets * words) starts.resize(known_sets * words);
+        marks.clear();
         const auto& texts = index->texts;
         // Offsets only grow: the first mark of a scan is the first
         // occurrence, each later one the last so far.
-        const auto mark = [&](std::uint32_t id, std::uint32_t i) {
+        // Inlined at each of its three calls: the scan reads every byte.
+        const auto mark = [&](std::uint32_t id, std::uint32_t i) __attribute__((always_inline)) {
             for (std::uint32_t k = index->set_heads[id]; k < index->set_heads[id + 1]; ++k) {
                 const std::uint32_t set = index->set_ids[k];
                 Seen& e = seen[set];
-                std::uint64_t* bits = starts.data() + set * words;
                 if (e.scan != scan) {
-                    e = Seen{scan, i, i};
-                    std::fill(bits, bits + words, 0);
+                    e = Seen{scan, i, i, 0, 1};
                     found_sets.push_back(set);
+                    continue;
                 }
+                if (e.last == i) continue;  // another text of the set starts here too
+                // A set found once needs no list: its first start is its last.
+                if (e.count == 1) marks.push_back(Mark{set, e.first});
                 e.last = i;
-                bits[i >> 6] |= std::uint64_t{1} << (i & 63);
+                ++e.count;
+                marks.push_back(Mark{set, i});
             }
         };
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -684,6 +693,21 @@ struct SentenceScan {
                 const std::string& t = texts[id];
                 if (t.size() <= n - i && std::memcmp(s.data() + i, t.data(), t.size()) == 0) mark(id, i);
             }
+        }
+        // The starts set by set, in the order the sets were found; a set's
+        // count serves as its cursor while they are placed.
+        std::uint32_t begin = 0;
+        for (const std::uint32_t set : found_sets) {
+            Seen& e = seen[set];
+            if (e.count < 2) continue;
+            e.begin = begin;
+            begin += e.count;
+            e.count = 0;
+        }
+        starts.resize(begin);
+        for (const Mark& m : marks) {
+            Seen& e = seen[m.set];
+            starts[e.begin + e.count++] = m.at;
         }
     }
 };

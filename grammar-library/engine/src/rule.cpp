@@ -1578,7 +1578,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         return true;
     }
     // Another quantity right beside it.
-    QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false, false};
+    QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false, false, false};
     for (const auto& sp : starting_at(start)) {
         if (sp.end == end && sp.kind == kind) self = sp;
     }
@@ -1654,6 +1654,15 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         after_word_from(words, text, next)) {
         return true;
     }
+    // A number word before another that such a word follows: the fraction
+    // may count both ("three two fifths" may be 32 fifths).
+    if (words.after && kind == DimensionKind::Number && word && next > end && next < text.size()) {
+        for (const auto& sp : starting_at(next)) {
+            if (sp.kind != DimensionKind::Number || !sp.word) continue;
+            const std::uint32_t after = skip_white_space(text, sp.end);
+            if (after > sp.end && after < text.size() && after_word_from(words, text, after)) return true;
+        }
+    }
     // A scale word after a number, or after an amount written with its
     // number last ("2.5 bn", "$5 bn"); a measure whose unit follows its
     // number takes none. Only a whole word: in a script written without
@@ -1698,7 +1707,44 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // A word joining it to another quantity, on either side; in a language
     // that writes its particles on the word before, glued to that quantity
     // ("삼과 오분의 일").
+    // A fraction of any size: one strictly between -1 and 1, or a number with
+    // a denominator word after its count inside it ("three halves", "이분의
+    // 삼", "三分の四"). A whole joined to it is a sum the rules did not read
+    // as much as to a proper one.
+    const auto a_fraction = [&](const QuantitySpans::Span& sp) {
+        if (sp.fraction) return true;
+        if (sp.kind != DimensionKind::Number || !sp.float_number || !words.after) return false;
+        for (const auto& count : starting_at(sp.start)) {
+            if (count.kind != DimensionKind::Number || count.end >= sp.end) continue;
+            const std::uint32_t at = skip_white_space(text, count.end);
+            if (at < sp.end && after_word_from(words, text, at)) return true;
+        }
+        return false;
+    };
+    // Whether the word joining a number to a fraction goes on from the number
+    // ending at `from` to a fraction, through at most `links` more numbers
+    // joined the same way: "twenty and three and three fifths" and "이십과
+    // 삼과 오분의 삼" are a sum or a list, neither sure, and so is each
+    // number of it.
+    const auto fraction_joined_after = [&](const Regex& re, std::uint32_t from, int links, const auto& go_on) -> bool {
+        const std::uint32_t at = skip_white_space(text, from);
+        if (at >= text.size()) return false;
+        for (const std::uint32_t e : re.match_ends_at(text, at)) {
+            if (!ends_a_word(text, at, e)) continue;
+            for (const auto& sp : starting_at(skip_white_space(text, e))) {
+                if (a_fraction(sp)) return true;
+                if (links > 0 && sp.kind == DimensionKind::Number && go_on(re, sp.end, links - 1, go_on)) return true;
+            }
+        }
+        return false;
+    };
+    // A list joined so is short: a few links are looked along.
+    constexpr int kJoinedNumbersLooked = 3;
     const auto joined = [&](const Regex& re, bool fraction_only) {
+        if (fraction_only && kind == DimensionKind::Number &&
+            fraction_joined_after(re, end, kJoinedNumbersLooked, fraction_joined_after)) {
+            return true;
+        }
         if (next < text.size()) {
             for (const std::uint32_t e : re.match_ends_at(text, next)) {
                 if (!ends_a_word(text, next, e)) continue;
@@ -1707,14 +1753,14 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                 // duration's.
                 std::uint32_t joined_end = 0, other_end = 0;
                 for (const auto& sp : starting_at(other)) {
-                    if (fraction_only && sp.fraction) return true;
+                    if (fraction_only && a_fraction(sp)) return true;
                     if (is_measure_kind(sp.kind) && !joins_with(kind, sp.kind)) other_end = std::max(other_end, sp.end);
                     if (joins_with(kind, sp.kind)) joined_end = std::max(joined_end, sp.end);
                 }
                 if (!fraction_only && joined_end > other_end) return true;
             }
         }
-        if (ahead == 0 || (fraction_only && !self.fraction) || !may_end_right_before(re, text, ahead)) return false;
+        if (ahead == 0 || (fraction_only && !a_fraction(self)) || !may_end_right_before(re, text, ahead)) return false;
         const std::uint32_t lowest = ahead > kCueBytes ? ahead - kCueBytes : 0;
         // Matched in the whole sentence: a joining word may look at what
         // follows it ("、" before a group of three digits).

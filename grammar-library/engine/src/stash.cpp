@@ -77,12 +77,37 @@ void Stash::out_of_range() {
     vokra::common::invariant_broken("stash: position out of range");
 }
 
-std::size_t Stash::hash(const RuleSpan& k) noexcept {
+namespace {
+
+// A table this small stays in the cache whatever it is read in: its keys
+// are hashed all over it, so that the many values of one start do not heap
+// up in a few slots.
+constexpr std::size_t kPlacedFrom = std::size_t{1} << 13;
+
+}  // namespace
+
+inline std::size_t Stash::home(const RuleSpan& k) const noexcept {
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = k.rule;
-    h = h * 0x9E3779B97F4A7C15ull + k.start;
-    h = h * 0x9E3779B97F4A7C15ull + k.end;
-    h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    // The keys of values without children all have an empty span: spread
+    // over the whole table, not heaped at its first slots.
+    if (start_scale_ == 0 || k.end == 0) {
+        h = h * kMix + k.start;
+        h = h * kMix + k.end;
+        h *= kMix;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+    h = h * kMix + k.end;
+    h *= kMix;
+    return static_cast<std::size_t>((std::uint64_t{k.start} * start_scale_) >> 24) + static_cast<std::size_t>(h >> 59);
+}
+
+void Stash::place_by_start(std::size_t slots) noexcept {
+    if (text_bytes_ == 0 || slots < kPlacedFrom) {
+        start_scale_ = 0;
+        return;
+    }
+    start_scale_ = std::max<std::uint64_t>(1, (std::uint64_t{slots} << 24) / text_bytes_);
 }
 
 // Equal children cover the same span (equal nodes have equal ranges).
@@ -94,7 +119,7 @@ Stash::RuleSpan Stash::rule_span(Sym rule_sym, const Children& children) noexcep
 const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = home(key) & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (s.last == kNone) return nullptr;
         if (s.key == key) return &s;
@@ -103,7 +128,7 @@ const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
 
 Stash::Slot& Stash::slot_of(const RuleSpan& key) noexcept {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = home(key) & mask;; i = (i + 1) & mask) {
         Slot& s = slots_[i];
         if (s.last == kNone || s.key == key) return s;
     }
@@ -120,10 +145,12 @@ std::size_t slots_for(std::size_t keys) { return std::bit_ceil(std::max<std::siz
 void Stash::grow() {
     if (slots_.empty()) {
         slots_.assign(slots_for(0), Slot{});
+        place_by_start(slots_.size());
         return;
     }
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.size() * 2, Slot{});
+    place_by_start(slots_.size());
     for (const Slot& s : old) {
         if (s.last != kNone) slot_of(s.key) = s;
     }
@@ -135,7 +162,7 @@ bool Stash::holds(Sym rule_sym, const Children& children) const {
                      [&](const Children& held) { return !node_children_ne(held, children); });
 }
 
-void Stash::reserve(std::size_t values) {
+void Stash::reserve(std::size_t values, std::size_t text_bytes) {
     SpareRoom& s = spare_room;
     if (s.held && values_.capacity() == 0 && slots_.empty()) {
         Room& r = *static_cast<Room*>(s.room);
@@ -153,7 +180,11 @@ void Stash::reserve(std::size_t values) {
     // stash left: that room is as large as the longest sentence parsed on
     // the thread, and clearing all of it would make every later sentence
     // pay for that one.
-    if (keys_ == 0) slots_.assign(slots_for(values), Slot{});
+    if (keys_ == 0) {
+        text_bytes_ = text_bytes;
+        slots_.assign(slots_for(values), Slot{});
+        place_by_start(slots_.size());
+    }
 }
 
 void Stash::push(ParsedNode&& node) {

@@ -1,5 +1,6 @@
 #include "grammar/time_constraints.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <typeinfo>
 #include <vector>
@@ -625,6 +626,57 @@ bool placed_from_origin(const TimeConstraint& c) {
     return false;
 }
 
+// Whether the constraint is one occurrence of a unit, a weekday or a part of
+// the day counted from the origin ("tomorrow", "next week", "this
+// afternoon"), alone, as an operand of its intersections or as the time a
+// unit is counted on from.
+bool named_from_origin(const TimeConstraint& c) {
+    if (constraint_is<NthFromOriginConstraint>(c)) return true;
+    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
+        return named_from_origin(*i->a) || named_from_origin(*i->b);
+    }
+    // "the day after tomorrow"
+    if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return named_from_origin(*n->base);
+    return false;
+}
+
+// The occurrences of a value placed from the origin, on both sides of it.
+std::vector<Interval> placed_occurrences(const TimeConstraint& c, const Interval& origin,
+                                         const TimeContext& context) {
+    constexpr int kPlacedLimit = 32;
+    BiWalker w = c.to_walker(origin, context);
+    std::vector<Interval> out;
+    for (Walker* side : {&w.forward, &w.backward}) {
+        for (int i = 0; i < kPlacedLimit; ++i) {
+            std::optional<Interval> item = side->next();
+            if (!item) break;
+            out.push_back(*item);
+        }
+    }
+    return out;
+}
+
+// Where the occurrences of two values placed from the origin meet: after the
+// origin in order, and before it from the nearest back.
+BiWalker placed_meeting(const TimeConstraint& a, const TimeConstraint& b, const Interval& origin,
+                        const TimeContext& context) {
+    const std::vector<Interval> as = placed_occurrences(a, origin, context);
+    if (as.empty()) return {};
+    const std::vector<Interval> bs = placed_occurrences(b, origin, context);
+    std::vector<Interval> after, before;
+    for (const Interval& x : as) {
+        for (const Interval& y : bs) {
+            std::optional<Interval> cut = interval_intersection(x, y);
+            if (!cut) continue;
+            (cut->end_moment() > origin.start ? after : before).push_back(*cut);
+        }
+    }
+    const auto by_start = [](const Interval& x, const Interval& y) { return x.start < y.start; };
+    std::ranges::sort(after, by_start);
+    std::ranges::sort(before, [&](const Interval& x, const Interval& y) { return by_start(y, x); });
+    return BiWalker{Walker::vector(std::move(after)), Walker::vector(std::move(before))};
+}
+
 }  // namespace
 
 BiWalker IntersectionConstraint::to_walker(const Interval& origin,
@@ -652,6 +704,14 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
                                                  : pa < pb || (pa == pb && a->grain() <= b->grain());
     const ConstraintPtr& coarse = a_coarse ? a : b;
     const ConstraintPtr& fine = a_coarse ? b : a;
+    // Both named from the origin ("tomorrow at 9" with "next week", "this
+    // afternoon" with "tomorrow"): each has its few occurrences counted from
+    // the reference, and they meet where those meet. Searched inside the
+    // other's interval, one would be counted from there instead: tomorrow of
+    // next week's Monday. A stretch counted from the origin ("the last 3
+    // weeks", "in two weeks") is still searched inside the other: there the
+    // words place it from that other time.
+    if (named_from_origin(*a) && named_from_origin(*b)) return placed_meeting(*a, *b, origin, context);
     BiWalker w = coarse->to_walker(origin, context);
     return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
                     WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};

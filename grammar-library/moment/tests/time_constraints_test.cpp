@@ -252,6 +252,34 @@ TEST(Intersection, AnOperandCountedFromTheOriginIsWalkedFromIt) {
         {"the 5th the day after tomorrow", both(make<DayOfMonthConstraint>(5u), day_after_tomorrow), "UTC",
          "2026-12-16 09:30", {}, {}},
     });
+    // Two values each counted from now meet only where both fall: neither is
+    // counted again from the other ("tomorrow" is never next week's Tuesday,
+    // "next Monday" is the Monday of next week only when it falls there).
+    const auto from_now = [](std::int64_t n, ConstraintPtr what, bool not_immediate = false) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, std::move(what), not_immediate));
+    };
+    auto next_week = from_now(1, make<CycleConstraint>(Grain::Week));
+    auto this_week = from_now(0, make<CycleConstraint>(Grain::Week));
+    auto last_week = from_now(-1, make<CycleConstraint>(Grain::Week));
+    auto yesterday = from_now(-1, make<CycleConstraint>(Grain::Day));
+    auto next_monday = from_now(0, make<DayOfWeekConstraint>(std::uint8_t{0}), true);
+    auto next_year = from_now(1, make<CycleConstraint>(Grain::Year));
+    auto next_month = from_now(1, make<CycleConstraint>(Grain::Month));
+    check({
+        {"tomorrow at 2 pm next week", both(at_two_tomorrow, next_week), "UTC", "2026-12-16 09:30", {}, {}},
+        {"the day after tomorrow next week", both(day_after_tomorrow, next_week), "UTC", "2026-12-16 09:30", {},
+         {}},
+        {"tomorrow at 2 pm this week", both(at_two_tomorrow, this_week), "UTC", "2026-12-16 09:30",
+         {"2026-12-17 14:00:00 +00:00 Hour"}, {}},
+        {"yesterday last week", both(yesterday, last_week), "UTC", "2026-12-16 09:30", {}, {}},
+        {"yesterday this week", both(yesterday, this_week), "UTC", "2026-12-16 09:30", {},
+         {"2026-12-15 00:00:00 +00:00 Day"}},
+        {"next monday next week", both(next_monday, next_week), "UTC", "2026-12-16 09:30",
+         {"2026-12-21 00:00:00 +00:00 Day"}, {}},
+        {"next month next year", both(next_month, next_year), "UTC", "2026-12-16 09:30",
+         {"2027-01-01 00:00:00 +00:00 Month"}, {}},
+        {"next month next year, said in june", both(next_month, next_year), "UTC", "2026-06-16 09:30", {}, {}},
+    });
 }
 
 // Whether an intersection can hold is known from the fields of its sides,

@@ -131,6 +131,18 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
     expect_each_read_as_alone(runs);
 }
 
+// Two times each counted from now ("tomorrow at 9", "next week") meet only
+// where both fall: neither is counted again from the other, which would make
+// next week's Tuesday of "tomorrow".
+TEST(AdjacentDates, TimesCountedFromNowAreCountedFromNowSideBySide) {
+    const DateRun runs[] = {
+        {Language::EN, "America/New_York", {"the day after tomorrow at 8", "next week", "tomorrow at 9 pm"}},
+        {Language::JA, "Asia/Tokyo", {"明日の9時", "来週"}},
+        {Language::KO, "Asia/Seoul", {"내일 9시", "다음 주"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
 // A date with its clock time and a time counted from now said after it
 // ("now", "tomorrow at 9") name two moments: the rules join them into one
 // time that has no occurrence, which is no time said wrong, and each is read

@@ -447,9 +447,11 @@ struct SelectionLists {
     // Every list, once: what is cleared is what the selection binds.
     auto lists() { return std::tie(kept, places, ranges, steps_left, group, taken); }
     // Cleared for the next sentence; the room an unusually long text needed
-    // is not kept for the rest of the thread's life.
+    // is not kept for the rest of the thread's life, but kept while the
+    // texts go on needing much of it: a run of long lines would otherwise
+    // allocate it, and fault its pages in, for each line.
     void release() {
-        if (kept.capacity() > kKeptCandidates) {
+        if (kept.capacity() > kKeptCandidates && kept.capacity() > 4 * kept.size()) {
             *this = SelectionLists{};
             return;
         }

@@ -346,7 +346,8 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const Decoded first_char = decode_at(text, r.start);
         const bool word = is_alphabetic(first_char.cp);
         bool fraction = false;
-        if (const FloatValue* f = v.value.float_number()) {
+        const FloatValue* f = v.value.float_number();
+        if (f != nullptr) {
             fraction = f->value > -1.0 && f->value < 1.0 && f->value != std::trunc(f->value);
         }
         const IntegerValue* i = v.value.integer();
@@ -362,7 +363,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const bool one_char = r.start + first_char.len == r.end;
         constexpr std::string_view kZero = "\u96F6";
         const bool ends_in_zero = !one_char && covered.ends_with(kZero);
-        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero});
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.longest = 0;

@@ -328,6 +328,21 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {KO, "10~15분 뒤에", "10", Refused},
                                                      {EN, "five hours", "five hours", Reported},
                                                      {EN, "at three two", "at three two", Reported}});
+    // A whole joined to a fraction the rules did not sum it with: neither is
+    // what was said, whether the fraction is below one or not, nor is any
+    // number of a list joined so that ends in one.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "add two and three halves", "two", Refused},
+                                                     {EN, "add two and three halves", "three halves", Refused},
+                                                     {EN, "ten and one and five thirds", "one", Refused},
+                                                     {KO, "이십과 이분의 일", "이십", Refused},
+                                                     {KO, "이십과 이분의 삼", "이십", Refused},
+                                                     {KO, "일과 이분의 삼", "이분의 삼", Refused},
+                                                     {KO, "이십과 삼과 오분의 칠", "이십", Refused},
+                                                     {JA, "五と四分の一", "五", Refused},
+                                                     {JA, "一と三分の四", "三分の四", Refused},
+                                                     {EN, "add three halves", "three halves", Reported},
+                                                     {KO, "이분의 삼", "이분의 삼", Reported},
+                                                     {JA, "三分の四", "三分の四", Reported}});
     // A half said of a number the rules did not read with it.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "deux milliards et demi mille", "mille", Refused},
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},

@@ -419,7 +419,8 @@ TreeScorer::TreeScorer(const Model& model) : tables_(&model.tables.of(model)) {
 void TreeScorer::Memo::release() {
     // Not kept for the rest of the thread's life.
     constexpr std::size_t kKeptSlots = std::size_t{1} << 14;
-    if (slots.size() > kKeptSlots) std::vector<MemoSlot>().swap(slots);
+    // A table at most half full grows to at most four slots a node.
+    if (slots.size() > kKeptSlots && slots.size() > 8 * used) std::vector<MemoSlot>().swap(slots);
 }
 
 float TreeScorer::score(const Node& root) {

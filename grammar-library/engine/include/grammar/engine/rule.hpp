@@ -341,6 +341,10 @@ struct QuantitySpans {
         bool first_or_second;
         // Kanji number words ending in the zero that holds a place ("一万零").
         bool ends_in_zero;
+        // A number held as a float, not as an integer: a fraction of any size
+        // or a decimal ("three halves", "2.5"), no count of a scale ("4
+        // hundred").
+        bool float_number;
     };
     // By start, and the same spans by end.
     std::vector<Span> by_start;

@@ -63,9 +63,10 @@ public:
     }
 
     void push(ParsedNode&& node);
-    // Room for this many values without growing; an empty stash takes the
-    // room a stash freed on this thread left.
-    void reserve(std::size_t values);
+    // Room for this many values without growing, their nodes lying in a text
+    // of `text_bytes` bytes; an empty stash takes the room a stash freed on
+    // this thread left.
+    void reserve(std::size_t values, std::size_t text_bytes);
     // The slots of the duplicate test's table: what clearing it for a
     // sentence costs.
     std::size_t table_slots() const noexcept { return slots_.size(); }
@@ -91,7 +92,10 @@ private:
         RuleSpan key{};
         std::uint32_t last = kNone;
     };
-    static std::size_t hash(const RuleSpan& k) noexcept;
+    // The slot where the probe for a key starts.
+    std::size_t home(const RuleSpan& k) const noexcept;
+    // Places the keys by start in a table of this many slots.
+    void place_by_start(std::size_t slots) noexcept;
     static RuleSpan rule_span(Sym rule_sym, const Children& children) noexcept;
     // The slot of `key`: its own, or the empty one where it would go.
     Slot& slot_of(const RuleSpan& key) noexcept;
@@ -105,6 +109,12 @@ private:
     std::array<std::vector<std::uint32_t>, kKinds> by_kind_{};
     std::vector<Slot> slots_;
     std::size_t keys_ = 0;
+    // In a large table, a key's home is its start scaled from the text to
+    // the table (slots per byte, in 1/2^24; 0: hashed anywhere) plus a few
+    // slots its rule and end choose: a rule walks the text from left to
+    // right, and so reads the table from left to right, not all over it.
+    std::size_t text_bytes_ = 0;
+    std::uint64_t start_scale_ = 0;
     std::vector<std::uint32_t> earlier_same_key_;
 };
 

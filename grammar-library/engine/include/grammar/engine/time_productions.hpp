@@ -602,6 +602,8 @@ struct NthWeekEndOf {
 inline constexpr NthWeekEndOf nth_week_end_of{};
 struct LastWeekEndOf {
     GrammarResult<Dimension> operator()(const Text&, const Time& base) const;
+    // The base first ("11월 마지막 주말").
+    GrammarResult<Dimension> operator()(const Time& base, const Text& w) const { return (*this)(w, base); }
 };
 inline constexpr LastWeekEndOf last_week_end_of{};
 

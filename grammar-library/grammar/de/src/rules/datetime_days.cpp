@@ -147,6 +147,12 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
                     .time(month)
                     .time(pred::form_is(FormKind::Year), pred::is_not_latent)
                     .produce(WeekdayDayMonth{}));
+    // The week-end is no cycle: the last one of a month is looked for in it
+    // as a weekday is ("das letzte Wochenende im November").
+    VOKRA_TRY(b.rule("last week-end of <time>")
+                    .text("(?:de[rnms] |die |das )?letzte[rns]? wochen ?ende (?:im|in der|des)")
+                    .time(pred::is_not_latent)
+                    .produce(produce::last_week_end_of));
     VOKRA_TRY(b.rule("last <cycle> of <time>")
                     .text("letzte(?:r|n|s)?")
                     .cycle()

@@ -128,6 +128,16 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                 return std::unexpected(rule_error());
             }
             if (minutes_go_on(m, sentence)) return std::unexpected(rule_error());
+            // Nor two of digits said one by one, a code ("zero one two
+            // three", "nine eight seven six"): a digit word goes on before the
+            // hour or after its minute.
+            static constexpr std::string_view kDigitWords[] = {"zero", "oh",  "one",   "two",   "three",
+                                                               "four", "five", "six", "seven", "eight", "nine"};
+            if (m->minutes < 10 && said_in_words(sentence, h.byte_range().start, r.end) &&
+                (is_one_of(word_before(sentence, h.byte_range().start), kDigitWords) ||
+                 is_one_of(word_after(sentence, r.end), kDigitWords))) {
+                return std::unexpected(rule_error());
+            }
             // Nor a rough count ("04 some" is no 4:03).
             static constexpr std::string_view kRoughCounts[] = {"some", "several", "few", "couple"};
             if (previous_word_is(sentence, r.end, kRoughCounts)) return std::unexpected(rule_error());

@@ -116,6 +116,12 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
                     .text("of")
                     .time()
                     .produce(produce::last_of));
+    // The week-end is no cycle, and the last one of a month is looked for in
+    // it as a weekday is: "the last weekend of november".
+    VOKRA_TRY(b.rule("last week-end of <time>")
+                    .text(R"((?:the )?last week(?:\s|-)?end (?:of|in))")
+                    .time(pred::is_not_latent)
+                    .produce(produce::last_week_end_of));
     VOKRA_TRY(b.rule("last <cycle> of <time>")
                     .text("(?:the )?last")
                     .cycle()

@@ -283,12 +283,15 @@ GrammarResult<void> build_rules_en_halves_and_week_ends(RuleSetBuilder& b) {
                       // year, as the days of a week are.
                       return Dimension(time_intersect(*year, time_span(from, to, true)));
                   }));
-    // "the weekend of halloween": the week-end of the week that holds the day.
+    // "the weekend of halloween": the week-end nearest the day, that of the
+    // week holding the day two days before it. A Monday or a Tuesday is the
+    // end of the week-end before it, a Thursday the eve of the one after.
     VOKRA_TRY(b.rule("the week-end of <day>")
                   .text(R"((?:the )?week(?:\s|-)?end of)")
                   .time(of_grain(Grain::Day))
                   .produce([](const Text&, const Time& day) -> GrammarResult<Dimension> {
-                      VOKRA_TRY_ASSIGN(const TimeValue week, cycle_nth_after(Grain::Week, 0, *day));
+                      VOKRA_TRY_ASSIGN(const TimeValue two_days_before, cycle_nth_after(Grain::Day, -2, *day));
+                      VOKRA_TRY_ASSIGN(const TimeValue week, cycle_nth_after(Grain::Week, 0, two_days_before));
                       VOKRA_TRY_ASSIGN(const TimeValue week_end_days, week_end());
                       return Dimension(time_intersect(week, week_end_days));
                   }));

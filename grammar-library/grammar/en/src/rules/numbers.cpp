@@ -247,7 +247,7 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     // Other parts are added the same way: "three and a fifth" is 3.2.
     VOKRA_TRY(b.rule("<integer> and a quarter")
                     .integer()
-                    .text("and an? (quarter|third|fifth|sixth|seventh|eighth|ninth|tenth)")
+                    .text("and an? (quarter|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth)")
                     .produce([](const Int& a, const Text& q, std::string_view sentence) -> GrammarResult<Dimension> {
                         VOKRA_TRY_ASSIGN(auto word, q.text(1));
                         if (word == "quarter" && next_word_starts_with(sentence, q.byte_range.end,

@@ -84,8 +84,10 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       // 2日後の7時 its 7 o'clock: the day is narrowed, not the
                       // next morning shifted (which keeps only its day). The
                       // night of that day runs into the next one: the rules
-                      // of a day's night read it.
-                      if (d->period.present_count() == 1 && d->period.has(Grain::Day)) {
+                      // of a day's night read it. A time of a day or longer
+                      // (3日後の来週) is moved as a whole.
+                      if (d->period.present_count() == 1 && d->period.has(Grain::Day) &&
+                          t->constraint && t->constraint->grain() > Grain::Day) {
                           const auto* part = t->form.get_if<forms::PartOfDay>();
                           if (part != nullptr && part->value == PartOfDayForm::Night) {
                               return std::unexpected(rule_error());
@@ -149,12 +151,17 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<duration> about").duration().text("くらい|ぐらい|ほど|位|程").produce(
         produce::with_precision(Precision::Approximate)));
     // 数日: a few days, read as three.
+    const auto a_few = [](Grain grain) -> GrammarResult<Dimension> {
+        DurationAmount d;
+        d.period = Period(grain, 3);
+        return produce::with_precision(Precision::Approximate).of(d);
+    };
     VOKRA_TRY(b.rule("<duration> (approximate)").text("数").cycle().produce(
-        [](const Text&, const Cyc& c) -> GrammarResult<Dimension> {
-            DurationAmount d;
-            d.period = Period(c->grain, 3);
-            return produce::with_precision(Precision::Approximate).of(d);
-        }));
+        [a_few](const Text&, const Cyc& c) { return a_few(c->grain); }));
+    // The same before the unit words a count takes (数時間, 数日間, 数週間),
+    // which the cycle words end inside of.
+    VOKRA_TRY(b.rule("<duration> (approximate)").text("数").unit_of_duration().produce(
+        [a_few](const Text&, const DurUnit& u) { return a_few(u->grain); }));
     const auto exact = produce::with_precision(Precision::Exact);
     VOKRA_TRY(b.rule("exactly <duration>").text(kExactly).duration().produce(exact));
     VOKRA_TRY(b.rule("exactly <duration>").duration().text(kExactly).produce(exact));

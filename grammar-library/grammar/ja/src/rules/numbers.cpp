@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
@@ -86,6 +88,27 @@ bool comma_beside_a_word(const Text& point) {
            !written_digit(decode_at(s, end).cp);
 }
 
+// Whether 数 goes before the unit numerals that end at `start` ("数十",
+// "数百万"): some tens, some millions, no count of them.
+bool after_several(std::string_view sentence, std::uint32_t start) {
+    static constexpr std::u32string_view kUnits = U"十百千万億兆 ";
+    for (std::uint32_t at = start; at > 0;) {
+        const Decoded d = decode_before(sentence, at);
+        if (d.cp == U'数') return true;
+        if (kUnits.find(d.cp) == std::u32string_view::npos) return false;
+        at -= d.len;
+    }
+    return false;
+}
+
+// A unit numeral said alone, unless 数 goes before it.
+auto unit_numeral(std::int64_t value, std::optional<std::uint8_t> grain) {
+    return [value, grain](const Text& m) -> GrammarResult<Dimension> {
+        if (after_several(m.sentence, m.byte_range.start)) return std::unexpected(rule_error());
+        return produce::constant(value, grain)(m);
+    };
+}
+
 }  // namespace
 
 std::string normalize_digits(std::string_view text) {
@@ -159,9 +182,12 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
         VOKRA_TRY_ASSIGN(auto v, lookup_number_word(kKanjiDigits, text));
         return Dimension(plain_integer(v));
     }));
-    VOKRA_TRY(b.rule("10").text("十").produce(produce::constant(10)));
+    VOKRA_TRY(b.rule("10").text("十").produce(unit_numeral(10, std::nullopt)));
     VOKRA_TRY(b.rule("10..19").text("十").integer(pred::integer_between(1, 9)).produce(
-        [](const Text&, const Int& n) -> GrammarResult<Dimension> { return Dimension(plain_integer(10 + n->value)); }));
+        [](const Text& ten, const Int& n) -> GrammarResult<Dimension> {
+            if (after_several(ten.sentence, ten.byte_range.start)) return std::unexpected(rule_error());
+            return Dimension(plain_integer(10 + n->value));
+        }));
     // A count of one may be written before 十 and 百 as before 千 ("一十二億",
     // "一百万"): read alone, the 一 is a number of its own, and the rest
     // another.
@@ -173,16 +199,16 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                   .produce([](const Int& a, const Text&, const Int& c) -> GrammarResult<Dimension> {
                       return Dimension(plain_integer(10 * a->value + c->value));
                   }));
-    VOKRA_TRY(b.rule("100").text("百").produce(produce::constant(100, 2)));
+    VOKRA_TRY(b.rule("100").text("百").produce(unit_numeral(100, 2)));
     VOKRA_TRY(b.rule("200..900").integer(pred::integer_between(1, 9)).text("百").produce(times(100, 2)));
-    VOKRA_TRY(b.rule("1_000").text("千").produce(produce::constant(1000, 3)));
+    VOKRA_TRY(b.rule("1_000").text("千").produce(unit_numeral(1000, 3)));
     // 一千 is said before 万 ("一千万": ten million) as often as 千 alone.
     VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(1, 9)).text("千").produce(times(1000, 3)));
-    VOKRA_TRY(b.rule("10_000").text("万").produce(produce::constant(10000, 4)));
+    VOKRA_TRY(b.rule("10_000").text("万").produce(unit_numeral(10000, 4)));
     VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(myriads(4)));
-    VOKRA_TRY(b.rule("100_000_000").text("億").produce(produce::constant(100000000, 8)));
+    VOKRA_TRY(b.rule("100_000_000").text("億").produce(unit_numeral(100000000, 8)));
     VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(myriads(8)));
-    VOKRA_TRY(b.rule("1_000000000000").text("兆").produce(produce::constant(1000000000000, 12)));
+    VOKRA_TRY(b.rule("1_000000000000").text("兆").produce(unit_numeral(1000000000000, 12)));
     VOKRA_TRY(b.rule("1_000000000000..9999_000000000000").number(myriad_count).text("兆").produce(myriads(12)));
     // Kanji digits said one by one, with no unit kanji between, write a
     // number digit by digit ("一二三四" is 1234, "〇五" 5). Two digits alone

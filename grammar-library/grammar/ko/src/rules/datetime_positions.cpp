@@ -39,6 +39,10 @@ GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
 
     VOKRA_TRY(b.rule("<time> 마지막 <day-of-week>").time().text("마지막").time(weekday).produce(produce::last_of));
     VOKRA_TRY(b.rule("<time> 마지막 <cycle>").time().text("마지막").cycle().produce(produce::last_of));
+    // The week-end is no cycle: the last one of a month is looked for in it
+    // as a weekday is ("11월 마지막 주말").
+    VOKRA_TRY(b.rule("<time> 마지막 주말").time(pred::is_not_latent).text("마지막 ?주말").produce(
+        produce::last_week_end_of));
     VOKRA_TRY(b.rule("<time> nth <time> - 3월 첫째 화요일").time().ordinal().time().produce(produce::nth_of));
     VOKRA_TRY(b.rule("nth <time> - 3월 첫째 화요일").time().text("의").ordinal().time().produce(produce::nth_of));
     VOKRA_TRY(b.rule("<time> nth <cycle> - 3월 첫째 화요일").time().ordinal().cycle().produce(produce::nth_cycle_of));

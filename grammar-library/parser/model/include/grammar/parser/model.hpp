@@ -140,6 +140,7 @@ public:
     explicit TreeScorer(Model&&) = delete;
     TreeScorer(const TreeScorer&) = delete;
     TreeScorer& operator=(const TreeScorer&) = delete;
+    ~TreeScorer() { memo_->used = memo_count_; }
     float score(const Node& root);
 
     struct MemoSlot {
@@ -155,7 +156,10 @@ public:
         // The features of the node being scored.
         std::vector<std::uint32_t> rules;
         std::vector<std::uint32_t> grains;
-        // Drops the slots an unusually large parse needed.
+        // The nodes the last scorer memorised.
+        std::size_t used = 0;
+        // Drops the slots an unusually large parse needed, unless the last
+        // scorer needed much of them.
         void release();
     };
 
