@@ -944,9 +944,56 @@ bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::i
 
 namespace {
 
+// The first start at or after `from` of any of `texts` in `text`, or npos.
+std::size_t first_start_of_any(std::string_view text, std::size_t from, const std::vector<std::string>& texts) {
+    std::size_t first = std::string_view::npos;
+    for (const auto& t : texts) {
+        const std::size_t at = text.substr(0, first == std::string_view::npos ? text.size() : first + t.size())
+                                   .find(t, from);
+        if (at != std::string_view::npos && at < first) first = at;
+    }
+    return first;
+}
+
+// For each expression's required texts (by their address), the first start
+// of one of them at or after a place in the text of the live RequiredTextsOf
+// of this thread.
+struct FirstStarts {
+    struct Found {
+        std::size_t from = 0;
+        std::size_t at = std::string_view::npos;
+    };
+    std::string_view text;
+    bool active = false;
+    std::unordered_map<const std::vector<std::string>*, Found> of;
+
+    static FirstStarts& current() noexcept {
+        thread_local FirstStarts s;
+        return s;
+    }
+};
+
 // Regex::may_match where the sentence scan does not know the text or the set.
+// The checks after a parse ask it at each value of a line, each time of the
+// rest of the line: past a short rest, while a RequiredTextsOf holds the
+// line, the first start found is kept for each expression, and answers each
+// later ask from before it, or from after where none was found.
 [[gnu::noinline]] bool holds_any_after(std::string_view text, std::size_t from, const std::vector<std::string>& texts) {
-    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), texts);
+    constexpr std::size_t kShortRest = 256;
+    if (from > text.size() || text.size() - from <= kShortRest) {
+        return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), texts);
+    }
+    FirstStarts& kept = FirstStarts::current();
+    if (!kept.active || kept.text.data() != text.data() || kept.text.size() != text.size()) {
+        return holds_any(text.substr(from), texts);
+    }
+    const auto [it, added] = kept.of.try_emplace(&texts);
+    FirstStarts::Found& f = it->second;
+    if (!added) {
+        if (f.at == std::string_view::npos ? from >= f.from : (from <= f.at)) return f.at != std::string_view::npos;
+    }
+    f = {from, first_start_of_any(text, from, texts)};
+    return f.at != std::string_view::npos;
 }
 
 }  // namespace
@@ -1175,6 +1222,19 @@ GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture
         return true;
     });
     return all;
+}
+
+RequiredTextsOf::RequiredTextsOf(std::string_view text) {
+    FirstStarts& kept = FirstStarts::current();
+    if (kept.active) return;
+    kept.text = text;
+    kept.of.clear();
+    kept.active = true;
+    active_ = true;
+}
+
+RequiredTextsOf::~RequiredTextsOf() {
+    if (active_) FirstStarts::current().active = false;
 }
 
 namespace detail {

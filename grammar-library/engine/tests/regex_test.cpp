@@ -528,6 +528,60 @@ TEST(Regex, AnExpressionSearchedApartFromTheParseStillTestsItsTexts) {
     }
 }
 
+// The checks after a parse ask whether the rest of a long line holds an
+// expression's texts from each of its values, in any order: while the line
+// is held, each answer is the one the line itself gives, from every start,
+// whichever starts were asked before; another text is answered as before,
+// and the same buffer holding other words is read anew once let go.
+TEST(Regex, AHeldLineAnswersEachStartAsTheLineDoes) {
+    const char* const sources[] = {R"(prochaine?s?\b)", R"(de la|du)", R"(\d+ h)", R"((?:x|y)z)"};
+    std::string line;
+    for (int i = 0; i < 60; ++i) line += (i == 1 ? "xyz " : i % 17 == 3 ? "la semaine prochaine " : i % 23 == 5 ? "du 3 h " : "un mot ");
+    line += "de la";  // a text that ends where the line does
+    const std::size_t n = line.size();
+    std::vector<std::size_t> forward(n + 2), backward, mixed;
+    for (std::size_t i = 0; i < forward.size(); ++i) forward[i] = i;
+    backward.assign(forward.rbegin(), forward.rend());
+    for (std::size_t i = 0; i < forward.size(); ++i) mixed.push_back(forward[(i * 97) % forward.size()]);
+    for (const char* source : sources) {
+        const auto re = Regex::compile(source, Regex::Case::Sensitive, Regex::Scan::Apart);
+        ASSERT_TRUE(re.has_value()) << source;
+        std::vector<bool> may(n + 2);
+        std::vector<std::vector<std::uint32_t>> ends(n + 2);
+        for (std::size_t from = 0; from < n + 2; ++from) {
+            may[from] = re->may_match(line, from);
+            const auto e = re->match_ends_at(line, from);
+            ends[from].assign(e.begin(), e.end());
+        }
+        ASSERT_FALSE(std::ranges::all_of(may, [](bool b) { return b; })) << source;
+        ASSERT_TRUE(std::ranges::any_of(may, [](bool b) { return b; })) << source;
+        for (const auto* order : {&forward, &backward, &mixed}) {
+            const RequiredTextsOf held(line);
+            for (const std::size_t from : *order) {
+                EXPECT_EQ(re->may_match(line, from), may[from]) << source << " from " << from;
+                const auto e = re->match_ends_at(line, from);
+                EXPECT_EQ(std::vector<std::uint32_t>(e.begin(), e.end()), ends[from]) << source << " from " << from;
+            }
+            // Another text of the same length, while the line is held.
+            const std::string other(n, ' ');
+            EXPECT_FALSE(re->may_match(other, 0)) << source;
+        }
+    }
+    // The buffer of a line let go, holding other words of the same length.
+    const auto next = Regex::compile(R"(prochaine?s?\b)", Regex::Case::Sensitive, Regex::Scan::Apart);
+    ASSERT_TRUE(next.has_value());
+    std::string buffer(line.size(), 'a');
+    {
+        const RequiredTextsOf held(buffer);
+        EXPECT_FALSE(next->may_match(buffer, 0));
+    }
+    buffer.replace(buffer.size() - 9, 9, "prochaine");
+    const RequiredTextsOf held(buffer);
+    EXPECT_TRUE(next->may_match(buffer, 0));
+    EXPECT_TRUE(next->may_match(buffer, buffer.size() - 9));
+    EXPECT_FALSE(next->may_match(buffer, buffer.size() - 8));
+}
+
 // A rule whose text patterns cannot all match in a sentence is not applied
 // to it: the screen answers as each expression's own test does, whether the
 // sentence is the one the parse's scan read or not, asked group by group or

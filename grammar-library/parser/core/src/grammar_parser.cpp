@@ -967,6 +967,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     auto [kept, places, ranges, steps_left, group, taken_ranges] = thread_lists->lists();
     const SentencePieces& pieces = thread_lists->pieces;
     const std::string& text = parse.text.text();
+    const RequiredTextsOf required_texts(text);
 
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);

@@ -216,6 +216,23 @@ private:
     std::uint32_t top_set_ = 0;
 };
 
+// While alive, the searches of this thread over exactly `text` that test
+// the texts an expression requires, outside a parse's own scan, remember for
+// each expression where the last of its texts starts in `text`: the checks
+// after a parse test the rest of a long line from each of its values, and
+// each such test then costs a lookup. `text` must not change meanwhile. One
+// opened while another is alive does nothing.
+class RequiredTextsOf {
+public:
+    explicit RequiredTextsOf(std::string_view text);
+    ~RequiredTextsOf();
+    RequiredTextsOf(const RequiredTextsOf&) = delete;
+    RequiredTextsOf& operator=(const RequiredTextsOf&) = delete;
+
+private:
+    bool active_ = false;
+};
+
 // The source text handed to the engine: \w and \W rewritten to the Unicode
 // word class (letters, marks, decimal digits, connector punctuation, joiners)
 // and \s to the Unicode White_Space property, where the engine's own classes
