@@ -6,6 +6,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "filter_shares.hpp"
+#include "full_pieces.hpp"
 #include "match_cache.hpp"
 #include "parse_context.hpp"
 #include "sentence_gaps.hpp"
@@ -74,27 +75,6 @@ private:
 
 constexpr std::size_t kUsualStashValues = 64;
 constexpr std::size_t kShortLine = 1024;
-
-// The stretches of the pieces of the stash that hold more than
-// MAX_STASH_VALUES values, by start; false when no other piece is left.
-bool find_full_pieces(const Stash& stash, std::vector<ByteRange>& full) {
-    const std::span<const ByteRange> ranges(stash.ranges(), stash.size());
-    SentencePieces pieces;
-    sentence_pieces(ranges, pieces);
-    std::vector<std::uint32_t> values(pieces.count, 0);
-    std::vector<ByteRange> extent(pieces.count, ByteRange{~std::uint32_t{0}, 0});
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const std::uint32_t p = pieces.piece_of[i];
-        ++values[p];
-        extent[p].start = std::min(extent[p].start, ranges[i].start);
-        extent[p].end = std::max(extent[p].end, ranges[i].end);
-    }
-    full.clear();
-    for (std::uint32_t p = 0; p < pieces.count; ++p) {
-        if (values[p] > MAX_STASH_VALUES) full.push_back(extent[p]);
-    }
-    return full.size() < pieces.count;
-}
 
 // Whether a range overlaps one of the disjoint stretches, ordered by start.
 bool overlaps_any(const std::vector<ByteRange>& stretches, ByteRange r) {
@@ -184,7 +164,10 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     context.chains = adjacency.chains();
     context.shares = shared_filters.active() ? &shared_filters : nullptr;
     context.text_matches = detail::TextMatchCache::active_for(sentence);
+    // Followed once the stash first passes the limit of a piece.
+    detail::FullPieces full_pieces;
     const auto push = [&](ParsedNode& n) {
+        if (full_pieces.started()) full_pieces.add(n.root_node->byte_range);
         adjacency.add(value_kind(n.value), n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
         stash.push(std::move(n));
     };
@@ -257,7 +240,11 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         for (auto& n : fresh) push(n);
         if (stash.size() <= previous) break;
         previous = stash.size();
-        if (previous > MAX_STASH_VALUES && !find_full_pieces(stash, full)) break;
+        if (previous > MAX_STASH_VALUES) {
+            const std::span<const ByteRange> ranges(stash.ranges(), stash.size());
+            if (!full_pieces.started()) full_pieces.start(ranges);
+            if (!full_pieces.full(ranges, full)) break;
+        }
     }
     return stash;
 }

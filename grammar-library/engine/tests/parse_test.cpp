@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_support.hpp"
+#include "full_pieces.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/predicates.hpp"
@@ -78,6 +79,63 @@ TEST(SentencePieces, OverlappingRangesShareAPieceNumberedByStart) {
         EXPECT_EQ(p.piece_of, c.pieces) << c.what;
         EXPECT_EQ(p.count, c.count) << c.what;
     }
+}
+
+// The pieces followed value by value tell the same full pieces as the whole
+// list read after each pass: values inside a piece, beside it (touching,
+// which joins nothing), over a gap that joins two full pieces or a full one
+// and an open one, and an empty value, after which the list is read.
+TEST(SentencePieces, PiecesFollowedAsValuesComeTellTheFullOnesAsTheListDoes) {
+    const auto many = [](std::uint32_t start, std::uint32_t end, std::size_t n) {
+        std::vector<ByteRange> out;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto s = static_cast<std::uint32_t>(start + i % (end - start));
+            out.push_back(ByteRange{s, std::min(end, s + 1 + static_cast<std::uint32_t>(i % 3))});
+        }
+        return out;
+    };
+    struct Pass {
+        const char* what;
+        std::vector<ByteRange> values;
+    };
+    const std::size_t over = MAX_STASH_VALUES + 1;
+    const std::vector<Pass> passes = {
+        {"one piece past the limit, one under", [&] {
+             auto v = many(0, 40, over);
+             for (const ByteRange r : many(50, 60, 20)) v.push_back(r);
+             return v;
+         }()},
+        {"a value touching the full piece, and one far off", {{40, 45}, {200, 210}}},
+        {"a second piece past the limit, and a value touching its start", [&] {
+             auto v = many(100, 140, over);
+             v.push_back(ByteRange{90, 100});
+             return v;
+         }()},
+        {"a value over the gap joins the two full pieces", {{39, 101}}},
+        {"one joins two open pieces", {{42, 55}}},
+        {"one joins the full piece and an open one", {{138, 205}}},
+        {"values inside pieces", {{2, 3}, {201, 202}, {201, 203}}},
+        {"an empty value", {{300, 300}}},
+        {"after it", {{305, 310}, {209, 212}}},
+    };
+    std::vector<ByteRange> all;
+    detail::FullPieces followed;
+    std::vector<ByteRange> full_followed, full_listed;
+    std::size_t full_seen = 0;
+    for (const Pass& p : passes) {
+        for (const ByteRange r : p.values) {
+            all.push_back(r);
+            if (followed.started()) followed.add(r);
+        }
+        if (!followed.started()) followed.start(all);
+        const bool open_listed = detail::FullPieces::from_list(all, full_listed);
+        EXPECT_EQ(followed.full(all, full_followed), open_listed) << p.what;
+        EXPECT_EQ(full_followed, full_listed) << p.what;
+        full_seen = std::max(full_seen, full_listed.size());
+    }
+    // The passes above do make full pieces, and join them.
+    EXPECT_EQ(full_seen, 2u);
+    EXPECT_EQ(full_listed.size(), 1u);
 }
 
 // Short lists are sorted in place, longer ones by std::stable_sort: either
