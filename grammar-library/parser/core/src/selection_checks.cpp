@@ -141,14 +141,40 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
         }
         return false;
     };
+    // The units before an offset and those after it are walked outward from
+    // it, up to the first not near it in its phrase: a unit further off has
+    // that one's words between too. Compared with every unit, a long text of
+    // many would cost their square. An empty range is compared with all.
+    const auto empty = [](const ByteRange& r) { return r.end <= r.start; };
+    const bool any_empty = std::ranges::any_of(units, empty);
+    std::vector<ByteRange> by_end(units.begin(), units.end());
+    std::vector<ByteRange> by_start(units.begin(), units.end());
+    std::ranges::sort(by_end, {}, &ByteRange::end);
+    std::ranges::sort(by_start, {}, &ByteRange::start);
     // Decided before any removal: `holds` looks at the values as reported.
     std::vector<bool> dropped(out.size(), false);
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!facts[i].shifted_from_now) continue;
         const std::optional<Moment> at = first_moment(out[i].value);
-        dropped[i] = std::ranges::any_of(units, [&](const ByteRange& unit) {
-            return apart_in_phrase(facts[i].range, unit, text) && !(at && holds(unit, local_day(*at)));
-        });
+        const ByteRange a = facts[i].range;
+        const auto confirmed = [&](const ByteRange& unit) { return at && holds(unit, local_day(*at)); };
+        if (any_empty || empty(a)) {
+            dropped[i] = std::ranges::any_of(
+                units, [&](const ByteRange& unit) { return apart_in_phrase(a, unit, text) && !confirmed(unit); });
+            continue;
+        }
+        bool found = false;
+        for (auto u = std::ranges::upper_bound(by_end, a.start, {}, &ByteRange::end); !found && u != by_end.begin();) {
+            --u;
+            if (!near_in_phrase(text.substr(u->end, a.start - u->end))) break;
+            found = !confirmed(*u);
+        }
+        for (auto u = std::ranges::lower_bound(by_start, a.end, {}, &ByteRange::start); !found && u != by_start.end();
+             ++u) {
+            if (!near_in_phrase(text.substr(a.end, u->start - a.end))) break;
+            found = !confirmed(*u);
+        }
+        dropped[i] = found;
     }
     remove_reported(out, facts, trace, [&](std::size_t i) {
         return dropped[i] ? std::optional(SelectionCheck::OffsetBesideUnit) : std::nullopt;

@@ -485,6 +485,15 @@ TEST(SelectionChecks, OffsetBesideUnit) {
     expect_rows(SelectionCheck::OffsetBesideUnit, {{FR, "dans 3 heures la semaine prochaine", "dans 3 heures", Refused},
                                                    {EN, "three hours later next week", "three hours later", Refused},
                                                    {FR, "dans 3 heures", "dans 3 heures", Reported}});
+    // A unit before the offset counts as one after it does; past two words
+    // neither does. A day that holds the moment confirms it, and a unit
+    // beyond it, or on its other side, still refuses it.
+    expect_rows(SelectionCheck::OffsetBesideUnit,
+                {{FR, "demain, dans 3 heures", "dans 3 heures", Refused},
+                 {FR, "dans 3 heures et puis beaucoup plus tard la semaine prochaine", "dans 3 heures", Reported},
+                 {FR, "aujourd'hui dans 3 heures", "dans 3 heures", Reported},
+                 {FR, "aujourd'hui dans 3 heures la semaine prochaine", "dans 3 heures", Refused},
+                 {FR, "la semaine prochaine aujourd'hui dans 3 heures", "dans 3 heures", Refused}});
 }
 
 TEST(SelectionChecks, PartOfASum) {
