@@ -164,10 +164,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     context.chains = adjacency.chains();
     context.shares = shared_filters.active() ? &shared_filters : nullptr;
     context.text_matches = detail::TextMatchCache::active_for(sentence);
-    // Followed once the stash first passes the limit of a piece.
-    detail::FullPieces full_pieces;
     const auto push = [&](ParsedNode& n) {
-        if (full_pieces.started()) full_pieces.add(n.root_node->byte_range);
         adjacency.add(value_kind(n.value), n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
         stash.push(std::move(n));
     };
@@ -211,6 +208,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // overlaps one is not added, so that the words of a piece read the same
     // whatever the other pieces of the sentence hold.
     std::vector<ByteRange> full;
+    detail::FullPieces full_pieces;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
         std::size_t kept = 0;
@@ -240,11 +238,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         for (auto& n : fresh) push(n);
         if (stash.size() <= previous) break;
         previous = stash.size();
-        if (previous > MAX_STASH_VALUES) {
-            const std::span<const ByteRange> ranges(stash.ranges(), stash.size());
-            if (!full_pieces.started()) full_pieces.start(ranges);
-            if (!full_pieces.full(ranges, full)) break;
-        }
+        if (previous > MAX_STASH_VALUES && !full_pieces.full(std::span(stash.ranges(), stash.size()), full)) break;
     }
     return stash;
 }

@@ -81,11 +81,11 @@ TEST(SentencePieces, OverlappingRangesShareAPieceNumberedByStart) {
     }
 }
 
-// The pieces followed value by value tell the same full pieces as the whole
+// The pieces kept from pass to pass tell the same full pieces as the whole
 // list read after each pass: values inside a piece, beside it (touching,
 // which joins nothing), over a gap that joins two full pieces or a full one
 // and an open one, and an empty value, after which the list is read.
-TEST(SentencePieces, PiecesFollowedAsValuesComeTellTheFullOnesAsTheListDoes) {
+TEST(SentencePieces, PiecesKeptFromPassToPassTellTheFullOnesAsTheListDoes) {
     const auto many = [](std::uint32_t start, std::uint32_t end, std::size_t n) {
         std::vector<ByteRange> out;
         for (std::size_t i = 0; i < n; ++i) {
@@ -111,6 +111,7 @@ TEST(SentencePieces, PiecesFollowedAsValuesComeTellTheFullOnesAsTheListDoes) {
              v.push_back(ByteRange{90, 100});
              return v;
          }()},
+        {"a value from an open piece into a full one", {{95, 105}}},
         {"a value over the gap joins the two full pieces", {{39, 101}}},
         {"one joins two open pieces", {{42, 55}}},
         {"one joins the full piece and an open one", {{138, 205}}},
@@ -123,11 +124,7 @@ TEST(SentencePieces, PiecesFollowedAsValuesComeTellTheFullOnesAsTheListDoes) {
     std::vector<ByteRange> full_followed, full_listed;
     std::size_t full_seen = 0;
     for (const Pass& p : passes) {
-        for (const ByteRange r : p.values) {
-            all.push_back(r);
-            if (followed.started()) followed.add(r);
-        }
-        if (!followed.started()) followed.start(all);
+        all.insert(all.end(), p.values.begin(), p.values.end());
         const bool open_listed = detail::FullPieces::from_list(all, full_listed);
         EXPECT_EQ(followed.full(all, full_followed), open_listed) << p.what;
         EXPECT_EQ(full_followed, full_listed) << p.what;
