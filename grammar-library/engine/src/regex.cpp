@@ -1228,7 +1228,9 @@ RequiredTextsOf::RequiredTextsOf(std::string_view text) {
     FirstStarts& kept = FirstStarts::current();
     if (kept.active) return;
     kept.text = text;
-    kept.of.clear();
+    // Emptied anew only after a line that used it, and given back whole: a
+    // clear would still wipe every bucket a long line made, at each parse.
+    if (!kept.of.empty()) decltype(kept.of)().swap(kept.of);
     kept.active = true;
     active_ = true;
 }
