@@ -963,8 +963,20 @@ struct FirstStarts {
         std::size_t from = 0;
         std::size_t at = std::string_view::npos;
     };
-    std::string_view text;
-    bool active = false;
+    // The held line, and a count of the lines held on this thread: plain
+    // values, so that holding a line costs a few stores at each parse.
+    struct Held {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::uint64_t count = 0;
+        bool active = false;
+    };
+    static Held& held() noexcept {
+        [[gnu::tls_model("initial-exec")]] thread_local constinit Held h;
+        return h;
+    }
+    // What was found in the line of `line`: emptied when another is held.
+    std::uint64_t line = 0;
     std::unordered_map<const std::vector<std::string>*, Found> of;
 
     static FirstStarts& current() noexcept {
@@ -973,19 +985,19 @@ struct FirstStarts {
     }
 };
 
-// Regex::may_match where the sentence scan does not know the text or the set.
-// The checks after a parse ask it at each value of a line, each time of the
-// rest of the line: past a short rest, while a RequiredTextsOf holds the
-// line, the first start found is kept for each expression, and answers each
-// later ask from before it, or from after where none was found.
-[[gnu::noinline]] bool holds_any_after(std::string_view text, std::size_t from, const std::vector<std::string>& texts) {
-    constexpr std::size_t kShortRest = 256;
-    if (from > text.size() || text.size() - from <= kShortRest) {
-        return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), texts);
-    }
+// holds_any_after past a short rest, while a RequiredTextsOf holds the line:
+// the first start found is kept for each expression, and answers each later
+// ask from before it, or from after where none was found.
+[[gnu::noinline]] bool holds_any_in_long_rest(std::string_view text, std::size_t from,
+                                              const std::vector<std::string>& texts) {
+    const FirstStarts::Held& h = FirstStarts::held();
+    if (!h.active || h.data != text.data() || h.size != text.size()) return holds_any(text.substr(from), texts);
     FirstStarts& kept = FirstStarts::current();
-    if (!kept.active || kept.text.data() != text.data() || kept.text.size() != text.size()) {
-        return holds_any(text.substr(from), texts);
+    if (kept.line != h.count) {
+        // Given back whole after a line that used it: a clear would still
+        // wipe every bucket a long line made.
+        if (!kept.of.empty()) decltype(kept.of)().swap(kept.of);
+        kept.line = h.count;
     }
     const auto [it, added] = kept.of.try_emplace(&texts);
     FirstStarts::Found& f = it->second;
@@ -994,6 +1006,17 @@ struct FirstStarts {
     }
     f = {from, first_start_of_any(text, from, texts)};
     return f.at != std::string_view::npos;
+}
+
+// Regex::may_match where the sentence scan does not know the text or the set.
+// The checks after a parse ask it at each value of a line, each time of the
+// rest of the line.
+[[gnu::noinline]] bool holds_any_after(std::string_view text, std::size_t from, const std::vector<std::string>& texts) {
+    constexpr std::size_t kShortRest = 256;
+    if (from < text.size() && text.size() - from > kShortRest) [[unlikely]] {
+        return holds_any_in_long_rest(text, from, texts);
+    }
+    return holds_any(from <= text.size() ? text.substr(from) : std::string_view(), texts);
 }
 
 }  // namespace
@@ -1225,18 +1248,14 @@ GrammarResult<std::vector<std::vector<std::optional<std::string_view>>>> capture
 }
 
 RequiredTextsOf::RequiredTextsOf(std::string_view text) {
-    FirstStarts& kept = FirstStarts::current();
-    if (kept.active) return;
-    kept.text = text;
-    // Emptied anew only after a line that used it, and given back whole: a
-    // clear would still wipe every bucket a long line made, at each parse.
-    if (!kept.of.empty()) decltype(kept.of)().swap(kept.of);
-    kept.active = true;
+    FirstStarts::Held& h = FirstStarts::held();
+    if (h.active) return;
+    h = {text.data(), text.size(), h.count + 1, true};
     active_ = true;
 }
 
 RequiredTextsOf::~RequiredTextsOf() {
-    if (active_) FirstStarts::current().active = false;
+    if (active_) FirstStarts::held().active = false;
 }
 
 namespace detail {
