@@ -864,27 +864,35 @@ public:
         std::optional<SelectionCheck> check;
         if (!apart && (check = refused_reading(s_, g, c))) return refused(*check);
         // The rules join the same times in many orders; once they met
-        // nowhere, the other joins of them are not walked again.
+        // nowhere, the other joins of them are not walked again, nor, when
+        // the walk that found it was not cut short, a join of them and more
+        // times: each time joined only narrows.
         if (apart && counted_side_by_side(c)) return unresolved();
         if (apart) {
             operands_.clear();
             intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands_);
             std::ranges::sort(operands_);
-            if (std::ranges::find(met_nowhere_, operands_) != met_nowhere_.end()) return unresolved();
+            if (std::ranges::any_of(met_nowhere_, [&](const MetNowhere& met) {
+                    return met.operands == operands_ || (met.surely && std::ranges::includes(operands_, met.operands));
+                })) {
+                return unresolved();
+            }
         }
         // A reading whose operands' fields cannot meet resolves to nothing,
         // found without a walk.
         const TimeValue* time = c.node->value.get_if<TimeValue>();
         const bool nowhere = time != nullptr && time->constraint && fields_meet_nowhere(*time->constraint);
+        bool cut_short = false;
         ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
             WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
             ResolvedValue r = resolve_value(c.node->value.clone(), context_);
             left -= budget.steps_used();
             range_left -= budget.steps_used();
+            cut_short = budget.exhausted();
             return r;
         }();
         if (resolved.is_none()) {
-            if (apart) met_nowhere_.push_back(operands_);
+            if (apart) met_nowhere_.push_back({operands_, !cut_short});
             return unresolved();
         }
         if (apart && (check = refused_reading(s_, g, c))) return refused(*check);
@@ -942,9 +950,13 @@ private:
     bool times_read_ = false;
     std::vector<const ParsedNode*> times_;
     // The operands of a reading that joins times said apart, and those of
-    // the joins that met nowhere.
+    // the joins that met nowhere: surely when their walk was not cut short.
+    struct MetNowhere {
+        std::vector<const TimeConstraint*> operands;
+        bool surely;
+    };
     std::vector<const TimeConstraint*> operands_;
-    std::vector<std::vector<const TimeConstraint*>> met_nowhere_;
+    std::vector<MetNowhere> met_nowhere_;
 };
 
 }  // namespace
