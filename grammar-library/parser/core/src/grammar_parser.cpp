@@ -1088,6 +1088,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             taken.add(range);
             s.lists.dates_said.push_back(range);
         }
+        // Times said side by side whose joins all met nowhere are read
+        // apart, each whole: no time over words of both sides takes a piece
+        // of one ("afternoon tomorrow" of "this afternoon | tomorrow" would
+        // leave "this" unread).
+        if (!reported && !g.said_wrong && std::ranges::any_of(group, is_a_time) &&
+            std::ranges::all_of(group, [](const Candidate* c) { return !is_a_time(c) || joins_times_apart(*c); })) {
+            const auto none_wrong = [](RangeGroup&) { return false; };
+            sides.leave(range, none_wrong, [] { return true; });
+        }
         if (g.day_unread && !reported) {
             s.lists.dates_unread.push_back(ByteRange{std::min(g.day_from, range.start), range.end});
         }
