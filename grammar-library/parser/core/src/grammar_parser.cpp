@@ -1091,9 +1091,18 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // Times said side by side whose joins all met nowhere are read
         // apart, each whole: no time over words of both sides takes a piece
         // of one ("afternoon tomorrow" of "this afternoon | tomorrow" would
-        // leave "this" unread).
+        // leave "this" unread). Not where they hold a clock time, which may
+        // be of the time before it or of the one after.
+        const auto holds_clock = [&] {
+            return std::ranges::any_of(places, [&](const Place& p) {
+                const TimeValue* t = kept[p.index].node->value.get_if<TimeValue>();
+                return t != nullptr && !t->latent && t->form.kind() == FormKind::TimeOfDay && p.start >= range.start &&
+                       p.start + p.length <= range.end;
+            });
+        };
         if (!reported && !g.said_wrong && std::ranges::any_of(group, is_a_time) &&
-            std::ranges::all_of(group, [](const Candidate* c) { return !is_a_time(c) || joins_times_apart(*c); })) {
+            std::ranges::all_of(group, [](const Candidate* c) { return !is_a_time(c) || joins_times_apart(*c); }) &&
+            !holds_clock()) {
             const auto none_wrong = [](RangeGroup&) { return false; };
             sides.leave(range, none_wrong, [] { return true; });
         }
