@@ -1091,13 +1091,23 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // Times said side by side whose joins all met nowhere are read
         // apart, each whole: no time over words of both sides takes a piece
         // of one ("afternoon tomorrow" of "this afternoon | tomorrow" would
-        // leave "this" unread). Not where they hold a clock time, which may
-        // be of the time before it or of the one after.
+        // leave "this" unread). Not where they hold a clock time said right
+        // before a date or weekday, which may be of the time before it or of
+        // that day ("on May 1st at 10 am | on the 14th of July").
+        const auto inside = [&](const Place& p) { return p.start >= range.start && p.start + p.length <= range.end; };
+        const auto time_of = [&](const Place& p) { return kept[p.index].node->value.get_if<TimeValue>(); };
         const auto holds_clock = [&] {
-            return std::ranges::any_of(places, [&](const Place& p) {
-                const TimeValue* t = kept[p.index].node->value.get_if<TimeValue>();
-                return t != nullptr && !t->latent && t->form.kind() == FormKind::TimeOfDay && p.start >= range.start &&
-                       p.start + p.length <= range.end;
+            return std::ranges::any_of(places, [&](const Place& clock) {
+                const TimeValue* t = time_of(clock);
+                if (t == nullptr || t->latent || t->form.kind() != FormKind::TimeOfDay || !inside(clock)) return false;
+                const std::uint32_t end = clock.start + clock.length;
+                return std::ranges::any_of(places, [&](const Place& day) {
+                    const TimeValue* d = time_of(day);
+                    return d != nullptr && inside(day) && day.start > end &&
+                           whitespace_only_between_offsets(end, day.start, text) && d->constraint &&
+                           d->constraint->grain() <= Grain::Day && names_day(*d->constraint) &&
+                           !holds_count_from_origin(*d->constraint);
+                });
             });
         };
         if (!reported && !g.said_wrong && std::ranges::any_of(group, is_a_time) &&
