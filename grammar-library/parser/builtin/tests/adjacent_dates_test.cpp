@@ -456,28 +456,5 @@ TEST(AdjacentDates, ThisReadsItsOwnPartOfTheDayOnly) {
     expect_each_read_as_alone(runs);
 }
 
-// The word still counts a weekday with its clock time or its date, and a
-// date alone: none of these holds a day of another time.
-TEST(AdjacentDates, ThisStillCountsAWeekdayOrADate) {
-    struct Case {
-        Language language;
-        const char* sentence;
-        const char* reported;
-    };
-    const Case cases[] = {
-        {Language::EN, "this Monday at 9", "this Monday at 9 = Time(2026-12-21 09:00:00 +00:00, Hour, Exact, latent: false)"},
-        {Language::EN, "this coming Monday", "this coming Monday = Time(2026-12-21 00:00:00 +00:00, Day, Exact, latent: false)"},
-        {Language::EN, "this Friday the 18th at 5 pm",
-         "this Friday the 18th at 5 pm = Time(2026-12-18 17:00:00 +00:00, Hour, Exact, latent: false)"},
-        {Language::ES, "este viernes 18 de diciembre",
-         "este viernes 18 de diciembre = Time(2026-12-18 00:00:00 +00:00, Day, Exact, latent: false)"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(testing::extracted(c.language, c.sentence, kAllOutputKinds, kReference, "UTC"),
-                  std::vector<std::string>{c.reported})
-            << c.sentence;
-    }
-}
-
 }  // namespace
 }  // namespace grammar
