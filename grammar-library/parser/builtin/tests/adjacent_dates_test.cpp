@@ -137,6 +137,11 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
 TEST(AdjacentDates, TimesCountedFromNowAreCountedFromNowSideBySide) {
     const DateRun runs[] = {
         {Language::EN, "America/New_York", {"the day after tomorrow at 8", "next week", "tomorrow at 9 pm"}},
+        // "The day after" counts from the time said after it, not from its
+        // join with the times beside ("tomorrow at 10 | tomorrow").
+        {Language::EN, "UTC", {"the day after tomorrow at 10", "tomorrow"}},
+        {Language::FR, "Europe/Paris", {"après-demain à 10h", "demain"}},
+        {Language::DE, "Europe/Berlin", {"übermorgen um 10 Uhr", "morgen"}},
         {Language::JA, "Asia/Tokyo", {"明日の9時", "来週"}},
         {Language::KO, "Asia/Seoul", {"내일 9시", "다음 주"}},
     };
