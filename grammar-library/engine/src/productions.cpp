@@ -715,6 +715,11 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     if (c->grain < Grain::Day && t->constraint && t->constraint->grain() > Grain::Day) {
         return std::unexpected(rule_error());
     }
+    // Nor from a join of a time counted from now with another time of its
+    // own ("the day after | tomorrow at 8 | tomorrow"): the cycle is
+    // counted from the time said after the word, which the other narrows
+    // as said ("the day after tomorrow | at 8").
+    if (t->constraint && joins_times_of_their_own(*t->constraint)) return std::unexpected(rule_error());
     return as_time_value(cycle_nth_after(c->grain, n, *t));
 }
 

@@ -1,5 +1,8 @@
 #include "grammar/time_values.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "grammar/time_constraints.hpp"
@@ -402,6 +405,26 @@ GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool n
     auto c = NthFromOriginConstraint::make(n, inner.constraint, not_immediate);
     if (!c) return std::unexpected(c.error());
     return value_of(*c, Form::empty(), inner.precision);
+}
+
+GrammarResult<TimeValue> time_this(const TimeValue& inner, bool not_immediate) {
+    const TimeConstraint* c = inner.constraint.get();
+    if (c != nullptr && constraint_is<IntersectionConstraint>(*c)) {
+        // A date with a time of day is two times the word cannot both
+        // count; a date alone, or a weekday said with its date, is the day
+        // it counts ("this Friday the 15th"). A month counted from now is a
+        // frame the time is in, not a day of its own.
+        std::vector<const TimeConstraint*> operands;
+        intersection_operands(*c, operands);
+        const bool counted_day = std::ranges::any_of(operands, [](const TimeConstraint* o) {
+            return o->counted_from_origin() && o->grain() == Grain::Day;
+        });
+        const bool finer = std::ranges::any_of(operands, [](const TimeConstraint* o) { return o->grain() > Grain::Day; });
+        const bool date = finer && fixes_day_of_month(*c) && !names_weekday_of_every_week(*c) &&
+                          !puts_weekday_on_a_date(*c);
+        if (counted_day || date) return refuse();
+    }
+    return time_nth(inner, 0, not_immediate);
 }
 
 Grain time_node_payload(const TimeValue& time) { return time.constraint->grain(); }

@@ -137,6 +137,11 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
 TEST(AdjacentDates, TimesCountedFromNowAreCountedFromNowSideBySide) {
     const DateRun runs[] = {
         {Language::EN, "America/New_York", {"the day after tomorrow at 8", "next week", "tomorrow at 9 pm"}},
+        // "The day after" counts from the time said after it, not from its
+        // join with the times beside ("tomorrow at 10 | tomorrow").
+        {Language::EN, "UTC", {"the day after tomorrow at 10", "tomorrow"}},
+        {Language::FR, "Europe/Paris", {"après-demain à 10h", "demain"}},
+        {Language::DE, "Europe/Berlin", {"übermorgen um 10 Uhr", "morgen"}},
         {Language::JA, "Asia/Tokyo", {"明日の9時", "来週"}},
         {Language::KO, "Asia/Seoul", {"내일 9시", "다음 주"}},
     };
@@ -435,6 +440,25 @@ TEST(AdjacentDates, AReadingThatCannotResolveLeavesTheTimeBesideItRead) {
     EXPECT_TRUE(std::ranges::find(got, "at 7 pm = Time(2026-12-16 19:00:00 +00:00, Hour, Exact, latent: false)") !=
                 got.end())
         << ::testing::PrintToString(got);
+}
+
+// "This" reads the time said after it only: a part of the day after the
+// word is today's, whatever day is said after it ("this evening | next
+// Friday" is not Friday evening, "this afternoon | on July 9th" not the
+// afternoon of 9 July). Each is read as it is alone.
+TEST(AdjacentDates, ThisReadsItsOwnPartOfTheDayOnly) {
+    const DateRun runs[] = {
+        {Language::EN, "UTC", {"this evening", "next Friday"}},
+        {Language::EN, "UTC", {"this afternoon", "on July 9th"}},
+        {Language::EN, "UTC", {"this afternoon", "tomorrow"}},
+        {Language::FR, "Europe/Paris", {"ce soir", "vendredi prochain"}},
+        {Language::ES, "Europe/Madrid", {"esta tarde", "pasado mañana"}},
+        {Language::ES, "Europe/Madrid", {"esta noche", "el viernes que viene"}},
+        {Language::IT, "Europe/Rome", {"questa sera", "dopodomani"}},
+        {Language::IT, "Europe/Rome", {"questo pomeriggio", "venerdì prossimo"}},
+        {Language::JA, "Asia/Tokyo", {"今夜", "明後日"}},
+    };
+    expect_each_read_as_alone(runs);
 }
 
 }  // namespace

@@ -234,6 +234,21 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
     expect_reported(cases);
 }
 
+// "This" counts a weekday with its clock time or its date, and a date
+// alone: none of these holds a day of another time, which the word would
+// not read.
+TEST(ReadingsAcrossLanguages, ThisCountsAWeekdayOrADate) {
+    const Reading cases[] = {
+        {Language::EN, "this Monday at 9", {"this Monday at 9 = Time(2026-12-21 09:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "this coming Monday", {"this coming Monday = Time(2026-12-21 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "this Friday the 18th at 5 pm",
+         {"this Friday the 18th at 5 pm = Time(2026-12-18 17:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "este viernes 18 de diciembre",
+         {"este viernes 18 de diciembre = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A sentence said among many others reads as it does alone, and so do
 // they: the checks that ask after the values beside a value (unread dates,
 // amounts, weekday names, clock times of no day) find its neighbours by

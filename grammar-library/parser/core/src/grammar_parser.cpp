@@ -864,27 +864,35 @@ public:
         std::optional<SelectionCheck> check;
         if (!apart && (check = refused_reading(s_, g, c))) return refused(*check);
         // The rules join the same times in many orders; once they met
-        // nowhere, the other joins of them are not walked again.
+        // nowhere, the other joins of them are not walked again, nor, when
+        // the walk that found it was not cut short, a join of them and more
+        // times: each time joined only narrows.
         if (apart && counted_side_by_side(c)) return unresolved();
         if (apart) {
             operands_.clear();
             intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands_);
             std::ranges::sort(operands_);
-            if (std::ranges::find(met_nowhere_, operands_) != met_nowhere_.end()) return unresolved();
+            if (std::ranges::any_of(met_nowhere_, [&](const MetNowhere& met) {
+                    return met.operands == operands_ || (met.surely && std::ranges::includes(operands_, met.operands));
+                })) {
+                return unresolved();
+            }
         }
         // A reading whose operands' fields cannot meet resolves to nothing,
         // found without a walk.
         const TimeValue* time = c.node->value.get_if<TimeValue>();
         const bool nowhere = time != nullptr && time->constraint && fields_meet_nowhere(*time->constraint);
+        bool cut_short = false;
         ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
             WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
             ResolvedValue r = resolve_value(c.node->value.clone(), context_);
             left -= budget.steps_used();
             range_left -= budget.steps_used();
+            cut_short = budget.exhausted();
             return r;
         }();
         if (resolved.is_none()) {
-            if (apart) met_nowhere_.push_back(operands_);
+            if (apart) met_nowhere_.push_back({operands_, !cut_short});
             return unresolved();
         }
         if (apart && (check = refused_reading(s_, g, c))) return refused(*check);
@@ -942,9 +950,13 @@ private:
     bool times_read_ = false;
     std::vector<const ParsedNode*> times_;
     // The operands of a reading that joins times said apart, and those of
-    // the joins that met nowhere.
+    // the joins that met nowhere: surely when their walk was not cut short.
+    struct MetNowhere {
+        std::vector<const TimeConstraint*> operands;
+        bool surely;
+    };
     std::vector<const TimeConstraint*> operands_;
-    std::vector<std::vector<const TimeConstraint*>> met_nowhere_;
+    std::vector<MetNowhere> met_nowhere_;
 };
 
 }  // namespace
@@ -1076,6 +1088,34 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         if (g.said_wrong && !reported) {
             taken.add(range);
             s.lists.dates_said.push_back(range);
+        }
+        // Times said side by side whose joins all met nowhere are read
+        // apart, each whole: no time over words of both sides takes a piece
+        // of one ("afternoon tomorrow" of "this afternoon | tomorrow" would
+        // leave "this" unread). Not where they hold a clock time said right
+        // before a date or weekday, which may be of the time before it or of
+        // that day ("on May 1st at 10 am | on the 14th of July").
+        const auto inside = [&](const Place& p) { return p.start >= range.start && p.start + p.length <= range.end; };
+        const auto time_of = [&](const Place& p) { return kept[p.index].node->value.get_if<TimeValue>(); };
+        const auto holds_clock = [&] {
+            return std::ranges::any_of(places, [&](const Place& clock) {
+                const TimeValue* t = time_of(clock);
+                if (t == nullptr || t->latent || t->form.kind() != FormKind::TimeOfDay || !inside(clock)) return false;
+                const std::uint32_t end = clock.start + clock.length;
+                return std::ranges::any_of(places, [&](const Place& day) {
+                    const TimeValue* d = time_of(day);
+                    return d != nullptr && inside(day) && day.start > end &&
+                           whitespace_only_between_offsets(end, day.start, text) && d->constraint &&
+                           d->constraint->grain() <= Grain::Day && names_day(*d->constraint) &&
+                           !holds_count_from_origin(*d->constraint);
+                });
+            });
+        };
+        if (!reported && !g.said_wrong && std::ranges::any_of(group, is_a_time) &&
+            std::ranges::all_of(group, [](const Candidate* c) { return !is_a_time(c) || joins_times_apart(*c); }) &&
+            !holds_clock()) {
+            const auto none_wrong = [](RangeGroup&) { return false; };
+            sides.leave(range, none_wrong, [] { return true; });
         }
         if (g.day_unread && !reported) {
             s.lists.dates_unread.push_back(ByteRange{std::min(g.day_from, range.start), range.end});

@@ -1256,7 +1256,13 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     });
 }
 
-bool clock_only(const Candidate* c) { return is_time(*c) && recurs_daily(*c->node->value.get_if<TimeValue>()); }
+// A part of the day counted from now ("this afternoon", "tonight") is on a
+// day of its own, whatever its form says: no day beside it is its day.
+bool clock_only(const Candidate* c) {
+    if (!is_time(*c)) return false;
+    const TimeValue& t = *c->node->value.get_if<TimeValue>();
+    return recurs_daily(t) && !(t.constraint && holds_count_from_origin(*t.constraint));
+}
 
 bool weekday_only(const Candidate* c) {
     return is_time(*c) && c->node->value.get_if<TimeValue>()->form.kind() == FormKind::DayOfWeek;

@@ -103,6 +103,12 @@ GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
 // Form Empty, the inner's precision. A rule error when |n| exceeds
 // kMaxTimeCount.
 GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate);
+// This occurrence of <inner> ("this afternoon", "this Monday at 9"), as
+// time_nth with n 0. The word reads its own time only: over one that a day
+// counted from the reference or a date joins ("afternoon tomorrow",
+// "afternoon on 3 March at 4 pm") it would hand that day to its own words,
+// so it is a rule error.
+GrammarResult<TimeValue> time_this(const TimeValue& inner, bool not_immediate);
 // The grain a parse node made for a time value carries: its constraint's grain.
 Grain time_node_payload(const TimeValue& time);
 

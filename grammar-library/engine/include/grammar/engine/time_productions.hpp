@@ -364,6 +364,15 @@ struct NthOccurrence {
     }
 };
 inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
+// "this <time>": the occurrence of the time said after the word, never of
+// one a day or date beside it joined (time_this).
+struct ThisOccurrence {
+    bool not_immediate;
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
+        return as_time_value(time_this(*t, not_immediate));
+    }
+};
+inline ThisOccurrence this_occurrence(bool not_immediate) { return {not_immediate}; }
 
 // The time within the cycle n from the one holding the reference moment
 // ("monday of next week": a weekday in the week 1).

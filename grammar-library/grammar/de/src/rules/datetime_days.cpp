@@ -106,7 +106,7 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("this <time>")
                     .text("diese[nrsm]?|(?:im )?laufende[nrs]")
                     .time(qualifiable, pred::form_is_not({FormKind::PartOfDay, FormKind::Meal}))
-                    .produce(produce::nth_occurrence(0, false)));
+                    .produce(produce::this_occurrence(false)));
     VOKRA_TRY(b.rule("next <time>")
                     .text("(?:de[rnms] |die |das )?(?:n[äa]chst|kommend)e[nsrm]?")
                     .time(qualifiable)

@@ -61,7 +61,7 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
         [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
             if (w.whole() == "the" && t->report_mode == ReportMode::NeverAlone) return std::unexpected(rule_error());
             // "coming thursday" said on a Thursday is next week's.
-            return produce::nth_occurrence(0, w.whole() == "coming")(w, t);
+            return produce::this_occurrence(w.whole() == "coming")(w, t);
         }));
     // A part of the day counted from now is that of the next or the last
     // day, as "last night" is the night before today's: "next evening" is

@@ -112,7 +112,7 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
     // --- this, in, and the parts of a named month -----------------------------------------------------
     const auto next = produce::nth_occurrence(0, true);
     VOKRA_TRY(b.rule("this <day-of-week>").text("este").time(weekday).produce(next));
-    VOKRA_TRY(b.rule("this <datetime>").text("este").time().produce(produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("this <datetime>").text("este").time().produce(produce::this_occurrence(false)));
     VOKRA_TRY(b.rule("in <named-month>").text("(?:durante|en)(?: el mes de)?").time(month).produce(produce::same_time));
     const auto beginning = produce::days_of_month(1, 5);
     const auto last_day = produce::DaysOfMonth::kLastDay;

@@ -234,7 +234,7 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("after lunch").text("(?:昼食後|ランチタイム後)に?").produce(produce::hours_today(13, 17, P::Afternoon)));
     VOKRA_TRY(b.rule("after work").text("仕事の?後に?").produce(produce::hours_today(17, 0, P::Afternoon)));
     VOKRA_TRY(b.rule("last <part-of-day>").text("昨").time().produce(produce::nth_occurrence(-1, false)));
-    VOKRA_TRY(b.rule("this <time>").text("今|この").time().produce(produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("this <time>").text("今|この").time().produce(produce::this_occurrence(false)));
 
     // --- a part of the day joined to a day or a clock time ----------------------------------------------------------
     VOKRA_TRY(b.rule("<time> <part-of-day>").time(no_direction).text("の").time(part_of_day_but_night_or_meal).produce(

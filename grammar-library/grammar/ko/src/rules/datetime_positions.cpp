@@ -27,7 +27,7 @@ GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
     VOKRA_TRY(b.rule("this <day-of-week>").text(R"(이번\s*주?|돌아오는|금주)").time(weekday).produce(
         produce::nth_occurrence(0, false)));
-    VOKRA_TRY(b.rule("this <time>").text("이번|이|금|올|돌아오는").time().produce(produce::nth_occurrence(0, false)));
+    VOKRA_TRY(b.rule("this <time>").text("이번|이|금|올|돌아오는").time().produce(produce::this_occurrence(false)));
     // A month comes once a year: "다음 3월" said in December is the coming
     // March (and said in March, the one a year on), not the March after it.
     VOKRA_TRY(b.rule("next <time>").text("다음|오는").time(pred::is_not_latent).produce(
