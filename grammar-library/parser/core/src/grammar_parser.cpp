@@ -489,6 +489,14 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
 
 bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
 
+// The times a join of times said apart joins, in one order whatever order
+// the rules joined them in: the rules join the same times in many orders.
+void sorted_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out) {
+    out.clear();
+    intersection_operands(c, out);
+    std::ranges::sort(out);
+}
+
 // The sides of the ranges refused whose readings join times said apart
 // ("on Friday at 10 am tomorrow" before "evening"). Where the check that
 // refused such a range finds nothing wrong with either of two complete times
@@ -615,9 +623,7 @@ private:
     // Whether a reading of the same operands was walked since `walked_` was
     // cleared; notes these.
     bool walked_already(const TimeConstraint& c) {
-        operands_.clear();
-        intersection_operands(c, operands_);
-        std::ranges::sort(operands_);
+        sorted_operands(c, operands_);
         if (std::ranges::find(walked_, operands_) != walked_.end()) return true;
         walked_.push_back(operands_);
         return false;
@@ -869,9 +875,7 @@ public:
         // times: each time joined only narrows.
         if (apart && counted_side_by_side(c)) return unresolved();
         if (apart) {
-            operands_.clear();
-            intersection_operands(*c.node->value.get_if<TimeValue>()->constraint, operands_);
-            std::ranges::sort(operands_);
+            sorted_operands(*c.node->value.get_if<TimeValue>()->constraint, operands_);
             if (std::ranges::any_of(met_nowhere_, [&](const MetNowhere& met) {
                     return met.operands == operands_ || (met.surely && std::ranges::includes(operands_, met.operands));
                 })) {
