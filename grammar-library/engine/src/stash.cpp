@@ -141,15 +141,22 @@ std::size_t slots_for(std::size_t keys) { return std::bit_ceil(std::max<std::siz
 
 }  // namespace
 
+// Fills the table with `slots` empty slots. The empty slot is a constant:
+// filled from a temporary, each slot's store would wait on the temporary's.
+void Stash::empty_slots(std::size_t slots) {
+    static constexpr Slot kEmpty{};
+    slots_.assign(slots, kEmpty);
+}
+
 // Keeps the table at most half full, so that every probe ends at an empty slot.
 void Stash::grow() {
     if (slots_.empty()) {
-        slots_.assign(slots_for(0), Slot{});
+        empty_slots(slots_for(0));
         place_by_start(slots_.size());
         return;
     }
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.size() * 2, Slot{});
+    empty_slots(old.size() * 2);
     place_by_start(slots_.size());
     for (const Slot& s : old) {
         if (s.last != kNone) slot_of(s.key) = s;
@@ -182,7 +189,7 @@ void Stash::reserve(std::size_t values, std::size_t text_bytes) {
     // pay for that one.
     if (keys_ == 0) {
         text_bytes_ = text_bytes;
-        slots_.assign(slots_for(values), Slot{});
+        empty_slots(slots_for(values));
         place_by_start(slots_.size());
     }
 }

@@ -310,9 +310,10 @@ namespace {
 class KindRanks {
 public:
     explicit KindRanks(std::span<const OutputKind> kinds) {
+        ranks_.fill(kNone);
         for (std::size_t i = kinds.size(); i-- > 0;) {
             auto& rank = ranks_[static_cast<std::size_t>(dimension_kind(kinds[i]))];
-            if (!rank) rank = static_cast<std::uint32_t>(kinds.size() - 1 - i);
+            if (rank == kNone) rank = static_cast<std::uint32_t>(kinds.size() - 1 - i);
         }
     }
     std::optional<std::uint32_t> of(const Dimension& v) const {
@@ -324,11 +325,16 @@ public:
         if (kind == DimensionKind::Time && v.get_if<TimeValue>()->report_mode == ReportMode::NeverAlone) {
             return std::nullopt;
         }
-        return ranks_[static_cast<std::size_t>(kind)];
+        const std::uint32_t rank = ranks_[static_cast<std::size_t>(kind)];
+        return rank == kNone ? std::nullopt : std::optional<std::uint32_t>(rank);
     }
 
 private:
-    std::array<std::optional<std::uint32_t>, kDimensionKindCount> ranks_{};
+    // Plain ranks, kNone for a kind not requested: a table of optionals is
+    // copied out a member at a time and read back whole, which stalls the
+    // read of every value of the parse.
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    std::array<std::uint32_t, kDimensionKindCount> ranks_{};
 };
 
 // A candidate's tree height, size and score.
@@ -472,13 +478,13 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
     for (const ParsedNode& value : parse.stash.values()) {
         const auto rank = ranks.of(value.value);
         if (!rank) continue;
-        Candidate c;
+        const ByteRange range = value.root_node->byte_range;
+        lists.places.push_back(Place{range.size(), range.start, *rank, static_cast<std::uint32_t>(lists.kept.size())});
+        // Made in the list, not copied there from a candidate made apart.
+        Candidate& c = lists.kept.emplace_back();
         c.node = &value;
-        c.byte_range = value.root_node->byte_range;
+        c.byte_range = range;
         c.kind_rank = *rank;
-        lists.places.push_back(Place{c.byte_range.size(), c.byte_range.start, c.kind_rank,
-                                     static_cast<std::uint32_t>(lists.kept.size())});
-        lists.kept.push_back(c);
     }
     std::sort(lists.places.begin(), lists.places.end());
     lists.ranges.resize(lists.kept.size());

@@ -366,25 +366,21 @@ public:
     SpansSaidFromTo(const Stash& stash, std::string_view text) : text_(text) {
         const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
         if (times == nullptr) return;
+        // With fewer than two clock times no day lies between two: nothing
+        // is asked of the lists, and they are not made.
+        std::size_t clocks = 0;
+        for (auto pos = times->begin(); pos != times->end() && clocks < 2; ++pos) {
+            const TimeValue* t = stash.at(*pos).value.get_if<TimeValue>();
+            if (timed(t) && clock(*t)) ++clocks;
+        }
+        if (clocks < 2) return;
         timed_.reserve(times->size());
         for (const std::uint32_t pos : *times) {
             const ParsedNode& v = stash.at(pos);
             const TimeValue* t = v.value.get_if<TimeValue>();
-            if (t == nullptr || t->latent) continue;
-            if (!t->from_to && !(t->constraint && t->constraint->grain() > Grain::Day)) continue;
+            if (!timed(t)) continue;
             timed_.push_back(v.root_node->byte_range);
-            // A part of the day is no clock time: "domenica pomeriggio" is the
-            // day's afternoon, whatever is said before it.
-            if (recurs_daily(*t) && (t->from_to || t->form.kind() == FormKind::TimeOfDay)) {
-                clocks_.push_back(v.root_node->byte_range);
-            }
-        }
-        // With fewer than two clock times no day lies between two: nothing
-        // is asked of the lists.
-        if (clocks_.size() < 2) {
-            timed_.clear();
-            clocks_.clear();
-            return;
+            if (clock(*t)) clocks_.push_back(v.root_node->byte_range);
         }
         for (auto* list : {&timed_, &clocks_}) {
             std::ranges::sort(*list, less);
@@ -421,6 +417,15 @@ public:
     }
 
 private:
+    // The times the lists hold: spans, and times finer than a day.
+    static bool timed(const TimeValue* t) {
+        return t != nullptr && !t->latent && (t->from_to || (t->constraint && t->constraint->grain() > Grain::Day));
+    }
+    // Of those, the clock times. A part of the day is none: "domenica
+    // pomeriggio" is the day's afternoon, whatever is said before it.
+    static bool clock(const TimeValue& t) {
+        return recurs_daily(t) && (t.from_to || t.form.kind() == FormKind::TimeOfDay);
+    }
     // An object, not a function: the sorts and searches call it in line.
     static constexpr auto less = [](const ByteRange& a, const ByteRange& b) {
         return a.start != b.start ? a.start < b.start : a.end < b.end;

@@ -101,6 +101,7 @@ private:
     Slot& slot_of(const RuleSpan& key) noexcept;
     const Slot* find_slot(const RuleSpan& key) const noexcept;
     void grow();
+    void empty_slots(std::size_t slots);
 
     // The lists of a freed stash, kept for the next one (see stash.cpp).
     struct Room;
