@@ -48,11 +48,9 @@ GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, c
     const auto push = [&](Captures& caps) {
         const ByteRange whole = *caps[0];
         if (!keep(whole)) return;
-        RegexMatch& m = found.emplace_back();
-        m.groups = std::move(caps);
-        m.byte_range = whole;
-        m.sym = sym;
-        m.sentence = sentence;
+        // Made from its members in the list: a match made empty first is
+        // zeroed whole, its groups' room with it.
+        found.emplace_back(std::move(caps), whole, sym, sentence);
     };
     if (refused_end == RefusedEnd::Refuse) {
         re.for_each_match(sentence, [&](Captures& caps) {
