@@ -111,7 +111,9 @@ void Stash::place_by_start(std::size_t slots) noexcept {
 }
 
 // Equal children cover the same span (equal nodes have equal ranges).
-Stash::RuleSpan Stash::rule_span(Sym rule_sym, const Children& children) noexcept {
+// In line: a key returned from a call is stored in pieces and read back
+// whole, which stalls the read of each value pushed and each one tested.
+inline Stash::RuleSpan Stash::rule_span(Sym rule_sym, const Children& children) noexcept {
     if (children.empty()) return {rule_sym.id, 0, 0};
     return {rule_sym.id, children[0]->byte_range.start, children[children.size() - 1]->byte_range.end};
 }
