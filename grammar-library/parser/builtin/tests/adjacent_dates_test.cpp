@@ -272,8 +272,10 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
         // "demain matin à sept heures" is one time, and "à sept heures le
         // 21 juin" another: neither is guessed.
         {fr, "demain matin à sept heures et demie le 21 juin ce week-end", {}},
-        // The clock time may be the day's before it or the date's after it.
-        {de, "heute Nachmittag übermorgen um 8 Uhr am 3. März", {}},
+        // The clock time may be the day's before it or the date's after it:
+        // the date is read without it.
+        {de, "heute Nachmittag übermorgen um 8 Uhr am 3. März",
+         {"am 3. März = Time(2027-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
     };
     for (const Case& c : cases) {
         auto got = testing::extracted(c.run.language, c.sentence, OutputKind::Time, kReference, c.run.zone);

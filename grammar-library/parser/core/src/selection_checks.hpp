@@ -198,13 +198,32 @@ public:
         // Where the part and the clock time are each said with a day of
         // their own, a day between them ("on Monday at 9 | tomorrow
         // evening"), each is of its own day. A part right beside the clock
-        // time is still its part ("demain matin | à sept heures le 21 juin").
+        // time is still its part ("demain matin | à sept heures le 21 juin"),
+        // not one that faces the other's day ("tomorrow morning | on May 9th
+        // at 5 pm"), unless the other's clock time, at its far end, has
+        // another day right beyond it that it may be of ("heute Nachmittag
+        // | übermorgen um 8 Uhr | am 3. März").
         const bool own_day = days_.inside(range);
         const auto part_faces = [&](const ByteRange& holder, const ByteRange& other) {
             const bool at_end = holder.end <= other.start;
-            return std::ranges::any_of(parts_.starting_in(holder.start, holder.end + 1), [&](const ByteRange& p) {
-                return inside(p, holder) && (at_end ? p.end == holder.end : p.start == holder.start);
-            });
+            const auto clock_ends = [&](const ByteRange& c) {
+                return inside(c, other) && (at_end ? c.end == other.end : c.start == other.start);
+            };
+            const auto day_beyond = [&](const ByteRange& d) {
+                return at_end ? d.start >= other.end && whitespace_only_between_offsets(other.end, d.start, text)
+                              : d.end <= other.start && whitespace_only_between_offsets(d.end, other.start, text);
+            };
+            const bool clock_may_go = std::ranges::any_of(clocks_.near(other, 0), clock_ends) &&
+                                      std::ranges::any_of(days_.near(other, kGap), day_beyond);
+            const bool day_faces =
+                !clock_may_go &&
+                std::ranges::any_of(days_.starting_in(other.start, other.end + 1), [&](const ByteRange& d) {
+                    return inside(d, other) && (at_end ? d.start == other.start : d.end == other.end);
+                });
+            return !day_faces &&
+                   std::ranges::any_of(parts_.starting_in(holder.start, holder.end + 1), [&](const ByteRange& p) {
+                       return inside(p, holder) && (at_end ? p.end == holder.end : p.start == holder.start);
+                   });
         };
         // Whether `other`, beside the range, is said with a day of its own
         // while the range is, and the part does not face the clock time.
