@@ -1119,6 +1119,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             ranks_shared = ranks_shared || group[i]->kind_rank == group[i - 1]->kind_rank;
         }
         g.read(s);
+        // A word beside that puts the time where it never is was said with
+        // it, as are the words after a clock time that another time reads in
+        // the other half of the day: neither is reported ("du matin" of
+        // "demain soir à 10 h du matin").
+        std::optional<ByteRange> impossible_word;
+        const auto refuse_changed_by_word = [&](SelectionCheck check) {
+            if (impossible_word) taken.add(*impossible_word);
+            return refuse.all_taking(check);
+        };
         if (time_word_unread(g)) {
             const bool taken = refuse.all_taking(TimeWordUnread, sides, [&](RangeGroup& side) {
                 side.read(s);
@@ -1140,7 +1149,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_digits_after(s, g) && refuse.drop_taking(ClockDigitsAfter, is_a_time)) ||
             (clock_beside_unread_day(s, g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
             (weekday_beside_date(s, g) && refuse.drop_taking(WeekdayBesideDate, weekday_only)) ||
-            (changed_by_word_beside(s, g) && refuse.all_taking(ChangedByWordBeside)) ||
+            (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
+            (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
             continue;

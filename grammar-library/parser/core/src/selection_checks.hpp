@@ -731,8 +731,20 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // alone is not what was said either, and nothing inside it is reported. A
 // bound said of a time ("from", "until") leaves it the moment it bounds; a
 // latent time is refused only where the two cannot occur; and a word that
-// another reading takes with a piece of the time is weighed there.
-bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g);
+// another reading takes with a piece of the time is weighed there. A time of
+// a day of its own that states its clock time cannot occur with the word
+// either ("tomorrow evening at 10 am"), unless the word is read by another
+// time with a day of its own. Where the two cannot occur, the word is part
+// of what was said wrong: its range
+// goes to `impossible_word`, which the caller takes with the time's.
+bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word);
+// A time that ends in a clock time, where a longer time starting inside it
+// reads that clock time with the words after it in the other half of the
+// day ("tomorrow evening at 10" of "... at 10 in the morning", the two never
+// joined): the
+// clock time is said of both, and neither is what was said. The longer
+// time's range goes to `other`, which the caller takes with the time's.
+bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a
