@@ -10,6 +10,9 @@
 //     dates said with their weekday (Japanese a word apart).
 //   AdjacentCountedTimes/<language>/<n>, AdjacentCountedTimesApart: the same
 //     with dates and times counted from now ("tomorrow at 9 am", "now").
+//   AdjacentOwnDays/<language>/<n>, AdjacentOwnDaysApart: the same with
+//     times that each name their own day or need none ("yesterday
+//     afternoon", "next week").
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
 //     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
@@ -130,6 +133,22 @@ constexpr Sets kCountedBeside = {{
     {"5월 4일 오후 2시", "내일 오전 9시", "일요일 오후 6시", "지금"},
 }};
 
+// Four times of each language that each name their own day or need none:
+// a part of a day counted from now, tonight, a date and a week counted from
+// now. Two of them joined cannot hold, and a refused join leaves each to be
+// read alone.
+constexpr Sets kOwnDays = {{
+    {"gestern Nachmittag", "heute Abend", "am 9. Mai", "nächste Woche"},
+    {"yesterday afternoon", "tonight", "on the 9th of May", "next week"},
+    {"ayer por la tarde", "esta noche", "el 9 de mayo", "la semana que viene"},
+    {"hier après-midi", "ce soir", "le 9 mai", "la semaine prochaine"},
+    {"ieri pomeriggio", "stasera", "il 9 maggio", "la settimana prossima"},
+    {"segunda-feira passada", "anteontem", "no dia 9 de maio", "daqui a duas semanas"},
+    {"segunda-feira passada", "anteontem", "no dia 9 de maio", "daqui a duas semanas"},
+    {"昨日 の 午後", "今夜", "5 月 9 日", "来週"},
+    {"어제 오후", "오늘 밤", "5월 9일", "다음 주"},
+}};
+
 void adjacent(benchmark::State& state, const Sets& sets, std::string_view between) {
     const auto language = static_cast<std::size_t>(state.range(0));
     const auto* parser = vokra::bench::builtin_parser(grammar::kLanguageCodes[language].language);
@@ -172,6 +191,9 @@ void BM_AdjacentDatedDays(benchmark::State& s) { adjacent(s, kDatedDays, " "); }
 void BM_AdjacentDatedDaysApart(benchmark::State& s) { adjacent(s, kDatedDays, full_stop(s)); }
 void BM_AdjacentCountedTimes(benchmark::State& s) { adjacent(s, kCountedBeside, " "); }
 void BM_AdjacentCountedTimesApart(benchmark::State& s) { adjacent(s, kCountedBeside, full_stop(s)); }
+
+void BM_AdjacentOwnDays(benchmark::State& s) { adjacent(s, kOwnDays, " "); }
+void BM_AdjacentOwnDaysApart(benchmark::State& s) { adjacent(s, kOwnDays, full_stop(s)); }
 
 void every_language(benchmark::internal::Benchmark* b) {
     for (std::size_t l = 0; l < kDates.size(); ++l) {
@@ -317,6 +339,8 @@ BENCHMARK(BM_AdjacentDatedDays)->Apply(every_language)->Unit(benchmark::kMicrose
 BENCHMARK(BM_AdjacentDatedDaysApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentCountedTimes)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentCountedTimesApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentOwnDays)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentOwnDaysApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

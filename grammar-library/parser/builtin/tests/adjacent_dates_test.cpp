@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -272,8 +273,10 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
         // "demain matin à sept heures" is one time, and "à sept heures le
         // 21 juin" another: neither is guessed.
         {fr, "demain matin à sept heures et demie le 21 juin ce week-end", {}},
-        // The clock time may be the day's before it or the date's after it.
-        {de, "heute Nachmittag übermorgen um 8 Uhr am 3. März", {}},
+        // The clock time may be the day's before it or the date's after it:
+        // the date is read without it.
+        {de, "heute Nachmittag übermorgen um 8 Uhr am 3. März",
+         {"am 3. März = Time(2027-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
     };
     for (const Case& c : cases) {
         auto got = testing::extracted(c.run.language, c.sentence, OutputKind::Time, kReference, c.run.zone);
@@ -459,6 +462,96 @@ TEST(AdjacentDates, ThisReadsItsOwnPartOfTheDayOnly) {
         {Language::JA, "Asia/Tokyo", {"今夜", "明後日"}},
     };
     expect_each_read_as_alone(runs);
+}
+
+// Times that name their own day, or need none, said one after the other in
+// the orders a table of them makes, two, three and four at a time. Whatever
+// a sentence reports over some of its words is what those words report
+// alone: a join, or one time, read otherwise beside the others is a wrong
+// value. Where `each_read`, every time is also read, as it is alone or in a
+// join with its neighbour: a join of them that cannot hold (two days, a
+// month and a day not in it) takes none of them with it.
+TEST(AdjacentDates, TimesSideBySideAreReadAsAloneOrAsTheirJoinAlone) {
+    struct Pool {
+        Language language;
+        bool each_read;
+        std::vector<const char*> times;
+    };
+    const Pool pools[] = {
+        {Language::EN, true, {"next week", "on the 9th of May", "tonight", "yesterday afternoon"}},
+        {Language::ES, true, {"la semana que viene", "el 9 de mayo", "esta noche", "ayer por la tarde"}},
+        {Language::KO, true, {"금요일 저녁", "오늘 밤", "10월 5일 오후 6시", "어제 오후"}},
+        {Language::EN, false,
+         {"on Friday evening", "next week", "on the 9th of May", "the day before yesterday", "tonight", "last Monday",
+          "on October 5th at 6 pm", "yesterday afternoon"}},
+        {Language::FR, false,
+         {"vendredi soir", "la semaine prochaine", "le 9 mai", "avant-hier", "ce soir", "lundi dernier",
+          "le 5 octobre à 18h", "hier après-midi"}},
+        {Language::DE, false,
+         {"am Freitagabend", "nächste Woche", "am 9. Mai", "vorgestern", "heute Abend", "letzten Montag",
+          "am 5. Oktober um 18 Uhr", "gestern Nachmittag"}},
+        {Language::ES, false,
+         {"el viernes por la noche", "la semana que viene", "el 9 de mayo", "anteayer", "esta noche",
+          "el lunes pasado", "el 5 de octubre a las 6 de la tarde", "ayer por la tarde"}},
+        {Language::IT, false,
+         {"venerdì sera", "la settimana prossima", "il 9 maggio", "l'altro ieri", "stasera", "lunedì scorso",
+          "il 5 ottobre alle 18", "ieri pomeriggio"}},
+        {Language::PT_PT, false,
+         {"no dia 9 de maio", "anteontem", "segunda-feira passada", "no dia 5 de outubro às 18h", "sexta-feira",
+          "ontem", "daqui a duas semanas"}},
+        {Language::PT_BR, false,
+         {"no dia 9 de maio", "anteontem", "segunda-feira passada", "no dia 5 de outubro às 18h", "sexta-feira",
+          "ontem", "daqui a duas semanas"}},
+        {Language::JA, false,
+         {"金曜日 の 夜", "来週", "5 月 9 日", "一昨日", "今夜", "先週 の 月曜日", "10 月 5 日 の 午後 6 時",
+          "昨日 の 午後"}},
+        {Language::KO, false,
+         {"금요일 저녁", "다음 주", "5월 9일", "그저께", "오늘 밤", "지난 월요일", "10월 5일 오후 6시", "어제 오후"}},
+    };
+    const auto times_in = [](Language language, std::string_view text) {
+        auto out = testing::extracted(language, text, OutputKind::Time, kReference, "UTC");
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto words_of = [](const std::string& reported) { return reported.substr(0, reported.find(" = ")); };
+    for (const Pool& pool : pools) {
+        std::vector<std::string> alone;
+        for (const char* time : pool.times) {
+            alone.push_back(times_in(pool.language, time).at(0));
+            ASSERT_EQ(words_of(alone.back()), time);
+        }
+        // Each time first, then the others at a stride through the table:
+        // every time is said first, and beside each other.
+        const std::size_t n = pool.times.size();
+        for (std::size_t first = 0; first < n; ++first) {
+            for (std::size_t stride = 1; stride < n; ++stride) {
+                std::vector<std::size_t> order{first};
+                for (std::size_t k = 1; k < 4; ++k) order.push_back((first + k * stride) % n);
+                if (std::set<std::size_t>(order.begin(), order.end()).size() < order.size()) continue;
+                std::string sentence = pool.times[order[0]];
+                for (std::size_t count = 2; count <= order.size(); ++count) {
+                    sentence += std::string(" ") + pool.times[order[count - 1]];
+                    const auto got = times_in(pool.language, sentence);
+                    for (const std::string& reported : got) {
+                        const auto as_alone = times_in(pool.language, words_of(reported));
+                        EXPECT_TRUE(std::ranges::find(as_alone, reported) != as_alone.end())
+                            << sentence << ": " << reported << ", alone " << ::testing::PrintToString(as_alone);
+                    }
+                    if (!pool.each_read) continue;
+                    for (std::size_t k = 0; k < count; ++k) {
+                        const std::string time = pool.times[order[k]];
+                        const bool read = std::ranges::find(got, alone[order[k]]) != got.end() ||
+                                          std::ranges::any_of(got, [&](const std::string& r) {
+                                              const std::string words = words_of(r);
+                                              return words.size() > time.size() && words.find(time) != std::string::npos;
+                                          });
+                        EXPECT_TRUE(read) << sentence << ": " << time << " unread in "
+                                          << ::testing::PrintToString(got);
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -230,6 +230,20 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
         {Language::KO, "오전 15시", {}},
         {Language::EN, "wake me at 11:00 am", {"at 11:00 am = Time(2026-12-16 11:00:00 -05:00, Minute, Exact, latent: false)"}},
         {Language::DE, "um 7 Uhr morgens", {"um 7 Uhr morgens = Time(2026-12-17 07:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A time with its own day and part of the day, whose clock time the
+        // words after it put in the other half: the clock time is said of
+        // both parts, and no piece of the time is what was said.
+        {Language::EN, "wake me tomorrow evening at 10 am", {}},
+        {Language::EN, "tomorrow morning at 9 pm", {}},
+        {Language::FR, "demain soir à 10 h du matin", {}},
+        {Language::IT, "domani sera alle 10 di mattina", {}},
+        {Language::DE, "morgen Abend um 10 Uhr morgens", {}},
+        {Language::ES, "mañana por la noche a las 10 de la mañana", {}},
+        {Language::PT_PT, "amanhã à noite às 10 da manhã", {}},
+        {Language::EN, "tomorrow evening at 10 pm",
+         {"tomorrow evening at 10 pm = Time(2026-12-17 22:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "mañana a las 10 de la mañana",
+         {"mañana a las 10 de la mañana = Time(2026-12-17 10:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -557,7 +557,7 @@ public:
             sides_.push_back(widest(*b, Beyond::After));
             return true;
         }
-        return false;
+        return leave_in_pieces(range, objects, confirm);
     }
     // Whether every reading `which` picks meets nowhere, found within the
     // walk steps of one range: a join that has an occurrence may be one time
@@ -580,6 +580,91 @@ public:
     }
 
 private:
+    // Where no split in two leaves two whole times, three or more times said
+    // one after the other ("next week | on Friday morning | in ten
+    // minutes"): the range is split into whole times, each first one the
+    // longest, and left as such when `objects` finds none of them wrong.
+    // The first may read words before the range on and the last words
+    // after it, as in a split in two.
+    template <class Objects, class Confirm>
+    bool leave_in_pieces(ByteRange range, Objects& objects, Confirm& confirm) {
+        read_times();
+        pieces_.clear();
+        no_pieces_from_.clear();
+        if (!pieces_from(range.start, range, pieces_) || pieces_.size() < 3) return false;
+        const auto sound_all = [&](bool beyond) {
+            found_.clear();
+            for (std::size_t i = 0; i < pieces_.size(); ++i) {
+                const Beyond b = !beyond                     ? Beyond::No
+                                 : i == 0                    ? Beyond::Before
+                                 : i + 1 == pieces_.size() ? Beyond::After
+                                                             : Beyond::No;
+                const std::optional<ByteRange> r = sound(pieces_[i], objects, b);
+                if (!r) return false;
+                found_.push_back(*r);
+            }
+            return true;
+        };
+        if ((!sound_all(false) && !sound_all(true)) || !confirm()) return false;
+        sides_.push_back(widest(found_.front(), Beyond::Before));
+        sides_.insert(sides_.end(), found_.begin() + 1, found_.end() - 1);
+        sides_.push_back(widest(found_.back(), Beyond::After));
+        return true;
+    }
+    // Whether the words of `range` from `start` on are whole times said one
+    // after the other, at spaces, none split inside a time of one form;
+    // their ranges are added to `out`, the longest first time first. No
+    // piece is the whole range.
+    bool pieces_from(std::uint32_t start, ByteRange range, std::vector<ByteRange>& out) {
+        if (std::ranges::find(no_pieces_from_, start) != no_pieces_from_.end()) return false;
+        const auto first = std::ranges::lower_bound(by_start_, start, {}, &ByteRange::start);
+        auto r = std::ranges::upper_bound(by_start_, std::pair(start, range.end), {},
+                                          [](const ByteRange& x) { return std::pair(x.start, x.end); });
+        while (r != first) {
+            const ByteRange piece = *--r;
+            if (piece.end != range.end && !is_space_or_tab(text_[piece.end])) continue;
+            if (piece == range) continue;
+            std::uint32_t next = piece.end;
+            while (next < range.end && is_space_or_tab(text_[next])) ++next;
+            if (next != range.end && inside_one_time(piece.end, next)) continue;
+            if (next != range.end && clock_before_day(piece, ByteRange{next, range.end})) continue;
+            if (!whole(piece)) continue;
+            out.push_back(piece);
+            if (next == range.end || pieces_from(next, range, out)) return true;
+            out.pop_back();
+        }
+        no_pieces_from_.push_back(start);
+        return false;
+    }
+
+    // Whether `before` ends in a clock time and `after` starts with a date
+    // or a weekday: the clock time may be of the day before it or of that
+    // one ("übermorgen um 8 Uhr | am 3. März"), and no split between them
+    // is known to be right.
+    bool clock_before_day(ByteRange before, ByteRange after) {
+        if (!clocks_read_) {
+            clocks_read_ = true;
+            for (const Place& p : places_) {
+                const TimeValue* t = kept_[p.index].node->value.get_if<TimeValue>();
+                if (t == nullptr) continue;
+                const ByteRange r{p.start, p.start + p.length};
+                if (!t->latent && t->form.kind() == FormKind::TimeOfDay) clocks_by_end_.push_back(r);
+                if (t->constraint && t->constraint->grain() <= Grain::Day && names_day(*t->constraint) &&
+                    !holds_count_from_origin(*t->constraint)) {
+                    days_by_start_.push_back(r);
+                }
+            }
+            std::ranges::sort(clocks_by_end_, {}, [](const ByteRange& r) { return std::pair(r.end, r.start); });
+            std::ranges::sort(days_by_start_, {}, [](const ByteRange& r) { return std::pair(r.start, r.end); });
+        }
+        // The longest clock time inside `before` that ends it, and the
+        // shortest day that starts `after`.
+        auto clock = std::ranges::lower_bound(clocks_by_end_, std::pair(before.end, before.start), {},
+                                              [](const ByteRange& r) { return std::pair(r.end, r.start); });
+        const auto day = std::ranges::lower_bound(days_by_start_, after.start, {}, &ByteRange::start);
+        return clock != clocks_by_end_.end() && clock->end == before.end && day != days_by_start_.end() &&
+               day->start == after.start && day->end <= after.end;
+    }
     // Whether a time of one form (a date, a clock time, no join of times)
     // holds the words on both sides of the split ("March | 3rd" of "March
     // 3rd"): the split is inside one time.
@@ -661,13 +746,13 @@ private:
         return found;
     }
     // The longest time that reads `side` on beyond it, before or after,
-    // meets somewhere and takes no piece of a time of one form; `side` where
-    // none does.
+    // meets somewhere and takes no piece of a time of one form, nor of a
+    // side already left to be read alone; `side` where none does.
     ByteRange widest(ByteRange side, Beyond beyond) {
         ByteRange widest = side;
         each_time_on(side, beyond, [&](const ByteRange& r) {
             const std::uint32_t edge = beyond == Beyond::After ? r.end : r.start;
-            if (!inside_one_time(edge, edge) && whole(r)) widest = r;
+            if (!inside_one_time(edge, edge) && !cut(r) && whole(r)) widest = r;
             return false;
         });
         return widest;
@@ -745,6 +830,17 @@ private:
     std::vector<std::vector<const TimeConstraint*>> walked_;
     // The sides found whole or not.
     std::vector<std::pair<ByteRange, bool>> whole_known_;
+    // The pieces of a range split in more than two, the ranges found sound
+    // over them, and the starts from which no split into whole times was
+    // found.
+    std::vector<ByteRange> pieces_;
+    std::vector<ByteRange> found_;
+    std::vector<std::uint32_t> no_pieces_from_;
+    // The clock times by end and the days by start, read once a range is
+    // split in more than two.
+    bool clocks_read_ = false;
+    std::vector<ByteRange> clocks_by_end_;
+    std::vector<ByteRange> days_by_start_;
 };
 
 // Refuses readings of the range being tried, naming the check that refused
@@ -1029,6 +1125,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             ranks_shared = ranks_shared || group[i]->kind_rank == group[i - 1]->kind_rank;
         }
         g.read(s);
+        // A word beside that puts the time where it never is was said with
+        // it, as are the words after a clock time that another time reads in
+        // the other half of the day: neither is reported ("du matin" of
+        // "demain soir à 10 h du matin").
+        std::optional<ByteRange> impossible_word;
+        const auto refuse_changed_by_word = [&](SelectionCheck check) {
+            if (impossible_word) taken.add(*impossible_word);
+            return refuse.all_taking(check);
+        };
         if (time_word_unread(g)) {
             const bool taken = refuse.all_taking(TimeWordUnread, sides, [&](RangeGroup& side) {
                 side.read(s);
@@ -1050,7 +1155,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_digits_after(s, g) && refuse.drop_taking(ClockDigitsAfter, is_a_time)) ||
             (clock_beside_unread_day(s, g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
             (weekday_beside_date(s, g) && refuse.drop_taking(WeekdayBesideDate, weekday_only)) ||
-            (changed_by_word_beside(s, g) && refuse.all_taking(ChangedByWordBeside)) ||
+            (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
+            (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
             continue;

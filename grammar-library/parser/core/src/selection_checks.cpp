@@ -1451,7 +1451,7 @@ constexpr std::uint64_t kWordBesideWalkSteps = 500;
 
 }  // namespace
 
-bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g) {
+bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word) {
     if (!g.has_time) return false;
     // The times of the range that a word beside could change. A latent one
     // is a guess nothing confirmed, left to the readings of its number:
@@ -1476,7 +1476,33 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g) {
         const TimeValue& t = *alone.value.get_if<TimeValue>();
         const TimeValue* made = reading.value.get_if<TimeValue>();
         if (made == nullptr) return false;
-        if (!made->can_hold()) return recurs_daily(t);
+        // A time that states its clock hour and a word beside that puts
+        // the hour where the time never is ("tomorrow evening at 10 am") is
+        // said wrong: no piece of it is what was said.
+        // A time of a day of its own is put where it never is only by a word
+        // said with it: not by one that another time reads with a day ("Abend"
+        // of "am Freitag um 10 Uhr | morgen Abend", "오후" of "... | 일요일
+        // 오후 6시").
+        const auto word_of_time_beside = [&] {
+            const ByteRange w = reading.word;
+            const auto* positions = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+            if (positions == nullptr) return false;
+            return std::ranges::any_of(*positions, [&](std::uint32_t pos) {
+                const ParsedNode& v = s.parse.stash.at(pos);
+                const ByteRange r = v.root_node->byte_range;
+                const TimeValue* other = v.value.get_if<TimeValue>();
+                const bool holds_range = r.start <= g.range.start && r.end >= g.range.end;
+                return r.start <= w.start && r.end >= w.end && r.size() > w.size() && !holds_range &&
+                       other != nullptr && !other->latent && !recurs_daily(*other);
+            });
+        };
+        const auto impossible = [&] {
+            if (recurs_daily(t)) return true;
+            if (!states_clock_hour(t) || word_of_time_beside()) return false;
+            impossible_word = reading.word;
+            return true;
+        };
+        if (!made->can_hold()) return impossible();
         // A bound said of the time ("from", "until") leaves it the moment
         // it bounds.
         if (t.latent || made->direction != t.direction || made->from_to != t.from_to || !reading.whole_word ||
@@ -1503,9 +1529,87 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g) {
             WalkBudget budget(kWordBesideWalkSteps);
             return resolve_value(reading.value.clone(), s.context);
         }();
-        if (with_word.is_none()) return recurs_daily(t);
+        if (with_word.is_none()) return impossible();
         return !resolved_alike(*resolved, with_word);
     });
+}
+
+namespace {
+
+// The seconds into its day of where a resolved time starts, none for a time
+// of another shape.
+std::optional<std::int64_t> clock_of(const ResolvedValue& v) {
+    constexpr std::int64_t kDay = 86'400;
+    const Moment* m = nullptr;
+    if (const auto* t = v.get_if<resolved::Time>()) m = &t->moment;
+    if (const auto* i = v.get_if<resolved::TimeInterval>()) m = &i->first;
+    if (m == nullptr) return std::nullopt;
+    return ((m->local_seconds() % kDay) + kDay) % kDay;
+}
+
+}  // namespace
+
+bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other) {
+    if (!g.has_time) return false;
+    const ByteRange range = g.range;
+    // Times that start inside the range and end after it: most ranges have
+    // none, and are settled by the sorted list alone.
+    const auto& times = s.quantities().times;
+    const auto first = std::ranges::lower_bound(times, std::pair<std::uint32_t, std::uint32_t>{range.start + 1, 0});
+    const auto overlaps_end = [&](std::uint32_t start, std::uint32_t end) {
+        return start > range.start && start < range.end && end > range.end;
+    };
+    if (std::none_of(first, times.end(), [&](const auto& t) { return t.first < range.end && t.second > range.end; })) {
+        return false;
+    }
+    const auto clock_time = [](const TimeValue* t) {
+        return t != nullptr && !t->latent && t->can_hold() && !t->direction && states_clock_hour(*t);
+    };
+    // The longer time is the clock time and the words that change its hour,
+    // no day: one that reads a day after the clock time ("5 時 日曜日")
+    // leaves the half of the day said before it to the range.
+    const auto clock_of_no_day = [&](const TimeValue* t) { return clock_time(t) && recurs_daily(*t); };
+    const auto resolved_clock = [&](const Dimension& value) {
+        WalkBudget budget(kWordBesideWalkSteps);
+        return clock_of(resolve_value(value.clone(), s.context));
+    };
+    SmallVec<std::int64_t, 4> clocks;
+    for (const Candidate* c : g.readings) {
+        if (!clock_time(c->node->value.get_if<TimeValue>())) continue;
+        if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
+    }
+    if (clocks.size() == 0) return false;
+    const auto* positions = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    if (positions == nullptr) return false;
+    // The longer time reads the range's own clock time: the words they share
+    // are a clock time of their own, said whole, not the minutes of the
+    // range's ("uno" of "a las una y uno, una y veintidós").
+    SmallVec<std::uint32_t, 4> clock_starts;
+    SmallVec<const ParsedNode*, 4> longer;
+    for (const std::uint32_t pos : *positions) {
+        const ParsedNode& v = s.parse.stash.at(pos);
+        const ByteRange r = v.root_node->byte_range;
+        if (r.start <= range.start || r.start >= range.end || !clock_time(v.value.get_if<TimeValue>())) continue;
+        if (r.end == range.end) clock_starts.push_back(r.start);
+        if (overlaps_end(r.start, r.end) && clock_of_no_day(v.value.get_if<TimeValue>()) && !off_word_edges(s, r)) {
+            longer.push_back(&v);
+        }
+    }
+    for (const ParsedNode* v : longer) {
+        const ByteRange r = v->root_node->byte_range;
+        if (std::ranges::find(clock_starts, r.start) == clock_starts.end()) continue;
+        const auto clock = resolved_clock(v->value);
+        if (!clock) continue;
+        // The same clock time in the other half of the day: the words after
+        // it moved its hour, not minutes that go on ("9 時 6" of "午前 9 時 |
+        // 6 月 2 日").
+        constexpr std::int64_t kHalfDay = 43'200;
+        if (std::ranges::any_of(clocks, [&](std::int64_t c) { return c != *clock && (c - *clock) % kHalfDay == 0; })) {
+            other = r;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g) {
@@ -1922,6 +2026,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClockApartFromItsDay: return "clock-apart-from-its-day";
     case SelectionCheck::WeekdayBesideDate: return "weekday-beside-date";
     case SelectionCheck::ChangedByWordBeside: return "changed-by-word-beside";
+    case SelectionCheck::ClockSaidOtherwise: return "clock-said-otherwise";
     case SelectionCheck::SumWithoutItsUnit: return "sum-without-its-unit";
     case SelectionCheck::ValueChangedBeside: return "value-changed-beside";
     case SelectionCheck::CallsForTime: return "calls-for-time";

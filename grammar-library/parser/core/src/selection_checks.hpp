@@ -198,13 +198,32 @@ public:
         // Where the part and the clock time are each said with a day of
         // their own, a day between them ("on Monday at 9 | tomorrow
         // evening"), each is of its own day. A part right beside the clock
-        // time is still its part ("demain matin | à sept heures le 21 juin").
+        // time is still its part ("demain matin | à sept heures le 21 juin"),
+        // not one that faces the other's day ("tomorrow morning | on May 9th
+        // at 5 pm"), unless the other's clock time, at its far end, has
+        // another day right beyond it that it may be of ("heute Nachmittag
+        // | übermorgen um 8 Uhr | am 3. März").
         const bool own_day = days_.inside(range);
         const auto part_faces = [&](const ByteRange& holder, const ByteRange& other) {
             const bool at_end = holder.end <= other.start;
-            return std::ranges::any_of(parts_.starting_in(holder.start, holder.end + 1), [&](const ByteRange& p) {
-                return inside(p, holder) && (at_end ? p.end == holder.end : p.start == holder.start);
-            });
+            const auto clock_ends = [&](const ByteRange& c) {
+                return inside(c, other) && (at_end ? c.end == other.end : c.start == other.start);
+            };
+            const auto day_beyond = [&](const ByteRange& d) {
+                return at_end ? d.start >= other.end && whitespace_only_between_offsets(other.end, d.start, text)
+                              : d.end <= other.start && whitespace_only_between_offsets(d.end, other.start, text);
+            };
+            const bool clock_may_go = std::ranges::any_of(clocks_.near(other, 0), clock_ends) &&
+                                      std::ranges::any_of(days_.near(other, kGap), day_beyond);
+            const bool day_faces =
+                !clock_may_go &&
+                std::ranges::any_of(days_.starting_in(other.start, other.end + 1), [&](const ByteRange& d) {
+                    return inside(d, other) && (at_end ? d.start == other.start : d.end == other.end);
+                });
+            return !day_faces &&
+                   std::ranges::any_of(parts_.starting_in(holder.start, holder.end + 1), [&](const ByteRange& p) {
+                       return inside(p, holder) && (at_end ? p.end == holder.end : p.start == holder.start);
+                   });
         };
         // Whether `other`, beside the range, is said with a day of its own
         // while the range is, and the part does not face the clock time.
@@ -717,8 +736,20 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // alone is not what was said either, and nothing inside it is reported. A
 // bound said of a time ("from", "until") leaves it the moment it bounds; a
 // latent time is refused only where the two cannot occur; and a word that
-// another reading takes with a piece of the time is weighed there.
-bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g);
+// another reading takes with a piece of the time is weighed there. A time of
+// a day of its own that states its clock time cannot occur with the word
+// either ("tomorrow evening at 10 am"), unless the word is read by another
+// time with a day of its own. Where the two cannot occur, the word is part
+// of what was said wrong: its range
+// goes to `impossible_word`, which the caller takes with the time's.
+bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word);
+// A time that ends in a clock time, where a longer time starting inside it
+// reads that clock time with the words after it in the other half of the
+// day ("tomorrow evening at 10" of "... at 10 in the morning", the two never
+// joined): the
+// clock time is said of both, and neither is what was said. The longer
+// time's range goes to `other`, which the caller takes with the time's.
+bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a

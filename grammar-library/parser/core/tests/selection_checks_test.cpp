@@ -292,6 +292,23 @@ TEST(SelectionChecks, ChangedByWordBeside) {
     expect_rows(SelectionCheck::ChangedByWordBeside, {{JA, "2027年3月1日から始めます", "2027年3月1日から", Reported},
                                                       {ES, "nos vemos este sábado pasado", "sábado pasado", Reported},
                                                       {EN, "what was the april 2025 bonus", "april 2025", Reported}});
+    // A time of its own day with a clock time, which the word puts where it
+    // never is: refused too, unless the word is another time's, said with a
+    // day of its own.
+    expect_rows(SelectionCheck::ChangedByWordBeside,
+                {{EN, "tomorrow evening at 10 am", "tomorrow evening at 10", Refused},
+                 {DE, "am Freitag um 10 Uhr morgen Abend", "am Freitag um 10 Uhr", Reported}});
+}
+
+TEST(SelectionChecks, ClockSaidOtherwise) {
+    // A longer time reads the time's clock time with the words after it in
+    // the other half of the day; one that reads a day or minutes after it
+    // leaves it be.
+    expect_rows(SelectionCheck::ClockSaidOtherwise,
+                {{ES, "mañana por la noche a las 10 de la mañana", "mañana por la noche a las 10", Refused},
+                 {PT, "amanhã à noite às 10 da manhã", "amanhã à noite às 10", Refused},
+                 {FR, "demain soir à 10 h du matin", "demain soir à 10 h", Refused},
+                 {ES, "mañana por la noche a las 10 de la noche", "mañana por la noche a las 10 de la noche", Reported}});
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {
