@@ -115,23 +115,11 @@ bool is_lowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(
 namespace {
 
 // The sentence of the current parse on this thread, read once: where each
-// white-space run ends (see SentenceGaps), and each character with its
-// boundary classes, so that the boundary test of a match (asked for every
-// match of every text pattern) decodes nothing and asks the character
-// properties of a character once per parse.
+// white-space run ends (see SentenceGaps), so that the gap test between two
+// offsets is one lookup.
 struct GapTable {
     std::string_view sentence;
     std::vector<std::uint32_t> ends;
-    // By the offset a character starts at (also the sentence's end): the
-    // offset the one before it starts at, and its class's code (see
-    // code_of) by boundary class kind, 0 until asked. One entry holds all
-    // that a boundary test reads at an offset: a test costs a line of
-    // memory per end of the match, however long the sentence.
-    struct Place {
-        std::uint32_t previous = 0;
-        std::array<std::uint32_t, 3> codes{};
-    };
-    std::vector<Place> places;
     bool active = false;
 
     static GapTable& current() noexcept {
@@ -150,13 +138,48 @@ struct GapTable {
         if (t == nullptr || text.data() != t->sentence.data() || text.size() != t->sentence.size()) return nullptr;
         return t;
     }
+};
 
-    // The code of the class of the character starting at `at`, as `kind`
-    // sees it.
-    std::uint32_t code_at(BoundaryClass kind, std::uint32_t at) {
-        std::uint32_t& code = places[at].codes[static_cast<std::size_t>(kind)];
-        if (code == 0) code = code_of(classify(kind, decode_at(sentence, at).cp));
-        return code;
+// The codes of the classes of characters (see code_of) by boundary class
+// kind. A boundary test reads the characters at the ends of a match from
+// the sentence itself, which the search has just read: a table by offset
+// would be as long as the line, and the tests of every rule's matches would
+// walk all of it. A class depends on the character alone, so that the
+// codes of the characters beyond ASCII met so far are kept for every later
+// parse on the thread, in a small table by code point.
+class ClassCodes {
+public:
+    static std::uint32_t of(BoundaryClass kind, char32_t cp) noexcept {
+        const auto k = static_cast<std::size_t>(kind);
+        if (cp < 0x80) return ascii()[k][cp];
+        Seen& seen = beyond_ascii()[(cp * 0x9E3779B1u) >> (32 - kSeenBits)];
+        if (seen.cp != cp) seen = {cp, {}};
+        if (seen.codes[k] == 0) seen.codes[k] = code_of(classify(kind, cp));
+        return seen.codes[k];
+    }
+
+private:
+    using Ascii = std::array<std::array<std::uint32_t, 0x80>, 3>;
+    static const Ascii& ascii() noexcept {
+        static const Ascii table = [] {
+            Ascii t{};
+            for (std::size_t k = 0; k < t.size(); ++k) {
+                for (char32_t c = 0; c < 0x80; ++c) t[k][c] = code_of(classify(static_cast<BoundaryClass>(k), c));
+            }
+            return t;
+        }();
+        return table;
+    }
+    // A character beyond ASCII with its codes, 0 until asked; a slot that
+    // another character takes is asked anew.
+    struct Seen {
+        char32_t cp = 0;
+        std::array<std::uint32_t, 3> codes{};
+    };
+    static constexpr unsigned kSeenBits = 9;
+    static std::array<Seen, std::size_t{1} << kSeenBits>& beyond_ascii() noexcept {
+        thread_local constinit std::array<Seen, std::size_t{1} << kSeenBits> seen{};
+        return seen;
     }
 };
 
@@ -168,27 +191,48 @@ bool accepts_codes(BoundaryMode mode, std::uint32_t b, std::uint32_t a) {
     return a == b;
 }
 
-// match_has_valid_boundaries by the table of the sentence.
-bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint32_t start, std::uint32_t end) {
-    const auto n = static_cast<std::uint32_t>(t.sentence.size());
-    if (start > n || end > n || t.ends[start] == detail::SentenceGaps::kInside ||
-        t.ends[end] == detail::SentenceGaps::kInside) {
+bool inside_a_character(std::string_view s, std::uint32_t at) {
+    return at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80;
+}
+
+// Where the character before `at` starts (`at` > 0, on a character
+// boundary of well-formed UTF-8).
+std::uint32_t start_before(std::string_view s, std::uint32_t at) {
+    std::uint32_t start = at - 1;
+    while (start > 0 && inside_a_character(s, start)) --start;
+    return start;
+}
+
+// match_has_valid_boundaries over the sentence of the running parse, which
+// is well-formed UTF-8.
+bool valid_boundaries_in_parse(std::string_view s, const BoundaryList& list, std::uint32_t start,
+                               std::uint32_t end) {
+    const auto n = static_cast<std::uint32_t>(s.size());
+    if (start > n || end > n || inside_a_character(s, start) || inside_a_character(s, end)) {
         broken("offset is not on a character boundary");
     }
     if (end < start) broken("match ends before it starts");
+    // The characters around each end, decoded when first needed.
+    std::optional<char32_t> before, first, last, after;
+    bool decoded = false;
     bool start_ok = false;
     bool end_ok = false;
     for (const auto& check : list) {
         if (check.kind == BoundaryClass::NoCheck) return true;
-        const auto side = [&](std::uint32_t at, bool present) {
-            return present ? t.code_at(check.kind, at) : kAbsentCode;
+        if (!decoded) {
+            decoded = true;
+            if (start > 0) before = decode_at(s, start_before(s, start)).cp;
+            if (end > start) {
+                first = decode_at(s, start).cp;
+                last = decode_at(s, start_before(s, end)).cp;
+            }
+            if (end < n) after = decode_at(s, end).cp;
+        }
+        const auto code = [&](const std::optional<char32_t>& c) {
+            return c ? ClassCodes::of(check.kind, *c) : kAbsentCode;
         };
-        const std::uint32_t before = side(start > 0 ? t.places[start].previous : 0, start > 0);
-        const std::uint32_t first = side(start, end > start);
-        const std::uint32_t last = side(end > start ? t.places[end].previous : 0, end > start);
-        const std::uint32_t after = side(end, end < n);
-        start_ok = start_ok || accepts_codes(check.mode, before, first);
-        end_ok = end_ok || accepts_codes(check.mode, last, after);
+        start_ok = start_ok || accepts_codes(check.mode, code(before), code(first));
+        end_ok = end_ok || accepts_codes(check.mode, code(last), code(after));
         if (start_ok && end_ok) return true;
     }
     return false;
@@ -198,7 +242,7 @@ bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint3
 
 bool match_has_valid_boundaries(const BoundaryList& list, std::string_view s, std::uint32_t start,
                                 std::uint32_t end) {
-    if (GapTable* t = GapTable::of(s)) return valid_boundaries_by_table(*t, list, start, end);
+    if (GapTable::of(s) != nullptr) return valid_boundaries_in_parse(s, list, start, end);
     require_boundary(s, start);
     require_boundary(s, end);
     if (end < start) broken("match ends before it starts");
@@ -227,7 +271,6 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     const auto n = static_cast<std::uint32_t>(sentence.size());
     t.ends.assign(std::size_t{n} + 1, kInside);
     t.ends[n] = n;
-    t.places.assign(std::size_t{n} + 1, {});
     // The characters first, ASCII without decoding (the sentence is
     // well-formed UTF-8); a white-space character's start is marked, its
     // run's end found below.
@@ -243,13 +286,12 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
             len = d.len;
         }
         t.ends[at] = blank ? n : at;
-        t.places[at + len].previous = at;
         at += len;
     }
     // Then the runs from the end, so that a white-space character's run
     // goes on where the next character's ends.
     for (std::uint32_t at = n; at > 0;) {
-        const std::uint32_t start = t.places[at].previous;
+        const std::uint32_t start = start_before(sentence, at);
         if (t.ends[start] != start) t.ends[start] = t.ends[at];
         at = start;
     }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <set>
+#include <vector>
+
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 namespace {
@@ -80,6 +84,55 @@ TEST(Boundaries, SameClassModeRefusesOnlyAMissingCharacterBefore) {
     EXPECT_FALSE(valid_in_a_parse(same, "morgen", 0, 6));
     EXPECT_TRUE(valid_in_a_parse(same, "xmorgen", 1, 7));
     EXPECT_FALSE(valid_in_a_parse(same, "x morgen", 2, 8));
+}
+
+// A parse answers the boundary test of a character from what it learnt of
+// characters before, however many different ones its sentence holds: every
+// single character that one parse keeps is one the plain test accepts, and
+// the other way round. The sentence has letters of both cases, digits and
+// marks of many scripts, each met again after many others.
+TEST(Boundaries, AParseClassesManyCharactersAsThePlainTest) {
+    std::vector<char32_t> points;
+    for (char32_t c = 0xC0; c < 0x2000; c += 5) points.push_back(c);
+    for (char32_t c = 0x660; c < 0x66A; ++c) points.push_back(c);  // Arabic-Indic digits
+    for (char32_t c = 0x3041; c < 0x3100; c += 3) points.push_back(c);
+    std::string sentence;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        vokra::common::append_utf8(sentence, points[i]);
+        vokra::common::append_utf8(sentence, points[(i * 37) % points.size()]);
+        if (i % 3 == 0) sentence += i % 2 == 0 ? "a" : "7";
+        if (i % 5 == 0) sentence += ' ';
+    }
+    const BoundaryList lists[] = {
+        {{BoundaryClass::Detailed, BoundaryMode::ClassChange}},
+        {{BoundaryClass::Alphanumeric, BoundaryMode::ClassChange}},
+        {{BoundaryClass::Alphabetic, BoundaryMode::SameClass}, {BoundaryClass::Detailed, BoundaryMode::ClassChange}},
+    };
+    for (std::size_t l = 0; l < std::size(lists); ++l) {
+        RuleSetBuilder b(lists[l], {});
+        ASSERT_TRUE(b.rule("character").text("\\S").produce([](const RegexMatch&) -> GrammarResult<Dimension> {
+            IntegerValue i;
+            i.value = 0;
+            return Dimension(i);
+        }));
+        auto stash = apply_rules(std::move(b).build(), sentence);
+        ASSERT_TRUE(stash.has_value());
+        std::set<std::uint32_t> kept;
+        for (std::size_t v = 0; v < stash->size(); ++v) kept.insert(stash->ranges()[v].start);
+        // Outside the parse: a copy of the sentence is not the parse's.
+        const std::string plain = sentence;
+        std::size_t accepted = 0;
+        for (std::uint32_t at = 0; at < plain.size();) {
+            const Decoded d = decode_at(plain, at);
+            if (!is_white_space(d.cp)) {
+                const bool valid = match_has_valid_boundaries(lists[l], plain, at, at + d.len);
+                accepted += valid ? 1 : 0;
+                EXPECT_EQ(kept.contains(at), valid) << "list " << l << ", U+" << std::hex << std::uint32_t{d.cp};
+            }
+            at += d.len;
+        }
+        EXPECT_GT(accepted, 100u) << "list " << l;
+    }
 }
 
 TEST(Boundaries, GapTest) {
