@@ -140,48 +140,41 @@ struct GapTable {
     }
 };
 
-// The codes of the classes of characters (see code_of) by boundary class
-// kind. A boundary test reads the characters at the ends of a match from
-// the sentence itself, which the search has just read: a table by offset
-// would be as long as the line, and the tests of every rule's matches would
-// walk all of it. A class depends on the character alone, so that the
-// codes of the characters beyond ASCII met so far are kept for every later
-// parse on the thread, in a small table by code point.
-class ClassCodes {
-public:
-    static std::uint32_t of(BoundaryClass kind, char32_t cp) noexcept {
-        const auto k = static_cast<std::size_t>(kind);
-        if (cp < 0x80) return ascii()[k][cp];
-        Seen& seen = beyond_ascii()[(cp * 0x9E3779B1u) >> (32 - kSeenBits)];
-        if (seen.cp != cp) seen = {cp, {}};
-        if (seen.codes[k] == 0) seen.codes[k] = code_of(classify(kind, cp));
-        return seen.codes[k];
+// The codes of the classes of the ASCII characters (see code_of) by
+// boundary class kind, made before any parse.
+using AsciiCodes = std::array<std::array<std::uint32_t, 0x80>, 3>;
+const AsciiCodes kAsciiCodes = [] {
+    AsciiCodes t{};
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        for (char32_t c = 0; c < 0x80; ++c) t[k][c] = code_of(classify(static_cast<BoundaryClass>(k), c));
     }
+    return t;
+}();
 
-private:
-    using Ascii = std::array<std::array<std::uint32_t, 0x80>, 3>;
-    static const Ascii& ascii() noexcept {
-        static const Ascii table = [] {
-            Ascii t{};
-            for (std::size_t k = 0; k < t.size(); ++k) {
-                for (char32_t c = 0; c < 0x80; ++c) t[k][c] = code_of(classify(static_cast<BoundaryClass>(k), c));
-            }
-            return t;
-        }();
-        return table;
-    }
-    // A character beyond ASCII with its codes, 0 until asked; a slot that
-    // another character takes is asked anew.
+// The code of the class of the character beyond ASCII starting at `at`
+// in well-formed UTF-8. The codes of the characters met so far on this
+// thread are kept by kind in a small table by the character's bytes: a
+// class depends on the character alone, so that they serve every later
+// parse, and a character met again is not decoded. A slot that another
+// character takes is asked anew.
+std::uint32_t code_beyond_ascii(BoundaryClass kind, std::string_view s, std::uint32_t at) noexcept {
     struct Seen {
-        char32_t cp = 0;
+        // The character's bytes, first byte highest; never 0.
+        std::uint32_t bytes = 0;
         std::array<std::uint32_t, 3> codes{};
     };
-    static constexpr unsigned kSeenBits = 9;
-    static std::array<Seen, std::size_t{1} << kSeenBits>& beyond_ascii() noexcept {
-        thread_local constinit std::array<Seen, std::size_t{1} << kSeenBits> seen{};
-        return seen;
-    }
-};
+    constexpr unsigned kSeenBits = 9;
+    thread_local constinit std::array<Seen, std::size_t{1} << kSeenBits> table{};
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
+    std::uint32_t bytes = (std::uint32_t{p[0]} << 8) | p[1];
+    if (p[0] >= 0xE0) bytes = (bytes << 8) | p[2];
+    if (p[0] >= 0xF0) bytes = (bytes << 8) | p[3];
+    Seen& seen = table[(bytes * 0x9E3779B1u) >> (32 - kSeenBits)];
+    if (seen.bytes != bytes) seen = {bytes, {}};
+    std::uint32_t& code = seen.codes[static_cast<std::size_t>(kind)];
+    if (code == 0) code = code_of(classify(kind, decode_beyond_ascii(s, at).cp));
+    return code;
+}
 
 // accepts_classes on the codes of the classes.
 bool accepts_codes(BoundaryMode mode, std::uint32_t b, std::uint32_t a) {
@@ -203,8 +196,25 @@ std::uint32_t start_before(std::string_view s, std::uint32_t at) {
     return start;
 }
 
+// The code of the class of the character starting at `at` (before the
+// end), and of the one ending at `at` (after the start), in well-formed
+// UTF-8.
+std::uint32_t code_at(BoundaryClass kind, std::string_view s, std::uint32_t at) {
+    const auto byte = static_cast<unsigned char>(s[at]);
+    if (byte < 0x80) return kAsciiCodes[static_cast<std::size_t>(kind)][byte];
+    return code_beyond_ascii(kind, s, at);
+}
+std::uint32_t code_before(BoundaryClass kind, std::string_view s, std::uint32_t at) {
+    const auto byte = static_cast<unsigned char>(s[at - 1]);
+    if (byte < 0x80) return kAsciiCodes[static_cast<std::size_t>(kind)][byte];
+    return code_beyond_ascii(kind, s, start_before(s, at));
+}
+
 // match_has_valid_boundaries over the sentence of the running parse, which
-// is well-formed UTF-8.
+// is well-formed UTF-8: the characters at the ends of the match are read
+// from the sentence itself, which the search has just read. A table by
+// offset would be as long as the line, and the tests of every rule's
+// matches would walk all of it.
 bool valid_boundaries_in_parse(std::string_view s, const BoundaryList& list, std::uint32_t start,
                                std::uint32_t end) {
     const auto n = static_cast<std::uint32_t>(s.size());
@@ -212,27 +222,21 @@ bool valid_boundaries_in_parse(std::string_view s, const BoundaryList& list, std
         broken("offset is not on a character boundary");
     }
     if (end < start) broken("match ends before it starts");
-    // The characters around each end, decoded when first needed.
-    std::optional<char32_t> before, first, last, after;
-    bool decoded = false;
     bool start_ok = false;
     bool end_ok = false;
     for (const auto& check : list) {
         if (check.kind == BoundaryClass::NoCheck) return true;
-        if (!decoded) {
-            decoded = true;
-            if (start > 0) before = decode_at(s, start_before(s, start)).cp;
-            if (end > start) {
-                first = decode_at(s, start).cp;
-                last = decode_at(s, start_before(s, end)).cp;
-            }
-            if (end < n) after = decode_at(s, end).cp;
+        const BoundaryClass kind = check.kind;
+        if (!start_ok) {
+            const std::uint32_t before = start > 0 ? code_before(kind, s, start) : kAbsentCode;
+            const std::uint32_t first = end > start ? code_at(kind, s, start) : kAbsentCode;
+            start_ok = accepts_codes(check.mode, before, first);
         }
-        const auto code = [&](const std::optional<char32_t>& c) {
-            return c ? ClassCodes::of(check.kind, *c) : kAbsentCode;
-        };
-        start_ok = start_ok || accepts_codes(check.mode, code(before), code(first));
-        end_ok = end_ok || accepts_codes(check.mode, code(last), code(after));
+        if (!end_ok) {
+            const std::uint32_t last = end > start ? code_before(kind, s, end) : kAbsentCode;
+            const std::uint32_t after = end < n ? code_at(kind, s, end) : kAbsentCode;
+            end_ok = accepts_codes(check.mode, last, after);
+        }
         if (start_ok && end_ok) return true;
     }
     return false;
@@ -271,9 +275,17 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     const auto n = static_cast<std::uint32_t>(sentence.size());
     t.ends.assign(std::size_t{n} + 1, kInside);
     t.ends[n] = n;
-    // The characters first, ASCII without decoding (the sentence is
-    // well-formed UTF-8); a white-space character's start is marked, its
-    // run's end found below.
+    // One pass over the characters, ASCII without decoding (the sentence is
+    // well-formed UTF-8): a character that is not white space ends the run
+    // of white space before it, whose characters are then given its start.
+    constexpr std::uint32_t kNoRun = kInside;
+    std::uint32_t run = kNoRun;
+    const auto end_run = [&](std::uint32_t end) {
+        for (std::uint32_t at = run; at < end; ++at) {
+            if (!inside_a_character(sentence, at)) t.ends[at] = end;
+        }
+        run = kNoRun;
+    };
     for (std::uint32_t at = 0; at < n;) {
         const auto byte = static_cast<unsigned char>(sentence[at]);
         std::uint32_t len = 1;
@@ -285,16 +297,15 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
             blank = is_white_space(d.cp);
             len = d.len;
         }
-        t.ends[at] = blank ? n : at;
+        if (blank) {
+            if (run == kNoRun) run = at;
+        } else {
+            if (run != kNoRun) end_run(at);
+            t.ends[at] = at;
+        }
         at += len;
     }
-    // Then the runs from the end, so that a white-space character's run
-    // goes on where the next character's ends.
-    for (std::uint32_t at = n; at > 0;) {
-        const std::uint32_t start = start_before(sentence, at);
-        if (t.ends[start] != start) t.ends[start] = t.ends[at];
-        at = start;
-    }
+    if (run != kNoRun) end_run(n);
     t.sentence = sentence;
     t.active = true;
     GapTable::running() = &t;

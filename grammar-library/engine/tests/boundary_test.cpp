@@ -8,6 +8,7 @@
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
+#include "sentence_gaps.hpp"
 #include "vokra/common/utf8.hpp"
 
 namespace grammar {
@@ -154,6 +155,43 @@ TEST(Boundaries, GapTest) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(whitespace_only_between_offsets(c.from, c.to, c.sentence), c.ok) << c.name;
+    }
+}
+
+// While a parse holds its sentence's table, the gap and boundary tests of
+// that sentence read the table; they must answer as the plain tests of a
+// copy do, for every pair of character boundaries: runs of white space of
+// every kind, at the start, inside and at the end, between characters of
+// one to four bytes.
+TEST(Boundaries, TheSentenceTableAnswersAsThePlainTests) {
+    const std::string sentences[] = {
+        "a  \tb c", "  lead", "trail \t ", "x\u00A0\u3000y z", "\u65E5\u672C \u8A9E\u3000\u30C6 ",
+        "", "   ", "\u00E9 \u00E8\u2003\u00FC7", "\U0001F600 \U0001F600x", "12kg.\u2028Mai",
+    };
+    const BoundaryList lists[] = {
+        {{BoundaryClass::Detailed, BoundaryMode::ClassChange}},
+        {{BoundaryClass::Alphanumeric, BoundaryMode::ClassChange}},
+        {{BoundaryClass::Alphabetic, BoundaryMode::SameClass}, {BoundaryClass::Detailed, BoundaryMode::ClassChange}},
+    };
+    for (const std::string& sentence : sentences) {
+        const std::string plain = sentence;
+        std::vector<std::uint32_t> offsets;
+        for (std::uint32_t at = 0; at < sentence.size(); at += decode_at(sentence, at).len) offsets.push_back(at);
+        offsets.push_back(static_cast<std::uint32_t>(sentence.size()));
+        const detail::SentenceGaps table(sentence);
+        for (const std::uint32_t from : offsets) {
+            for (const std::uint32_t to : offsets) {
+                EXPECT_EQ(whitespace_only_between_offsets(from, to, sentence),
+                          whitespace_only_between_offsets(from, to, plain))
+                    << sentence << " " << from << "-" << to;
+                if (to < from) continue;
+                for (std::size_t l = 0; l < std::size(lists); ++l) {
+                    EXPECT_EQ(match_has_valid_boundaries(lists[l], sentence, from, to),
+                              match_has_valid_boundaries(lists[l], plain, from, to))
+                        << sentence << " " << from << "-" << to << ", list " << l;
+                }
+            }
+        }
     }
 }
 
