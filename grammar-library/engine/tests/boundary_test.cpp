@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
+#include "match_cache.hpp"
 #include "sentence_gaps.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -191,6 +193,47 @@ TEST(Boundaries, TheSentenceTableAnswersAsThePlainTests) {
                         << sentence << " " << from << "-" << to << ", list " << l;
                 }
             }
+        }
+    }
+}
+
+// The set of ends a parse keeps for a text pattern's matches holds the
+// offsets adjacent to one of them and nothing else, whatever the same slot
+// held for the sentences parsed before on this thread, longer or shorter.
+TEST(TextMatchEnds, ASentenceSetHoldsTheEndsOfItsOwnMatchesAlone) {
+    const auto sentence_of = [](std::size_t words, char mark, std::size_t every) {
+        std::string s;
+        for (std::size_t i = 0; i < words; ++i) s += i % every == 0 ? std::string(1, mark) + " \t " : "word ";
+        return s;
+    };
+    const std::string sentences[] = {
+        sentence_of(700, 'x', 7), sentence_of(900, 'z', 11), sentence_of(30, 'y', 3),
+        sentence_of(400, 'z', 13), sentence_of(700, 'x', 5), sentence_of(12, 'y', 2),
+    };
+    const BoundaryList boundaries;
+    const int pattern = 0;
+    for (const std::string& sentence : sentences) {
+        const std::string plain = sentence;
+        const detail::SentenceGaps gaps(sentence);
+        detail::TextMatchCache cache(sentence);
+        PatternMatches<RegexMatch> found;
+        std::vector<std::uint32_t> starts;
+        for (std::uint32_t at = 0; at < sentence.size(); ++at) {
+            if (sentence[at] == ' ' || sentence[at] == '\t' || sentence[at] == 'w') continue;
+            if (at > 0 && sentence[at - 1] != ' ') continue;
+            starts.push_back(at);
+            found.matches.push_back(RegexMatch{{}, {at, at + 1}, Sym{}, sentence});
+        }
+        const detail::TextKey key{&pattern, 0, 0, &boundaries};
+        detail::CachedTextMatches* stored = cache.store(0, key, std::move(found));
+        const auto& indexed = cache.indexed(*stored, detail::SentenceGaps::run_ends(sentence));
+        ASSERT_FALSE(indexed.ends_before.empty());
+        for (std::uint32_t at = 0; at <= sentence.size(); ++at) {
+            const bool want = std::ranges::any_of(starts, [&](std::uint32_t start) {
+                return at == start || (at < start && whitespace_only_between_offsets(at, start, plain));
+            });
+            EXPECT_EQ(detail::SentenceGaps::holds(indexed.ends_before.data(), at), want)
+                << sentence.size() << " bytes, offset " << at;
         }
     }
 }
