@@ -115,23 +115,11 @@ bool is_lowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(
 namespace {
 
 // The sentence of the current parse on this thread, read once: where each
-// white-space run ends (see SentenceGaps), and each character with its
-// boundary classes, so that the boundary test of a match (asked for every
-// match of every text pattern) decodes nothing and asks the character
-// properties of a character once per parse.
+// white-space run ends (see SentenceGaps), so that the gap test between two
+// offsets is one lookup.
 struct GapTable {
     std::string_view sentence;
     std::vector<std::uint32_t> ends;
-    // By the offset a character starts at (also the sentence's end): the
-    // offset the one before it starts at, and its class's code (see
-    // code_of) by boundary class kind, 0 until asked. One entry holds all
-    // that a boundary test reads at an offset: a test costs a line of
-    // memory per end of the match, however long the sentence.
-    struct Place {
-        std::uint32_t previous = 0;
-        std::array<std::uint32_t, 3> codes{};
-    };
-    std::vector<Place> places;
     bool active = false;
 
     static GapTable& current() noexcept {
@@ -150,15 +138,43 @@ struct GapTable {
         if (t == nullptr || text.data() != t->sentence.data() || text.size() != t->sentence.size()) return nullptr;
         return t;
     }
-
-    // The code of the class of the character starting at `at`, as `kind`
-    // sees it.
-    std::uint32_t code_at(BoundaryClass kind, std::uint32_t at) {
-        std::uint32_t& code = places[at].codes[static_cast<std::size_t>(kind)];
-        if (code == 0) code = code_of(classify(kind, decode_at(sentence, at).cp));
-        return code;
-    }
 };
+
+// The codes of the classes of the ASCII characters (see code_of) by
+// boundary class kind, made before any parse.
+using AsciiCodes = std::array<std::array<std::uint32_t, 0x80>, 3>;
+const AsciiCodes kAsciiCodes = [] {
+    AsciiCodes t{};
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        for (char32_t c = 0; c < 0x80; ++c) t[k][c] = code_of(classify(static_cast<BoundaryClass>(k), c));
+    }
+    return t;
+}();
+
+// The code of the class of the character beyond ASCII starting at `at`
+// in well-formed UTF-8. The codes of the characters met so far on this
+// thread are kept by kind in a small table by the character's bytes: a
+// class depends on the character alone, so that they serve every later
+// parse, and a character met again is not decoded. A slot that another
+// character takes is asked anew.
+std::uint32_t code_beyond_ascii(BoundaryClass kind, std::string_view s, std::uint32_t at) noexcept {
+    struct Seen {
+        // The character's bytes, first byte highest; never 0.
+        std::uint32_t bytes = 0;
+        std::array<std::uint32_t, 3> codes{};
+    };
+    constexpr unsigned kSeenBits = 9;
+    thread_local constinit std::array<Seen, std::size_t{1} << kSeenBits> table{};
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
+    std::uint32_t bytes = (std::uint32_t{p[0]} << 8) | p[1];
+    if (p[0] >= 0xE0) bytes = (bytes << 8) | p[2];
+    if (p[0] >= 0xF0) bytes = (bytes << 8) | p[3];
+    Seen& seen = table[(bytes * 0x9E3779B1u) >> (32 - kSeenBits)];
+    if (seen.bytes != bytes) seen = {bytes, {}};
+    std::uint32_t& code = seen.codes[static_cast<std::size_t>(kind)];
+    if (code == 0) code = code_of(classify(kind, decode_beyond_ascii(s, at).cp));
+    return code;
+}
 
 // accepts_classes on the codes of the classes.
 bool accepts_codes(BoundaryMode mode, std::uint32_t b, std::uint32_t a) {
@@ -168,11 +184,41 @@ bool accepts_codes(BoundaryMode mode, std::uint32_t b, std::uint32_t a) {
     return a == b;
 }
 
-// match_has_valid_boundaries by the table of the sentence.
-bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint32_t start, std::uint32_t end) {
-    const auto n = static_cast<std::uint32_t>(t.sentence.size());
-    if (start > n || end > n || t.ends[start] == detail::SentenceGaps::kInside ||
-        t.ends[end] == detail::SentenceGaps::kInside) {
+bool inside_a_character(std::string_view s, std::uint32_t at) {
+    return at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80;
+}
+
+// Where the character before `at` starts (`at` > 0, on a character
+// boundary of well-formed UTF-8).
+std::uint32_t start_before(std::string_view s, std::uint32_t at) {
+    std::uint32_t start = at - 1;
+    while (start > 0 && inside_a_character(s, start)) --start;
+    return start;
+}
+
+// The code of the class of the character starting at `at` (before the
+// end), and of the one ending at `at` (after the start), in well-formed
+// UTF-8.
+std::uint32_t code_at(BoundaryClass kind, std::string_view s, std::uint32_t at) {
+    const auto byte = static_cast<unsigned char>(s[at]);
+    if (byte < 0x80) return kAsciiCodes[static_cast<std::size_t>(kind)][byte];
+    return code_beyond_ascii(kind, s, at);
+}
+std::uint32_t code_before(BoundaryClass kind, std::string_view s, std::uint32_t at) {
+    const auto byte = static_cast<unsigned char>(s[at - 1]);
+    if (byte < 0x80) return kAsciiCodes[static_cast<std::size_t>(kind)][byte];
+    return code_beyond_ascii(kind, s, start_before(s, at));
+}
+
+// match_has_valid_boundaries over the sentence of the running parse, which
+// is well-formed UTF-8: the characters at the ends of the match are read
+// from the sentence itself, which the search has just read. A table by
+// offset would be as long as the line, and the tests of every rule's
+// matches would walk all of it.
+bool valid_boundaries_in_parse(std::string_view s, const BoundaryList& list, std::uint32_t start,
+                               std::uint32_t end) {
+    const auto n = static_cast<std::uint32_t>(s.size());
+    if (start > n || end > n || inside_a_character(s, start) || inside_a_character(s, end)) {
         broken("offset is not on a character boundary");
     }
     if (end < start) broken("match ends before it starts");
@@ -180,15 +226,17 @@ bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint3
     bool end_ok = false;
     for (const auto& check : list) {
         if (check.kind == BoundaryClass::NoCheck) return true;
-        const auto side = [&](std::uint32_t at, bool present) {
-            return present ? t.code_at(check.kind, at) : kAbsentCode;
-        };
-        const std::uint32_t before = side(start > 0 ? t.places[start].previous : 0, start > 0);
-        const std::uint32_t first = side(start, end > start);
-        const std::uint32_t last = side(end > start ? t.places[end].previous : 0, end > start);
-        const std::uint32_t after = side(end, end < n);
-        start_ok = start_ok || accepts_codes(check.mode, before, first);
-        end_ok = end_ok || accepts_codes(check.mode, last, after);
+        const BoundaryClass kind = check.kind;
+        if (!start_ok) {
+            const std::uint32_t before = start > 0 ? code_before(kind, s, start) : kAbsentCode;
+            const std::uint32_t first = end > start ? code_at(kind, s, start) : kAbsentCode;
+            start_ok = accepts_codes(check.mode, before, first);
+        }
+        if (!end_ok) {
+            const std::uint32_t last = end > start ? code_before(kind, s, end) : kAbsentCode;
+            const std::uint32_t after = end < n ? code_at(kind, s, end) : kAbsentCode;
+            end_ok = accepts_codes(check.mode, last, after);
+        }
         if (start_ok && end_ok) return true;
     }
     return false;
@@ -198,7 +246,7 @@ bool valid_boundaries_by_table(GapTable& t, const BoundaryList& list, std::uint3
 
 bool match_has_valid_boundaries(const BoundaryList& list, std::string_view s, std::uint32_t start,
                                 std::uint32_t end) {
-    if (GapTable* t = GapTable::of(s)) return valid_boundaries_by_table(*t, list, start, end);
+    if (GapTable::of(s) != nullptr) return valid_boundaries_in_parse(s, list, start, end);
     require_boundary(s, start);
     require_boundary(s, end);
     if (end < start) broken("match ends before it starts");
@@ -227,10 +275,17 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
     const auto n = static_cast<std::uint32_t>(sentence.size());
     t.ends.assign(std::size_t{n} + 1, kInside);
     t.ends[n] = n;
-    t.places.assign(std::size_t{n} + 1, {});
-    // The characters first, ASCII without decoding (the sentence is
-    // well-formed UTF-8); a white-space character's start is marked, its
-    // run's end found below.
+    // One pass over the characters, ASCII without decoding (the sentence is
+    // well-formed UTF-8): a character that is not white space ends the run
+    // of white space before it, whose characters are then given its start.
+    constexpr std::uint32_t kNoRun = kInside;
+    std::uint32_t run = kNoRun;
+    const auto end_run = [&](std::uint32_t end) {
+        for (std::uint32_t at = run; at < end; ++at) {
+            if (!inside_a_character(sentence, at)) t.ends[at] = end;
+        }
+        run = kNoRun;
+    };
     for (std::uint32_t at = 0; at < n;) {
         const auto byte = static_cast<unsigned char>(sentence[at]);
         std::uint32_t len = 1;
@@ -242,17 +297,15 @@ SentenceGaps::SentenceGaps(std::string_view sentence) {
             blank = is_white_space(d.cp);
             len = d.len;
         }
-        t.ends[at] = blank ? n : at;
-        t.places[at + len].previous = at;
+        if (blank) {
+            if (run == kNoRun) run = at;
+        } else {
+            if (run != kNoRun) end_run(at);
+            t.ends[at] = at;
+        }
         at += len;
     }
-    // Then the runs from the end, so that a white-space character's run
-    // goes on where the next character's ends.
-    for (std::uint32_t at = n; at > 0;) {
-        const std::uint32_t start = t.places[at].previous;
-        if (t.ends[start] != start) t.ends[start] = t.ends[at];
-        at = start;
-    }
+    if (run != kNoRun) end_run(n);
     t.sentence = sentence;
     t.active = true;
     GapTable::running() = &t;

@@ -32,6 +32,10 @@ struct CachedTextMatches {
     // The ends after which a match starts (see SentenceGaps::add_ends_before);
     // empty when the sentence has no gap table.
     std::vector<std::uint64_t> ends_before;
+    // The words of the set that its matches set (a word may be listed
+    // twice), when listed: the only ones the set of a later sentence clears.
+    std::vector<std::uint32_t> set_words;
+    bool words_listed = false;
 };
 
 // Lists of matches that parses of this thread no longer hold, emptied but
@@ -131,16 +135,40 @@ private:
             // A search finds its matches left to right: mostly in order.
             if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
         }
+        // Every word of the set beyond those its last matches set is clear:
+        // the set of a long line costs its matches, not the line's length
+        // for every pattern with a match in it. The set of a short sentence
+        // is cleared whole.
         auto& ends = e.ends_before;
-        ends.clear();
-        if (gaps != nullptr) {
-            ends.assign(SentenceGaps::words(sentence_.size()), 0);
-            for (const RegexMatch& m : matches) {
-                SentenceGaps::add_ends_before(ends.data(), sentence_, gaps, m.byte_range.start);
+        if (e.words_listed) {
+            for (const std::uint32_t word : e.set_words) ends[word] = 0;
+        } else {
+            std::fill(ends.begin(), ends.end(), 0);
+        }
+        e.set_words.clear();
+        e.words_listed = false;
+        if (gaps == nullptr) {
+            ends.clear();
+            return e;
+        }
+        const std::size_t words = SentenceGaps::words(sentence_.size());
+        ends.resize(words, 0);
+        e.words_listed = words > kListedFrom;
+        for (const RegexMatch& m : matches) {
+            const std::uint32_t start = m.byte_range.start;
+            const std::uint32_t first = SentenceGaps::add_ends_before(ends.data(), sentence_, gaps, start);
+            if (!e.words_listed) continue;
+            // Matches come mostly in order: a word just listed is not listed again.
+            for (std::uint32_t word = first >> 6; word <= start >> 6; ++word) {
+                if (e.set_words.empty() || e.set_words.back() != word) e.set_words.push_back(word);
             }
         }
         return e;
     }
+
+    // The words a set of ends is cleared by are listed in a sentence of more
+    // offsets than this many words hold.
+    static constexpr std::size_t kListedFrom = 16;
 
     struct Entry {
         // The parse that stored it.

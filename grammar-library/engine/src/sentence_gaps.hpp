@@ -40,17 +40,17 @@ public:
     }
     // Adds to `ends` every offset a match ending there is adjacent to a
     // match starting at `start` from: `start` and, going back, each start
-    // of a white-space character before it.
-    static void add_ends_before(std::uint64_t* ends, std::string_view sentence, const std::uint32_t* gaps,
-                                std::uint32_t start) noexcept {
+    // of a white-space character before it. Returns the first offset added.
+    static std::uint32_t add_ends_before(std::uint64_t* ends, std::string_view sentence, const std::uint32_t* gaps,
+                                         std::uint32_t start) noexcept {
         std::uint32_t at = start;
         for (;;) {
             ends[at >> 6] |= std::uint64_t{1} << (at & 63);
-            if (at == 0) return;
+            if (at == 0) return at;
             std::uint32_t before = at - 1;
             while (before > 0 && (static_cast<unsigned char>(sentence[before]) & 0xC0) == 0x80) --before;
             // Not white space, or white space that stops before `start`.
-            if (gaps[before] == kInside || gaps[before] < start) return;
+            if (gaps[before] == kInside || gaps[before] < start) return at;
             at = before;
         }
     }
