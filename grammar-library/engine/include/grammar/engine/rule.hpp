@@ -52,27 +52,31 @@ struct RuleOutput {
 // either made a node the stash now holds or was refused for good: a later
 // application needs to offer only the combinations holding a newer value,
 // and a filter pattern needs to test only the values added since.
-struct RuleMemory {
+// The small fields a pass reads of every rule it meets come first, in one
+// cache line with the memory's start: a sentence resets and reads them for
+// each rule that may match, and most of those rules keep no passed list.
+struct alignas(64) RuleMemory {
     static constexpr std::size_t kPatterns = 6;
     bool applied = false;
-    // The stash size at the last application: values at positions below it
-    // were offered then.
-    std::uint32_t seen_until = 0;
-    // Per filter pattern: how many entries of its kind's position list were
-    // tested, and the stash positions of those that passed, ascending.
-    std::array<std::uint32_t, kPatterns> tested{};
-    std::array<PositionList, kPatterns> passed{};
     // Bit i: passed[i] may hold entries.
     std::uint8_t filled = 0;
     // Bit i: text pattern i has matches in this parse's sentence. The
     // sentence does not change, so a later application looks such a pattern
     // up only once its filters have offered something new.
     std::uint8_t texts_found = 0;
+    std::uint8_t unfollowed = 0;
+    // The stash size at the last application: values at positions below it
+    // were offered then.
+    std::uint32_t seen_until = 0;
+    // Per filter pattern: how many entries of its kind's position list were
+    // tested, and (passed) the stash positions of those that passed,
+    // ascending.
+    std::array<std::uint32_t, kPatterns> tested{};
     // Per text pattern after a filter, not searched yet: the values of the
     // filter at positions below this one are followed by no byte a match of
     // the text starts with. Read where bit i of `unfollowed` is set.
     std::array<std::uint32_t, kPatterns> unfollowed_until{};
-    std::uint8_t unfollowed = 0;
+    std::array<PositionList, kPatterns> passed{};
 
     void reset() noexcept {
         applied = false;
