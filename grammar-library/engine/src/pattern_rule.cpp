@@ -192,9 +192,10 @@ public:
     PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production,
                 const std::array<std::uint32_t, kMaxPatterns>& shared, std::uint32_t space)
         : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)), shared_(shared),
-          space_(space), count_(static_cast<std::uint32_t>(patterns_.size())) {
+          space_(space) {
         vokra::common::check_invariant(!patterns_.empty() && patterns_.size() <= kMaxPatterns,
                                        "rule: one to six patterns");
+        count_ = static_cast<std::uint32_t>(patterns_.size());
         for (std::size_t i = 0; i < patterns_.size(); ++i) {
             std::visit(
                 [&](const auto& p) {
@@ -323,15 +324,18 @@ private:
     bool same_children(const Walk& w, const Children& children) const;
     void produce(Walk& w) const;
 
+    // What every application reads first, in the cache line of the
+    // object's start: a sentence's passes call many rules once or twice
+    // each, so each call finds the rule cold.
+    std::uint32_t count_ = 0;
+    // Bit i: pattern i is a text pattern (text_bits_), a filter (filter_bits_).
+    std::uint8_t text_bits_ = 0;
+    std::uint8_t filter_bits_ = 0;
     std::vector<AnyPattern> patterns_;
     Production production_;
     std::array<Step, kMaxPatterns> steps_{};
     std::array<std::uint32_t, kMaxPatterns> shared_{};
     std::uint32_t space_ = 0;
-    std::uint32_t count_ = 0;
-    // Bit i: pattern i is a text pattern (text_bits_), a filter (filter_bits_).
-    std::uint8_t text_bits_ = 0;
-    std::uint8_t filter_bits_ = 0;
     std::uint32_t kinds_ = 0;
     std::vector<const Regex*> regexes_;
 };
