@@ -324,16 +324,16 @@ private:
     bool same_children(const Walk& w, const Children& children) const;
     void produce(Walk& w) const;
 
-    // What every application reads first, in the cache line of the
-    // object's start: a sentence's passes call many rules once or twice
+    // What every application reads first, from the cache line of the
+    // object's start on: a sentence's passes call many rules once or twice
     // each, so each call finds the rule cold.
     std::uint32_t count_ = 0;
     // Bit i: pattern i is a text pattern (text_bits_), a filter (filter_bits_).
     std::uint8_t text_bits_ = 0;
     std::uint8_t filter_bits_ = 0;
+    std::array<Step, kMaxPatterns> steps_{};
     std::vector<AnyPattern> patterns_;
     Production production_;
-    std::array<Step, kMaxPatterns> steps_{};
     std::array<std::uint32_t, kMaxPatterns> shared_{};
     std::uint32_t space_ = 0;
     std::uint32_t kinds_ = 0;
