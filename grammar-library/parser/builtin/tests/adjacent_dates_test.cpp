@@ -481,6 +481,18 @@ TEST(AdjacentDates, TimesSideBySideAreReadAsAloneOrAsTheirJoinAlone) {
         {Language::EN, true, {"next week", "on the 9th of May", "tonight", "yesterday afternoon"}},
         {Language::ES, true, {"la semana que viene", "el 9 de mayo", "esta noche", "ayer por la tarde"}},
         {Language::KO, true, {"금요일 저녁", "오늘 밤", "10월 5일 오후 6시", "어제 오후"}},
+        // Stretches counted from now, each from now: none is counted from
+        // inside another, nor is the unit of one the unit another is of.
+        {Language::EN, true, {"in five days", "in 45 minutes", "in two weeks", "in four hours"}},
+        {Language::FR, true, {"dans cinq jours", "dans 45 minutes", "dans deux semaines", "dans quatre heures"}},
+        {Language::DE, true, {"in fünf Tagen", "in 45 Minuten", "in zwei Wochen", "in vier Stunden"}},
+        {Language::ES, true, {"dentro de cinco días", "en 45 minutos", "dentro de dos semanas", "en cuatro horas"}},
+        {Language::IT, true, {"tra cinque giorni", "fra 45 minuti", "tra due settimane", "fra quattro ore"}},
+        {Language::PT_PT, true,
+         {"daqui a cinco dias", "dentro de 45 minutos", "daqui a duas semanas", "dentro de quatro horas"}},
+        {Language::PT_BR, true,
+         {"daqui a cinco dias", "dentro de 45 minutos", "daqui a duas semanas", "dentro de quatro horas"}},
+        {Language::KO, true, {"5일 후", "45분 후", "2주 후", "4시간 후"}},
         {Language::EN, false,
          {"on Friday evening", "next week", "on the 9th of May", "the day before yesterday", "tonight", "last Monday",
           "on October 5th at 6 pm", "yesterday afternoon"}},
