@@ -270,6 +270,13 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
          {"on Thursday at 11 am tomorrow morning = Time(2026-12-17 11:00:00 +00:00, Hour, Exact, latent: false)"}},
         {en, "tomorrow morning at 9",
          {"tomorrow morning at 9 = Time(2026-12-17 09:00:00 +00:00, Hour, Exact, latent: false)"}},
+        // A clock time of no day beside a part said with its day is of that
+        // day or is not read, though a longer time holding the part with
+        // another clock time, which names no moment, is refused.
+        {en, "on Monday at 7 next year tomorrow morning from 3 to 5 pm",
+         {"on Monday at 7 next year = Time(2027-01-04 07:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {fr, "lundi à 7h l'année prochaine demain matin de 15h à 17h",
+         {"lundi à 7h l'année prochaine = Time(2027-01-04 07:00:00 +01:00, Hour, Exact, latent: false)"}},
         // "demain matin à sept heures" is one time, and "à sept heures le
         // 21 juin" another: neither is guessed.
         {fr, "demain matin à sept heures et demie le 21 juin ce week-end", {}},
@@ -436,13 +443,16 @@ TEST(AdjacentDates, TwoWeekdaysOfOneDateAreNoTime) {
 
 // A reading joined over times that cannot meet walks the calendar in vain
 // until its own bound: it may not spend the bound of the words around it,
-// which then stay unresolved ("7" read as a bare number).
+// which then stay unresolved ("7" read as a bare number). The clock time
+// after the date may be the date's: it is not read as today's either.
 TEST(AdjacentDates, AReadingThatCannotResolveLeavesTheTimeBesideItRead) {
     const auto got = testing::extracted(Language::EN, "at half past nine in 5 minutes tonight on july 1st at 7 pm",
                                         kAllOutputKinds, kReference, "UTC");
-    EXPECT_TRUE(std::ranges::find(got, "at 7 pm = Time(2026-12-16 19:00:00 +00:00, Hour, Exact, latent: false)") !=
-                got.end())
-        << ::testing::PrintToString(got);
+    for (const std::string& reported : got) {
+        const std::string words = reported.substr(0, reported.find(" = "));
+        EXPECT_NE(words, "7") << reported;
+        EXPECT_NE(reported, "at 7 pm = Time(2026-12-16 19:00:00 +00:00, Hour, Exact, latent: false)");
+    }
 }
 
 // "This" reads the time said after it only: a part of the day after the
@@ -481,6 +491,18 @@ TEST(AdjacentDates, TimesSideBySideAreReadAsAloneOrAsTheirJoinAlone) {
         {Language::EN, true, {"next week", "on the 9th of May", "tonight", "yesterday afternoon"}},
         {Language::ES, true, {"la semana que viene", "el 9 de mayo", "esta noche", "ayer por la tarde"}},
         {Language::KO, true, {"금요일 저녁", "오늘 밤", "10월 5일 오후 6시", "어제 오후"}},
+        // Stretches counted from now, each from now: none is counted from
+        // inside another, nor is the unit of one the unit another is of.
+        {Language::EN, true, {"in five days", "in 45 minutes", "in two weeks", "in four hours"}},
+        {Language::FR, true, {"dans cinq jours", "dans 45 minutes", "dans deux semaines", "dans quatre heures"}},
+        {Language::DE, true, {"in fünf Tagen", "in 45 Minuten", "in zwei Wochen", "in vier Stunden"}},
+        {Language::ES, true, {"dentro de cinco días", "en 45 minutos", "dentro de dos semanas", "en cuatro horas"}},
+        {Language::IT, true, {"tra cinque giorni", "fra 45 minuti", "tra due settimane", "fra quattro ore"}},
+        {Language::PT_PT, true,
+         {"daqui a cinco dias", "dentro de 45 minutos", "daqui a duas semanas", "dentro de quatro horas"}},
+        {Language::PT_BR, true,
+         {"daqui a cinco dias", "dentro de 45 minutos", "daqui a duas semanas", "dentro de quatro horas"}},
+        {Language::KO, true, {"5일 후", "45분 후", "2주 후", "4시간 후"}},
         {Language::EN, false,
          {"on Friday evening", "next week", "on the 9th of May", "the day before yesterday", "tonight", "last Monday",
           "on October 5th at 6 pm", "yesterday afternoon"}},

@@ -1174,6 +1174,13 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     for (auto* offsets : {&lists.bare_time_starts, &lists.duration_starts, &lists.duration_ends, &lists.number_starts}) {
         sort_offsets(*offsets, lists.offset_bits);
     }
+    // A unit counted by a duration said with it ("in 3 days") is itself a
+    // stretch from now: an offset beside it ("in 3 days, in 20 minutes") is a
+    // second one, not counted from inside it.
+    std::erase_if(lists.units_from_now, [&](const ByteRange& r) {
+        return std::ranges::binary_search(lists.duration_starts, r.start) ||
+               std::ranges::binary_search(lists.duration_ends, r.end);
+    });
     for (const ParsedNode& v : parse.stash.values()) {
         const TimeValue* t = v.value.get_if<TimeValue>();
         if (t == nullptr || t->latent) continue;
@@ -1756,6 +1763,9 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
     for (int words = 0; words < 2; ++words) {
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
         const std::uint32_t word = at;
+        // A number counts the unit after it: a duration of its own ("in 3
+        // days in two weeks"), not the unit the time was said of.
+        if (std::ranges::binary_search(s.lists.number_starts, word)) return false;
         while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\'' && at - word <= 5) ++at;
         if (at == word || at == text.size()) return false;
         if (text[at] == '\'') {

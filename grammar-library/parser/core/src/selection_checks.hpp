@@ -256,10 +256,14 @@ public:
             // moment ("el jueves a mediodía las 6 de la tarde del lunes"), nor
             // one whose part a longer time reads with a clock time ("de la
             // tarde del lunes" of "las 6 de la tarde del lunes"), nor a part
-            // said with another day.
+            // said with another day. A clock time of no day beside a part
+            // said with its day ("tomorrow morning | from 3 to 5 pm") is of
+            // that day or is not read, whatever a longer time holding the
+            // part reads: that time may name no moment at all.
             for (const ByteRange& t : times_.near(range, kGap)) {
                 if (half_stated && only_meals(t)) continue;
-                if (beside(t) && parts_.inside(t) && !clocks_.inside(t) && !read_apart_with(t, clocks_) &&
+                const bool part_read_apart = read_apart_with(t, clocks_) && (own_day || !days_.inside(t));
+                if (beside(t) && parts_.inside(t) && !clocks_.inside(t) && !part_read_apart &&
                     !days_apart(t, t, range)) {
                     return true;
                 }

@@ -848,6 +848,18 @@ struct FixedHour {
 };
 inline FixedHour fixed_hour(std::uint32_t hour) { return {hour}; }
 
+// Midnight, or the end of a day said in other words: midnight is hour 0, the
+// end of the day the midnight that ends it, so that the end of a day said
+// with its day is that day's ("end of day tomorrow" is no midnight between
+// today and tomorrow). `midnight` is how the word for midnight starts.
+struct MidnightOrEndOfDay {
+    std::string_view midnight;
+    GrammarResult<Dimension> operator()(const Text& t) const {
+        return fixed_hour(t.whole().starts_with(midnight) ? 0 : 24)(t);
+    }
+};
+inline constexpr MidnightOrEndOfDay midnight_or_end_of_day(std::string_view midnight) { return {midnight}; }
+
 // An integer after a word that makes it an hour ("at 3"), not latent.
 struct HourOf {
     Clock clock;

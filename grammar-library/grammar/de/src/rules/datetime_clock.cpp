@@ -46,17 +46,8 @@ GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b) {
         produce::in_half_of_day("a")));
     VOKRA_TRY(b.rule("<time-of-day> pm").time(time_of_day).text("(p)m").produce(produce::in_half_of_day("a")));
     VOKRA_TRY(b.rule("noon").text("(?:am )?mittag|zw[öo]lf(?: uhr)?").produce(produce::fixed_hour(12)));
-    VOKRA_TRY(b.rule("midnight|end of day").text("mitternacht").produce(produce::fixed_hour(0)));
-    // The end of the day is its evening hours, as in every language.
-    VOKRA_TRY(b.rule("end of day").text("tagesende|ende (?:des)? tag(?:es)?").produce(
-        produce::hours(17, 21, Form::part_of_day(PartOfDayForm::Evening), false)));
-    // Up to the end of the day is up to its midnight.
-    VOKRA_TRY(b.rule("by the end of day").text("bis (?:zum )?(?:tagesende|ende (?:des)? tag(?:es)?)").produce(
-        [](const Text&) -> GrammarResult<Dimension> {
-            VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
-            VOKRA_TRY_ASSIGN(const TimeValue midnight, make_hour(24, false));
-            return Dimension(with_direction(time_intersect(today, midnight), Bound::Start, Direction::Before));
-        }));
+    VOKRA_TRY(b.rule("midnight|end of day").text("mitternacht|tagesende|ende (?:des)? tag(?:es)?").produce(
+        produce::midnight_or_end_of_day("mitternacht")));
 
     // --- minutes before and after an hour --------------------------------------------------------------------
     // The minutes keep the hour's clock: "zehn nach drei" is 3:10 on either

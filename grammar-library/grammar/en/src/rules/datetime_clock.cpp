@@ -108,10 +108,9 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                     .text("in the (morning|afternoon|evening)")
                     .produce(in_said_half(produce::in_half_of_day("morning"))));
     VOKRA_TRY(b.rule("noon").text("noon|midday").produce(produce::fixed_hour(12)));
-    VOKRA_TRY(b.rule("midnight|EOD|end of day").text("midni(?:ght|te)").produce(produce::fixed_hour(0)));
-    // The end of the day is its evening hours, as in every language.
-    VOKRA_TRY(b.rule("end of day").text("(?:the )?(?:eod|end of (?:the )?day)").produce(
-        produce::hours(17, 21, Form::part_of_day(PartOfDayForm::Evening), false)));
+    VOKRA_TRY(b.rule("midnight|EOD|end of day")
+                    .text("midni(?:ght|te)|(?:the )?(?:eod|end of (?:the )?day)")
+                    .produce(produce::midnight_or_end_of_day("midni")));
 
     // --- relative minutes ---------------------------------------------------------------------------------------------
     const auto minute_count = pred::integer_between(1, 59);

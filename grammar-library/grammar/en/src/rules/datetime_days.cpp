@@ -37,9 +37,6 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
 
     // --- ends of periods ---------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("end of week").text("(?:the )?end of (?:the )?week").produce(produce::end_of(Grain::Week)));
-    // The end of the day is its evening; by the end of it is up to midnight.
-    VOKRA_TRY(b.rule("by the end of day").text("by (?:the )?(?:eod|end of (?:the )?day)").produce(
-        produce::by_end_of(Grain::Day)));
     VOKRA_TRY(b.rule("by the end of week").text("by (?:the )?end of (?:the )?week").produce(
         produce::by_end_of(Grain::Week)));
     VOKRA_TRY(b.rule("EOM|End of month").text("(?:the )?(?:eom|end of (?:the )?month)").produce(

@@ -85,7 +85,9 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       // next morning shifted (which keeps only its day). The
                       // night of that day runs into the next one: the rules
                       // of a day's night read it. A time of a day or longer
-                      // (3日後の来週) is moved as a whole.
+                      // (3日後の来週) is moved as a whole. A time counted
+                      // from now itself (3日後 20分後) is no time of that day.
+                      if (produce::is_shifted_from_now(*t)) return std::unexpected(rule_error());
                       if (d->period.present_count() == 1 && d->period.has(Grain::Day) &&
                           t->constraint && t->constraint->grain() > Grain::Day) {
                           const auto* part = t->form.get_if<forms::PartOfDay>();
