@@ -359,9 +359,13 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     spans.by_start.clear();
     spans.by_end.clear();
     spans.times.clear();
+    spans.time_positions.clear();
     spans.by_start.reserve(stash.size());
     if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
         spans.times.reserve(times->size());
+        spans.time_positions.reserve(times->size());
+        for (const std::uint32_t pos : *times) spans.time_positions.emplace_back(stash.at(pos).root_node->byte_range.start, pos);
+        std::ranges::sort(spans.time_positions);
     }
     for (const ParsedNode& v : stash.values()) {
         const DimensionKind kind = v.value.kind();
@@ -1559,9 +1563,9 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     const auto overlaps_end = [&](std::uint32_t start, std::uint32_t end) {
         return start > range.start && start < range.end && end > range.end;
     };
-    if (std::none_of(first, times.end(), [&](const auto& t) { return t.first < range.end && t.second > range.end; })) {
-        return false;
-    }
+    const auto starts_inside = std::ranges::lower_bound(first, times.end(), range.end, {},
+                                                        &std::pair<std::uint32_t, std::uint32_t>::first);
+    if (std::none_of(first, starts_inside, [&](const auto& t) { return t.second > range.end; })) return false;
     const auto clock_time = [](const TimeValue* t) {
         return t != nullptr && !t->latent && t->can_hold() && !t->direction && states_clock_hour(*t);
     };
@@ -1579,14 +1583,20 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
     }
     if (clocks.size() == 0) return false;
-    const auto* positions = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-    if (positions == nullptr) return false;
+    // The times that start inside the range, in stash order.
+    const auto& by_start = s.quantities().time_positions;
+    SmallVec<std::uint32_t, 8> inside;
+    for (auto t = std::ranges::upper_bound(by_start, std::pair{range.start, ~std::uint32_t{0}});
+         t != by_start.end() && t->first < range.end; ++t) {
+        inside.push_back(t->second);
+    }
+    std::ranges::sort(inside);
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
     // range's ("uno" of "a las una y uno, una y veintidós").
     SmallVec<std::uint32_t, 4> clock_starts;
     SmallVec<const ParsedNode*, 4> longer;
-    for (const std::uint32_t pos : *positions) {
+    for (const std::uint32_t pos : inside) {
         const ParsedNode& v = s.parse.stash.at(pos);
         const ByteRange r = v.root_node->byte_range;
         if (r.start <= range.start || r.start >= range.end || !clock_time(v.value.get_if<TimeValue>())) continue;
