@@ -367,7 +367,8 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         for (const std::uint32_t pos : *times) spans.time_positions.emplace_back(stash.at(pos).root_node->byte_range.start, pos);
         std::ranges::sort(spans.time_positions);
     }
-    for (const ParsedNode& v : stash.values()) {
+    for (std::uint32_t position = 0; position < stash.size(); ++position) {
+        const ParsedNode& v = stash.at(position);
         const DimensionKind kind = v.value.kind();
         if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
@@ -393,7 +394,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const bool one_char = r.start + first_char.len == r.end;
         constexpr std::string_view kZero = "\u96F6";
         const bool ends_in_zero = !one_char && covered.ends_with(kZero);
-        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr});
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr, position});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.longest = 0;
@@ -1622,7 +1623,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     return false;
 }
 
-bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g) {
+bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
     return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
         // An amount that has its cents takes no more ("4,25 euros e 32").
         const auto open = [k](const Candidate* c) {
@@ -1630,7 +1631,7 @@ bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g) {
             return c->node->value.kind() == k && (m == nullptr || m->value == std::floor(m->value));
         };
         return std::ranges::any_of(g.readings, open) &&
-               s.rules.joins_a_bare_number(s.text, s.parse.stash, k, g.range.start, g.range.end);
+               s.rules.joins_a_bare_number(s.text, s.parse.stash, s.quantities(), k, g.range.start, g.range.end);
     });
 }
 

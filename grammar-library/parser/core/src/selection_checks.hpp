@@ -755,7 +755,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a
 // Ana"): the number is the sum's second part, its unit unsaid, and the
 // first alone is not what was said.
-bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g);
+bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
 // Where the words around call the range a time, its readings that are no
 // time (nor a latent time beside a number reading) are not tried: a time
