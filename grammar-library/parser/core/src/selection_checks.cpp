@@ -1179,6 +1179,8 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     for (auto* offsets : {&lists.bare_time_starts, &lists.duration_starts, &lists.duration_ends, &lists.number_starts}) {
         sort_offsets(*offsets, lists.offset_bits);
     }
+    std::ranges::sort(lists.month_days, {}, &ByteRange::start);
+    std::ranges::sort(lists.unit_words);
     for (const ParsedNode& v : parse.stash.values()) {
         const TimeValue* t = v.value.get_if<TimeValue>();
         if (t == nullptr || t->latent) continue;
@@ -1332,9 +1334,13 @@ void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool takes_a_dates_day(const SentenceChecks& s, const RangeGroup& g) {
-    return g.has_time && std::ranges::any_of(s.lists.month_days, [&](const ByteRange& d) {
-               return g.range.start < d.start && d.start < g.range.end && g.range.end < d.end;
-           });
+    if (!g.has_time) return false;
+    const auto& days = s.lists.month_days;
+    for (auto d = std::ranges::upper_bound(days, g.range.start, {}, &ByteRange::start);
+         d != days.end() && d->start < g.range.end; ++d) {
+        if (g.range.end < d->end) return true;
+    }
+    return false;
 }
 
 bool takes_an_offsets_duration(const SentenceChecks& s, const RangeGroup& g) {
@@ -1776,9 +1782,8 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
         } else {
             return false;
         }
-        if (std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; })) {
-            return true;
-        }
+        const auto there = std::ranges::equal_range(unit_words, at, {}, &std::pair<std::uint32_t, Grain>::first);
+        if (std::ranges::any_of(there, [&](const auto& u) { return u.second < grain; })) return true;
     }
     return false;
 }

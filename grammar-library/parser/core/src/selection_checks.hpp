@@ -553,13 +553,13 @@ struct CheckLists {
     // Where the dates said with their day and month start, and end: a time
     // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
     // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
-    // number as an hour.
+    // number as an hour. By start.
     std::vector<ByteRange> month_days;
     // Where the units said by their word start ("año" of "del año", "mois"
     // of "du mois"), with their grain: the last or the next unit counted from
     // now said of one ("el último mes del año", "la semaine dernière du
     // mois") was meant as the last unit of that one, which no rule read: the
-    // previous month is not what was said.
+    // previous month is not what was said. By start.
     std::vector<std::pair<std::uint32_t, Grain>> unit_words;
     // The offsets from now said with a word before their duration ("dans 2
     // heures", "tra due ore", "in 2 hours"): a time that starts with that
