@@ -359,16 +359,13 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     spans.by_start.clear();
     spans.by_end.clear();
     spans.times.clear();
-    spans.time_positions.clear();
     spans.by_start.reserve(stash.size());
     if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
         spans.times.reserve(times->size());
-        spans.time_positions.reserve(times->size());
-        for (const std::uint32_t pos : *times) spans.time_positions.emplace_back(stash.at(pos).root_node->byte_range.start, pos);
-        std::ranges::sort(spans.time_positions);
     }
-    for (std::uint32_t position = 0; position < stash.size(); ++position) {
-        const ParsedNode& v = stash.at(position);
+    std::uint32_t position = 0;
+    for (const ParsedNode& v : stash.values()) {
+        const std::uint32_t at = position++;
         const DimensionKind kind = v.value.kind();
         if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
@@ -394,7 +391,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const bool one_char = r.start + first_char.len == r.end;
         constexpr std::string_view kZero = "\u96F6";
         const bool ends_in_zero = !one_char && covered.ends_with(kZero);
-        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr, position});
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr, at});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.longest = 0;
@@ -1205,6 +1202,20 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
     return lists.parts_and_clocks;
 }
 
+const std::vector<std::pair<std::uint32_t, std::uint32_t>>& SentenceChecks::times_by_start() {
+    if (!times_by_start_read_) {
+        lists.times_by_start.clear();
+        if (const auto* times = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
+            for (const std::uint32_t pos : *times) {
+                lists.times_by_start.emplace_back(parse.stash.ranges()[pos].start, pos);
+            }
+        }
+        std::ranges::sort(lists.times_by_start);
+    }
+    times_by_start_read_ = true;
+    return lists.times_by_start;
+}
+
 const Amounts& SentenceChecks::amounts() {
     if (!amounts_read_) {
         lists.amounts.read(parse.stash, text, [this](ByteRange r) { return !off_word_edges(*this, r); });
@@ -1590,14 +1601,26 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
     }
     if (clocks.size() == 0) return false;
-    // The times that start inside the range, in stash order.
-    const auto& by_start = s.quantities().time_positions;
+    // The times that start inside the range, in stash order. A few are
+    // swept; many are read by start, so that the ranges of a long line do
+    // not each read all of them.
+    const auto* positions = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    if (positions == nullptr) return false;
+    constexpr std::size_t kSweptTimes = 256;
     SmallVec<std::uint32_t, 8> inside;
-    for (auto t = std::ranges::upper_bound(by_start, std::pair{range.start, ~std::uint32_t{0}});
-         t != by_start.end() && t->first < range.end; ++t) {
-        inside.push_back(t->second);
+    if (positions->size() <= kSweptTimes) {
+        const ByteRange* ranges = s.parse.stash.ranges();
+        for (const std::uint32_t pos : *positions) {
+            if (ranges[pos].start > range.start && ranges[pos].start < range.end) inside.push_back(pos);
+        }
+    } else {
+        const auto& by_start = s.times_by_start();
+        for (auto t = std::ranges::upper_bound(by_start, std::pair{range.start, ~std::uint32_t{0}});
+             t != by_start.end() && t->first < range.end; ++t) {
+            inside.push_back(t->second);
+        }
+        std::ranges::sort(inside);
     }
-    std::ranges::sort(inside);
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
     // range's ("uno" of "a las una y uno, una y veintidós").

@@ -520,6 +520,10 @@ struct CheckLists {
     QuantitySpans quantities;
     PartsBesideClocks parts_and_clocks;
     Amounts amounts;
+    // The times of the parse as (start, stash position), sorted: the times
+    // that start inside a range are read from here, not from every time of
+    // the stash.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> times_by_start;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
@@ -602,11 +606,13 @@ public:
     const QuantitySpans& quantities();
     PartsBesideClocks& parts_and_clocks();
     const Amounts& amounts();
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& times_by_start();
 
 private:
     bool quantities_read_ = false;
     bool parts_and_clocks_read_ = false;
     bool amounts_read_ = false;
+    bool times_by_start_read_ = false;
 };
 
 // The readings of one range while the checks run, and what the checks found

@@ -358,9 +358,6 @@ struct QuantitySpans {
     // starts one reading a whole measure after it ("à" of "à 9h") is that
     // time's, no word joining two counts.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
-    // The same times as (start, stash position), sorted: the times that start
-    // inside a range are read from here, not from every time of the stash.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> time_positions;
 };
 
 // The word a rule of one value and one word reads right beside values of
