@@ -892,8 +892,8 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
     }
 }
 
-bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, DimensionKind kind, std::uint32_t start,
-                                  std::uint32_t end) const {
+bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, const QuantitySpans& spans,
+                                  DimensionKind kind, std::uint32_t start, std::uint32_t end) const {
     if (!words_beside_values_ || start >= end || end > text.size()) return false;
     const std::uint32_t after = skip_white_space(text, end);
     if (after >= text.size()) return false;
@@ -904,34 +904,32 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, Dim
         const auto found = word_at(w, text, after);
         if (!found) continue;
         const std::uint32_t next = skip_white_space(text, found->second);
+        const auto first_there = std::ranges::lower_bound(spans.by_start, next, {}, &QuantitySpans::Span::start);
+        const auto there = std::ranges::subrange(
+            first_there, std::ranges::upper_bound(first_there, spans.by_start.end(), next, {}, &QuantitySpans::Span::start));
         // A measure there counts its own unit ("3 weeks and 2 euros").
         const auto measure_there = [&](DimensionKind k) {
-            const auto* of_kind = stash.positions(static_cast<std::uint8_t>(k));
-            return of_kind != nullptr && std::ranges::any_of(*of_kind, [&](std::uint32_t p) {
-                       return stash.at(p).root_node->byte_range.start == next;
-                   });
+            return std::ranges::any_of(there, [k](const QuantitySpans::Span& q) { return q.kind == k; });
         };
         if (measure_there(kind) || measure_there(DimensionKind::Duration) ||
             measure_there(DimensionKind::AmountOfMoney) || measure_there(DimensionKind::Percentage)) {
             continue;
         }
-        // The longest number there. After an amount it is a count of cents,
-        // a whole 1 to 99 ("10 euros e 2020" says no cents).
-        const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
-        if (numbers == nullptr) continue;
+        // The longest number there, the first the stash holds of that length.
+        // After an amount it is a count of cents, a whole 1 to 99 ("10 euros
+        // e 2020" says no cents).
         std::uint32_t number_end = 0;
         std::uint32_t shortest_end = 0;
-        const IntegerValue* longest = nullptr;
-        for (const std::uint32_t p : *numbers) {
-            const ParsedNode& n = stash.at(p);
-            const ByteRange r = n.root_node->byte_range;
-            if (r.start != next) continue;
-            if (shortest_end == 0 || r.end < shortest_end) shortest_end = r.end;
-            if (r.end <= number_end) continue;
-            number_end = r.end;
-            longest = n.value.integer();
+        std::uint32_t longest_at = 0;
+        for (const QuantitySpans::Span& q : there) {
+            if (q.kind != DimensionKind::Number) continue;
+            if (shortest_end == 0 || q.end < shortest_end) shortest_end = q.end;
+            if (q.end < number_end || (q.end == number_end && q.position > longest_at)) continue;
+            number_end = q.end;
+            longest_at = q.position;
         }
         if (number_end == 0) continue;
+        const IntegerValue* longest = stash.at(longest_at).value.integer();
         if (kind == DimensionKind::AmountOfMoney && (longest == nullptr || longest->value < 1 || longest->value > 99)) {
             continue;
         }

@@ -282,6 +282,10 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
         {Language::EN, english, "Meet me this friday (dec-18) at noon."},
         {Language::EN, english, "It is 35 °C on Monday."},
         {Language::EN, english, "Wake me at 10:38, 16 Nov. 2016."},
+        // A sum's second part said without its unit, and a clock time said
+        // again in the other half of the day.
+        {Language::EN, english, "It took 2 hours and 15, then I paid 12 euros and 40."},
+        {Language::EN, english, "Come at 9 tonight at 9 pm, not tomorrow morning at 10 pm."},
         {Language::DE, german, "Am 16. Nov. 2016 10:38 kam der Zug."},
         {Language::DE, german, "Es sind 35 °C am Montag."},
     };

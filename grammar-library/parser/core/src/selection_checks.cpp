@@ -363,7 +363,9 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
         spans.times.reserve(times->size());
     }
+    std::uint32_t position = 0;
     for (const ParsedNode& v : stash.values()) {
+        const std::uint32_t at = position++;
         const DimensionKind kind = v.value.kind();
         if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
@@ -389,7 +391,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const bool one_char = r.start + first_char.len == r.end;
         constexpr std::string_view kZero = "\u96F6";
         const bool ends_in_zero = !one_char && covered.ends_with(kZero);
-        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr});
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr, at});
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.longest = 0;
@@ -1181,6 +1183,8 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
         return std::ranges::binary_search(lists.duration_starts, r.start) ||
                std::ranges::binary_search(lists.duration_ends, r.end);
     });
+    std::ranges::sort(lists.month_days, {}, &ByteRange::start);
+    std::ranges::sort(lists.unit_words);
     for (const ParsedNode& v : parse.stash.values()) {
         const TimeValue* t = v.value.get_if<TimeValue>();
         if (t == nullptr || t->latent) continue;
@@ -1203,6 +1207,20 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
     if (!parts_and_clocks_read_) lists.parts_and_clocks.read(parse.stash);
     parts_and_clocks_read_ = true;
     return lists.parts_and_clocks;
+}
+
+const std::vector<std::pair<std::uint32_t, std::uint32_t>>& SentenceChecks::times_by_start() {
+    if (!times_by_start_read_) {
+        lists.times_by_start.clear();
+        if (const auto* times = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
+            for (const std::uint32_t pos : *times) {
+                lists.times_by_start.emplace_back(parse.stash.ranges()[pos].start, pos);
+            }
+        }
+        std::ranges::sort(lists.times_by_start);
+    }
+    times_by_start_read_ = true;
+    return lists.times_by_start;
 }
 
 const Amounts& SentenceChecks::amounts() {
@@ -1334,9 +1352,13 @@ void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool takes_a_dates_day(const SentenceChecks& s, const RangeGroup& g) {
-    return g.has_time && std::ranges::any_of(s.lists.month_days, [&](const ByteRange& d) {
-               return g.range.start < d.start && d.start < g.range.end && g.range.end < d.end;
-           });
+    if (!g.has_time) return false;
+    const auto& days = s.lists.month_days;
+    for (auto d = std::ranges::upper_bound(days, g.range.start, {}, &ByteRange::start);
+         d != days.end() && d->start < g.range.end; ++d) {
+        if (g.range.end < d->end) return true;
+    }
+    return false;
 }
 
 bool takes_an_offsets_duration(const SentenceChecks& s, const RangeGroup& g) {
@@ -1566,9 +1588,9 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     const auto overlaps_end = [&](std::uint32_t start, std::uint32_t end) {
         return start > range.start && start < range.end && end > range.end;
     };
-    if (std::none_of(first, times.end(), [&](const auto& t) { return t.first < range.end && t.second > range.end; })) {
-        return false;
-    }
+    const auto starts_inside = std::ranges::lower_bound(first, times.end(), range.end, {},
+                                                        &std::pair<std::uint32_t, std::uint32_t>::first);
+    if (std::none_of(first, starts_inside, [&](const auto& t) { return t.second > range.end; })) return false;
     const auto clock_time = [](const TimeValue* t) {
         return t != nullptr && !t->latent && t->can_hold() && !t->direction && states_clock_hour(*t);
     };
@@ -1586,14 +1608,32 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
     }
     if (clocks.size() == 0) return false;
+    // The times that start inside the range, in stash order. A few are
+    // swept; many are read by start, so that the ranges of a long line do
+    // not each read all of them.
     const auto* positions = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
     if (positions == nullptr) return false;
+    constexpr std::size_t kSweptTimes = 256;
+    SmallVec<std::uint32_t, 8> inside;
+    if (positions->size() <= kSweptTimes) {
+        const ByteRange* ranges = s.parse.stash.ranges();
+        for (const std::uint32_t pos : *positions) {
+            if (ranges[pos].start > range.start && ranges[pos].start < range.end) inside.push_back(pos);
+        }
+    } else {
+        const auto& by_start = s.times_by_start();
+        for (auto t = std::ranges::upper_bound(by_start, std::pair{range.start, ~std::uint32_t{0}});
+             t != by_start.end() && t->first < range.end; ++t) {
+            inside.push_back(t->second);
+        }
+        std::ranges::sort(inside);
+    }
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
     // range's ("uno" of "a las una y uno, una y veintidós").
     SmallVec<std::uint32_t, 4> clock_starts;
     SmallVec<const ParsedNode*, 4> longer;
-    for (const std::uint32_t pos : *positions) {
+    for (const std::uint32_t pos : inside) {
         const ParsedNode& v = s.parse.stash.at(pos);
         const ByteRange r = v.root_node->byte_range;
         if (r.start <= range.start || r.start >= range.end || !clock_time(v.value.get_if<TimeValue>())) continue;
@@ -1619,7 +1659,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     return false;
 }
 
-bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g) {
+bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
     return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
         // An amount that has its cents takes no more ("4,25 euros e 32").
         const auto open = [k](const Candidate* c) {
@@ -1627,7 +1667,7 @@ bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g) {
             return c->node->value.kind() == k && (m == nullptr || m->value == std::floor(m->value));
         };
         return std::ranges::any_of(g.readings, open) &&
-               s.rules.joins_a_bare_number(s.text, s.parse.stash, k, g.range.start, g.range.end);
+               s.rules.joins_a_bare_number(s.text, s.parse.stash, s.quantities(), k, g.range.start, g.range.end);
     });
 }
 
@@ -1775,9 +1815,8 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
         } else {
             return false;
         }
-        if (std::ranges::any_of(unit_words, [&](const auto& u) { return u.first == at && u.second < grain; })) {
-            return true;
-        }
+        const auto there = std::ranges::equal_range(unit_words, at, {}, &std::pair<std::uint32_t, Grain>::first);
+        if (std::ranges::any_of(there, [&](const auto& u) { return u.second < grain; })) return true;
     }
     return false;
 }

@@ -524,6 +524,10 @@ struct CheckLists {
     QuantitySpans quantities;
     PartsBesideClocks parts_and_clocks;
     Amounts amounts;
+    // The times of the parse as (start, stash position), sorted: the times
+    // that start inside a range are read from here, not from every time of
+    // the stash.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> times_by_start;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
@@ -557,13 +561,13 @@ struct CheckLists {
     // Where the dates said with their day and month start, and end: a time
     // finer than a day that ends inside one ("lunedì a 3" of "da lunedì a 3
     // novembre", "lunes a 3" of "lunes a 3 de noviembre") reads the day's
-    // number as an hour.
+    // number as an hour. By start.
     std::vector<ByteRange> month_days;
     // Where the units said by their word start ("año" of "del año", "mois"
     // of "du mois"), with their grain: the last or the next unit counted from
     // now said of one ("el último mes del año", "la semaine dernière du
     // mois") was meant as the last unit of that one, which no rule read: the
-    // previous month is not what was said.
+    // previous month is not what was said. By start.
     std::vector<std::pair<std::uint32_t, Grain>> unit_words;
     // The offsets from now said with a word before their duration ("dans 2
     // heures", "tra due ore", "in 2 hours"): a time that starts with that
@@ -606,11 +610,13 @@ public:
     const QuantitySpans& quantities();
     PartsBesideClocks& parts_and_clocks();
     const Amounts& amounts();
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& times_by_start();
 
 private:
     bool quantities_read_ = false;
     bool parts_and_clocks_read_ = false;
     bool amounts_read_ = false;
+    bool times_by_start_read_ = false;
 };
 
 // The readings of one range while the checks run, and what the checks found
@@ -759,7 +765,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a
 // Ana"): the number is the sum's second part, its unit unsaid, and the
 // first alone is not what was said.
-bool sum_without_its_unit(const SentenceChecks& s, const RangeGroup& g);
+bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
 // Where the words around call the range a time, its readings that are no
 // time (nor a latent time beside a number reading) are not tried: a time

@@ -349,6 +349,8 @@ struct QuantitySpans {
         // or a decimal ("three halves", "2.5"), no count of a scale ("4
         // hundred").
         bool float_number;
+        // The value's position in the stash.
+        std::uint32_t position;
     };
     // By start, and the same spans by end.
     std::vector<Span> by_start;
@@ -594,8 +596,9 @@ public:
     // word the language counts after a number ("2 hours and 15", "12 euros
     // y 40"): the sum's second part, its unit left unsaid, is part of the
     // value.
-    bool joins_a_bare_number(std::string_view text, const Stash& stash, DimensionKind kind, std::uint32_t start,
-                             std::uint32_t end) const;
+    // `spans` are the quantities of `stash`.
+    bool joins_a_bare_number(std::string_view text, const Stash& stash, const QuantitySpans& spans,
+                             DimensionKind kind, std::uint32_t start, std::uint32_t end) const;
     void set_words_beside_values(std::shared_ptr<const WordsBesideValues> words) noexcept {
         words_beside_values_ = std::move(words);
     }
