@@ -1574,7 +1574,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         return true;
     }
     // Another quantity right beside it.
-    QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false, false, false};
+    QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false, false, false, 0};
     for (const auto& sp : starting_at(start)) {
         if (sp.end == end && sp.kind == kind) self = sp;
     }
