@@ -1463,9 +1463,9 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
     };
     // A time read from the joiner to the end of the measure or past it.
     const auto starts_a_time = [&](std::uint32_t at, std::uint32_t measure_end) {
-        auto t = std::ranges::lower_bound(spans.times, at, {}, &std::pair<std::uint32_t, std::uint32_t>::first);
-        for (; t != spans.times.end() && t->first == at; ++t) {
-            if (t->second >= measure_end) return true;
+        auto t = std::ranges::lower_bound(spans.times, at, {}, &QuantitySpans::Time::start);
+        for (; t != spans.times.end() && t->start == at; ++t) {
+            if (t->end >= measure_end) return true;
         }
         return false;
     };
@@ -1524,7 +1524,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // apart are counts of their own ("2222/2222" of a telephone number).
     const auto digit_at = [&](std::uint32_t at) { return at < text.size() && is_ascii_digit(text[at]); };
     const auto time_over = [&](std::uint32_t from, std::uint32_t to) {
-        return std::ranges::any_of(spans.times, [&](const auto& t) { return t.first <= from && to <= t.second; });
+        return std::ranges::any_of(spans.times, [&](const auto& t) { return t.start <= from && to <= t.end; });
     };
     // The value's own digits at each end: an amount's number ("89" of "89
     // euro") is what the date would hold.

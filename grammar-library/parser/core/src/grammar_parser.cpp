@@ -559,6 +559,24 @@ public:
         }
         return leave_in_pieces(range, objects, confirm);
     }
+    // Whether a clock time inside the range is followed, white space between,
+    // by a date or a weekday inside it: the clock time may be of the time
+    // before it or of that day ("on May 1st at 10 am | on the 14th of July").
+    bool holds_clock_before_day(ByteRange range) {
+        read_clocks_and_days();
+        const auto first = std::ranges::upper_bound(clocks_by_end_, range.start, {}, &ByteRange::end);
+        for (auto clock = first; clock != clocks_by_end_.end() && clock->end < range.end; ++clock) {
+            if (clock->start < range.start) continue;
+            // Days further on have the words of the first one not right
+            // after the clock time between too.
+            for (auto day = std::ranges::upper_bound(days_by_start_, clock->end, {}, &ByteRange::start);
+                 day != days_by_start_.end() && day->start < range.end; ++day) {
+                if (!whitespace_only_between_offsets(clock->end, day->start, text_)) break;
+                if (day->end <= range.end) return true;
+            }
+        }
+        return false;
+    }
     // Whether every reading `which` picks meets nowhere, found within the
     // walk steps of one range: a join that has an occurrence may be one time
     // said whole ("tomorrow morning"), whose words the check takes.
@@ -642,6 +660,16 @@ private:
     // one ("übermorgen um 8 Uhr | am 3. März"), and no split between them
     // is known to be right.
     bool clock_before_day(ByteRange before, ByteRange after) {
+        read_clocks_and_days();
+        // The longest clock time inside `before` that ends it, and the
+        // shortest day that starts `after`.
+        auto clock = std::ranges::lower_bound(clocks_by_end_, std::pair(before.end, before.start), {},
+                                              [](const ByteRange& r) { return std::pair(r.end, r.start); });
+        const auto day = std::ranges::lower_bound(days_by_start_, after.start, {}, &ByteRange::start);
+        return clock != clocks_by_end_.end() && clock->end == before.end && day != days_by_start_.end() &&
+               day->start == after.start && day->end <= after.end;
+    }
+    void read_clocks_and_days() {
         if (!clocks_read_) {
             clocks_read_ = true;
             for (const Place& p : places_) {
@@ -657,13 +685,6 @@ private:
             std::ranges::sort(clocks_by_end_, {}, [](const ByteRange& r) { return std::pair(r.end, r.start); });
             std::ranges::sort(days_by_start_, {}, [](const ByteRange& r) { return std::pair(r.start, r.end); });
         }
-        // The longest clock time inside `before` that ends it, and the
-        // shortest day that starts `after`.
-        auto clock = std::ranges::lower_bound(clocks_by_end_, std::pair(before.end, before.start), {},
-                                              [](const ByteRange& r) { return std::pair(r.end, r.start); });
-        const auto day = std::ranges::lower_bound(days_by_start_, after.start, {}, &ByteRange::start);
-        return clock != clocks_by_end_.end() && clock->end == before.end && day != days_by_start_.end() &&
-               day->start == after.start && day->end <= after.end;
     }
     // Whether a time of one form (a date, a clock time, no join of times)
     // holds the words on both sides of the split ("March | 3rd" of "March
@@ -1209,27 +1230,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // apart, each whole: no time over words of both sides takes a piece
         // of one ("afternoon tomorrow" of "this afternoon | tomorrow" would
         // leave "this" unread). Not where they hold a clock time said right
-        // before a date or weekday, which may be of the time before it or of
-        // that day ("on May 1st at 10 am | on the 14th of July").
-        const auto inside = [&](const Place& p) { return p.start >= range.start && p.start + p.length <= range.end; };
-        const auto time_of = [&](const Place& p) { return kept[p.index].node->value.get_if<TimeValue>(); };
-        const auto holds_clock = [&] {
-            return std::ranges::any_of(places, [&](const Place& clock) {
-                const TimeValue* t = time_of(clock);
-                if (t == nullptr || t->latent || t->form.kind() != FormKind::TimeOfDay || !inside(clock)) return false;
-                const std::uint32_t end = clock.start + clock.length;
-                return std::ranges::any_of(places, [&](const Place& day) {
-                    const TimeValue* d = time_of(day);
-                    return d != nullptr && inside(day) && day.start > end &&
-                           whitespace_only_between_offsets(end, day.start, text) && d->constraint &&
-                           d->constraint->grain() <= Grain::Day && names_day(*d->constraint) &&
-                           !holds_count_from_origin(*d->constraint);
-                });
-            });
-        };
+        // before a date or weekday, which may be of either.
         if (!reported && !g.said_wrong && std::ranges::any_of(group, is_a_time) &&
             std::ranges::all_of(group, [](const Candidate* c) { return !is_a_time(c) || joins_times_apart(*c); }) &&
-            !holds_clock()) {
+            !sides.holds_clock_before_day(range)) {
             const auto none_wrong = [](RangeGroup&) { return false; };
             sides.leave(range, none_wrong, [] { return true; });
         }

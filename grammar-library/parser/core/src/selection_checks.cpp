@@ -367,7 +367,9 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     for (const ParsedNode& v : stash.values()) {
         const std::uint32_t at = position++;
         const DimensionKind kind = v.value.kind();
-        if (kind == DimensionKind::Time) spans.times.emplace_back(v.root_node->byte_range.start, v.root_node->byte_range.end);
+        if (kind == DimensionKind::Time) {
+            spans.times.push_back(QuantitySpans::Time{v.root_node->byte_range.start, v.root_node->byte_range.end, at});
+        }
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
         const ByteRange r = v.root_node->byte_range;
         if (r.start >= r.end || r.end > text.size()) continue;
@@ -396,7 +398,8 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.longest = 0;
     for (const auto& sp : spans.by_start) spans.longest = std::max(spans.longest, sp.end - sp.start);
-    std::ranges::sort(spans.times);
+    std::sort(spans.times.begin(), spans.times.end(),
+              [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) { return a.key() < b.key(); });
     spans.by_end = spans.by_start;
     std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
 }
@@ -1209,20 +1212,6 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
     return lists.parts_and_clocks;
 }
 
-const std::vector<std::pair<std::uint32_t, std::uint32_t>>& SentenceChecks::times_by_start() {
-    if (!times_by_start_read_) {
-        lists.times_by_start.clear();
-        if (const auto* times = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
-            for (const std::uint32_t pos : *times) {
-                lists.times_by_start.emplace_back(parse.stash.ranges()[pos].start, pos);
-            }
-        }
-        std::ranges::sort(lists.times_by_start);
-    }
-    times_by_start_read_ = true;
-    return lists.times_by_start;
-}
-
 const Amounts& SentenceChecks::amounts() {
     if (!amounts_read_) {
         lists.amounts.read(parse.stash, text, [this](ByteRange r) { return !off_word_edges(*this, r); });
@@ -1545,9 +1534,11 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optiona
         // wrong, as one that cannot occur.
         // Where the rules read the word with the whole time, that reading
         // was weighed as its own.
-        const std::pair<std::uint32_t, std::uint32_t> together{std::min(reading.word.start, g.range.start),
-                                                               std::max(reading.word.end, g.range.end)};
-        if (std::ranges::binary_search(s.quantities().times, together)) return false;
+        const QuantitySpans::Time together{std::min(reading.word.start, g.range.start),
+                                           std::max(reading.word.end, g.range.end), 0};
+        if (std::ranges::binary_search(s.quantities().times, together.key(), {}, &QuantitySpans::Time::key)) {
+            return false;
+        }
         std::optional<ResolvedValue>& resolved = resolved_alone[reading.of];
         if (!resolved) {
             WalkBudget budget(kWordBesideWalkSteps);
@@ -1581,16 +1572,13 @@ std::optional<std::int64_t> clock_of(const ResolvedValue& v) {
 bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other) {
     if (!g.has_time) return false;
     const ByteRange range = g.range;
-    // Times that start inside the range and end after it: most ranges have
-    // none, and are settled by the sorted list alone.
+    // The times that start inside the range, from the list by start: most
+    // ranges hold none that ends after the range, and are settled by the
+    // list alone.
     const auto& times = s.quantities().times;
-    const auto first = std::ranges::lower_bound(times, std::pair<std::uint32_t, std::uint32_t>{range.start + 1, 0});
-    const auto overlaps_end = [&](std::uint32_t start, std::uint32_t end) {
-        return start > range.start && start < range.end && end > range.end;
-    };
-    const auto starts_inside = std::ranges::lower_bound(first, times.end(), range.end, {},
-                                                        &std::pair<std::uint32_t, std::uint32_t>::first);
-    if (std::none_of(first, starts_inside, [&](const auto& t) { return t.second > range.end; })) return false;
+    const auto first = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start);
+    const auto last = std::ranges::lower_bound(first, times.end(), range.end, {}, &QuantitySpans::Time::start);
+    if (std::none_of(first, last, [&](const QuantitySpans::Time& t) { return t.end > range.end; })) return false;
     const auto clock_time = [](const TimeValue* t) {
         return t != nullptr && !t->latent && t->can_hold() && !t->direction && states_clock_hour(*t);
     };
@@ -1608,26 +1596,10 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
     }
     if (clocks.size() == 0) return false;
-    // The times that start inside the range, in stash order. A few are
-    // swept; many are read by start, so that the ranges of a long line do
-    // not each read all of them.
-    const auto* positions = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-    if (positions == nullptr) return false;
-    constexpr std::size_t kSweptTimes = 256;
+    // In stash order.
     SmallVec<std::uint32_t, 8> inside;
-    if (positions->size() <= kSweptTimes) {
-        const ByteRange* ranges = s.parse.stash.ranges();
-        for (const std::uint32_t pos : *positions) {
-            if (ranges[pos].start > range.start && ranges[pos].start < range.end) inside.push_back(pos);
-        }
-    } else {
-        const auto& by_start = s.times_by_start();
-        for (auto t = std::ranges::upper_bound(by_start, std::pair{range.start, ~std::uint32_t{0}});
-             t != by_start.end() && t->first < range.end; ++t) {
-            inside.push_back(t->second);
-        }
-        std::ranges::sort(inside);
-    }
+    for (auto t = first; t != last; ++t) inside.push_back(t->position);
+    std::ranges::sort(inside);
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
     // range's ("uno" of "a las una y uno, una y veintidós").
@@ -1636,9 +1608,9 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     for (const std::uint32_t pos : inside) {
         const ParsedNode& v = s.parse.stash.at(pos);
         const ByteRange r = v.root_node->byte_range;
-        if (r.start <= range.start || r.start >= range.end || !clock_time(v.value.get_if<TimeValue>())) continue;
+        if (!clock_time(v.value.get_if<TimeValue>())) continue;
         if (r.end == range.end) clock_starts.push_back(r.start);
-        if (overlaps_end(r.start, r.end) && clock_of_no_day(v.value.get_if<TimeValue>()) && !off_word_edges(s, r)) {
+        if (r.end > range.end && clock_of_no_day(v.value.get_if<TimeValue>()) && !off_word_edges(s, r)) {
             longer.push_back(&v);
         }
     }

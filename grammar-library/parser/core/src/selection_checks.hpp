@@ -524,10 +524,6 @@ struct CheckLists {
     QuantitySpans quantities;
     PartsBesideClocks parts_and_clocks;
     Amounts amounts;
-    // The times of the parse as (start, stash position), sorted: the times
-    // that start inside a range are read from here, not from every time of
-    // the stash.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> times_by_start;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
@@ -610,13 +606,11 @@ public:
     const QuantitySpans& quantities();
     PartsBesideClocks& parts_and_clocks();
     const Amounts& amounts();
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& times_by_start();
 
 private:
     bool quantities_read_ = false;
     bool parts_and_clocks_read_ = false;
     bool amounts_read_ = false;
-    bool times_by_start_read_ = false;
 };
 
 // The readings of one range while the checks run, and what the checks found
@@ -750,15 +744,15 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // a day of its own that states its clock time cannot occur with the word
 // either ("tomorrow evening at 10 am"), unless the word is read by another
 // time with a day of its own. Where the two cannot occur, the word is part
-// of what was said wrong: its range
-// goes to `impossible_word`, which the caller takes with the time's.
+// of what was said wrong: its range goes to `impossible_word`, which the
+// caller takes with the time's.
 bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word);
 // A time that ends in a clock time, where a longer time starting inside it
 // reads that clock time with the words after it in the other half of the
 // day ("tomorrow evening at 10" of "... at 10 in the morning", the two never
-// joined): the
-// clock time is said of both, and neither is what was said. The longer
-// time's range goes to `other`, which the caller takes with the time's.
+// joined): the clock time is said of both, and neither is what was said.
+// The longer time's range goes to `other`, which the caller takes with the
+// time's.
 bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts

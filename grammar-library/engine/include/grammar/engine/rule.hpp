@@ -358,10 +358,18 @@ struct QuantitySpans {
     // The length of the longest span: those that can hold a place are found
     // from its start less this.
     std::uint32_t longest = 0;
-    // Where the times of the parse start and end, by start: a word that
-    // starts one reading a whole measure after it ("à" of "à 9h") is that
-    // time's, no word joining two counts.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> times;
+    // Where the times of the parse start and end, with their stash
+    // positions, by start and then end: a word that starts one reading a
+    // whole measure after it ("à" of "à 9h") is that time's, no word joining
+    // two counts.
+    struct Time {
+        std::uint32_t start;
+        std::uint32_t end;
+        std::uint32_t position;
+        // The order of the list, in one number.
+        std::uint64_t key() const noexcept { return std::uint64_t{start} << 32 | end; }
+    };
+    std::vector<Time> times;
 };
 
 // The word a rule of one value and one word reads right beside values of
