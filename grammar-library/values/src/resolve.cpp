@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "grammar/time_constraints.hpp"
+#include "grammar/time_values.hpp"
 #include "grammar/walk_budget.hpp"
 
 namespace grammar {
@@ -28,11 +29,25 @@ ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context
     // weekdays" said on Thursday is Friday's, unless nothing else comes
     // ("today at 3pm"). The walk forward is short: a week of days at most
     // in the languages' own phrases.
+    //
+    // The midnight that ends a day ("end of day", "24 Uhr") is gone by once
+    // it has begun: said at 00:30, the end of the day is tonight's, not the
+    // midnight half an hour ago.
+    //
+    // When nothing after the reference comes, the first time found stands:
+    // the occurrences of a day that has gone by are all past, and which of
+    // them is meant does not change with how far back the day lies. "on
+    // 22 April at 9", said in November, is 9:00 as it is said in March or of
+    // another year.
+    const bool ends_a_day = ends_day(t);
+    const auto gone_by = [&](const Interval& i) {
+        return ends_a_day ? i.start <= context.reference.start : i.end_moment() <= context.reference.start;
+    };
     constexpr int kPastSkips = 64;
-    for (int i = 0; i < kPastSkips && found && found->end_moment() <= context.reference.start; ++i) {
-        std::optional<Interval> next = walker.forward.next();
-        if (!next) break;
-        found = next;
+    if (found && gone_by(*found)) {
+        const Interval first = *found;
+        for (int i = 0; i < kPastSkips && found && gone_by(*found); ++i) found = walker.forward.next();
+        if (!found || gone_by(*found)) found = first;
     }
     if (!found) found = walker.backward.next();
     if (!found) return resolved::None{};

@@ -231,13 +231,6 @@ ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr&
     return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
 }
 
-// A clock time at the 24th hour ("24 Uhr", twelve said of the night): the
-// midnight that ends a day.
-bool ends_day(const TimeValue& t) {
-    const auto* f = t.form.get_if<forms::TimeOfDay>();
-    return f != nullptr && f->value.full_hour == 24;
-}
-
 // On a day, the midnight that ends it falls on the next day: "heute um 24
 // Uhr" is tonight, not the midnight today began with.
 ConstraintPtr day_of_clock(const TimeValue& day, const TimeValue& clock) {
@@ -309,6 +302,11 @@ bool joins_two_spans(const TimeValue& a, const TimeValue& b) {
 }
 
 }  // namespace
+
+bool ends_day(const TimeValue& t) {
+    const auto* f = t.form.get_if<forms::TimeOfDay>();
+    return f != nullptr && f->value.full_hour == 24;
+}
 
 bool states_clock_hour(const TimeValue& t) {
     return !t.from_to && t.constraint && says<HourConstraint, HourMinuteConstraint>(*t.constraint);

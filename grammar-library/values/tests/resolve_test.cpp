@@ -138,6 +138,45 @@ TEST(Resolve, ASpanBeginsAtTheLastStartBeforeItsEnd) {
     });
 }
 
+TEST(Resolve, WhenEveryTimeFoundHasGoneByTheFirstStands) {
+    // 9 on the 12-hour clock of a day that has gone by: 9:00, however far
+    // back the day lies, as on a day to come. Skipping the past is for
+    // times that come again ("wednesday at 3pm" said on Wednesday evening).
+    const TimeValue nine = *make_hour(9, true);
+    const TimeValue five_to_six = time_span(*make_hour(5, true), *make_hour(6, true), false);
+    check({
+        {"22 April of this year, said in November", time_intersect(*make_year_month_day(2024, 4, 22), nine),
+         "UTC", "2024-11-07 14:00", "Time(2024-04-22 09:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"22 April of last year", time_intersect(*make_year_month_day(2023, 4, 22), nine), "UTC",
+         "2024-11-07 14:00", "Time(2023-04-22 09:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"22 April of next year", time_intersect(*make_year_month_day(2025, 4, 22), nine), "UTC",
+         "2024-11-07 14:00", "Time(2025-04-22 09:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"from 5 to 6 on a past date", time_intersect(*make_year_month_day(2024, 4, 22), five_to_six), "UTC",
+         "2024-11-07 14:00",
+         "Between(2024-04-22 05:00:00 +00:00, 2024-04-22 06:00:00 +00:00, Exact, latent: false)"},
+        {"today at 9, said at 10: the evening's is still to come", time_intersect(*cycle_nth(Grain::Day, 0), nine),
+         "UTC", "2024-11-07 10:00", "Time(2024-11-07 21:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"today at 9, said at 22: both gone, the first", time_intersect(*cycle_nth(Grain::Day, 0), nine), "UTC",
+         "2024-11-07 22:00", "Time(2024-11-07 09:00:00 +00:00, Hour, Exact, latent: false)"},
+    });
+}
+
+TEST(Resolve, TheMidnightEndingADayIsGoneByOnceItBegins) {
+    // Said at midnight or just after it, the end of the day is tonight's:
+    // the midnight that has just begun ended yesterday.
+    const TimeValue end_of_day = *make_hour(24, false);
+    check({
+        {"at midnight", end_of_day, "UTC", "2024-11-07 00:00",
+         "Time(2024-11-08 00:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"half an hour after midnight", end_of_day, "UTC", "2024-11-07 00:30",
+         "Time(2024-11-08 00:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"in the evening", end_of_day, "UTC", "2024-11-07 23:30",
+         "Time(2024-11-08 00:00:00 +00:00, Hour, Exact, latent: false)"},
+        {"midnight itself, said at midnight, is now", *make_hour(0, false), "UTC", "2024-11-07 00:00",
+         "Time(2024-11-07 00:00:00 +00:00, Hour, Exact, latent: false)"},
+    });
+}
+
 TEST(Resolve, AnIntersectionWalksTheCoarserGrainOnEqualPeriods) {
     // "6:45 tomorrow morning": tomorrow is counted from the reference, so the
     // walk goes over tomorrow morning and finds 6:45 inside it.

@@ -81,6 +81,9 @@ bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b);
 // Whether a time states an hour of the clock of its own, alone or with a
 // day ("six heures", "demain à 8h"), and is no span from one time to another.
 bool states_clock_hour(const TimeValue& t);
+// Whether a time is a clock time at the 24th hour ("end of day", "24 Uhr",
+// twelve said of the night): the midnight that ends a day.
+bool ends_day(const TimeValue& t);
 // From a to b; inclusive when asked or when both have grain Day. Form Empty,
 // no direction.
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive);
