@@ -1590,12 +1590,6 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         WalkBudget budget(kWordBesideWalkSteps);
         return clock_of(resolve_value(value.clone(), s.context));
     };
-    SmallVec<std::int64_t, 4> clocks;
-    for (const Candidate* c : g.readings) {
-        if (!clock_time(c->node->value.get_if<TimeValue>())) continue;
-        if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
-    }
-    if (clocks.size() == 0) return false;
     // In stash order.
     SmallVec<std::uint32_t, 8> inside;
     for (auto t = first; t != last; ++t) inside.push_back(t->position);
@@ -1614,9 +1608,20 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
             longer.push_back(&v);
         }
     }
+    const auto reads_own_clock = [&](const ParsedNode* v) {
+        return std::ranges::find(clock_starts, v->root_node->byte_range.start) != clock_starts.end();
+    };
+    if (std::ranges::none_of(longer, reads_own_clock)) return false;
+    // Resolving is the dear part, and side by side most ranges have no such
+    // longer time: the range's own clock times are resolved only now.
+    SmallVec<std::int64_t, 4> clocks;
+    for (const Candidate* c : g.readings) {
+        if (!clock_time(c->node->value.get_if<TimeValue>())) continue;
+        if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
+    }
+    if (clocks.size() == 0) return false;
     for (const ParsedNode* v : longer) {
-        const ByteRange r = v->root_node->byte_range;
-        if (std::ranges::find(clock_starts, r.start) == clock_starts.end()) continue;
+        if (!reads_own_clock(v)) continue;
         const auto clock = resolved_clock(v->value);
         if (!clock) continue;
         // The same clock time in the other half of the day: the words after
@@ -1624,7 +1629,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         // 6 月 2 日").
         constexpr std::int64_t kHalfDay = 43'200;
         if (std::ranges::any_of(clocks, [&](std::int64_t c) { return c != *clock && (c - *clock) % kHalfDay == 0; })) {
-            other = r;
+            other = v->root_node->byte_range;
             return true;
         }
     }

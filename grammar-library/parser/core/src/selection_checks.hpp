@@ -261,12 +261,11 @@ public:
             // that day or is not read, whatever a longer time holding the
             // part reads: that time may name no moment at all.
             for (const ByteRange& t : times_.near(range, kGap)) {
-                if (half_stated && only_meals(t)) continue;
+                // Whether a longer time reads the part apart goes over the
+                // times that hold it: asked last, of the few beside.
+                if (!beside(t) || !parts_.inside(t) || clocks_.inside(t) || (half_stated && only_meals(t))) continue;
                 const bool part_read_apart = read_apart_with(t, clocks_) && (own_day || !days_.inside(t));
-                if (beside(t) && parts_.inside(t) && !clocks_.inside(t) && !part_read_apart &&
-                    !days_apart(t, t, range)) {
-                    return true;
-                }
+                if (!part_read_apart && !days_apart(t, t, range)) return true;
             }
         }
         return false;
