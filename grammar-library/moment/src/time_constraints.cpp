@@ -326,6 +326,29 @@ std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end,
     return hours;
 }
 
+// The days of the month a span covers from a start on one day of the month
+// to an end on a later one of the same month ("from the 14th to the 16th of
+// June": 14 to 16), so that a day outside them is known to meet it nowhere
+// without walking the calendar. Every day for other ends: an end before the
+// start, or past the 28th, which some months lack, runs into another month.
+std::uint32_t span_days(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
+    constexpr std::uint32_t kEveryDay = 0x7FFFFFFF;
+    const CalendarFields from = start.fields();
+    const CalendarFields to = end.fields();
+    if (from.none || to.none || from.months != to.months || !std::has_single_bit(from.days) ||
+        !std::has_single_bit(to.days)) {
+        return kEveryDay;
+    }
+    const int first = std::countr_zero(from.days);
+    int last = std::countr_zero(to.days);
+    // An end of a whole day left out ends the span the day before.
+    if (!inclusive && end.grain() == Grain::Day) --last;
+    if (last < first || last >= 28) return kEveryDay;
+    std::uint32_t days = 0;
+    for (int day = first; day <= last; ++day) days |= std::uint32_t{1} << day;
+    return days;
+}
+
 // The weekdays a span covers from a start on one weekday to an end on
 // another ("Friday 18:00 to Monday 00:00": Friday to Sunday), so that a
 // weekday outside them is known to meet it nowhere without walking the
@@ -440,6 +463,7 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
     fields_ = holding_if(start->can_hold() && end->can_hold());
     fields_.hours = span_hours(*start, *end, inclusive);
     fields_.weekdays = span_weekdays(*start, *end, inclusive);
+    fields_.days = span_days(*start, *end, inclusive);
     keep_holding(fields_.can_hold());
     keep_weekdays(fields_.weekdays);
 }

@@ -691,5 +691,47 @@ TEST(StatedFields, ASpanFromOneWeekdayToAnotherCoversTheDaysBetween) {
     }
 }
 
+// A span from one day of the month to a later one of the same month
+// covers the days between: a day outside them ("the 21st" beside "June 14
+// to 16") meets it nowhere, known without walking every June to the end of
+// the calendar.
+TEST(StatedFields, ASpanFromOneDayOfTheMonthToALaterOneCoversTheDaysBetween) {
+    const auto day = [](std::uint32_t d) { return make<DayOfMonthConstraint>(d); };
+    const auto june = [](std::uint32_t d) { return make<MonthDayConstraint>(6u, d); };
+    const auto bits = [](std::uint32_t from, std::uint32_t to) {
+        std::uint32_t b = 0;
+        for (std::uint32_t d = from; d <= to; ++d) b |= std::uint32_t{1} << (d - 1);
+        return b;
+    };
+    constexpr std::uint32_t kEveryDay = 0x7FFFFFFF;
+    struct Case {
+        const char* what;
+        ConstraintPtr span;
+        std::uint32_t days;
+    };
+    const Case cases[] = {
+        {"the 14th to the 16th", make<SpanConstraint>(day(14), day(16), true), bits(14, 16)},
+        {"the 14th to the 16th, the end left out", make<SpanConstraint>(day(14), day(16), false), bits(14, 15)},
+        {"June 14 to June 16", make<SpanConstraint>(june(14), june(16), true), bits(14, 16)},
+        {"the 14th at 10 to the 16th at 12",
+         make<SpanConstraint>(make<IntersectionConstraint>(day(14), make<HourConstraint>(10u, false)),
+                              make<IntersectionConstraint>(day(16), make<HourConstraint>(12u, false)), false),
+         bits(14, 16)},
+        // Into another month: across its end, or to a day some months lack.
+        {"the 28th to the 3rd", make<SpanConstraint>(day(28), day(3), true), kEveryDay},
+        {"the 27th to the 31st", make<SpanConstraint>(day(27), day(31), true), kEveryDay},
+        {"June 14 to the 16th", make<SpanConstraint>(june(14), day(16), true), kEveryDay},
+        {"June 30 to July 2", make<SpanConstraint>(june(30), make<MonthDayConstraint>(7u, 2u), true), kEveryDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.span->fields().days, c.days);
+        for (std::uint32_t d = 1; d <= 31; ++d) {
+            const bool covered = (c.days >> (d - 1)) & 1u;
+            EXPECT_EQ(make<IntersectionConstraint>(c.span, day(d))->can_hold(), covered) << "day " << d;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace grammar
