@@ -1159,7 +1159,14 @@ bool puts_weekday_on_a_date(const TimeConstraint& c) {
     return constraint_is<DateOnWeekdayConstraint>(c);
 }
 
+bool reaches_weekday(const TimeConstraint& c) noexcept {
+    if (const auto* i = as_intersection(c)) return i->reaches_a_weekday();
+    return is_weekday(c) || constraint_is<WeekdayOfMonthDayConstraint>(c);
+}
+
 ConstraintPtr without_weekdays(const ConstraintPtr& c) {
+    // Most times hold no weekday: their tree is kept as it is, unwalked.
+    if (c && !reaches_weekday(*c)) return c;
     if (!c || is_weekday(*c)) return nullptr;
     if (const TimeConstraint& own = *c; constraint_is<WeekdayOfMonthDayConstraint>(own)) {
         return without_weekdays(static_cast<const WeekdayOfMonthDayConstraint&>(own).inner);

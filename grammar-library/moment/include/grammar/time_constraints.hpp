@@ -153,6 +153,12 @@ struct CycleConstraint final : TimeConstraint {
 
 // --- Combinators -----------------------------------------------------------
 
+// Whether a weekday is one of the constraint's operands through its
+// intersections, or the constraint is a weekday checked against a date:
+// what without_weekdays takes out. Asked of each operand of an intersection
+// once, when it is made.
+bool reaches_weekday(const TimeConstraint& c) noexcept;
+
 // The occurrences of the finer operand inside those of the coarser.
 struct IntersectionConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::Intersection;
@@ -162,12 +168,14 @@ struct IntersectionConstraint final : TimeConstraint {
           b(std::move(b)),
           fields_(this->a->fields() & this->b->fields()),
           grain_(finer_grain(this->a->grain(), this->b->grain())),
-          period_grain_(coarser_grain(this->a->grain(), this->b->grain())) {
+          period_grain_(coarser_grain(this->a->grain(), this->b->grain())),
+          reaches_weekday_(reaches_weekday(*this->a) || reaches_weekday(*this->b)) {
         keep_weekdays(fields_.weekdays);
         keep_holding(fields_.can_hold());
     }
     ConstraintPtr a;
     ConstraintPtr b;
+    bool reaches_a_weekday() const noexcept { return reaches_weekday_; }
     // Read once: asked of most times a parse looks at, through every
     // intersection they are made of.
     Grain grain() const override { return grain_; }
@@ -179,6 +187,7 @@ private:
     CalendarFields fields_;
     Grain grain_;
     Grain period_grain_;
+    bool reaches_weekday_;
 };
 
 // From each occurrence of start to the first occurrence of end from there
