@@ -744,8 +744,11 @@ GrammarResult<Dimension> DayOfMonth::of(std::int64_t day) const {
     return Dimension(is_latent ? latent(v) : v);
 }
 
+// The time after the day is said of that day: one the two cannot be said of
+// together ("il 21 alle 8" with the 8 as a year) is no reading of them.
 GrammarResult<Dimension> DayOfMonthAt::of(std::int64_t d, const TimeValue& t) {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
+    if (cannot_intersect(day, t)) return std::unexpected(rule_error());
     return Dimension(time_intersect(day, t));
 }
 
@@ -805,7 +808,9 @@ GrammarResult<Dimension> DayOfMonth::operator()(const Time& weekday, const Int& 
 
 GrammarResult<Dimension> DayOfMonthAt::of(const TimeValue& weekday, std::int64_t d, const TimeValue& t) {
     VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d)));
-    return Dimension(time_intersect(time_intersect(weekday, day), t));
+    const TimeValue on = time_intersect(weekday, day);
+    if (cannot_intersect(on, t)) return std::unexpected(rule_error());
+    return Dimension(time_intersect(on, t));
 }
 
 GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Int& d, const Time& t) const {

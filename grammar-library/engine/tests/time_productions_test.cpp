@@ -127,6 +127,7 @@ RuleSet time_kit_grammar() {
     const auto day_number = pred::integer_between(1, 31);
     add(b.rule("integer").text(R"((\d{1,4}))").produce(produce::digits_alone));
     add(b.rule("year").integer(pred::integer_between(1000, 2100)).produce(produce::year));
+    add(b.rule("year (latent)").integer(pred::integer_between(0, 99)).produce(produce::latent_year));
     add(b.rule("the <day>").text("the").integer(day_number).produce(produce::day_of_month));
     add(b.rule("after the <day>").text("after the").integer(day_number).produce(
         produce::open_interval(Bound::Start, Direction::After)));
@@ -235,6 +236,11 @@ TEST(TimeProductions, DaysOfTheMonthOpenAtATimeAndHeldToAYear) {
          "false)"},
     };
     expect_readings(cases);
+    // A bare number after "at" may be a year alone, but no time of the day
+    // named before it: "the 21 at 8" is no 21st of 2008.
+    for (const auto& r : time_readings("the 21 at 8", k2024)) {
+        EXPECT_FALSE(r.starts_with("the 21 at 8 = ")) << r;
+    }
     // A month comes back once a year: no second end of a span held to a year.
     for (const auto& r : time_readings("from the 15 to july 2025", k2024)) {
         EXPECT_FALSE(r.starts_with("from the 15 to july 2025 = ")) << r;

@@ -1146,6 +1146,12 @@ bool names_computed_day(const TimeConstraint& c) {
            constraint_is<NthAfterConstraint>(c) || constraint_is<LastOfConstraint>(c);
 }
 
+bool names_span_of_days(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) return names_span_of_days(*i->a) || names_span_of_days(*i->b);
+    constexpr std::uint32_t kEveryDay = 0x7FFFFFFF;
+    return constraint_is<SpanConstraint>(c) && c.fields().days != kEveryDay;
+}
+
 bool puts_weekday_on_computed_day(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) {
         return puts_weekday_on_computed_day(*i->a) || puts_weekday_on_computed_day(*i->b);

@@ -206,8 +206,9 @@ namespace {
 // without a month is placed by the weekday ("friday the 13th": this month's
 // when it is a Friday, else the next month's that is). A day the rules
 // computed ("sunday 3 weeks after 15 january", "monday the day after
-// christmas") is the one it names alone, kept only when it falls on the
-// weekday: the weekday moves no date to another year.
+// christmas"), or a span from one day of the month to another ("from 10 to
+// 12 May, on Friday"), is the one it names alone, kept only where the
+// weekday falls on it: the weekday moves no date to another year.
 ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr& b) {
     ConstraintPtr x = a;
     ConstraintPtr y = b;
@@ -224,7 +225,7 @@ ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr&
     if (!y) return x;
     if (const bool x_weekday = names_weekday_of_every_week(*x); x_weekday != names_weekday_of_every_week(*y)) {
         ConstraintPtr& day = x_weekday ? y : x;
-        if (names_computed_day(*day)) {
+        if (names_computed_day(*day) || names_span_of_days(*day)) {
             return std::make_shared<const DateOnWeekdayConstraint>(std::move(day), std::move(x_weekday ? x : y));
         }
     }

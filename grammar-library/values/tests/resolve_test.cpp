@@ -161,6 +161,18 @@ TEST(Resolve, WhenEveryTimeFoundHasGoneByTheFirstStands) {
     });
 }
 
+TEST(Resolve, AWeekdayBesideASpanOfDaysMovesItToNoOtherYear) {
+    // 10 to 12 May 2027 is Monday to Wednesday: the Wednesday is the 12th,
+    // and there is no Friday in it, though 10 to 12 May 2028 holds one.
+    const TimeValue may_10_to_12 = time_span(*make_month_day(5, 10), *make_month_day(5, 12), true);
+    check({
+        {"on Wednesday", time_intersect(may_10_to_12, *make_day_of_week(2)), "UTC", "2026-12-16 09:30",
+         "Time(2027-05-12 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"on Friday", time_intersect(may_10_to_12, *make_day_of_week(4)), "UTC", "2026-12-16 09:30", "None"},
+        {"the weekday first", time_intersect(*make_day_of_week(4), may_10_to_12), "UTC", "2026-12-16 09:30", "None"},
+    });
+}
+
 TEST(Resolve, TheMidnightEndingADayIsGoneByOnceItBegins) {
     // Said at midnight or just after it, the end of the day is tonight's:
     // the midnight that has just begun ended yesterday.

@@ -430,6 +430,10 @@ bool fixes_month(const TimeConstraint& c);
 // holiday of a movable date. A weekday beside it does not say which of its
 // occurrences is meant.
 bool names_computed_day(const TimeConstraint& c);
+// Whether an operand of the constraint's intersections is a span from one
+// day of the month to another ("from 10 to 12 May"): a weekday beside it
+// does not say which of its occurrences is meant either.
+bool names_span_of_days(const TimeConstraint& c);
 // Whether an operand of the constraint's intersections is a computed day
 // said with a weekday (a DateOnWeekdayConstraint of such a day): when it
 // resolves to nothing, the weekday and the day disagree, and neither is
