@@ -302,18 +302,53 @@ std::optional<ClockMinute> start_clock_minute(const TimeConstraint& c) {
     return std::nullopt;
 }
 
+// The minutes of the day at which a clock time's occurrences begin, with
+// the minutes each lasts: one, or two for an hour of the 12-hour clock;
+// none for another constraint.
+struct ClockMinutes {
+    std::array<ClockMinute, 2> at{};
+    std::size_t count = 0;
+};
+ClockMinutes clock_minutes(const TimeConstraint& c) {
+    ClockMinutes out;
+    if (auto one = single_clock_minute(c)) {
+        out.at[out.count++] = *one;
+        return out;
+    }
+    const auto twice = [&](std::uint32_t hour, int minute, int length) {
+        const int h = static_cast<int>(hour % 12) * 60 + minute;
+        out.at[out.count++] = ClockMinute{h, length};
+        out.at[out.count++] = ClockMinute{h + 12 * 60, length};
+    };
+    if (constraint_is<HourConstraint>(c)) {
+        twice(static_cast<const HourConstraint&>(c).hour, 0, 60);
+    } else if (constraint_is<HourMinuteConstraint>(c)) {
+        const auto& h = static_cast<const HourMinuteConstraint&>(c);
+        twice(h.hour, static_cast<int>(h.minute % 60), 1);
+    }
+    return out;
+}
+
 // The hours of the day a span covers from a start of one hour ("from 12",
 // "sunday at 10 pm") to a clock time, which comes within a day ("from 12 to
-// midnight": 12 to 23); every hour when the ends are not such times.
+// midnight": 12 to 23); every hour when the ends are not such times. The
+// start begins on its hour, and the span ends at the end's first occurrence
+// after it: of the two of a 12-hour end, the nearer ("from 2 pm to 4": 14
+// to 15).
 std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
     constexpr std::uint32_t kEveryHour = 0xFFFFFF;
     constexpr int kDay = 24 * 60;
     const auto s = start_clock_minute(start);
-    const auto e = single_clock_minute(end);
-    if (!s || !e) return kEveryHour;
-    const int stop = e->start + (inclusive ? e->length : 0);
-    const int length = static_cast<int>(civil::floor_mod(stop - s->start, kDay));
-    if (length == 0) return kEveryHour;
+    const ClockMinutes ends = clock_minutes(end);
+    if (!s || ends.count == 0) return kEveryHour;
+    int length = kDay;
+    for (std::size_t i = 0; i < ends.count; ++i) {
+        const ClockMinute& e = ends.at[i];
+        const int stop = e.start + (inclusive ? e.length : 0);
+        const int to_stop = static_cast<int>(civil::floor_mod(stop - s->start, kDay));
+        if (to_stop == 0) return kEveryHour;
+        length = std::min(length, to_stop);
+    }
     int hour = s->start / 60;
     const int last = ((s->start + length - 1) % kDay) / 60;
     if (hour == last && length > 60) return kEveryHour;

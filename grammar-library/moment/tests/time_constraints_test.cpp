@@ -332,6 +332,16 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
         {"the afternoon from sunday to 2", both(afternoon, span(sunday, hour(2, false))), true},
         {"the afternoon from 10 on the 12-hour clock to 2",
          both(afternoon, span(hour(10, true), hour(2, false))), true},
+        // An end on the 12-hour clock is the first of its two after the
+        // start: from 14:00 to 4 is to 16:00, not to 4:00 the next morning.
+        {"4 pm from 2 pm to 4", both(hour(16, false), span(hour(14, false), hour(4, true))), false},
+        {"3 pm from 2 pm to 4", both(hour(15, false), span(hour(14, false), hour(4, true))), true},
+        {"4 pm from 2 pm to 4, the end held", both(hour(16, false), make<SpanConstraint>(hour(14, false), hour(4, true), true)),
+         true},
+        {"3 am from 2 pm to 4", both(hour(3, false), span(hour(14, false), hour(4, true))), false},
+        {"9:15 from 9 to 9:30 on the 12-hour clock",
+         both(make<HourMinuteConstraint>(9u, 15u, false), span(hour(9, false), make<HourMinuteConstraint>(9u, 30u, true))),
+         true},
     };
     for (const auto& c : cases) EXPECT_EQ(c.constraint->can_hold(), c.holds) << c.what;
 }
