@@ -182,8 +182,7 @@ TEST(RankingModel, EachScorerKeepsItsOwnScores) {
     };
     const Model a = model_with(-1.7f);
     const Model b = model_with(-0.1f);
-    // More nodes than the first table holds: it grows while the scores are
-    // kept.
+    // Many trees, each scored by every scorer below.
     std::vector<NodeRef> trees;
     for (std::uint32_t i = 0; i < 400; ++i) trees.push_back(node(215, {leaf(7 + i % 5), leaf(1, 5)}, 5));
     const auto expect_model = [&](TreeScorer& scorer, const Model& m) {
@@ -203,8 +202,8 @@ TEST(RankingModel, EachScorerKeepsItsOwnScores) {
         expect_model(beside, a);
         expect_model(next, b);
     }
-    // A parse far larger than any sentence: the thread does not keep the
-    // room it took, and the next scorer starts afresh.
+    // A parse far larger than any sentence, then the first model again over
+    // trees the other scorers have read.
     std::vector<NodeRef> many;
     for (std::uint32_t i = 0; i < 9000; ++i) many.push_back(node(215, {leaf(7), leaf(1, 5)}, 5));
     {

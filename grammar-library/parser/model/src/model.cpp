@@ -284,16 +284,6 @@ float score_example(const Model& model, const RankingExample& example) {
     return score_node(model, example);
 }
 
-namespace {
-
-std::size_t memo_slot(const Node* node, std::size_t mask) {
-    // Nodes are at least 8-byte aligned: the low bits say nothing.
-    const auto bits = reinterpret_cast<std::uintptr_t>(node) >> 3;
-    return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 20) & mask;
-}
-
-}  // namespace
-
 // Per rule, its classes (index 0 true, 1 false); per feature of a rule's
 // classes, its log probabilities, in one open-addressing table of a power of
 // two entries, at most half full.
@@ -407,20 +397,11 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
 }
 
 TreeScorer::TreeScorer(const Model& model) : tables_(&model.tables.of(model)) {
-    Memo& memo = *memo_;
-    if (++memo.stamp == 0) {
-        // The stamps wrapped: no slot may look filled by this scorer.
-        std::fill(memo.slots.begin(), memo.slots.end(), MemoSlot{});
-        memo.stamp = 1;
-    }
-    stamp_ = memo.stamp;
-}
-
-void TreeScorer::Memo::release() {
-    // Not kept for the rest of the thread's life.
-    constexpr std::size_t kKeptSlots = std::size_t{1} << 14;
-    // A table at most half full grows to at most four slots a node.
-    if (slots.size() > kKeptSlots && slots.size() > 8 * used) std::vector<MemoSlot>().swap(slots);
+    // Nodes never leave their thread, so the thread's count of scorers
+    // tells its scorers apart; 0 marks a node no scorer has read.
+    thread_local std::uint32_t scorers = 0;
+    if (++scorers == 0) scorers = 1;
+    stamp_ = scorers;
 }
 
 float TreeScorer::score(const Node& root) {
@@ -428,37 +409,8 @@ float TreeScorer::score(const Node& root) {
     return subtree(root);
 }
 
-float* TreeScorer::memo_find(const Node* node) {
-    std::vector<MemoSlot>& memo = memo_->slots;
-    if (memo.empty()) return nullptr;
-    const std::size_t mask = memo.size() - 1;
-    for (std::size_t i = memo_slot(node, mask);; i = (i + 1) & mask) {
-        MemoSlot& slot = memo[i];
-        if (slot.stamp != stamp_) return nullptr;
-        if (slot.node == node) return &slot.value;
-    }
-}
-
-void TreeScorer::memo_add(const Node* node, float value) {
-    std::vector<MemoSlot>& memo = memo_->slots;
-    if (2 * (memo_count_ + 1) > memo.size()) {
-        // Room for the trees of an ordinary sentence from the start.
-        std::vector<MemoSlot> old(std::max<std::size_t>(512, 2 * memo.size()));
-        old.swap(memo);
-        memo_count_ = 0;
-        for (const MemoSlot& slot : old) {
-            if (slot.stamp == stamp_) memo_add(slot.node, slot.value);
-        }
-    }
-    const std::size_t mask = memo.size() - 1;
-    std::size_t i = memo_slot(node, mask);
-    while (memo[i].stamp == stamp_) i = (i + 1) & mask;
-    memo[i] = {node, value, stamp_};
-    ++memo_count_;
-}
-
 float TreeScorer::subtree(const Node& n) {
-    if (const float* known = memo_find(&n)) return *known;
+    if (n.scored_by_ == stamp_) return n.score_;
     const auto found = tables_->rules.find(n.rule_sym.id);
     float value = 0.0f;
     if (found != tables_->rules.end()) {
@@ -467,8 +419,8 @@ float TreeScorer::subtree(const Node& n) {
         if (rule.present[0]) {
             // The node's two features (ChildRules and ChildGrains differ,
             // so each counts once), each hashed once for both classes.
-            std::vector<std::uint32_t>& rules = memo_->rules;
-            std::vector<std::uint32_t>& grains = memo_->grains;
+            std::vector<std::uint32_t>& rules = features_->rules;
+            std::vector<std::uint32_t>& grains = features_->grains;
             rules.clear();
             grains.clear();
             for (const auto& child : n.children) {
@@ -495,7 +447,8 @@ float TreeScorer::subtree(const Node& n) {
         }
         for (const auto& child : n.children) value += subtree(*child);
     }
-    memo_add(&n, value);
+    n.scored_by_ = stamp_;
+    n.score_ = value;
     return value;
 }
 
