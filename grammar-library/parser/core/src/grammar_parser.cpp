@@ -1049,23 +1049,13 @@ private:
         });
     }
     bool counted(const Node& n) {
-        if (!times_read_) {
-            times_read_ = true;
-            if (const auto* times = s_.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
-                for (const std::uint32_t p : *times) times_.push_back(&s_.parse.stash.at(p));
-            }
-            std::ranges::sort(times_, {}, [](const ParsedNode* v) {
-                return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
-            });
-        }
-        const auto key = [](const ParsedNode* v) {
-            return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
-        };
-        const auto [from, to] =
-            std::ranges::equal_range(times_, std::pair(n.byte_range.start, n.byte_range.end), {}, key);
+        const auto& times = s_.quantities().times;
+        const std::uint64_t key = QuantitySpans::Time{n.byte_range.start, n.byte_range.end, 0}.key();
+        const auto [from, to] = std::ranges::equal_range(times, key, {}, &QuantitySpans::Time::key);
         for (auto v = from; v != to; ++v) {
-            if ((*v)->root_node.get() != &n) continue;
-            const TimeValue* t = (*v)->value.get_if<TimeValue>();
+            const ParsedNode& value = s_.parse.stash.at(v->position);
+            if (value.root_node.get() != &n) continue;
+            const TimeValue* t = value.value.get_if<TimeValue>();
             return t != nullptr && t->constraint && holds_count_from_origin(*t->constraint);
         }
         return false;
@@ -1074,8 +1064,6 @@ private:
     selection::SentenceChecks& s_;
     const TimeContext& context_;
     SelectionTrace* trace_;
-    bool times_read_ = false;
-    std::vector<const ParsedNode*> times_;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
     struct MetNowhere {
