@@ -425,9 +425,14 @@ struct Place {
     std::uint32_t rank;
     std::uint32_t index;
     bool same_span(const Place& o) const { return length == o.length && start == o.start; }
-    bool operator<(const Place& o) const {
-        return std::tie(length, start, rank, index) < std::tie(o.length, o.start, o.rank, o.index);
+    // By length, start, rank and index, compared as one number: a long
+    // line sorts many thousands of places, and a field-by-field compare
+    // branches on each.
+    unsigned __int128 key() const {
+        return static_cast<unsigned __int128>(std::uint64_t{length} << 32 | start) << 64 |
+               (std::uint64_t{rank} << 32 | index);
     }
+    bool operator<(const Place& o) const { return key() < o.key(); }
 };
 
 // The lists the selection of a sentence fills, kept by the thread (see
