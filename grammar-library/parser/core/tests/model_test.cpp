@@ -152,6 +152,8 @@ TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
     m.classifiers[1] = Classifier{only, std::nullopt};
     m.classifiers[2] = Classifier{std::nullopt, only};
     m.classifiers[215] = two_classes(-1.7f);
+    // A rule symbol far beyond those of any grammar is scored as well.
+    m.classifiers[70000] = two_classes(-0.4f);
     const NodeRef shared = node(215, {leaf(7), leaf(1, 5)}, 5);
     const NodeRef trees[] = {
         node(350, {leaf(349), shared}, 5),
@@ -160,6 +162,9 @@ TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
         node(1, {leaf(2)}),
         node(9, {shared}),
         shared,
+        node(70000, {shared, leaf(349)}),
+        node(70001, {shared}),
+        node(4000, {node(70000, {shared})}),
     };
     TreeScorer scorer(m);
     for (int round = 0; round < 2; ++round) {  // the second round reads the kept subtree scores

@@ -289,6 +289,8 @@ float score_example(const Model& model, const RankingExample& example) {
 // two entries, at most half full.
 struct ScoringTables::Built {
     struct Rule {
+        // A rule with a classifier (of any classes).
+        bool listed = false;
         bool present[2] = {false, false};
         float unk_probalog[2] = {0.0f, 0.0f};
         float class_probalog[2] = {0.0f, 0.0f};
@@ -302,7 +304,18 @@ struct ScoringTables::Built {
         bool present[2] = {false, false};  // an empty entry: neither
         float probalog[2] = {0.0f, 0.0f};
     };
-    std::unordered_map<std::uint32_t, Rule> rules;
+    // By rule symbol: a table indexed by the symbol for the symbols of a
+    // grammar, looked up once for every node scored; a map for any larger.
+    static constexpr std::uint32_t kIndexedRules = std::uint32_t{1} << 16;
+    std::vector<Rule> indexed_rules;
+    std::unordered_map<std::uint32_t, Rule> other_rules;
+    bool no_rules = true;
+    const Rule* rule(std::uint32_t id) const noexcept {
+        if (id < indexed_rules.size()) return indexed_rules[id].listed ? &indexed_rules[id] : nullptr;
+        if (other_rules.empty()) return nullptr;
+        const auto found = other_rules.find(id);
+        return found == other_rules.end() ? nullptr : &found->second;
+    }
     std::vector<Entry> entries;
     std::vector<std::uint32_t> items;
 
@@ -352,6 +365,7 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
     std::size_t features = 0;
     for (const auto& [rule, c] : model.classifiers) {
         Built::Rule r;
+        r.listed = true;
         for (int cls = 0; cls < 2; ++cls) {
             const auto& info = cls == 0 ? c.true_class : c.false_class;
             if (!info) continue;
@@ -360,7 +374,13 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
             r.class_probalog[cls] = info->class_probalog;
             features += info->feat_probalog.size();
         }
-        made->rules.emplace(rule, r);
+        if (rule < Built::kIndexedRules) {
+            if (rule >= made->indexed_rules.size()) made->indexed_rules.resize(std::size_t{rule} + 1);
+            made->indexed_rules[rule] = r;
+        } else {
+            made->other_rules.emplace(rule, r);
+        }
+        made->no_rules = false;
     }
     std::size_t size = 16;
     while (size < 2 * features) size *= 2;
@@ -405,16 +425,15 @@ TreeScorer::TreeScorer(const Model& model) : tables_(&model.tables.of(model)) {
 }
 
 float TreeScorer::score(const Node& root) {
-    if (tables_->rules.empty()) return 0.0f;
+    if (tables_->no_rules) return 0.0f;
     return subtree(root);
 }
 
 float TreeScorer::subtree(const Node& n) {
     if (n.scored_by_ == stamp_) return n.score_;
-    const auto found = tables_->rules.find(n.rule_sym.id);
     float value = 0.0f;
-    if (found != tables_->rules.end()) {
-        const ScoringTables::Built::Rule& rule = found->second;
+    if (const ScoringTables::Built::Rule* found = tables_->rule(n.rule_sym.id)) {
+        const ScoringTables::Built::Rule& rule = *found;
         value = -std::numeric_limits<float>::infinity();
         if (rule.present[0]) {
             // The node's two features (ChildRules and ChildGrains differ,
