@@ -425,9 +425,14 @@ struct Place {
     std::uint32_t rank;
     std::uint32_t index;
     bool same_span(const Place& o) const { return length == o.length && start == o.start; }
-    bool operator<(const Place& o) const {
-        return std::tie(length, start, rank, index) < std::tie(o.length, o.start, o.rank, o.index);
+    // By length, start, rank and index, compared as one number: a long
+    // line sorts many thousands of places, and a field-by-field compare
+    // branches on each.
+    unsigned __int128 key() const {
+        return static_cast<unsigned __int128>(std::uint64_t{length} << 32 | start) << 64 |
+               (std::uint64_t{rank} << 32 | index);
     }
+    bool operator<(const Place& o) const { return key() < o.key(); }
 };
 
 // The lists the selection of a sentence fills, kept by the thread (see
@@ -1049,23 +1054,13 @@ private:
         });
     }
     bool counted(const Node& n) {
-        if (!times_read_) {
-            times_read_ = true;
-            if (const auto* times = s_.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
-                for (const std::uint32_t p : *times) times_.push_back(&s_.parse.stash.at(p));
-            }
-            std::ranges::sort(times_, {}, [](const ParsedNode* v) {
-                return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
-            });
-        }
-        const auto key = [](const ParsedNode* v) {
-            return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
-        };
-        const auto [from, to] =
-            std::ranges::equal_range(times_, std::pair(n.byte_range.start, n.byte_range.end), {}, key);
+        const auto& times = s_.quantities().times;
+        const std::uint64_t key = QuantitySpans::Time{n.byte_range.start, n.byte_range.end, 0}.key();
+        const auto [from, to] = std::ranges::equal_range(times, key, {}, &QuantitySpans::Time::key);
         for (auto v = from; v != to; ++v) {
-            if ((*v)->root_node.get() != &n) continue;
-            const TimeValue* t = (*v)->value.get_if<TimeValue>();
+            const ParsedNode& value = s_.parse.stash.at(v->position);
+            if (value.root_node.get() != &n) continue;
+            const TimeValue* t = value.value.get_if<TimeValue>();
             return t != nullptr && t->constraint && holds_count_from_origin(*t->constraint);
         }
         return false;
@@ -1074,8 +1069,6 @@ private:
     selection::SentenceChecks& s_;
     const TimeContext& context_;
     SelectionTrace* trace_;
-    bool times_read_ = false;
-    std::vector<const ParsedNode*> times_;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
     struct MetNowhere {

@@ -368,10 +368,13 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const std::uint32_t at = position++;
         const DimensionKind kind = v.value.kind();
         if (kind == DimensionKind::Time) {
-            spans.times.push_back(QuantitySpans::Time{v.root_node->byte_range.start, v.root_node->byte_range.end, at});
+            // The stash's table of ranges: a long line's nodes lie all
+            // over memory, and this sweep meets every value.
+            const ByteRange r = stash.ranges()[at];
+            spans.times.push_back(QuantitySpans::Time{r.start, r.end, at});
         }
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
-        const ByteRange r = v.root_node->byte_range;
+        const ByteRange r = stash.ranges()[at];
         if (r.start >= r.end || r.end > text.size()) continue;
         const Decoded first_char = decode_at(text, r.start);
         const bool word = is_alphabetic(first_char.cp);
@@ -1155,26 +1158,28 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     lists.number_starts.reserve(count_of(DimensionKind::Number));
     lists.duration_starts.reserve(count_of(DimensionKind::Duration));
     lists.duration_ends.reserve(count_of(DimensionKind::Duration));
+    // Each value's range from the stash's table, not from its node.
+    const ByteRange* ranges = parse.stash.ranges();
     for (const ParsedNode& v : parse.stash.values()) {
+        const ByteRange r = *ranges++;
         if (v.value.kind() == DimensionKind::Time) {
             const TimeValue& t = *v.value.get_if<TimeValue>();
-            if (!t.direction) lists.bare_time_starts.push_back(v.root_node->byte_range.start);
+            if (!t.direction) lists.bare_time_starts.push_back(r.start);
             if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
-                lists.units_from_now.push_back(v.root_node->byte_range);
+                lists.units_from_now.push_back(r);
             }
-            const ByteRange r = v.root_node->byte_range;
             if (!t.latent && (t.form.kind() == FormKind::MonthDay || t.form.kind() == FormKind::YearMonthDay) &&
                 r.start < text.size() && text[r.start] >= '0' && text[r.start] <= '9') {
                 lists.month_days.push_back(r);
             }
         }
         if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
-            lists.unit_words.emplace_back(v.root_node->byte_range.start, cycle->grain);
+            lists.unit_words.emplace_back(r.start, cycle->grain);
         }
-        if (v.value.kind() == DimensionKind::Number) lists.number_starts.push_back(v.root_node->byte_range.start);
+        if (v.value.kind() == DimensionKind::Number) lists.number_starts.push_back(r.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
-        lists.duration_starts.push_back(v.root_node->byte_range.start);
-        lists.duration_ends.push_back(v.root_node->byte_range.end);
+        lists.duration_starts.push_back(r.start);
+        lists.duration_ends.push_back(r.end);
     }
     for (auto* offsets : {&lists.bare_time_starts, &lists.duration_starts, &lists.duration_ends, &lists.number_starts}) {
         sort_offsets(*offsets, lists.offset_bits);

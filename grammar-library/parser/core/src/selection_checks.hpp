@@ -292,21 +292,26 @@ public:
         if (ordinals == nullptr || ordinals->empty()) return;
         ranges_.reserve(ordinals->size());
         for (const std::uint32_t pos : *ordinals) ranges_.push_back(stash.at(pos).root_node->byte_range);
-        // Where each end's earliest time starts, looked up by end: a long
-        // text holds many ordinals and many times, and comparing each with
-        // each would cost their product.
-        const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-        if (times != nullptr) {
-            std::vector<ByteRange> time_ranges;
-            time_ranges.reserve(times->size());
-            for (const std::uint32_t pos : *times) time_ranges.push_back(stash.at(pos).root_node->byte_range);
-            std::ranges::sort(time_ranges, {}, [](const ByteRange& t) { return std::pair(t.end, t.start); });
-            std::erase_if(ranges_, [&](const ByteRange& r) {
-                const auto t = std::ranges::lower_bound(time_ranges, r.end, {}, &ByteRange::end);
-                return t != time_ranges.end() && t->end == r.end && t->start < r.start;
-            });
-        }
         std::ranges::sort(ranges_, {}, [](const ByteRange& r) { return std::pair(r.end, r.start); });
+        // An ordinal that a time starting before it ends with is that
+        // time's. The times are looked up among the ordinals by end, not
+        // sorted themselves: a long text holds many more times than
+        // ordinals, and comparing each with each would cost their product.
+        const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+        if (times == nullptr) return;
+        std::vector<bool> in_a_time(ranges_.size(), false);
+        for (const std::uint32_t pos : *times) {
+            const ByteRange t = stash.ranges()[pos];
+            for (auto r = std::ranges::lower_bound(ranges_, t.end, {}, &ByteRange::end);
+                 r != ranges_.end() && r->end == t.end; ++r) {
+                if (t.start < r->start) in_a_time[static_cast<std::size_t>(r - ranges_.begin())] = true;
+            }
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < ranges_.size(); ++i) {
+            if (!in_a_time[i]) ranges_[kept++] = ranges_[i];
+        }
+        ranges_.resize(kept);
     }
     // Whether an ordinal ends right before text[start, ..), white space
     // between, and starts before it.

@@ -152,6 +152,8 @@ TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
     m.classifiers[1] = Classifier{only, std::nullopt};
     m.classifiers[2] = Classifier{std::nullopt, only};
     m.classifiers[215] = two_classes(-1.7f);
+    // A rule symbol far beyond those of any grammar is scored as well.
+    m.classifiers[70000] = two_classes(-0.4f);
     const NodeRef shared = node(215, {leaf(7), leaf(1, 5)}, 5);
     const NodeRef trees[] = {
         node(350, {leaf(349), shared}, 5),
@@ -160,6 +162,9 @@ TEST(RankingModel, TreeScorerAgreesWithTheExamples) {
         node(1, {leaf(2)}),
         node(9, {shared}),
         shared,
+        node(70000, {shared, leaf(349)}),
+        node(70001, {shared}),
+        node(4000, {node(70000, {shared})}),
     };
     TreeScorer scorer(m);
     for (int round = 0; round < 2; ++round) {  // the second round reads the kept subtree scores
@@ -182,8 +187,7 @@ TEST(RankingModel, EachScorerKeepsItsOwnScores) {
     };
     const Model a = model_with(-1.7f);
     const Model b = model_with(-0.1f);
-    // More nodes than the first table holds: it grows while the scores are
-    // kept.
+    // Many trees, each scored by every scorer below.
     std::vector<NodeRef> trees;
     for (std::uint32_t i = 0; i < 400; ++i) trees.push_back(node(215, {leaf(7 + i % 5), leaf(1, 5)}, 5));
     const auto expect_model = [&](TreeScorer& scorer, const Model& m) {
@@ -203,8 +207,8 @@ TEST(RankingModel, EachScorerKeepsItsOwnScores) {
         expect_model(beside, a);
         expect_model(next, b);
     }
-    // A parse far larger than any sentence: the thread does not keep the
-    // room it took, and the next scorer starts afresh.
+    // A parse far larger than any sentence, then the first model again over
+    // trees the other scorers have read.
     std::vector<NodeRef> many;
     for (std::uint32_t i = 0; i < 9000; ++i) many.push_back(node(215, {leaf(7), leaf(1, 5)}, 5));
     {

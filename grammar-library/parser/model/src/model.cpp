@@ -284,21 +284,13 @@ float score_example(const Model& model, const RankingExample& example) {
     return score_node(model, example);
 }
 
-namespace {
-
-std::size_t memo_slot(const Node* node, std::size_t mask) {
-    // Nodes are at least 8-byte aligned: the low bits say nothing.
-    const auto bits = reinterpret_cast<std::uintptr_t>(node) >> 3;
-    return static_cast<std::size_t>(bits * 0x9E3779B97F4A7C15ull >> 20) & mask;
-}
-
-}  // namespace
-
 // Per rule, its classes (index 0 true, 1 false); per feature of a rule's
 // classes, its log probabilities, in one open-addressing table of a power of
 // two entries, at most half full.
 struct ScoringTables::Built {
     struct Rule {
+        // A rule with a classifier (of any classes).
+        bool listed = false;
         bool present[2] = {false, false};
         float unk_probalog[2] = {0.0f, 0.0f};
         float class_probalog[2] = {0.0f, 0.0f};
@@ -312,7 +304,18 @@ struct ScoringTables::Built {
         bool present[2] = {false, false};  // an empty entry: neither
         float probalog[2] = {0.0f, 0.0f};
     };
-    std::unordered_map<std::uint32_t, Rule> rules;
+    // By rule symbol: a table indexed by the symbol for the symbols of a
+    // grammar, looked up once for every node scored; a map for any larger.
+    static constexpr std::uint32_t kIndexedRules = std::uint32_t{1} << 16;
+    std::vector<Rule> indexed_rules;
+    std::unordered_map<std::uint32_t, Rule> other_rules;
+    bool no_rules = true;
+    const Rule* rule(std::uint32_t id) const noexcept {
+        if (id < indexed_rules.size()) return indexed_rules[id].listed ? &indexed_rules[id] : nullptr;
+        if (other_rules.empty()) return nullptr;
+        const auto found = other_rules.find(id);
+        return found == other_rules.end() ? nullptr : &found->second;
+    }
     std::vector<Entry> entries;
     std::vector<std::uint32_t> items;
 
@@ -362,6 +365,7 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
     std::size_t features = 0;
     for (const auto& [rule, c] : model.classifiers) {
         Built::Rule r;
+        r.listed = true;
         for (int cls = 0; cls < 2; ++cls) {
             const auto& info = cls == 0 ? c.true_class : c.false_class;
             if (!info) continue;
@@ -370,7 +374,13 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
             r.class_probalog[cls] = info->class_probalog;
             features += info->feat_probalog.size();
         }
-        made->rules.emplace(rule, r);
+        if (rule < Built::kIndexedRules) {
+            if (rule >= made->indexed_rules.size()) made->indexed_rules.resize(std::size_t{rule} + 1);
+            made->indexed_rules[rule] = r;
+        } else {
+            made->other_rules.emplace(rule, r);
+        }
+        made->no_rules = false;
     }
     std::size_t size = 16;
     while (size < 2 * features) size *= 2;
@@ -407,68 +417,29 @@ const ScoringTables::Built& ScoringTables::of(const Model& model) const {
 }
 
 TreeScorer::TreeScorer(const Model& model) : tables_(&model.tables.of(model)) {
-    Memo& memo = *memo_;
-    if (++memo.stamp == 0) {
-        // The stamps wrapped: no slot may look filled by this scorer.
-        std::fill(memo.slots.begin(), memo.slots.end(), MemoSlot{});
-        memo.stamp = 1;
-    }
-    stamp_ = memo.stamp;
-}
-
-void TreeScorer::Memo::release() {
-    // Not kept for the rest of the thread's life.
-    constexpr std::size_t kKeptSlots = std::size_t{1} << 14;
-    // A table at most half full grows to at most four slots a node.
-    if (slots.size() > kKeptSlots && slots.size() > 8 * used) std::vector<MemoSlot>().swap(slots);
+    // Nodes never leave their thread, so the thread's count of scorers
+    // tells its scorers apart; 0 marks a node no scorer has read.
+    thread_local std::uint32_t scorers = 0;
+    if (++scorers == 0) scorers = 1;
+    stamp_ = scorers;
 }
 
 float TreeScorer::score(const Node& root) {
-    if (tables_->rules.empty()) return 0.0f;
+    if (tables_->no_rules) return 0.0f;
     return subtree(root);
 }
 
-float* TreeScorer::memo_find(const Node* node) {
-    std::vector<MemoSlot>& memo = memo_->slots;
-    if (memo.empty()) return nullptr;
-    const std::size_t mask = memo.size() - 1;
-    for (std::size_t i = memo_slot(node, mask);; i = (i + 1) & mask) {
-        MemoSlot& slot = memo[i];
-        if (slot.stamp != stamp_) return nullptr;
-        if (slot.node == node) return &slot.value;
-    }
-}
-
-void TreeScorer::memo_add(const Node* node, float value) {
-    std::vector<MemoSlot>& memo = memo_->slots;
-    if (2 * (memo_count_ + 1) > memo.size()) {
-        // Room for the trees of an ordinary sentence from the start.
-        std::vector<MemoSlot> old(std::max<std::size_t>(512, 2 * memo.size()));
-        old.swap(memo);
-        memo_count_ = 0;
-        for (const MemoSlot& slot : old) {
-            if (slot.stamp == stamp_) memo_add(slot.node, slot.value);
-        }
-    }
-    const std::size_t mask = memo.size() - 1;
-    std::size_t i = memo_slot(node, mask);
-    while (memo[i].stamp == stamp_) i = (i + 1) & mask;
-    memo[i] = {node, value, stamp_};
-    ++memo_count_;
-}
-
 float TreeScorer::subtree(const Node& n) {
-    if (const float* known = memo_find(&n)) return *known;
-    const auto found = tables_->rules.find(n.rule_sym.id);
+    if (n.scored_by_ == stamp_) return n.score_;
     float value = 0.0f;
-    if (found != tables_->rules.end()) {
-        const ScoringTables::Built::Rule& rule = found->second;
+    if (const ScoringTables::Built::Rule* found = tables_->rule(n.rule_sym.id)) {
+        const ScoringTables::Built::Rule& rule = *found;
         value = -std::numeric_limits<float>::infinity();
         if (rule.present[0]) {
             // The node's two features (ChildRules and ChildGrains differ,
             // so each counts once), each hashed once for both classes.
-            std::vector<std::uint32_t>& rules = memo_->rules;
-            std::vector<std::uint32_t>& grains = memo_->grains;
+            std::vector<std::uint32_t>& rules = features_->rules;
+            std::vector<std::uint32_t>& grains = features_->grains;
             rules.clear();
             grains.clear();
             for (const auto& child : n.children) {
@@ -495,7 +466,8 @@ float TreeScorer::subtree(const Node& n) {
         }
         for (const auto& child : n.children) value += subtree(*child);
     }
-    memo_add(&n, value);
+    n.scored_by_ = stamp_;
+    n.score_ = value;
     return value;
 }
 

@@ -14,6 +14,7 @@
 namespace grammar {
 
 class Node;
+class TreeScorer;
 
 // Shared pointer to a node, counted without atomics.
 class NodeRef {
@@ -79,7 +80,14 @@ public:
 
 private:
     friend class NodeRef;
+    friend class TreeScorer;
     mutable std::uint32_t count_ = 0;
+    // The score of this node's tree by the scorer of stamp `scored_by_` on
+    // this thread (0: none). A tree's nodes are scored where they are read,
+    // instead of in a table by address: on a long line that table outgrows
+    // the caches, and every look-up missed.
+    mutable std::uint32_t scored_by_ = 0;
+    mutable float score_ = 0.0f;
 };
 
 inline NodeRef make_node_ref(Node* fresh) noexcept {

@@ -131,52 +131,30 @@ float score_class(const ClassInfo& info, std::span<const std::pair<const Feature
 float score_example(const Model& model, const RankingExample& example);
 
 // Scores the candidate trees of one parse. Candidate trees share their
-// subtrees, so the score of each node's subtree is kept (by address) for the
-// scorer's lifetime, which must not outlast the parse. score(root) equals
-// score_example(model, build_ranking_example(root)).
+// subtrees, so the score of each node's subtree is kept in the node for the
+// scorer's lifetime, under the scorer's stamp, unique on the thread: a
+// scorer made beside another, of another model, reads none of its scores.
+// score(root) equals score_example(model, build_ranking_example(root)).
 class TreeScorer {
 public:
     explicit TreeScorer(const Model& model);
     explicit TreeScorer(Model&&) = delete;
     TreeScorer(const TreeScorer&) = delete;
     TreeScorer& operator=(const TreeScorer&) = delete;
-    ~TreeScorer() { memo_->used = memo_count_; }
     float score(const Node& root);
 
-    struct MemoSlot {
-        const Node* node = nullptr;
-        float value = 0.0f;
-        // The scorer that filled it; a slot of another is free.
-        std::uint32_t stamp = 0;
-    };
-    struct Memo {
-        std::vector<MemoSlot> slots;
-        // The last scorer's stamp.
-        std::uint32_t stamp = 0;
+    struct Features {
         // The features of the node being scored.
         std::vector<std::uint32_t> rules;
         std::vector<std::uint32_t> grains;
-        // The nodes the last scorer memorised.
-        std::size_t used = 0;
-        // Drops the slots an unusually large parse needed, unless the last
-        // scorer needed much of them.
-        void release();
+        void release() {}
     };
 
 private:
     float subtree(const Node& node);
-    // The memo: open addressing on the node's address, a power-of-two
-    // number of slots kept at most half full. The slots are the thread's,
-    // kept from one scorer to the next: the selection of each sentence makes
-    // one, and allocating and clearing a table for each cost more than the
-    // lookups in it. A scorer made while another is alive on the thread
-    // keeps slots of its own.
-    float* memo_find(const Node* node);
-    void memo_add(const Node* node, float value);
 
-    ThreadKept<Memo> memo_;
+    ThreadKept<Features> features_;
     std::uint32_t stamp_ = 1;
-    std::size_t memo_count_ = 0;
     const ScoringTables::Built* tables_ = nullptr;
 };
 
