@@ -13,6 +13,8 @@
 //   AdjacentOwnDays/<language>/<n>, AdjacentOwnDaysApart: the same with
 //     times that each name their own day or need none ("yesterday
 //     afternoon", "next week").
+//   AdjacentDaySpans/<language>/<n>, AdjacentDaySpansApart: the same with a
+//     span of days of a month between a dated clock time and a weekday's.
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
 //     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
@@ -149,6 +151,23 @@ constexpr Sets kOwnDays = {{
     {"어제 오후", "오늘 밤", "5월 9일", "다음 주"},
 }};
 
+// Four times of each language: a day of the month at a clock time, a span
+// of days of a month, a weekday at a clock time and a day counted from now.
+// A span of days said beside another day meets it nowhere, which only its
+// days tell without walking the calendar; the clock time between the first
+// two may be read with either.
+constexpr Sets kDaySpans = {{
+    {"am 21. um 8 Uhr", "vom 10. bis 12. Mai", "am Freitag um 18 Uhr", "übermorgen"},
+    {"on the 21st at 8", "from 10 to 12 May", "on Friday at 6 pm", "the day after tomorrow"},
+    {"el 21 a las 8", "del 10 al 12 de mayo", "el viernes a las 6 de la tarde", "pasado mañana"},
+    {"le 21 à 8h", "du 10 au 12 mai", "vendredi à 18h", "après-demain"},
+    {"il 21 alle 8", "maggio dal 10 al 12", "venerdì alle 18", "dopodomani"},
+    {"no dia 21 às 8h", "de 10 de maio a 12 de maio", "na sexta-feira às 18h", "depois de amanhã"},
+    {"no dia 21 às 8h", "de 10 de maio a 12 de maio", "na sexta às 18h", "depois de amanhã"},
+    {"21 日 の 8 時", "5 月 10 日 から 12 日 まで", "金曜日 の 午後 6 時", "明後日"},
+    {"21일 8시", "5월 10일부터 12일까지", "금요일 오후 6시", "모레"},
+}};
+
 void adjacent(benchmark::State& state, const Sets& sets, std::string_view between) {
     const auto language = static_cast<std::size_t>(state.range(0));
     const auto* parser = vokra::bench::builtin_parser(grammar::kLanguageCodes[language].language);
@@ -194,6 +213,8 @@ void BM_AdjacentCountedTimesApart(benchmark::State& s) { adjacent(s, kCountedBes
 
 void BM_AdjacentOwnDays(benchmark::State& s) { adjacent(s, kOwnDays, " "); }
 void BM_AdjacentOwnDaysApart(benchmark::State& s) { adjacent(s, kOwnDays, full_stop(s)); }
+void BM_AdjacentDaySpans(benchmark::State& s) { adjacent(s, kDaySpans, " "); }
+void BM_AdjacentDaySpansApart(benchmark::State& s) { adjacent(s, kDaySpans, full_stop(s)); }
 
 void every_language(benchmark::internal::Benchmark* b) {
     for (std::size_t l = 0; l < kDates.size(); ++l) {
@@ -341,6 +362,8 @@ BENCHMARK(BM_AdjacentCountedTimes)->Apply(every_language)->Unit(benchmark::kMicr
 BENCHMARK(BM_AdjacentCountedTimesApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentOwnDays)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentOwnDaysApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentDaySpans)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentDaySpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -363,15 +363,18 @@ std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end,
 
 // The days of the month a span covers from a start on one day of the month
 // to an end on a later one of the same month ("from the 14th to the 16th of
-// June": 14 to 16), so that a day outside them is known to meet it nowhere
+// June", "from 14 June to the 16th": 14 to 16), so that a day outside them is known to meet it nowhere
 // without walking the calendar. Every day for other ends: an end before the
 // start, or past the 28th, which some months lack, runs into another month.
 std::uint32_t span_days(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
     constexpr std::uint32_t kEveryDay = 0x7FFFFFFF;
     const CalendarFields from = start.fields();
     const CalendarFields to = end.fields();
-    if (from.none || to.none || from.months != to.months || !std::has_single_bit(from.days) ||
-        !std::has_single_bit(to.days)) {
+    // An end with no month of its own ("from 10 May to the 12th") is the
+    // start's month's when it comes later in the month.
+    constexpr std::uint16_t kEveryMonth = 0xFFF;
+    if (from.none || to.none || (to.months != from.months && to.months != kEveryMonth) ||
+        !std::has_single_bit(from.days) || !std::has_single_bit(to.days)) {
         return kEveryDay;
     }
     const int first = std::countr_zero(from.days);

@@ -730,7 +730,9 @@ TEST(StatedFields, ASpanFromOneDayOfTheMonthToALaterOneCoversTheDaysBetween) {
         // Into another month: across its end, or to a day some months lack.
         {"the 28th to the 3rd", make<SpanConstraint>(day(28), day(3), true), kEveryDay},
         {"the 27th to the 31st", make<SpanConstraint>(day(27), day(31), true), kEveryDay},
-        {"June 14 to the 16th", make<SpanConstraint>(june(14), day(16), true), kEveryDay},
+        {"June 14 to the 16th", make<SpanConstraint>(june(14), day(16), true), bits(14, 16)},
+        {"the 14th to June 16", make<SpanConstraint>(day(14), june(16), true), kEveryDay},
+        {"June 16 to the 14th", make<SpanConstraint>(june(16), day(14), true), kEveryDay},
         {"June 30 to July 2", make<SpanConstraint>(june(30), make<MonthDayConstraint>(7u, 2u), true), kEveryDay},
     };
     for (const Case& c : cases) {
