@@ -1579,8 +1579,11 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     const auto first = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start);
     const auto last = std::ranges::lower_bound(first, times.end(), range.end, {}, &QuantitySpans::Time::start);
     if (std::none_of(first, last, [&](const QuantitySpans::Time& t) { return t.end > range.end; })) return false;
+    // A span of hours starts at a clock time ("from 6 to 8" of "from 6 to 8
+    // pm"), which the words after it move as they move an hour.
     const auto clock_time = [](const TimeValue* t) {
-        return t != nullptr && !t->latent && t->can_hold() && !t->direction && states_clock_hour(*t);
+        return t != nullptr && !t->latent && t->can_hold() && !t->direction &&
+               (states_clock_hour(*t) || (t->from_to && t->constraint && t->constraint->grain() > Grain::Day));
     };
     // The longer time is the clock time and the words that change its hour,
     // no day: one that reads a day after the clock time ("5 時 日曜日")
