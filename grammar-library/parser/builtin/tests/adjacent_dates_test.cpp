@@ -508,6 +508,10 @@ TEST(AdjacentDates, ThisReadsItsOwnPartOfTheDayOnly) {
         {Language::EN, "UTC", {"this afternoon", "on July 9th"}},
         {Language::EN, "UTC", {"this afternoon", "tomorrow"}},
         {Language::FR, "Europe/Paris", {"ce soir", "vendredi prochain"}},
+        // The part's name is a word that changes a clock time said before
+        // it ("sept et demie après-midi"): read with "cet", it changes no
+        // time after it.
+        {Language::FR, "Europe/Paris", {"cet après-midi", "dans cinq jours"}},
         {Language::ES, "Europe/Madrid", {"esta tarde", "pasado mañana"}},
         {Language::ES, "Europe/Madrid", {"esta noche", "el viernes que viene"}},
         {Language::IT, "Europe/Rome", {"questa sera", "dopodomani"}},

@@ -661,7 +661,7 @@ struct RangeGroup {
     // Read once the readings that are no time are dropped (has_time, the
     // words), once they are ranked (has_number), and before each reading
     // is checked (what the checks of a reading ask of the range).
-    void read(const SentenceChecks& s);
+    void read(SentenceChecks& s);
     void read_ranked();
     void read_for_readings(SentenceChecks& s);
 };
