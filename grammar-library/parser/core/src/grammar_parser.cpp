@@ -616,7 +616,7 @@ public:
             std::optional<ByteRange> b = a ? sound(second, objects, Beyond::No) : std::nullopt;
             if (!a || !b) {
                 a = sound(first, objects, Beyond::Before);
-                b = sound(second, objects, Beyond::After);
+                b = a || one_wrong == OneWrong::Taken ? sound(second, objects, Beyond::After) : std::nullopt;
             }
             // A side the check finds wrong holds the words it refused: they
             // are taken, and the other side is read as it is alone ("in three
@@ -712,6 +712,8 @@ private:
                 sound_pieces += r.has_value();
                 found_.push_back(r.value_or(pieces_[i]));
                 found_sound_.push_back(r.has_value());
+                // Where one found wrong refuses them all, the others are not asked.
+                if (!r && one_wrong == OneWrong::Refuses) break;
             }
             return sound_pieces;
         };

@@ -1624,12 +1624,6 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         WalkBudget budget(kWordBesideWalkSteps);
         return clock_of(resolve_value(value.clone(), s.context));
     };
-    SmallVec<std::int64_t, 4> clocks;
-    for (const Candidate* c : g.readings) {
-        if (!clock_time(c->node->value.get_if<TimeValue>())) continue;
-        if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
-    }
-    if (clocks.size() == 0) return false;
     // In stash order.
     SmallVec<std::uint32_t, 8> inside;
     for (auto t = first; t != last; ++t) inside.push_back(t->position);
@@ -1648,9 +1642,21 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
             longer.push_back(&v);
         }
     }
+    const auto starts_a_clock = [&](const ParsedNode* v) {
+        return std::ranges::find(clock_starts, v->root_node->byte_range.start) != clock_starts.end();
+    };
+    // The range's clock times are resolved only where such a longer time
+    // stands: most ranges have none.
+    if (std::ranges::none_of(longer, starts_a_clock)) return false;
+    SmallVec<std::int64_t, 4> clocks;
+    for (const Candidate* c : g.readings) {
+        if (!clock_time(c->node->value.get_if<TimeValue>())) continue;
+        if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
+    }
+    if (clocks.size() == 0) return false;
     for (const ParsedNode* v : longer) {
         const ByteRange r = v->root_node->byte_range;
-        if (std::ranges::find(clock_starts, r.start) == clock_starts.end()) continue;
+        if (!starts_a_clock(v)) continue;
         const auto clock = resolved_clock(v->value);
         if (!clock) continue;
         // The same clock time in the other half of the day: the words after
