@@ -1240,8 +1240,11 @@ void RangeGroup::read(SentenceChecks& s) {
         const QuantitySpans::Time word{w.start, w.end, 0};
         if (!std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key)) return false;
         // The times that may hold the word start between the range's edge
-        // on the word's side and the word.
-        const std::uint32_t from = w.start >= range.end ? range.end : 0;
+        // on the word's side and the word; a time of one form is a few
+        // words, and a long text holds many times before the word.
+        constexpr std::uint32_t kOneFormReach = 64;
+        const std::uint32_t from =
+            w.start >= range.end ? range.end : (w.start > kOneFormReach ? w.start - kOneFormReach : 0);
         for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
              t != times.end() && t->start <= w.start; ++t) {
             const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
