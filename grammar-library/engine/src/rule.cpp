@@ -997,8 +997,8 @@ bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint
     return after - end <= 3 && !starts_a_date;
 }
 
-RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start,
-                                                  std::uint32_t end) const {
+RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,
+                                                  std::vector<ByteRange>* beside_words) const {
     if (joined_to_unread_digits(text, start, end)) return TimeWords::Unread;
     if (!time_changing_words_ || end > text.size() || start > end) return TimeWords::None;
     // Asked of every time a sentence reports: only the places a word could
@@ -1010,6 +1010,7 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
     const std::uint32_t behind = skip_white_space(text, end);
     const auto ascii_letter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
     TimeWords found = TimeWords::None;
+    bool unread = false;
     // Most bytes of the stretch start no word: the loop over them reads the
     // byte and its entry only.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -1037,11 +1038,16 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
             const bool beside = !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
                                                            : w.end > start || whitespace_only_between_offsets(w.end, start, text));
             if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) continue;
-            if (beside) return TimeWords::Unread;
+            if (beside && beside_words == nullptr) return TimeWords::Unread;
+            if (beside) {
+                beside_words->push_back(w);
+                unread = true;
+                continue;
+            }
             found = TimeWords::Read;
         }
     }
-    return found;
+    return unread ? TimeWords::Unread : found;
 }
 
 namespace {

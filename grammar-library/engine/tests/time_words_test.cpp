@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "grammar/engine/rule.hpp"
 
@@ -64,6 +65,34 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
         {"at 10:15", 3, 8, TimeWords::None},
     };
     expect_places(kWords, cases);
+}
+
+// Asked for them, every word beside the time is given, on both sides, and
+// none inside it: the first found does not hide the others.
+TEST(TimeChangingWords, EveryWordBesideIsGiven) {
+    constexpr std::string_view kWords[] = {"nachts", "heute morgen", "p.m."};
+    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(words_whole, words_whole);
+    ASSERT_TRUE(b.set_time_changing_words(kWords));
+    const RuleSet rules = std::move(b).build();
+    struct Case {
+        const char* text;
+        std::uint32_t start, end;
+        TimeWords where;
+        std::vector<ByteRange> beside;
+    };
+    const Case cases[] = {
+        {"heute morgen um 7 p.m. nachts", 13, 17, TimeWords::Unread, {{0, 12}, {18, 22}}},
+        {"heute morgen um 7 p.m.", 0, 17, TimeWords::Unread, {{18, 22}}},
+        {"um 7 p.m.", 0, 9, TimeWords::Read, {}},
+        {"um 7 und nachts", 0, 4, TimeWords::None, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ByteRange> beside;
+        const TimeWords where = rules.time_changing_words_at(c.text, c.start, c.end, &beside);
+        EXPECT_EQ(where, c.where) << c.text;
+        EXPECT_EQ(beside, c.beside) << c.text;
+    }
 }
 
 // Words that share their first byte, and words that start beyond ASCII,

@@ -278,8 +278,10 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
         {fr, "lundi à 7h l'année prochaine demain matin de 15h à 17h",
          {"lundi à 7h l'année prochaine = Time(2027-01-04 07:00:00 +01:00, Hour, Exact, latent: false)"}},
         // "demain matin à sept heures" is one time, and "à sept heures le
-        // 21 juin" another: neither is guessed.
-        {fr, "demain matin à sept heures et demie le 21 juin ce week-end", {}},
+        // 21 juin" another: neither is guessed, and the weekend after them,
+        // in neither, is read.
+        {fr, "demain matin à sept heures et demie le 21 juin ce week-end",
+         {"ce week-end = Between(2026-12-18 18:00:00 +01:00, 2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
         // The clock time may be the day's before it or the date's after it:
         // the date is read without it.
         {de, "heute Nachmittag übermorgen um 8 Uhr am 3. März",
@@ -287,6 +289,49 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
     };
     for (const Case& c : cases) {
         auto got = testing::extracted(c.run.language, c.sentence, OutputKind::Time, kReference, c.run.zone);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.reported) << c.sentence;
+    }
+}
+
+// A part of the day said with its day, beside a clock time or a span of the
+// other half of the day that the rules did not read with it ("Saturday
+// morning | from 6 to 8 pm"): which was meant is not known, so neither is
+// read, nor a piece of either (the span without its "pm", the part without
+// the clock time said after it, the clock time as today's without the day
+// said before it). A time beside them that takes no part in it is read as
+// it is alone.
+TEST(AdjacentDates, APartAndAClockOfTheOtherHalfTakeNoOtherTimeWithThem) {
+    struct Case {
+        Language language;
+        const char* sentence;
+        std::vector<std::string> reported;
+    };
+    const std::string in_five_days = " = Time(2026-12-21 00:00:00 +00:00, Day, Exact, latent: false)";
+    const Case cases[] = {
+        {Language::EN, "in five days the day after tomorrow morning from 6 to 8 pm", {"in five days" + in_five_days}},
+        {Language::FR, "dans cinq jours samedi matin de 18h à 20h", {"dans cinq jours" + in_five_days}},
+        {Language::ES, "dentro de cinco días el sábado por la mañana de 6 a 8 de la tarde",
+         {"dentro de cinco días" + in_five_days}},
+        {Language::IT, "tra cinque giorni sabato mattina dalle 18 alle 20", {"tra cinque giorni" + in_five_days}},
+        // Japanese reads "5 日 後 土曜日" as one time (the Saturday five days
+        // on): the offset takes part in the join that is refused.
+        {Language::JA, "5 日 後 土曜日 の 朝 午後 6 時 から 8 時 まで", {}},
+        {Language::KO, "5일 후 토요일 아침 오후 6시부터 8시까지", {"5일 후" + in_five_days}},
+        {Language::EN, "the day after tomorrow morning from 6 to 8 pm", {}},
+        {Language::ES, "el sábado por la mañana de 6 a 8 de la tarde", {}},
+        {Language::DE, "am Samstagmorgen von 18 bis 20 Uhr", {}},
+        {Language::PT_PT, "sábado de manhã das 18h às 20h", {}},
+        {Language::PT_BR, "sábado de manhã das 18h às 20h", {}},
+        // The half of the day said as the clock time's word: the day said
+        // before is not dropped, nor the clock time said after.
+        {Language::JA, "明後日の朝午後6時", {}},
+        {Language::JA, "来週 土曜日 の 夜 午前 7 時", {}},
+        {Language::KO, "모레 아침 오후 6시", {}},
+        {Language::KO, "다음 주 토요일 저녁 오전 7시", {}},
+    };
+    for (const Case& c : cases) {
+        auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kReference, "UTC");
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.reported) << c.sentence;
     }
@@ -465,6 +510,10 @@ TEST(AdjacentDates, ThisReadsItsOwnPartOfTheDayOnly) {
         {Language::EN, "UTC", {"this afternoon", "on July 9th"}},
         {Language::EN, "UTC", {"this afternoon", "tomorrow"}},
         {Language::FR, "Europe/Paris", {"ce soir", "vendredi prochain"}},
+        // The part's name is a word that changes a clock time said before
+        // it ("sept et demie après-midi"): read with "cet", it changes no
+        // time after it.
+        {Language::FR, "Europe/Paris", {"cet après-midi", "dans cinq jours"}},
         {Language::ES, "Europe/Madrid", {"esta tarde", "pasado mañana"}},
         {Language::ES, "Europe/Madrid", {"esta noche", "el viernes que viene"}},
         {Language::IT, "Europe/Rome", {"questa sera", "dopodomani"}},
@@ -503,6 +552,20 @@ TEST(AdjacentDates, TimesSideBySideAreReadAsAloneOrAsTheirJoinAlone) {
         {Language::PT_BR, true,
          {"daqui a cinco dias", "dentro de 45 minutos", "daqui a duas semanas", "dentro de quatro horas"}},
         {Language::KO, true, {"5일 후", "45분 후", "2주 후", "4시간 후"}},
+        // A part of the day said with its day, a clock time or a span of
+        // the other half, a stretch from now and a month: the part and the
+        // clock time refuse each other where they meet, and take nothing
+        // else with them.
+        {Language::EN, false, {"on Sunday morning", "from 7 to 9 pm", "in six days", "next month"}},
+        {Language::FR, false, {"dimanche matin", "de 19h à 21h", "dans six jours", "le mois prochain"}},
+        {Language::DE, false, {"am Sonntagmorgen", "von 19 bis 21 Uhr", "in sechs Tagen", "nächsten Monat"}},
+        {Language::ES, false,
+         {"el domingo por la mañana", "de 7 a 9 de la noche", "dentro de seis días", "el mes que viene"}},
+        {Language::IT, false, {"domenica mattina", "dalle 19 alle 21", "tra sei giorni", "il mese prossimo"}},
+        {Language::PT_PT, false, {"sexta-feira", "das 19h às 21h", "daqui a seis dias", "no dia 5 de outubro às 18h"}},
+        {Language::PT_BR, false, {"sexta-feira", "das 19h às 21h", "daqui a seis dias", "no dia 5 de outubro às 18h"}},
+        {Language::JA, false, {"日曜日 の 朝", "午後 7 時", "6 日 後", "来月"}},
+        {Language::KO, false, {"일요일 아침", "오후 7시", "6일 후", "다음 달"}},
         {Language::EN, false,
          {"on Friday evening", "next week", "on the 9th of May", "the day before yesterday", "tonight", "last Monday",
           "on October 5th at 6 pm", "yesterday afternoon"}},

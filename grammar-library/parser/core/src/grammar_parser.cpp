@@ -508,17 +508,86 @@ void sorted_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>
     std::ranges::sort(out);
 }
 
+// Whether a reading joins two times said side by side, nothing but white
+// space between, each counted from now: asked by the resolution of a
+// reading and by the splits of a range into times said apart.
+class CountedSideBySide {
+public:
+    explicit CountedSideBySide(const selection::SentenceChecks& s) : s_(s) {}
+
+    // Whether the reading joins two times said side by side, nothing but
+    // white space between, each counted from now ("next month | tomorrow
+    // morning", "heute Nachmittag | übermorgen"): each names its own moment,
+    // and joined, one would be counted from the other. A word that links them
+    // ("3日後の来週") reads one from the other as said.
+    bool operator()(const Candidate& c) { return counted_side_by_side(*c.node->root_node); }
+
+private:
+    // Of the join a node makes, or one it is made of ("le mois prochain
+    // demain" of "le mois prochain demain matin").
+    bool counted_side_by_side(const Node& n) {
+        if (n.children.size() == 2) {
+            const Node& a = *n.children[0];
+            const Node& b = *n.children[1];
+            if (whitespace_only_between_offsets(a.byte_range.end, b.byte_range.start, s_.text) && counted(a) &&
+                counted(b)) {
+                return true;
+            }
+        }
+        return std::ranges::any_of(n.children, [&](const NodeRef& child) {
+            return !child->children.empty() && counted_side_by_side(*child);
+        });
+    }
+    bool counted(const Node& n) {
+        if (!times_read_) {
+            times_read_ = true;
+            if (const auto* times = s_.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
+                for (const std::uint32_t p : *times) times_.push_back(&s_.parse.stash.at(p));
+            }
+            std::ranges::sort(times_, {}, [](const ParsedNode* v) {
+                return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
+            });
+        }
+        const auto key = [](const ParsedNode* v) {
+            return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
+        };
+        const auto [from, to] =
+            std::ranges::equal_range(times_, std::pair(n.byte_range.start, n.byte_range.end), {}, key);
+        for (auto v = from; v != to; ++v) {
+            if ((*v)->root_node.get() != &n) continue;
+            const TimeValue* t = (*v)->value.get_if<TimeValue>();
+            return t != nullptr && t->constraint && holds_count_from_origin(*t->constraint);
+        }
+        return false;
+    }
+
+    const selection::SentenceChecks& s_;
+    bool times_read_ = false;
+    std::vector<const ParsedNode*> times_;
+};
+
+// What the split of a refused range into times said apart does with a time
+// the check finds wrong where another is not: a word beside the range that
+// the rules did not read may change the whole join ("early | in the day
+// Wednesday"), so the join refuses them all; a part of the day and a clock
+// time of neighbours that the rules did not read together are two of its
+// times, and the others are read alone.
+enum class OneWrong { Refuses, Taken };
+
 // The sides of the ranges refused whose readings join times said apart
 // ("on Friday at 10 am tomorrow" before "evening"). Where the check that
 // refused such a range finds nothing wrong with either of two complete times
 // said one after the other that make it, the check found the join wrong,
 // not the words: they are not taken, and the two are left to be read alone.
+// Where it finds one of them wrong and not the other, the words it refused
+// are that one's: it is left to the check, and the other is read alone.
 // A range that reads words of the refused range across its sides ("at 10 am
 // tomorrow evening") joins a piece of one time to the other.
 class SidesApart {
 public:
-    SidesApart(std::span<const Place> places, std::span<Candidate> kept, const selection::SentenceChecks& s)
-        : places_(places), kept_(kept), s_(s), text_(s.text) {}
+    SidesApart(std::span<const Place> places, std::span<Candidate> kept, const selection::SentenceChecks& s,
+               CountedSideBySide& counted)
+        : places_(places), kept_(kept), s_(s), text_(s.text), counted_(counted) {}
 
     // Whether `r` reads a piece of a side left to be read alone with words
     // outside it.
@@ -531,7 +600,7 @@ public:
         });
     }
     // Whether the range splits into two times said one after the other, at
-    // a space, of which `objects` finds neither wrong, or finds a time wrong
+    // a space, of which `objects` finds at most one wrong, or finds a time wrong
     // that a longer time over the words beyond the range is not ("morgen"
     // of "morgen Abend"); the two are then left to be read alone. The split
     // is the one whose first time is the longest, as the sentence is read
@@ -540,7 +609,7 @@ public:
     // wrong, which time a clock time between is of is not known.
     // `confirm` is asked last, before the pair is left.
     template <class Objects, class Confirm>
-    bool leave(ByteRange range, Objects&& objects, Confirm&& confirm) {
+    bool leave(ByteRange range, Objects&& objects, Confirm&& confirm, OneWrong one_wrong = OneWrong::Refuses) {
         for (std::uint32_t k = range.end - 1; k > range.start; --k) {
             if (!is_space_or_tab(text_[k]) || is_space_or_tab(text_[k - 1])) continue;
             std::uint32_t next = k;
@@ -552,18 +621,35 @@ public:
             std::optional<ByteRange> b = a ? sound(second, objects, Beyond::No) : std::nullopt;
             if (!a || !b) {
                 a = sound(first, objects, Beyond::Before);
-                b = a ? sound(second, objects, Beyond::After) : std::nullopt;
+                b = a || one_wrong == OneWrong::Taken ? sound(second, objects, Beyond::After) : std::nullopt;
             }
-            if (!a || !b || !confirm()) return false;
+            // A side the check finds wrong holds the words it refused: they
+            // are taken, and the other side is read as it is alone ("in three
+            // days | tomorrow morning" before "from 2 to 4 pm" refuses the
+            // morning only), unless it reads a piece of a side already left
+            // to be read alone, which would leave pieces of both.
+            wrong_.clear();
+            if (!a && !b) return false;
+            if (!a || !b) {
+                if (one_wrong == OneWrong::Refuses || cut(a ? *a : *b)) return false;
+                wrong_.push_back(a ? second : first);
+            }
+            if (!confirm()) {
+                wrong_.clear();
+                return false;
+            }
             // A time beyond the range that reads a side on is that side's
             // reading ("tomorrow evening" of "tomorrow"): no other reads a
             // piece of it.
-            sides_.push_back(widest(*a, Beyond::Before));
-            sides_.push_back(widest(*b, Beyond::After));
+            sides_.push_back(a ? widest(*a, Beyond::Before) : first);
+            sides_.push_back(b ? widest(*b, Beyond::After) : second);
             return true;
         }
-        return leave_in_pieces(range, objects, confirm);
+        return leave_in_pieces(range, objects, confirm, one_wrong);
     }
+    // The sides the check found wrong in the range last left: their words
+    // are what it refused.
+    std::span<const ByteRange> found_wrong() const { return wrong_; }
     // Whether a clock time inside the range is followed, white space between,
     // by a date or a weekday inside it: the clock time may be of the time
     // before it or of that day ("on May 1st at 10 am | on the 14th of July").
@@ -610,28 +696,50 @@ private:
     // The first may read words before the range on and the last words
     // after it, as in a split in two.
     template <class Objects, class Confirm>
-    bool leave_in_pieces(ByteRange range, Objects& objects, Confirm& confirm) {
+    bool leave_in_pieces(ByteRange range, Objects& objects, Confirm& confirm, OneWrong one_wrong) {
         read_times();
         pieces_.clear();
         no_pieces_from_.clear();
         if (!pieces_from(range.start, range, pieces_) || pieces_.size() < 3) return false;
+        // How many pieces `objects` finds sound; `found_` holds each one's
+        // range, or the piece itself where it is found wrong.
+        wrong_.clear();
         const auto sound_all = [&](bool beyond) {
             found_.clear();
+            found_sound_.clear();
+            std::size_t sound_pieces = 0;
             for (std::size_t i = 0; i < pieces_.size(); ++i) {
                 const Beyond b = !beyond                     ? Beyond::No
                                  : i == 0                    ? Beyond::Before
                                  : i + 1 == pieces_.size() ? Beyond::After
                                                              : Beyond::No;
                 const std::optional<ByteRange> r = sound(pieces_[i], objects, b);
-                if (!r) return false;
-                found_.push_back(*r);
+                sound_pieces += r.has_value();
+                found_.push_back(r.value_or(pieces_[i]));
+                found_sound_.push_back(r.has_value());
+                // Where one found wrong refuses them all, the others are not asked.
+                if (!r && one_wrong == OneWrong::Refuses) break;
             }
-            return true;
+            return sound_pieces;
         };
-        if ((!sound_all(false) && !sound_all(true)) || !confirm()) return false;
-        sides_.push_back(widest(found_.front(), Beyond::Before));
+        // As in a split in two, the words of a piece the check finds wrong
+        // are taken, and the others are read alone.
+        if (sound_all(false) < pieces_.size() &&
+            sound_all(true) < (one_wrong == OneWrong::Refuses ? pieces_.size() : std::size_t{1})) {
+            return false;
+        }
+        bool sound_cut = false;
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            if (!found_sound_[i]) wrong_.push_back(found_[i]);
+            sound_cut = sound_cut || (found_sound_[i] && cut(found_[i]));
+        }
+        if ((!wrong_.empty() && sound_cut) || !confirm()) {
+            wrong_.clear();
+            return false;
+        }
+        sides_.push_back(found_sound_.front() ? widest(found_.front(), Beyond::Before) : found_.front());
         sides_.insert(sides_.end(), found_.begin() + 1, found_.end() - 1);
-        sides_.push_back(widest(found_.back(), Beyond::After));
+        sides_.push_back(found_sound_.back() ? widest(found_.back(), Beyond::After) : found_.back());
         return true;
     }
     // Whether the words of `range` from `start` on are whole times said one
@@ -730,6 +838,9 @@ private:
             if (!is_a_time(c)) continue;
             const TimeValue* t = c->node->value.get_if<TimeValue>();
             if (!t->constraint || fields_meet_nowhere(*t->constraint) || walked_already(*t->constraint)) continue;
+            // Two times counted from now joined are no one time, whatever
+            // the walk finds (ReadingResolver does not report them).
+            if (selection::joins_times_apart(*c) && counted_(*c)) continue;
             WalkBudget own(kSideReadingWalkSteps);
             meets = !resolve_value(c->node->value.clone(), s_.context).is_none();
             if (meets || budget.exhausted()) break;
@@ -839,6 +950,7 @@ private:
     std::span<Candidate> kept_;
     const selection::SentenceChecks& s_;
     std::string_view text_;
+    CountedSideBySide& counted_;
     std::vector<Candidate*> readings_;
     std::vector<ByteRange> sides_;
     // The ranges of the times of one form, by start, read once a range is
@@ -861,6 +973,8 @@ private:
     // found.
     std::vector<ByteRange> pieces_;
     std::vector<ByteRange> found_;
+    std::vector<bool> found_sound_;
+    std::vector<ByteRange> wrong_;
     std::vector<std::uint32_t> no_pieces_from_;
     // The clock times by end and the days by start, read once a range is
     // split in more than two.
@@ -907,7 +1021,7 @@ public:
     // said apart and `sides` leaves two of them to be read alone.
     template <class Which, class Objects>
     bool drop_taking(SelectionCheck check, Which which, SidesApart& sides, Objects&& objects) {
-        take_unless_sides(which, sides, objects);
+        take_unless_sides(which, sides, objects, OneWrong::Taken);
         return drop(check, which);
     }
     // Every reading, the range taken unless its times join times said
@@ -915,19 +1029,21 @@ public:
     // whether the range was taken.
     template <class Objects>
     bool all_taking(SelectionCheck check, SidesApart& sides, Objects&& objects) {
-        const bool taken = take_unless_sides(is_a_time, sides, objects);
+        const bool taken = take_unless_sides(is_a_time, sides, objects, OneWrong::Refuses);
         all(check);
         return taken;
     }
 
 private:
     template <class Which, class Objects>
-    bool take_unless_sides(Which& which, SidesApart& sides, Objects& objects) {
+    bool take_unless_sides(Which& which, SidesApart& sides, Objects& objects, OneWrong one_wrong) {
         const bool joins = std::ranges::any_of(g_.readings, which) &&
                            std::ranges::all_of(g_.readings, [&](const Candidate* c) {
                                return !which(c) || selection::joins_times_apart(*c);
                            });
-        if (joins && sides.leave(g_.range, objects, [&] { return sides.meet_nowhere(g_.readings, which); })) {
+        if (joins &&
+            sides.leave(g_.range, objects, [&] { return sides.meet_nowhere(g_.readings, which); }, one_wrong)) {
+            for (const ByteRange& wrong : sides.found_wrong()) taken_.add(wrong);
             return false;
         }
         taken_.add(g_.range);
@@ -974,8 +1090,9 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
 // why one is not reported.
 class ReadingResolver {
 public:
-    ReadingResolver(selection::SentenceChecks& s, const TimeContext& context, SelectionTrace* trace)
-        : s_(s), context_(context), trace_(trace) {}
+    ReadingResolver(selection::SentenceChecks& s, const TimeContext& context, SelectionTrace* trace,
+                    CountedSideBySide& counted)
+        : s_(s), context_(context), trace_(trace), counted_(counted) {}
 
     // The value of reading `c`, or nothing when a check refuses it or it
     // meets nowhere. Its walk spends the piece's and the range's steps.
@@ -1001,7 +1118,7 @@ public:
         // nowhere, the other joins of them are not walked again, nor, when
         // the walk that found it was not cut short, a join of them and more
         // times: each time joined only narrows.
-        if (apart && counted_side_by_side(c)) return unresolved();
+        if (apart && counted_(c)) return unresolved();
         if (apart) {
             sorted_operands(*c.node->value.get_if<TimeValue>()->constraint, operands_);
             if (std::ranges::any_of(met_nowhere_, [&](const MetNowhere& met) {
@@ -1032,43 +1149,10 @@ public:
     }
 
 private:
-    // Whether the reading joins two times said side by side, nothing but
-    // white space between, each counted from now ("next month | tomorrow
-    // morning", "heute Nachmittag | übermorgen"): each names its own moment,
-    // and joined, one would be counted from the other. A word that links them
-    // ("3日後の来週") reads one from the other as said.
-    bool counted_side_by_side(const Candidate& c) { return counted_side_by_side(*c.node->root_node); }
-    // Of the join a node makes, or one it is made of ("le mois prochain
-    // demain" of "le mois prochain demain matin").
-    bool counted_side_by_side(const Node& n) {
-        if (n.children.size() == 2) {
-            const Node& a = *n.children[0];
-            const Node& b = *n.children[1];
-            if (whitespace_only_between_offsets(a.byte_range.end, b.byte_range.start, s_.text) && counted(a) &&
-                counted(b)) {
-                return true;
-            }
-        }
-        return std::ranges::any_of(n.children, [&](const NodeRef& child) {
-            return !child->children.empty() && counted_side_by_side(*child);
-        });
-    }
-    bool counted(const Node& n) {
-        const auto& times = s_.quantities().times;
-        const std::uint64_t key = QuantitySpans::Time{n.byte_range.start, n.byte_range.end, 0}.key();
-        const auto [from, to] = std::ranges::equal_range(times, key, {}, &QuantitySpans::Time::key);
-        for (auto v = from; v != to; ++v) {
-            const ParsedNode& value = s_.parse.stash.at(v->position);
-            if (value.root_node.get() != &n) continue;
-            const TimeValue* t = value.value.get_if<TimeValue>();
-            return t != nullptr && t->constraint && holds_count_from_origin(*t->constraint);
-        }
-        return false;
-    }
-
     selection::SentenceChecks& s_;
     const TimeContext& context_;
     SelectionTrace* trace_;
+    CountedSideBySide& counted_;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
     struct MetNowhere {
@@ -1107,8 +1191,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const NumberWords number_words(parse.stash, text);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
-    ReadingResolver resolver(s, context, trace);
-    SidesApart sides(places, kept, s);
+    CountedSideBySide counted(s);
+    ReadingResolver resolver(s, context, trace, counted);
+    SidesApart sides(places, kept, s, counted);
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;

@@ -1225,10 +1225,44 @@ const Amounts& SentenceChecks::amounts() {
     return lists.amounts;
 }
 
-void RangeGroup::read(const SentenceChecks& s) {
+void RangeGroup::read(SentenceChecks& s) {
     has_time = std::ranges::any_of(readings, [](const Candidate* c) { return is_time(*c); });
     words = has_time ? s.rules.time_changing_words_at(s.text, range.start, range.end) : RuleSet::TimeWords::None;
     day_from = range.start;
+    if (words != RuleSet::TimeWords::Unread) return;
+    // A word beside the range that is a time itself and that a longer time
+    // of one form (no join of times, no span) apart from it reads whole
+    // ("après-midi" of "cet après-midi" before
+    // "dans trois jours") is that time's, no word said of the range: where
+    // every word beside is so read, the range has none. A word that changes
+    // the times beside it ("later" of "20 minutes later | this week") may
+    // change either.
+    std::vector<ByteRange> beside;
+    const RuleSet::TimeWords with_words = s.rules.time_changing_words_at(s.text, range.start, range.end, &beside);
+    if (with_words != RuleSet::TimeWords::Unread || beside.empty()) return;
+    const auto& times = s.quantities().times;
+    const auto read_apart = [&](const ByteRange& w) {
+        const QuantitySpans::Time word{w.start, w.end, 0};
+        if (!std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key)) return false;
+        // The times that may hold the word start between the range's edge
+        // on the word's side and the word; a time of one form is a few
+        // words, and a long text holds many times before the word.
+        constexpr std::uint32_t kOneFormReach = 64;
+        const std::uint32_t from =
+            w.start >= range.end ? range.end : (w.start > kOneFormReach ? w.start - kOneFormReach : 0);
+        for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start <= w.start; ++t) {
+            const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+            const ByteRange r{t->start, t->end};
+            if (v != nullptr && !v->latent && v->can_hold() && v->form.kind() != FormKind::Empty && !v->from_to &&
+                r.end >= w.end && r.size() > w.size() &&
+                (r.end <= range.start || r.start >= range.end) && !off_word_edges(s, r)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (std::ranges::all_of(beside, read_apart)) words = RuleSet::TimeWords::None;
 }
 
 void RangeGroup::read_ranked() {
@@ -1584,8 +1618,11 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     const auto first = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start);
     const auto last = std::ranges::lower_bound(first, times.end(), range.end, {}, &QuantitySpans::Time::start);
     if (std::none_of(first, last, [&](const QuantitySpans::Time& t) { return t.end > range.end; })) return false;
+    // A span of hours starts at a clock time ("from 6 to 8" of "from 6 to 8
+    // pm"), which the words after it move as they move an hour.
     const auto clock_time = [](const TimeValue* t) {
-        return t != nullptr && !t->latent && t->can_hold() && !t->direction && states_clock_hour(*t);
+        return t != nullptr && !t->latent && t->can_hold() && !t->direction &&
+               (states_clock_hour(*t) || (t->from_to && t->constraint && t->constraint->grain() > Grain::Day));
     };
     // The longer time is the clock time and the words that change its hour,
     // no day: one that reads a day after the clock time ("5 時 日曜日")

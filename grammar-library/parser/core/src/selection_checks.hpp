@@ -183,7 +183,29 @@ public:
                 return inside(r, u) && apart(u) && with.inside(u);
             });
         };
-        const bool part = parts_.inside(range);
+        // Whether a part of the day lies inside `in` that no clock time
+        // inside it holds: the part a clock time holds is the half of the
+        // day it reads its hour in ("午後" of "午後3時", "오전" of "오전 10시"),
+        // no part said with it.
+        const auto own_part_inside = [&](const ByteRange& in) {
+            for (const ByteRange& p : parts_.starting_in(in.start, in.end + 1)) {
+                if (p.end > in.end) continue;
+                const bool clocks = std::ranges::any_of(clocks_.holding_range(p), [&](const ByteRange& c) {
+                    return inside(p, c) && c.size() > p.size() && inside(c, in);
+                });
+                if (!clocks) return true;
+            }
+            return false;
+        };
+        const auto read_apart_with_part = [&](const ByteRange& r) {
+            return std::ranges::any_of(times_.holding_range(r), [&](const ByteRange& u) {
+                return inside(r, u) && apart(u) && own_part_inside(u);
+            });
+        };
+        // A clock time of no day holds no part then: one said beside it
+        // that the rules did not read with it ("明日の朝 | 午後3時") is of the
+        // other half of the day, or was meant with it.
+        const bool part = days_.inside(range) ? parts_.inside(range) : own_part_inside(range);
         const bool clock = clocks_.inside(range);
         // A meal beside a clock time whose half of the day is stated: the
         // clock time is the moment, inside or outside the meal's hours.
@@ -237,7 +259,12 @@ public:
             // its own, nor one a longer time reads with another day.
             for (const ByteRange& c : clocks_.near(range, kGap)) {
                 if (meal && half_stated_.inside(c)) continue;
-                if (beside(c) && !read_apart_with(c, parts_) && !days_apart(c, range, c)) return true;
+                // A clock time with a part of its own is another moment,
+                // unless its part is its half of the day and it has no day
+                // ("내일 저녁 | 오전 10시").
+                const bool own_part =
+                    read_apart_with(c, parts_) && (read_apart_with_part(c) || read_apart_with(c, days_));
+                if (beside(c) && !own_part && !days_apart(c, range, c)) return true;
             }
             // Nor a clock time read with a day said between ("at five
             // thirty tomorrow | evening"): the part is of that day's clock
@@ -638,7 +665,7 @@ struct RangeGroup {
     // Read once the readings that are no time are dropped (has_time, the
     // words), once they are ranked (has_number), and before each reading
     // is checked (what the checks of a reading ask of the range).
-    void read(const SentenceChecks& s);
+    void read(SentenceChecks& s);
     void read_ranked();
     void read_for_readings(SentenceChecks& s);
 };

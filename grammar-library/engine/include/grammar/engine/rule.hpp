@@ -526,9 +526,11 @@ public:
     // most between) or partly inside it, so that the time is not what was
     // said ("12 Uhr nachts" is not noon), or when a slash joins it to digits
     // it did not take ("August/10/2012": a date read in part); else Read
-    // when one lies wholly inside it; else None.
+    // when one lies wholly inside it; else None. With `beside`, every word
+    // right beside it is added there.
     enum class TimeWords : std::uint8_t { None, Read, Unread };
-    TimeWords time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    TimeWords time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,
+                                     std::vector<ByteRange>* beside = nullptr) const;
     void set_time_changing_words(std::shared_ptr<const TimeChangingWords> words) noexcept {
         time_changing_words_ = std::move(words);
     }
