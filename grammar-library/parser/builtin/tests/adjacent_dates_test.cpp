@@ -329,6 +329,13 @@ TEST(AdjacentDates, APartAndAClockOfTheOtherHalfTakeNoOtherTimeWithThem) {
         {Language::JA, "来週 土曜日 の 夜 午前 7 時", {}},
         {Language::KO, "모레 아침 오후 6시", {}},
         {Language::KO, "다음 주 토요일 저녁 오전 7시", {}},
+        // The part of the day after the clock time, which the rules read with
+        // it, goes with the refused time: it is no time of its own. One that
+        // another time reads stays that time's.
+        {Language::DE, "übermorgen früh um 7 Uhr abends", {}},
+        {Language::DE, "morgen Vormittag um 9 Uhr nachts", {}},
+        {Language::DE, "morgen früh am 3. März um 16 Uhr",
+         {"morgen früh = Between(2026-12-17 04:00:00 +00:00, 2026-12-17 09:00:00 +00:00, Exact, latent: false)"}},
     };
     for (const Case& c : cases) {
         auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kReference, "UTC");

@@ -1234,11 +1234,20 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             return refuse.all_taking(check);
         };
         if (time_word_unread(g)) {
-            const bool taken = refuse.all_taking(TimeWordUnread, sides, [&](RangeGroup& side) {
+            const bool range_taken = refuse.all_taking(TimeWordUnread, sides, [&](RangeGroup& side) {
                 side.read(s);
                 return time_word_unread(side);
             });
-            if (taken) note_day_unread_by_word(s, g);
+            // A word no other time apart from the range reads was said of
+            // the range: it is no time of its own either ("abends" of
+            // "morgen früh um 7 Uhr abends"; "früh" of "morgen früh | am 3.
+            // März" is the morning's).
+            if (range_taken) {
+                for (const ByteRange& word : g.unread_words) {
+                    if (!selection::read_by_a_time_apart(s, word, range)) taken.add(word);
+                }
+                note_day_unread_by_word(s, g);
+            }
             continue;
         }
         if ((takes_a_dates_day(s, g) && refuse.drop(TakesADatesDay, finer_than_a_day)) ||

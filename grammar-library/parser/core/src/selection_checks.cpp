@@ -1237,7 +1237,7 @@ void RangeGroup::read(SentenceChecks& s) {
     // every word beside is so read, the range has none. A word that changes
     // the times beside it ("later" of "20 minutes later | this week") may
     // change either.
-    std::vector<ByteRange> beside;
+    std::vector<ByteRange>& beside = unread_words;
     const RuleSet::TimeWords with_words = s.rules.time_changing_words_at(s.text, range.start, range.end, &beside);
     if (with_words != RuleSet::TimeWords::Unread || beside.empty()) return;
     const auto& times = s.quantities().times;
@@ -1262,7 +1262,10 @@ void RangeGroup::read(SentenceChecks& s) {
         }
         return false;
     };
-    if (std::ranges::all_of(beside, read_apart)) words = RuleSet::TimeWords::None;
+    if (std::ranges::all_of(beside, read_apart)) {
+        words = RuleSet::TimeWords::None;
+        beside.clear();
+    }
 }
 
 void RangeGroup::read_ranked() {
@@ -1368,6 +1371,19 @@ bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
 }
 
 bool time_word_unread(const RangeGroup& g) { return g.words == RuleSet::TimeWords::Unread; }
+
+bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range) {
+    const auto& times = s.quantities().times;
+    // A time that holds the word starts a few words before it at most.
+    constexpr std::uint32_t kReach = 64;
+    const std::uint32_t from = word.start > kReach ? word.start - kReach : 0;
+    for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+         t != times.end() && t->start <= word.start; ++t) {
+        const ByteRange r{t->start, t->end};
+        if (r.end >= word.end && r.size() > word.size() && (r.end <= range.start || r.start >= range.end)) return true;
+    }
+    return false;
+}
 
 void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
     if (std::ranges::any_of(g.readings, [](const Candidate* c) {

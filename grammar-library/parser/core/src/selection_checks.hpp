@@ -653,6 +653,8 @@ struct RangeGroup {
     bool has_number = false;
     // The words that change a time found over the range.
     RuleSet::TimeWords words = RuleSet::TimeWords::None;
+    // Where words is Unread, the words beside the range that change it.
+    std::vector<ByteRange> unread_words{};
     bool counts_a_thing = false;
     bool days_of_unread_month = false;
     // Where a day said before the month, unread, starts.
@@ -717,6 +719,9 @@ bool weekday_off_its_date(const SentenceChecks& s, ByteRange range);
 // changed names no day for a clock time said with it either, which
 // note_day_unread_by_word records.
 bool time_word_unread(const RangeGroup& g);
+// Whether a time apart from `range` (before or after it, not overlapping)
+// holds `word` and more than it.
+bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range);
 void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g);
 // A time finer than a day that ends inside a date written with its day and
 // month ("lunedì a 3" of "lunedì a 3 novembre"): it reads the day's number
