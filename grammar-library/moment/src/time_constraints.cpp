@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
+
+#include "grammar/walk_budget.hpp"
+#include "grammar/walk_memo.hpp"
 
 #include "civil.hpp"
 #include "moment_internal.hpp"
@@ -717,12 +722,11 @@ std::vector<Interval> placed_occurrences(const TimeConstraint& c, const Interval
 
 // Where the occurrences of two values placed from the origin meet: after the
 // origin in order, and before it from the nearest back.
-BiWalker placed_meeting(const TimeConstraint& a, const TimeConstraint& b, const Interval& origin,
-                        const TimeContext& context) {
+void walk_meeting(const TimeConstraint& a, const TimeConstraint& b, const Interval& origin,
+                  const TimeContext& context, std::vector<Interval>& after, std::vector<Interval>& before) {
     const std::vector<Interval> as = placed_occurrences(a, origin, context);
-    if (as.empty()) return {};
+    if (as.empty()) return;
     const std::vector<Interval> bs = placed_occurrences(b, origin, context);
-    std::vector<Interval> after, before;
     for (const Interval& x : as) {
         for (const Interval& y : bs) {
             std::optional<Interval> cut = interval_intersection(x, y);
@@ -733,7 +737,74 @@ BiWalker placed_meeting(const TimeConstraint& a, const TimeConstraint& b, const 
     const auto by_start = [](const Interval& x, const Interval& y) { return x.start < y.start; };
     std::ranges::sort(after, by_start);
     std::ranges::sort(before, [&](const Interval& x, const Interval& y) { return by_start(y, x); });
-    return BiWalker{Walker::vector(std::move(after)), Walker::vector(std::move(before))};
+}
+
+// The same interval seen on the same wall clock.
+bool same_interval(const Interval& x, const Interval& y) {
+    return x == y && x.start.zone() == y.start.zone() && x.start.utc_offset() == y.start.utc_offset();
+}
+
+bool same_context(const TimeContext& x, const TimeContext& y) {
+    return same_interval(x.reference, y.reference) && same_interval(x.min, y.min) && same_interval(x.max, y.max);
+}
+
+}  // namespace
+
+struct WalkMemo::Walks {
+    // A meeting walked whole, within every budget in force, and the steps
+    // it spent. The operands are held, so that no other constraint takes
+    // their place in memory while the memo lives.
+    struct Meeting {
+        ConstraintPtr a;
+        ConstraintPtr b;
+        Interval origin;
+        TimeContext context;
+        std::uint64_t steps = 0;
+        std::vector<Interval> after;
+        std::vector<Interval> before;
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<const TimeConstraint*, const TimeConstraint*>& p) const noexcept {
+            const std::hash<const void*> h;
+            return h(p.first) * 31 + h(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const TimeConstraint*, const TimeConstraint*>, std::vector<Meeting>, PairHash>
+        meetings;
+};
+
+namespace {
+
+thread_local WalkMemo* current_memo = nullptr;
+
+BiWalker placed_meeting(const ConstraintPtr& a, const ConstraintPtr& b, const Interval& origin,
+                        const TimeContext& context) {
+    WalkMemo::Walks* memo = WalkMemo::current();
+    if (memo == nullptr) {
+        std::vector<Interval> after, before;
+        walk_meeting(*a, *b, origin, context, after, before);
+        return BiWalker{Walker::vector(std::move(after)), Walker::vector(std::move(before))};
+    }
+    std::vector<WalkMemo::Walks::Meeting>& known = memo->meetings[{a.get(), b.get()}];
+    for (const WalkMemo::Walks::Meeting& m : known) {
+        if (!same_interval(m.origin, origin) || !same_context(m.context, context)) continue;
+        // Once the steps run out, the walk that asked has no value.
+        if (!WalkBudget::spend(m.steps)) return {};
+        return BiWalker{Walker::vector(m.after), Walker::vector(m.before)};
+    }
+    WalkMemo::Walks::Meeting m{a, b, origin, context, 0, {}, {}};
+    {
+        WalkBudget count(std::numeric_limits<std::uint64_t>::max());
+        walk_meeting(*a, *b, origin, context, m.after, m.before);
+        // A walk cut short found only part of the meeting.
+        if (count.exhausted()) {
+            return BiWalker{Walker::vector(std::move(m.after)), Walker::vector(std::move(m.before))};
+        }
+        m.steps = count.steps_used();
+    }
+    BiWalker out{Walker::vector(m.after), Walker::vector(m.before)};
+    known.push_back(std::move(m));
+    return out;
 }
 
 }  // namespace
@@ -770,7 +841,7 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // next week's Monday. A stretch counted from the origin ("the last 3
     // weeks", "in two weeks") is still searched inside the other: there the
     // words place it from that other time.
-    if (named_from_origin(*a) && named_from_origin(*b)) return placed_meeting(*a, *b, origin, context);
+    if (named_from_origin(*a) && named_from_origin(*b)) return placed_meeting(a, b, origin, context);
     BiWalker w = coarse->to_walker(origin, context);
     return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
                     WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
@@ -1271,5 +1342,11 @@ ConstraintPtr yearly_date_constraint(DateOfYear date) {
 ConstraintPtr easter_constraint() {
     return yearly_date_constraint([](std::int64_t year) -> std::optional<MonthAndDay> { return easter_date(year); });
 }
+
+WalkMemo::WalkMemo() : outer_(current_memo), walks_(std::make_unique<Walks>()) { current_memo = this; }
+
+WalkMemo::~WalkMemo() { current_memo = outer_; }
+
+WalkMemo::Walks* WalkMemo::current() noexcept { return current_memo == nullptr ? nullptr : current_memo->walks_.get(); }
 
 }  // namespace grammar

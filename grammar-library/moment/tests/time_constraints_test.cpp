@@ -2,6 +2,8 @@
 
 #include "grammar/testing/calendar_fixture.hpp"
 #include "grammar/time_constraints.hpp"
+#include "grammar/walk_budget.hpp"
+#include "grammar/walk_memo.hpp"
 
 namespace grammar {
 namespace {
@@ -280,6 +282,61 @@ TEST(Intersection, AnOperandCountedFromTheOriginIsWalkedFromIt) {
          {"2027-01-01 00:00:00 +00:00 Month"}, {}},
         {"next month next year, said in june", both(next_month, next_year), "UTC", "2026-06-16 09:30", {}, {}},
     });
+}
+
+// Times named from the origin nested in intersections meet the same inner
+// times again and again. A memo walks each meeting once, yet every walk
+// gives what it gave without it and spends the same steps, so a budget runs
+// out at the same step, however many times the meeting was asked for.
+TEST(Intersection, AMemoOfMeetingsChangesNeitherAWalkNorItsSteps) {
+    const auto from_now = [](std::int64_t n, Grain g) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, make<CycleConstraint>(g), false));
+    };
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const ConstraintPtr at_two_tomorrow = both(make<HourConstraint>(14u, false), from_now(1, Grain::Day));
+    const ConstraintPtr inner = both(at_two_tomorrow, from_now(0, Grain::Week));
+    const ConstraintPtr joins[] = {
+        inner,
+        both(inner, from_now(0, Grain::Month)),
+        both(both(inner, from_now(0, Grain::Month)), from_now(0, Grain::Year)),
+        both(inner, from_now(1, Grain::Month)),
+    };
+    const TimeContext context = testing::context_at(at(zone("Europe/Paris"), "2026-12-16 09:30"));
+    struct Walked {
+        Texts forward;
+        Texts backward;
+        std::uint64_t steps;
+        bool exhausted;
+    };
+    const auto walk = [&](const ConstraintPtr& c, std::uint64_t steps) {
+        WalkBudget budget(steps);
+        BiWalker w = c->to_walker(context.reference, context);
+        Walked out{first(std::move(w.forward), 3), first(std::move(w.backward), 3), 0, false};
+        out.steps = budget.steps_used();
+        out.exhausted = budget.exhausted();
+        return out;
+    };
+    const std::uint64_t whole = walk(joins[2], 1'000'000).steps;
+    ASSERT_GT(whole, 0u);
+    for (std::uint64_t steps = 0; steps <= whole + 1; ++steps) {
+        std::vector<Walked> alone;
+        for (const ConstraintPtr& c : joins) alone.push_back(walk(c, steps));
+        const WalkMemo memo;
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < std::size(joins); ++i) {
+                const Walked w = walk(joins[i], steps);
+                const Walked& want = alone[i];
+                EXPECT_EQ(w.steps, want.steps) << i << " with " << steps << " steps, round " << round;
+                EXPECT_EQ(w.exhausted, want.exhausted) << i << " with " << steps << " steps, round " << round;
+                // A walk cut short has no value; what it found is not compared.
+                if (want.exhausted) continue;
+                EXPECT_EQ(w.forward, want.forward) << i << " with " << steps << " steps, round " << round;
+                EXPECT_EQ(w.backward, want.backward) << i << " with " << steps << " steps, round " << round;
+            }
+        }
+    }
+    // The meeting said: tomorrow at 2 pm is this week's.
+    EXPECT_EQ(walk(inner, 1'000'000).forward, (Texts{"2026-12-17 14:00:00 +01:00 Hour"}));
 }
 
 // Whether an intersection can hold is known from the fields of its sides,
