@@ -602,6 +602,52 @@ BiWalker CycleConstraint::to_walker(const Interval& origin, const TimeContext&) 
 
 namespace {
 
+// The fields of the moments of an interval, read from its first and last
+// seconds: its year, the months between, its day and weekday or the days
+// between, the hours between on one day and the minutes between in one hour.
+// Where the wall clock's offset is not the same at both ends its local times
+// need not run in order, and nothing is narrowed.
+CalendarFields interval_fields(const Interval& i) {
+    CalendarFields f;
+    const Moment end = i.end_moment();
+    if (end.utc_offset() != i.start.utc_offset() || !(i.start < end)) return f;
+    constexpr std::int64_t kDay = 86'400;
+    const std::int64_t first = i.start.local_seconds();
+    const std::int64_t last = end.local_seconds() - (end.nanosecond() == 0 ? 1 : 0);
+    if (last < first) return f;
+    const std::int64_t first_day = civil::floor_div(first, kDay);
+    const std::int64_t last_day = civil::floor_div(last, kDay);
+    const civil::Date a = civil::civil_from_days(first_day);
+    const civil::Date b = civil::civil_from_days(last_day);
+    const auto bits = [](std::int64_t from, std::int64_t to) {
+        return ((std::uint64_t{1} << (to - from + 1)) - 1) << from;
+    };
+    if (a.year != b.year) return f;
+    f.year = a.year;
+    f.months = static_cast<std::uint16_t>(bits(a.month - 1, b.month - 1));
+    if (a.month != b.month) return f;
+    f.days = static_cast<std::uint32_t>(bits(a.day - 1, b.day - 1));
+    if (last_day - first_day < 6) {
+        f.weekdays = 0;
+        for (std::int64_t d = first_day; d <= last_day; ++d) {
+            f.weekdays |= static_cast<std::uint8_t>(1u << civil::weekday_from_days(d));
+        }
+    }
+    if (a.day != b.day) return f;
+    const std::int64_t first_hour = (first - first_day * kDay) / 3600;
+    const std::int64_t last_hour = (last - last_day * kDay) / 3600;
+    f.hours = static_cast<std::uint32_t>(bits(first_hour, last_hour));
+    if (first_hour != last_hour) return f;
+    f.minutes = bits((first / 60) % 60, (last / 60) % 60);
+    return f;
+}
+
+bool narrows(const CalendarFields& f) {
+    const CalendarFields any;
+    return f.none || f.year != any.year || f.months != any.months || f.days != any.days ||
+           f.weekdays != any.weekdays || f.hours != any.hours || f.minutes != any.minutes;
+}
+
 // One side of an intersection walk: the coarse intervals (at most
 // kIntersectionLimit, until one passes the context's bound), and inside each
 // the fine operand's occurrences walked forward from its start (at most
@@ -613,7 +659,9 @@ public:
           fine_(std::move(fine)),
           context_(context),
           bound_(forward ? top_of(context) : context.min.start),
-          forward_(forward) {}
+          forward_(forward),
+          fine_fields_(fine_->fields()),
+          fine_narrows_(narrows(fine_fields_)) {}
 
     std::optional<Interval> next() override {
         for (;;) {
@@ -623,6 +671,9 @@ public:
                 fine_walk_.reset();
             }
             if (!next_coarse()) return std::nullopt;
+            // No moment of the fine operand lies in a coarse interval whose
+            // own fields it has none of: that interval is not searched.
+            if (fine_narrows_ && !(interval_fields(*coarse_item_) & fine_fields_).can_hold()) continue;
             fine_walk_.emplace(*fine_, *coarse_item_, context_);
             coarse_end_ = coarse_item_->end_moment();
             fine_left_ = kIntersectionLimit;
@@ -662,6 +713,8 @@ private:
     TimeContext context_;
     Moment bound_;
     bool forward_;
+    CalendarFields fine_fields_;
+    bool fine_narrows_;
     std::uint64_t coarse_left_ = kIntersectionLimit;
     bool coarse_done_ = false;
     std::optional<Interval> coarse_item_;

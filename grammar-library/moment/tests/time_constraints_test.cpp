@@ -284,6 +284,62 @@ TEST(Intersection, AnOperandCountedFromTheOriginIsWalkedFromIt) {
     });
 }
 
+// An interval of the coarser side whose own fields the finer side has none
+// of is not searched. What its fields are read from must hold every moment
+// of it: across the end of a day, a week, a month and a year, and on the
+// day the clocks go back, where the wall clock runs an hour twice.
+TEST(Intersection, ACoarseIntervalIsPassedOverOnlyWhenItHoldsNoneOfTheFineSide) {
+    const auto from_now = [](std::int64_t n, Grain g) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, make<CycleConstraint>(g), false));
+    };
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto on = [&](ConstraintPtr day, ConstraintPtr clock) { return both(std::move(day), std::move(clock)); };
+    const ConstraintPtr now = from_now(0, Grain::Second);
+    check({
+        {"this month on the 31st at 23:00", both(from_now(0, Grain::Month), on(make<DayOfMonthConstraint>(31u),
+                                                                              make<HourConstraint>(23u, false))),
+         "Europe/Paris", "2026-12-16 09:30", {"2026-12-31 23:00:00 +01:00 Hour"}, {}},
+        {"this week on Sunday", both(from_now(0, Grain::Week), make<DayOfWeekConstraint>(std::uint8_t{6})),
+         "Europe/Paris", "2026-12-16 09:30", {"2026-12-20 00:00:00 +01:00 Day"}, {}},
+        {"this week, across a month end, on 3 October",
+         both(from_now(0, Grain::Week), make<MonthDayConstraint>(10u, 3u)), "Europe/Paris", "2026-09-30 09:30",
+         {"2026-10-03 00:00:00 +02:00 Day"}, {}},
+        {"this week, across a year end, on 2 January",
+         both(from_now(0, Grain::Week), make<MonthDayConstraint>(1u, 2u)), "Europe/Paris", "2026-12-30 09:30",
+         {"2027-01-02 00:00:00 +01:00 Day"}, {}},
+        {"this week, across a year end, on 2 March",
+         both(from_now(0, Grain::Week), make<MonthDayConstraint>(3u, 2u)), "Europe/Paris", "2026-12-30 09:30", {},
+         {}},
+        {"today, the clocks going back, at 2:30",
+         both(from_now(0, Grain::Day), make<HourMinuteConstraint>(2u, 30u, false)),
+         "Europe/Paris", "2026-10-25 12:00", {"2026-10-25 02:30:00 +02:00 Minute"}, {}},
+        {"this hour, the one run twice, at 2:10",
+         both(from_now(0, Grain::Hour), make<HourMinuteConstraint>(2u, 10u, false)),
+         "Europe/Paris", "2026-10-25 02:50", {"2026-10-25 02:10:00 +02:00 Minute"}, {}},
+        {"the next hour, the second run of it, at 2:10",
+         both(from_now(1, Grain::Hour), make<HourMinuteConstraint>(2u, 10u, false)),
+         "Europe/Paris", "2026-10-25 02:50", {"2026-10-25 02:10:00 +01:00 Minute"}, {}},
+        {"tomorrow, across midnight, at 23:59",
+         both(from_now(1, Grain::Day), make<HourMinuteConstraint>(23u, 59u, false)),
+         "UTC", "2026-12-16 09:30", {"2026-12-17 23:59:00 +00:00 Minute"}, {}},
+        {"now at 9:30", both(now, make<HourMinuteConstraint>(9u, 30u, false)), "UTC", "2026-12-16 09:30:20",
+         {"2026-12-16 09:30:20 +00:00 Second"}, {}},
+        {"now at 10", both(now, make<HourConstraint>(10u, false)), "UTC", "2026-12-16 09:30:20", {}, {}},
+    });
+    // A time that is not now is found so at once, not by walking to where
+    // it falls and finding that later than now.
+    const TimeContext context = testing::context_at(at(zone("Europe/Paris"), "2026-12-16 09:30"));
+    const ConstraintPtr march_3_at_4_pm =
+        both(make<MonthDayConstraint>(3u, 3u),
+             both(make<HourConstraint>(4u, true), make<SpanConstraint>(make<HourConstraint>(12u, false),
+                                                                       make<HourConstraint>(22u, false), false)));
+    WalkBudget budget(1'000);
+    BiWalker w = both(march_3_at_4_pm, now)->to_walker(context.reference, context);
+    EXPECT_FALSE(w.forward.next());
+    EXPECT_FALSE(w.backward.next());
+    EXPECT_LT(budget.steps_used(), 10u);
+}
+
 // Times named from the origin nested in intersections meet the same inner
 // times again and again. A memo walks each meeting once, yet every walk
 // gives what it gave without it and spends the same steps, so a budget runs
