@@ -607,7 +607,9 @@ namespace {
 // between, the hours between on one day and the minutes between in one hour.
 // Where the wall clock's offset is not the same at both ends its local times
 // need not run in order, and nothing is narrowed.
-CalendarFields interval_fields(const Interval& i) {
+// Its calendar date is read only when `dates`: fields of the clock alone
+// need only whether it lies on one day.
+CalendarFields interval_fields(const Interval& i, bool dates) {
     CalendarFields f;
     const Moment end = i.end_moment();
     if (end.utc_offset() != i.start.utc_offset() || !(i.start < end)) return f;
@@ -617,11 +619,19 @@ CalendarFields interval_fields(const Interval& i) {
     if (last < first) return f;
     const std::int64_t first_day = civil::floor_div(first, kDay);
     const std::int64_t last_day = civil::floor_div(last, kDay);
-    const civil::Date a = civil::civil_from_days(first_day);
-    const civil::Date b = civil::civil_from_days(last_day);
     const auto bits = [](std::int64_t from, std::int64_t to) {
         return ((std::uint64_t{1} << (to - from + 1)) - 1) << from;
     };
+    const auto clock = [&] {
+        const std::int64_t first_hour = (first - first_day * kDay) / 3600;
+        const std::int64_t last_hour = (last - last_day * kDay) / 3600;
+        f.hours = static_cast<std::uint32_t>(bits(first_hour, last_hour));
+        if (first_hour == last_hour) f.minutes = bits((first / 60) % 60, (last / 60) % 60);
+        return f;
+    };
+    if (!dates) return first_day == last_day ? clock() : f;
+    const civil::Date a = civil::civil_from_days(first_day);
+    const civil::Date b = first_day == last_day ? a : civil::civil_from_days(last_day);
     if (a.year != b.year) return f;
     f.year = a.year;
     f.months = static_cast<std::uint16_t>(bits(a.month - 1, b.month - 1));
@@ -634,18 +644,17 @@ CalendarFields interval_fields(const Interval& i) {
         }
     }
     if (a.day != b.day) return f;
-    const std::int64_t first_hour = (first - first_day * kDay) / 3600;
-    const std::int64_t last_hour = (last - last_day * kDay) / 3600;
-    f.hours = static_cast<std::uint32_t>(bits(first_hour, last_hour));
-    if (first_hour != last_hour) return f;
-    f.minutes = bits((first / 60) % 60, (last / 60) % 60);
-    return f;
+    return clock();
 }
 
-bool narrows(const CalendarFields& f) {
+// Whether the fields leave out some date, and some time of the day.
+bool narrows_dates(const CalendarFields& f) {
     const CalendarFields any;
-    return f.none || f.year != any.year || f.months != any.months || f.days != any.days ||
-           f.weekdays != any.weekdays || f.hours != any.hours || f.minutes != any.minutes;
+    return f.none || f.year != any.year || f.months != any.months || f.days != any.days || f.weekdays != any.weekdays;
+}
+bool narrows_clock(const CalendarFields& f) {
+    const CalendarFields any;
+    return f.hours != any.hours || f.minutes != any.minutes;
 }
 
 // One side of an intersection walk: the coarse intervals (at most
@@ -661,7 +670,8 @@ public:
           bound_(forward ? top_of(context) : context.min.start),
           forward_(forward),
           fine_fields_(fine_->fields()),
-          fine_narrows_(narrows(fine_fields_)) {}
+          fine_dates_(narrows_dates(fine_fields_)),
+          fine_narrows_(fine_dates_ || narrows_clock(fine_fields_)) {}
 
     std::optional<Interval> next() override {
         for (;;) {
@@ -673,7 +683,7 @@ public:
             if (!next_coarse()) return std::nullopt;
             // No moment of the fine operand lies in a coarse interval whose
             // own fields it has none of: that interval is not searched.
-            if (fine_narrows_ && !(interval_fields(*coarse_item_) & fine_fields_).can_hold()) continue;
+            if (fine_narrows_ && !(interval_fields(*coarse_item_, fine_dates_) & fine_fields_).can_hold()) continue;
             fine_walk_.emplace(*fine_, *coarse_item_, context_);
             coarse_end_ = coarse_item_->end_moment();
             fine_left_ = kIntersectionLimit;
@@ -714,6 +724,7 @@ private:
     Moment bound_;
     bool forward_;
     CalendarFields fine_fields_;
+    bool fine_dates_;
     bool fine_narrows_;
     std::uint64_t coarse_left_ = kIntersectionLimit;
     bool coarse_done_ = false;
@@ -1396,10 +1407,15 @@ ConstraintPtr easter_constraint() {
     return yearly_date_constraint([](std::int64_t year) -> std::optional<MonthAndDay> { return easter_date(year); });
 }
 
-WalkMemo::WalkMemo() : outer_(current_memo), walks_(std::make_unique<Walks>()) { current_memo = this; }
+WalkMemo::WalkMemo() : outer_(current_memo) { current_memo = this; }
 
 WalkMemo::~WalkMemo() { current_memo = outer_; }
 
-WalkMemo::Walks* WalkMemo::current() noexcept { return current_memo == nullptr ? nullptr : current_memo->walks_.get(); }
+// Made when first asked for: most parses walk no meeting.
+WalkMemo::Walks* WalkMemo::current() {
+    if (current_memo == nullptr) return nullptr;
+    if (!current_memo->walks_) current_memo->walks_ = std::make_unique<Walks>();
+    return current_memo->walks_.get();
+}
 
 }  // namespace grammar

@@ -20,7 +20,7 @@ public:
     // What the memo holds; made and read where the walks are made.
     struct Walks;
     // The memo in force on this thread (the innermost), null without one.
-    static Walks* current() noexcept;
+    static Walks* current();
 
 private:
     WalkMemo* outer_;
