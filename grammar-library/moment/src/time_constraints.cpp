@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
+
+#include "grammar/walk_budget.hpp"
+#include "grammar/walk_memo.hpp"
 
 #include "civil.hpp"
 #include "moment_internal.hpp"
@@ -600,6 +605,61 @@ BiWalker CycleConstraint::to_walker(const Interval& origin, const TimeContext&) 
 
 namespace {
 
+// The fields of the moments of an interval, read from its first and last
+// seconds: its year, the months between, its day and weekday or the days
+// between, the hours between on one day and the minutes between in one hour.
+// Where the wall clock's offset is not the same at both ends its local times
+// need not run in order, and nothing is narrowed.
+// Its calendar date is read only when `dates`: fields of the clock alone
+// need only whether it lies on one day.
+CalendarFields interval_fields(const Interval& i, bool dates) {
+    CalendarFields f;
+    const Moment end = i.end_moment();
+    if (end.utc_offset() != i.start.utc_offset() || !(i.start < end)) return f;
+    constexpr std::int64_t kDay = 86'400;
+    const std::int64_t first = i.start.local_seconds();
+    const std::int64_t last = end.local_seconds() - (end.nanosecond() == 0 ? 1 : 0);
+    if (last < first) return f;
+    const std::int64_t first_day = civil::floor_div(first, kDay);
+    const std::int64_t last_day = civil::floor_div(last, kDay);
+    const auto bits = [](std::int64_t from, std::int64_t to) {
+        return ((std::uint64_t{1} << (to - from + 1)) - 1) << from;
+    };
+    const auto clock = [&] {
+        const std::int64_t first_hour = (first - first_day * kDay) / 3600;
+        const std::int64_t last_hour = (last - last_day * kDay) / 3600;
+        f.hours = static_cast<std::uint32_t>(bits(first_hour, last_hour));
+        if (first_hour == last_hour) f.minutes = bits((first / 60) % 60, (last / 60) % 60);
+        return f;
+    };
+    if (!dates) return first_day == last_day ? clock() : f;
+    const civil::Date a = civil::civil_from_days(first_day);
+    const civil::Date b = first_day == last_day ? a : civil::civil_from_days(last_day);
+    if (a.year != b.year) return f;
+    f.year = a.year;
+    f.months = static_cast<std::uint16_t>(bits(a.month - 1, b.month - 1));
+    if (a.month != b.month) return f;
+    f.days = static_cast<std::uint32_t>(bits(a.day - 1, b.day - 1));
+    if (last_day - first_day < 6) {
+        f.weekdays = 0;
+        for (std::int64_t d = first_day; d <= last_day; ++d) {
+            f.weekdays |= static_cast<std::uint8_t>(1u << civil::weekday_from_days(d));
+        }
+    }
+    if (a.day != b.day) return f;
+    return clock();
+}
+
+// Whether the fields leave out some date, and some time of the day.
+bool narrows_dates(const CalendarFields& f) {
+    const CalendarFields any;
+    return f.none || f.year != any.year || f.months != any.months || f.days != any.days || f.weekdays != any.weekdays;
+}
+bool narrows_clock(const CalendarFields& f) {
+    const CalendarFields any;
+    return f.hours != any.hours || f.minutes != any.minutes;
+}
+
 // One side of an intersection walk: the coarse intervals (at most
 // kIntersectionLimit, until one passes the context's bound), and inside each
 // the fine operand's occurrences walked forward from its start (at most
@@ -611,7 +671,10 @@ public:
           fine_(std::move(fine)),
           context_(context),
           bound_(forward ? top_of(context) : context.min.start),
-          forward_(forward) {}
+          forward_(forward),
+          fine_fields_(fine_->fields()),
+          fine_dates_(narrows_dates(fine_fields_)),
+          fine_narrows_(fine_dates_ || narrows_clock(fine_fields_)) {}
 
     std::optional<Interval> next() override {
         for (;;) {
@@ -621,6 +684,9 @@ public:
                 fine_walk_.reset();
             }
             if (!next_coarse()) return std::nullopt;
+            // No moment of the fine operand lies in a coarse interval whose
+            // own fields it has none of: that interval is not searched.
+            if (fine_narrows_ && !(interval_fields(*coarse_item_, fine_dates_) & fine_fields_).can_hold()) continue;
             fine_walk_.emplace(*fine_, *coarse_item_, context_);
             coarse_end_ = coarse_item_->end_moment();
             fine_left_ = kIntersectionLimit;
@@ -660,6 +726,9 @@ private:
     TimeContext context_;
     Moment bound_;
     bool forward_;
+    CalendarFields fine_fields_;
+    bool fine_dates_;
+    bool fine_narrows_;
     std::uint64_t coarse_left_ = kIntersectionLimit;
     bool coarse_done_ = false;
     std::optional<Interval> coarse_item_;
@@ -720,12 +789,11 @@ std::vector<Interval> placed_occurrences(const TimeConstraint& c, const Interval
 
 // Where the occurrences of two values placed from the origin meet: after the
 // origin in order, and before it from the nearest back.
-BiWalker placed_meeting(const TimeConstraint& a, const TimeConstraint& b, const Interval& origin,
-                        const TimeContext& context) {
+void walk_meeting(const TimeConstraint& a, const TimeConstraint& b, const Interval& origin,
+                  const TimeContext& context, std::vector<Interval>& after, std::vector<Interval>& before) {
     const std::vector<Interval> as = placed_occurrences(a, origin, context);
-    if (as.empty()) return {};
+    if (as.empty()) return;
     const std::vector<Interval> bs = placed_occurrences(b, origin, context);
-    std::vector<Interval> after, before;
     for (const Interval& x : as) {
         for (const Interval& y : bs) {
             std::optional<Interval> cut = interval_intersection(x, y);
@@ -736,7 +804,74 @@ BiWalker placed_meeting(const TimeConstraint& a, const TimeConstraint& b, const 
     const auto by_start = [](const Interval& x, const Interval& y) { return x.start < y.start; };
     std::ranges::sort(after, by_start);
     std::ranges::sort(before, [&](const Interval& x, const Interval& y) { return by_start(y, x); });
-    return BiWalker{Walker::vector(std::move(after)), Walker::vector(std::move(before))};
+}
+
+// The same interval seen on the same wall clock.
+bool same_interval(const Interval& x, const Interval& y) {
+    return x == y && x.start.zone() == y.start.zone() && x.start.utc_offset() == y.start.utc_offset();
+}
+
+bool same_context(const TimeContext& x, const TimeContext& y) {
+    return same_interval(x.reference, y.reference) && same_interval(x.min, y.min) && same_interval(x.max, y.max);
+}
+
+}  // namespace
+
+struct WalkMemo::Walks {
+    // A meeting walked whole, within every budget in force, and the steps
+    // it spent. The operands are held, so that no other constraint takes
+    // their place in memory while the memo lives.
+    struct Meeting {
+        ConstraintPtr a;
+        ConstraintPtr b;
+        Interval origin;
+        TimeContext context;
+        std::uint64_t steps = 0;
+        std::vector<Interval> after;
+        std::vector<Interval> before;
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<const TimeConstraint*, const TimeConstraint*>& p) const noexcept {
+            const std::hash<const void*> h;
+            return h(p.first) * 31 + h(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const TimeConstraint*, const TimeConstraint*>, std::vector<Meeting>, PairHash>
+        meetings;
+};
+
+namespace {
+
+thread_local WalkMemo* current_memo = nullptr;
+
+BiWalker placed_meeting(const ConstraintPtr& a, const ConstraintPtr& b, const Interval& origin,
+                        const TimeContext& context) {
+    WalkMemo::Walks* memo = WalkMemo::current();
+    if (memo == nullptr) {
+        std::vector<Interval> after, before;
+        walk_meeting(*a, *b, origin, context, after, before);
+        return BiWalker{Walker::vector(std::move(after)), Walker::vector(std::move(before))};
+    }
+    std::vector<WalkMemo::Walks::Meeting>& known = memo->meetings[{a.get(), b.get()}];
+    for (const WalkMemo::Walks::Meeting& m : known) {
+        if (!same_interval(m.origin, origin) || !same_context(m.context, context)) continue;
+        // Once the steps run out, the walk that asked has no value.
+        if (!WalkBudget::spend(m.steps)) return {};
+        return BiWalker{Walker::vector(m.after), Walker::vector(m.before)};
+    }
+    WalkMemo::Walks::Meeting m{a, b, origin, context, 0, {}, {}};
+    {
+        WalkBudget count(std::numeric_limits<std::uint64_t>::max());
+        walk_meeting(*a, *b, origin, context, m.after, m.before);
+        // A walk cut short found only part of the meeting.
+        if (count.exhausted()) {
+            return BiWalker{Walker::vector(std::move(m.after)), Walker::vector(std::move(m.before))};
+        }
+        m.steps = count.steps_used();
+    }
+    BiWalker out{Walker::vector(m.after), Walker::vector(m.before)};
+    known.push_back(std::move(m));
+    return out;
 }
 
 }  // namespace
@@ -773,7 +908,7 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // next week's Monday. A stretch counted from the origin ("the last 3
     // weeks", "in two weeks") is still searched inside the other: there the
     // words place it from that other time.
-    if (named_from_origin(*a) && named_from_origin(*b)) return placed_meeting(*a, *b, origin, context);
+    if (named_from_origin(*a) && named_from_origin(*b)) return placed_meeting(a, b, origin, context);
     BiWalker w = coarse->to_walker(origin, context);
     return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
                     WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
@@ -1273,6 +1408,17 @@ ConstraintPtr yearly_date_constraint(DateOfYear date) {
 
 ConstraintPtr easter_constraint() {
     return yearly_date_constraint([](std::int64_t year) -> std::optional<MonthAndDay> { return easter_date(year); });
+}
+
+WalkMemo::WalkMemo() : outer_(current_memo) { current_memo = this; }
+
+WalkMemo::~WalkMemo() { current_memo = outer_; }
+
+// Made when first asked for: most parses walk no meeting.
+WalkMemo::Walks* WalkMemo::current() {
+    if (current_memo == nullptr) return nullptr;
+    if (!current_memo->walks_) current_memo->walks_ = std::make_unique<Walks>();
+    return current_memo->walks_.get();
 }
 
 }  // namespace grammar

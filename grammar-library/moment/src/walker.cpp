@@ -1,5 +1,7 @@
 #include "grammar/walker.hpp"
 
+#include <algorithm>
+
 #include "grammar/walk_budget.hpp"
 #include "walker_node.hpp"
 
@@ -27,6 +29,15 @@ bool WalkBudget::spend() {
     }
     for (WalkBudget* b = current_budget; b != nullptr; b = b->outer_) --b->left_;
     return true;
+}
+
+bool WalkBudget::spend(std::uint64_t steps) {
+    std::uint64_t left = steps;
+    for (WalkBudget* b = current_budget; b != nullptr; b = b->outer_) left = std::min(left, b->left_);
+    for (WalkBudget* b = current_budget; b != nullptr; b = b->outer_) b->left_ -= left;
+    // The step after the last one left fails as it would have, marking the
+    // same budgets.
+    return left == steps || spend();
 }
 
 namespace {

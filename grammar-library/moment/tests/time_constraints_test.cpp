@@ -2,6 +2,8 @@
 
 #include "grammar/testing/calendar_fixture.hpp"
 #include "grammar/time_constraints.hpp"
+#include "grammar/walk_budget.hpp"
+#include "grammar/walk_memo.hpp"
 
 namespace grammar {
 namespace {
@@ -280,6 +282,117 @@ TEST(Intersection, AnOperandCountedFromTheOriginIsWalkedFromIt) {
          {"2027-01-01 00:00:00 +00:00 Month"}, {}},
         {"next month next year, said in june", both(next_month, next_year), "UTC", "2026-06-16 09:30", {}, {}},
     });
+}
+
+// An interval of the coarser side whose own fields the finer side has none
+// of is not searched. What its fields are read from must hold every moment
+// of it: across the end of a day, a week, a month and a year, and on the
+// day the clocks go back, where the wall clock runs an hour twice.
+TEST(Intersection, ACoarseIntervalIsPassedOverOnlyWhenItHoldsNoneOfTheFineSide) {
+    const auto from_now = [](std::int64_t n, Grain g) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, make<CycleConstraint>(g), false));
+    };
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto on = [&](ConstraintPtr day, ConstraintPtr clock) { return both(std::move(day), std::move(clock)); };
+    const ConstraintPtr now = from_now(0, Grain::Second);
+    check({
+        {"this month on the 31st at 23:00", both(from_now(0, Grain::Month), on(make<DayOfMonthConstraint>(31u),
+                                                                              make<HourConstraint>(23u, false))),
+         "Europe/Paris", "2026-12-16 09:30", {"2026-12-31 23:00:00 +01:00 Hour"}, {}},
+        {"this week on Sunday", both(from_now(0, Grain::Week), make<DayOfWeekConstraint>(std::uint8_t{6})),
+         "Europe/Paris", "2026-12-16 09:30", {"2026-12-20 00:00:00 +01:00 Day"}, {}},
+        {"this week, across a month end, on 3 October",
+         both(from_now(0, Grain::Week), make<MonthDayConstraint>(10u, 3u)), "Europe/Paris", "2026-09-30 09:30",
+         {"2026-10-03 00:00:00 +02:00 Day"}, {}},
+        {"this week, across a year end, on 2 January",
+         both(from_now(0, Grain::Week), make<MonthDayConstraint>(1u, 2u)), "Europe/Paris", "2026-12-30 09:30",
+         {"2027-01-02 00:00:00 +01:00 Day"}, {}},
+        {"this week, across a year end, on 2 March",
+         both(from_now(0, Grain::Week), make<MonthDayConstraint>(3u, 2u)), "Europe/Paris", "2026-12-30 09:30", {},
+         {}},
+        {"today, the clocks going back, at 2:30",
+         both(from_now(0, Grain::Day), make<HourMinuteConstraint>(2u, 30u, false)),
+         "Europe/Paris", "2026-10-25 12:00", {"2026-10-25 02:30:00 +02:00 Minute"}, {}},
+        {"this hour, the one run twice, at 2:10",
+         both(from_now(0, Grain::Hour), make<HourMinuteConstraint>(2u, 10u, false)),
+         "Europe/Paris", "2026-10-25 02:50", {"2026-10-25 02:10:00 +02:00 Minute"}, {}},
+        {"the next hour, the second run of it, at 2:10",
+         both(from_now(1, Grain::Hour), make<HourMinuteConstraint>(2u, 10u, false)),
+         "Europe/Paris", "2026-10-25 02:50", {"2026-10-25 02:10:00 +01:00 Minute"}, {}},
+        {"tomorrow, across midnight, at 23:59",
+         both(from_now(1, Grain::Day), make<HourMinuteConstraint>(23u, 59u, false)),
+         "UTC", "2026-12-16 09:30", {"2026-12-17 23:59:00 +00:00 Minute"}, {}},
+        {"now at 9:30", both(now, make<HourMinuteConstraint>(9u, 30u, false)), "UTC", "2026-12-16 09:30:20",
+         {"2026-12-16 09:30:20 +00:00 Second"}, {}},
+        {"now at 10", both(now, make<HourConstraint>(10u, false)), "UTC", "2026-12-16 09:30:20", {}, {}},
+    });
+    // A time that is not now is found so at once, not by walking to where
+    // it falls and finding that later than now.
+    const TimeContext context = testing::context_at(at(zone("Europe/Paris"), "2026-12-16 09:30"));
+    const ConstraintPtr march_3_at_4_pm =
+        both(make<MonthDayConstraint>(3u, 3u),
+             both(make<HourConstraint>(4u, true), make<SpanConstraint>(make<HourConstraint>(12u, false),
+                                                                       make<HourConstraint>(22u, false), false)));
+    WalkBudget budget(1'000);
+    BiWalker w = both(march_3_at_4_pm, now)->to_walker(context.reference, context);
+    EXPECT_FALSE(w.forward.next());
+    EXPECT_FALSE(w.backward.next());
+    EXPECT_LT(budget.steps_used(), 10u);
+}
+
+// Times named from the origin nested in intersections meet the same inner
+// times again and again. A memo walks each meeting once, yet every walk
+// gives what it gave without it and spends the same steps, so a budget runs
+// out at the same step, however many times the meeting was asked for.
+TEST(Intersection, AMemoOfMeetingsChangesNeitherAWalkNorItsSteps) {
+    const auto from_now = [](std::int64_t n, Grain g) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, make<CycleConstraint>(g), false));
+    };
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const ConstraintPtr at_two_tomorrow = both(make<HourConstraint>(14u, false), from_now(1, Grain::Day));
+    const ConstraintPtr inner = both(at_two_tomorrow, from_now(0, Grain::Week));
+    const ConstraintPtr joins[] = {
+        inner,
+        both(inner, from_now(0, Grain::Month)),
+        both(both(inner, from_now(0, Grain::Month)), from_now(0, Grain::Year)),
+        both(inner, from_now(1, Grain::Month)),
+    };
+    const TimeContext context = testing::context_at(at(zone("Europe/Paris"), "2026-12-16 09:30"));
+    struct Walked {
+        Texts forward;
+        Texts backward;
+        std::uint64_t steps;
+        bool exhausted;
+    };
+    const auto walk = [&](const ConstraintPtr& c, std::uint64_t steps) {
+        WalkBudget budget(steps);
+        BiWalker w = c->to_walker(context.reference, context);
+        Walked out{first(std::move(w.forward), 3), first(std::move(w.backward), 3), 0, false};
+        out.steps = budget.steps_used();
+        out.exhausted = budget.exhausted();
+        return out;
+    };
+    const std::uint64_t whole = walk(joins[2], 1'000'000).steps;
+    ASSERT_GT(whole, 0u);
+    for (std::uint64_t steps = 0; steps <= whole + 1; ++steps) {
+        std::vector<Walked> alone;
+        for (const ConstraintPtr& c : joins) alone.push_back(walk(c, steps));
+        const WalkMemo memo;
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < std::size(joins); ++i) {
+                const Walked w = walk(joins[i], steps);
+                const Walked& want = alone[i];
+                EXPECT_EQ(w.steps, want.steps) << i << " with " << steps << " steps, round " << round;
+                EXPECT_EQ(w.exhausted, want.exhausted) << i << " with " << steps << " steps, round " << round;
+                // A walk cut short has no value; what it found is not compared.
+                if (want.exhausted) continue;
+                EXPECT_EQ(w.forward, want.forward) << i << " with " << steps << " steps, round " << round;
+                EXPECT_EQ(w.backward, want.backward) << i << " with " << steps << " steps, round " << round;
+            }
+        }
+    }
+    // The meeting said: tomorrow at 2 pm is this week's.
+    EXPECT_EQ(walk(inner, 1'000'000).forward, (Texts{"2026-12-17 14:00:00 +01:00 Hour"}));
 }
 
 // Whether an intersection can hold is known from the fields of its sides,

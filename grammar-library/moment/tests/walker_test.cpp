@@ -140,5 +140,42 @@ TEST(WalkBudget, NestedBudgetsEachBoundTheirOwnWalks) {
     EXPECT_TRUE(sentence.exhausted());
 }
 
+// Many steps spent at once leave every budget as one step at a time would:
+// the same steps left, the same budgets marked, the same answer.
+TEST(WalkBudget, StepsSpentAtOnceCountAsSpentOneByOne) {
+    struct Case {
+        const char* what;
+        std::uint64_t outer, inner, already, steps;
+    };
+    const Case cases[] = {
+        {"none", 10, 5, 0, 0},
+        {"within both", 10, 5, 1, 3},
+        {"the inner budget's last step", 10, 5, 0, 5},
+        {"one past the inner budget", 10, 5, 0, 6},
+        {"the outer budget runs out first", 4, 50, 1, 9},
+        {"both already spent", 3, 3, 3, 1},
+    };
+    struct State {
+        bool spent, outer_exhausted, inner_exhausted;
+        std::uint64_t outer_used, inner_used;
+        bool operator==(const State&) const = default;
+    };
+    const auto run = [](const Case& c, bool at_once) {
+        WalkBudget outer(c.outer);
+        WalkBudget inner(c.inner);
+        for (std::uint64_t i = 0; i < c.already; ++i) WalkBudget::spend();
+        bool spent = true;
+        if (at_once) {
+            spent = WalkBudget::spend(c.steps);
+        } else {
+            for (std::uint64_t i = 0; i < c.steps; ++i) spent = WalkBudget::spend() && spent;
+        }
+        return State{spent, outer.exhausted(), inner.exhausted(), outer.steps_used(), inner.steps_used()};
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c, true), run(c, false)) << c.what;
+    // Without a budget every step is allowed.
+    EXPECT_TRUE(WalkBudget::spend(1'000'000));
+}
+
 }  // namespace
 }  // namespace grammar

@@ -28,6 +28,9 @@ public:
     // those inside them as exhausted, when any is spent. Without a budget
     // every step is allowed.
     static bool spend();
+    // Spends `steps` steps as that many calls of spend() would, one after
+    // the other: for a walk whose steps are known without making it again.
+    static bool spend(std::uint64_t steps);
 
 private:
     WalkBudget* outer_;

@@ -15,6 +15,7 @@
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/thread_kept.hpp"
 #include "grammar/walk_budget.hpp"
+#include "grammar/walk_memo.hpp"
 #include "selection_checks.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -1178,6 +1179,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     // ranks, scores and trees order them: a group whose range overlaps one
     // already reported is passed over without measuring, scoring or
     // checking the boundaries of its range.
+    // The readings resolved below join the same times many times over.
+    const WalkMemo memo;
     ThreadKept<SelectionLists> thread_lists;
     place_candidates(parse, kinds, *thread_lists);
     auto [kept, places, ranges, steps_left, group, taken_ranges] = thread_lists->lists();
