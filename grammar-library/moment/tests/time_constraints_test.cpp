@@ -452,6 +452,17 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
         {"4 pm from 2 pm to 4, the end held", both(hour(16, false), make<SpanConstraint>(hour(14, false), hour(4, true), true)),
          true},
         {"3 am from 2 pm to 4", both(hour(3, false), span(hour(14, false), hour(4, true))), false},
+        // A date said with a weekday and the weekday's clock time: the date's
+        // own clock time must be that one.
+        {"at 8 on 10 to 12 May, on Friday at 6 pm",
+         make<DateOnWeekdayConstraint>(both(hour(8, true), span(make<MonthDayConstraint>(5u, 10u),
+                                                              make<MonthDayConstraint>(5u, 12u))),
+                                       both(friday, hour(18, false))),
+         false},
+        {"10 to 12 May, on Friday at 6 pm",
+         make<DateOnWeekdayConstraint>(span(make<MonthDayConstraint>(5u, 10u), make<MonthDayConstraint>(5u, 12u)),
+                                       both(friday, hour(18, false))),
+         true},
         {"9:15 from 9 to 9:30 on the 12-hour clock",
          both(make<HourMinuteConstraint>(9u, 15u, false), span(hour(9, false), make<HourMinuteConstraint>(9u, 30u, true))),
          true},

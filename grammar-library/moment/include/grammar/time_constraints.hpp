@@ -358,11 +358,14 @@ private:
 // weekday, the two intersected; none when it does not: searched on, the
 // weekday would pick a year nobody said. Its fields are the date's: a
 // weekday that a date of known year does not fall on is found out when the
-// time is resolved, where the date said can still be read alone.
+// time is resolved, where the date said can still be read alone. A clock
+// time said with the weekday that the date has not ("at 8 from 10 to 12 May"
+// with "on Friday at 6 pm") meets it nowhere, known from the fields.
 struct DateOnWeekdayConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::DateOnWeekday;
     DateOnWeekdayConstraint(ConstraintPtr date, ConstraintPtr weekday)
-        : TimeConstraint(kShape), date(std::move(date)), weekday(std::move(weekday)), fields_(this->date->fields()) {
+        : TimeConstraint(kShape), date(std::move(date)), weekday(std::move(weekday)),
+          fields_(this->date->fields() & said_with_the_weekday(*this->weekday)) {
         keep_weekdays(fields_.weekdays);
         keep_holding(fields_.can_hold());
     }
@@ -376,6 +379,13 @@ struct DateOnWeekdayConstraint final : TimeConstraint {
     CalendarFields fields() const override { return fields_; }
 
 private:
+    // What the times said with the weekday fix ("at 6 pm" of "on Friday at 6
+    // pm"): the date must have it too. The weekday itself is not asked.
+    static CalendarFields said_with_the_weekday(const TimeConstraint& weekday) {
+        CalendarFields f = weekday.fields();
+        f.weekdays = CalendarFields{}.weekdays;
+        return f;
+    }
     CalendarFields fields_;
 };
 
