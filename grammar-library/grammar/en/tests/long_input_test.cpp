@@ -74,13 +74,15 @@ TEST(EnglishLongInput, TwoDatesSideBySideAreReadAsEachAlone) {
     }
 }
 
-// Where the words between two dates could belong to either, the words are
-// still all read as dates, never as the numbers inside them. A weekday that
-// disagrees with a stated date only goes with it: the date said stands
-// (2 January 2026 was a Friday).
+// Where the words between two dates could belong to either, they are never
+// read as the numbers inside them. A clock time after a day that the time
+// before took is of that day or not read: "at 8 o'clock" of "at 9 pm on July
+// 4th | at 8 o'clock" is no time of today. A weekday that disagrees with a
+// stated date only goes with it: the date said stands (2 January 2026 was a
+// Friday).
 TEST(EnglishLongInput, TwoDatesSideBySideLeaveNoWordToANumber) {
     const std::pair<const char*, std::size_t> cases[] = {
-        {"at 9 pm on July 4th at 8 o'clock", 2},
+        {"at 9 pm on July 4th at 8 o'clock", 1},
         {"January 2nd 2026 at 10 am on Saturday", 1},
     };
     for (const auto& [sentence, dates] : cases) {

@@ -344,6 +344,37 @@ TEST(AdjacentDates, APartAndAClockOfTheOtherHalfTakeNoOtherTimeWithThem) {
     }
 }
 
+// A day between two clock times goes with one of them; the other, said
+// right after the day, is of that day or not read: reported alone it would
+// be a time of the reference day ("at 6 pm on Friday | at 9 am").
+TEST(AdjacentDates, AClockTimeAfterADayTheTimeBeforeTookIsNotReadAlone) {
+    struct Case {
+        Language language;
+        const char* sentence;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {Language::EN, "at 6 pm on Friday at 9 am", {"at 6 pm on Friday"}},
+        {Language::FR, "à 18h samedi à 9h", {"à 18h samedi"}},
+        {Language::IT, "alle 18 venerdì alle 9", {"alle 18 venerdì"}},
+        {Language::PT_BR, "às seis da tarde na sexta às 9h", {"às seis da tarde na sexta"}},
+        {Language::DE, "um 18 Uhr am Freitag um 9 Uhr", {"um 18 Uhr am Freitag"}},
+        // Alone, or with its own day, the clock time is read.
+        {Language::EN, "at 6 pm on Friday. At 9 am", {"at 6 pm on Friday", "At 9 am"}},
+        {Language::EN, "on Friday at 9 am", {"on Friday at 9 am"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        for (const std::string& r : testing::extracted(c.language, c.sentence, OutputKind::Time, kReference, "UTC")) {
+            texts.push_back(r.substr(0, r.find(" = ")));
+        }
+        std::sort(texts.begin(), texts.end());
+        std::vector<std::string> wanted = c.texts;
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(texts, wanted) << c.sentence;
+    }
+}
+
 // A date's ordinal is no count of the date said after it ("on May 1st | at
 // 10 am on the 14th of July" is no first 14 July): a time that states its
 // day comes once in its month, and the date before keeps its day. Said on 16

@@ -1197,6 +1197,34 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     CountedSideBySide counted(s);
     ReadingResolver resolver(s, context, trace, counted);
     SidesApart sides(places, kept, s, counted);
+    // A clock time of no day right after a day the rules read with it ("na
+    // quarta às 11h"), where that day went to another time or was refused
+    // with one ("às sete e meia na quarta | às 11h"): the clock time is of
+    // that day or it is not read.
+    const auto clock_after_a_taken_day = [&](const RangeGroup& g) {
+        if (!g.has_time || !std::ranges::any_of(g.readings, clock_only)) return false;
+        // The words of a day and its link are a few.
+        constexpr std::uint32_t kDayWords = 32;
+        const auto& times = s.quantities().times;
+        const std::uint32_t from = g.range.start > kDayWords ? g.range.start - kDayWords : 0;
+        const auto first = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+        const auto a_day = [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = parse.stash.at(t.position).value.get_if<TimeValue>();
+            return v != nullptr && !v->latent && v->can_hold() && !v->direction && v->constraint &&
+                   v->constraint->grain() == Grain::Day;
+        };
+        for (auto t = first; t != times.end() && t->start < g.range.start; ++t) {
+            if (t->end != g.range.end) continue;
+            const TimeValue* v = parse.stash.at(t->position).value.get_if<TimeValue>();
+            if (v == nullptr || v->latent || !v->can_hold() || v->direction || !v->constraint || recurs_daily(*v)) continue;
+            // The day said before the clock time, and taken.
+            const bool day = std::any_of(first, times.end(), [&](const QuantitySpans::Time& d) {
+                return d.start == t->start && d.end <= g.range.start && a_day(d);
+            });
+            if (day && taken.overlaps(ByteRange{t->start, g.range.start})) return true;
+        }
+        return false;
+    };
     for (auto group_end = places.end(); group_end != places.begin();) {
         auto group_begin = std::prev(group_end);
         while (group_begin != places.begin() && std::prev(group_begin)->same_span(*group_begin)) --group_begin;
@@ -1265,6 +1293,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (digits_go_on(s, g) && refuse.drop_taking(DigitsGoOn, is_a_time)) ||
             (clock_digits_after(s, g) && refuse.drop_taking(ClockDigitsAfter, is_a_time)) ||
             (clock_beside_unread_day(s, g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
+            (clock_after_a_taken_day(g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
             (weekday_beside_date(s, g) && refuse.drop_taking(WeekdayBesideDate, weekday_only)) ||
             (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
