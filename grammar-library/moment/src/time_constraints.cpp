@@ -272,24 +272,43 @@ std::uint32_t clock_hours(std::uint32_t hour, bool is_12_clock) {
 }
 
 // A clock time of one hour of the day as minutes of the day, with the
-// minutes its occurrence lasts; none for another constraint or an hour that
-// occurs twice a day.
+// minutes its occurrence lasts.
 struct ClockMinute {
     int start;
     int length;
 };
-std::optional<ClockMinute> single_clock_minute(const TimeConstraint& c) {
+// The minutes of the day at which a clock time's occurrences begin: one, or
+// two for an hour of the 12-hour clock up to 12; none for another
+// constraint.
+struct ClockMinutes {
+    std::array<ClockMinute, 2> at{};
+    std::size_t count = 0;
+};
+ClockMinutes clock_minutes(const TimeConstraint& c) {
+    ClockMinutes out;
+    const auto of = [&](std::uint32_t hour, bool is_12_clock, int minute, int length) {
+        if (!is_12_clock || hour >= 13) {
+            out.at[out.count++] = ClockMinute{static_cast<int>(hour % 24) * 60 + minute, length};
+            return;
+        }
+        const int h = static_cast<int>(hour % 12) * 60 + minute;
+        out.at[out.count++] = ClockMinute{h, length};
+        out.at[out.count++] = ClockMinute{h + 12 * 60, length};
+    };
     if (constraint_is<HourConstraint>(c)) {
         const auto& h = static_cast<const HourConstraint&>(c);
-        if (h.is_12_clock && h.hour < 13) return std::nullopt;
-        return ClockMinute{static_cast<int>(h.hour % 24) * 60, 60};
-    }
-    if (constraint_is<HourMinuteConstraint>(c)) {
+        of(h.hour, h.is_12_clock, 0, 60);
+    } else if (constraint_is<HourMinuteConstraint>(c)) {
         const auto& h = static_cast<const HourMinuteConstraint&>(c);
-        if (h.is_12_clock && h.hour < 13) return std::nullopt;
-        return ClockMinute{static_cast<int>(h.hour % 24) * 60 + static_cast<int>(h.minute % 60), 1};
+        of(h.hour, h.is_12_clock, static_cast<int>(h.minute % 60), 1);
     }
-    return std::nullopt;
+    return out;
+}
+// The clock time's minute when it occurs once a day; none otherwise.
+std::optional<ClockMinute> single_clock_minute(const TimeConstraint& c) {
+    const ClockMinutes m = clock_minutes(c);
+    if (m.count != 1) return std::nullopt;
+    return m.at[0];
 }
 
 // Where the occurrences of a span's start begin, as a minute of the day:
@@ -305,33 +324,6 @@ std::optional<ClockMinute> start_clock_minute(const TimeConstraint& c) {
     if (f.minutes == kEveryMinute) return ClockMinute{hour * 60, 60};
     if (std::has_single_bit(f.minutes)) return ClockMinute{hour * 60 + std::countr_zero(f.minutes), 1};
     return std::nullopt;
-}
-
-// The minutes of the day at which a clock time's occurrences begin, with
-// the minutes each lasts: one, or two for an hour of the 12-hour clock;
-// none for another constraint.
-struct ClockMinutes {
-    std::array<ClockMinute, 2> at{};
-    std::size_t count = 0;
-};
-ClockMinutes clock_minutes(const TimeConstraint& c) {
-    ClockMinutes out;
-    if (auto one = single_clock_minute(c)) {
-        out.at[out.count++] = *one;
-        return out;
-    }
-    const auto twice = [&](std::uint32_t hour, int minute, int length) {
-        const int h = static_cast<int>(hour % 12) * 60 + minute;
-        out.at[out.count++] = ClockMinute{h, length};
-        out.at[out.count++] = ClockMinute{h + 12 * 60, length};
-    };
-    if (constraint_is<HourConstraint>(c)) {
-        twice(static_cast<const HourConstraint&>(c).hour, 0, 60);
-    } else if (constraint_is<HourMinuteConstraint>(c)) {
-        const auto& h = static_cast<const HourMinuteConstraint&>(c);
-        twice(h.hour, static_cast<int>(h.minute % 60), 1);
-    }
-    return out;
 }
 
 // The hours of the day a span covers from a start of one hour ("from 12",
@@ -368,17 +360,18 @@ std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end,
 
 // The days of the month a span covers from a start on one day of the month
 // to an end on a later one of the same month ("from the 14th to the 16th of
-// June", "from 14 June to the 16th": 14 to 16), so that a day outside them is known to meet it nowhere
-// without walking the calendar. Every day for other ends: an end before the
-// start, or past the 28th, which some months lack, runs into another month.
+// June", "from 14 June to the 16th": 14 to 16), so that a day outside them is
+// known to meet it nowhere without walking the calendar. Every day for other
+// ends: an end before the start, or past the 28th, which some months lack,
+// runs into another month.
 std::uint32_t span_days(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
-    constexpr std::uint32_t kEveryDay = 0x7FFFFFFF;
+    constexpr CalendarFields kAny;
+    constexpr std::uint32_t kEveryDay = kAny.days;
     const CalendarFields from = start.fields();
     const CalendarFields to = end.fields();
     // An end with no month of its own ("from 10 May to the 12th") is the
     // start's month's when it comes later in the month.
-    constexpr std::uint16_t kEveryMonth = 0xFFF;
-    if (from.none || to.none || (to.months != from.months && to.months != kEveryMonth) ||
+    if (from.none || to.none || (to.months != from.months && to.months != kAny.months) ||
         !std::has_single_bit(from.days) || !std::has_single_bit(to.days)) {
         return kEveryDay;
     }
@@ -1321,8 +1314,7 @@ bool names_computed_day(const TimeConstraint& c) {
 
 bool names_span_of_days(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return names_span_of_days(*i->a) || names_span_of_days(*i->b);
-    constexpr std::uint32_t kEveryDay = 0x7FFFFFFF;
-    return constraint_is<SpanConstraint>(c) && c.fields().days != kEveryDay;
+    return constraint_is<SpanConstraint>(c) && c.fields().days != CalendarFields{}.days;
 }
 
 bool puts_weekday_on_computed_day(const TimeConstraint& c) {

@@ -356,11 +356,12 @@ private:
 // its month and a weekday said after it. The date's first occurrence
 // counted from the origin (the one it names alone) when it falls on the
 // weekday, the two intersected; none when it does not: searched on, the
-// weekday would pick a year nobody said. Its fields are the date's: a
-// weekday that a date of known year does not fall on is found out when the
-// time is resolved, where the date said can still be read alone. A clock
-// time said with the weekday that the date has not ("at 8 from 10 to 12 May"
-// with "on Friday at 6 pm") meets it nowhere, known from the fields.
+// weekday would pick a year nobody said. Its fields are the date's and
+// those of the times said with the weekday, not the weekday's own: a weekday
+// that a date of known year does not fall on is found out when the time is
+// resolved, where the date said can still be read alone, while a clock time
+// said with the weekday that the date has not ("at 8 from 10 to 12 May" with
+// "on Friday at 6 pm") meets it nowhere, known from the fields.
 struct DateOnWeekdayConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::DateOnWeekday;
     DateOnWeekdayConstraint(ConstraintPtr date, ConstraintPtr weekday)

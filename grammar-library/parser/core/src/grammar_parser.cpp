@@ -1206,20 +1206,20 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // The words of a day and its link are a few.
         constexpr std::uint32_t kDayWords = 32;
         const auto& times = s.quantities().times;
-        const std::uint32_t from = g.range.start > kDayWords ? g.range.start - kDayWords : 0;
-        const auto first = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
-        const auto a_day = [&](const QuantitySpans::Time& t) {
+        const auto said = [&](const QuantitySpans::Time& t) -> const TimeValue* {
             const TimeValue* v = parse.stash.at(t.position).value.get_if<TimeValue>();
-            return v != nullptr && !v->latent && v->can_hold() && !v->direction && v->constraint &&
-                   v->constraint->grain() == Grain::Day;
+            return v != nullptr && !v->latent && v->can_hold() && !v->direction && v->constraint ? v : nullptr;
         };
-        for (auto t = first; t != times.end() && t->start < g.range.start; ++t) {
-            if (t->end != g.range.end) continue;
-            const TimeValue* v = parse.stash.at(t->position).value.get_if<TimeValue>();
-            if (v == nullptr || v->latent || !v->can_hold() || v->direction || !v->constraint || recurs_daily(*v)) continue;
+        const std::uint32_t from = g.range.start > kDayWords ? g.range.start - kDayWords : 0;
+        for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start < g.range.start; ++t) {
+            const TimeValue* v = t->end == g.range.end ? said(*t) : nullptr;
+            if (v == nullptr || recurs_daily(*v)) continue;
             // The day said before the clock time, and taken.
-            const bool day = std::any_of(first, times.end(), [&](const QuantitySpans::Time& d) {
-                return d.start == t->start && d.end <= g.range.start && a_day(d);
+            const auto same_start = std::ranges::equal_range(times, t->start, {}, &QuantitySpans::Time::start);
+            const bool day = std::ranges::any_of(same_start, [&](const QuantitySpans::Time& d) {
+                const TimeValue* dv = d.end <= g.range.start ? said(d) : nullptr;
+                return dv != nullptr && dv->constraint->grain() == Grain::Day;
             });
             if (day && taken.overlaps(ByteRange{t->start, g.range.start})) return true;
         }

@@ -1241,26 +1241,15 @@ void RangeGroup::read(SentenceChecks& s) {
     const RuleSet::TimeWords with_words = s.rules.time_changing_words_at(s.text, range.start, range.end, &beside);
     if (with_words != RuleSet::TimeWords::Unread || beside.empty()) return;
     const auto& times = s.quantities().times;
+    const auto one_form = [&](const QuantitySpans::Time& t) {
+        const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+        return v != nullptr && !v->latent && v->can_hold() && v->form.kind() != FormKind::Empty && !v->from_to &&
+               !off_word_edges(s, ByteRange{t.start, t.end});
+    };
     const auto read_apart = [&](const ByteRange& w) {
         const QuantitySpans::Time word{w.start, w.end, 0};
-        if (!std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key)) return false;
-        // The times that may hold the word start between the range's edge
-        // on the word's side and the word; a time of one form is a few
-        // words, and a long text holds many times before the word.
-        constexpr std::uint32_t kOneFormReach = 64;
-        const std::uint32_t from =
-            w.start >= range.end ? range.end : (w.start > kOneFormReach ? w.start - kOneFormReach : 0);
-        for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
-             t != times.end() && t->start <= w.start; ++t) {
-            const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
-            const ByteRange r{t->start, t->end};
-            if (v != nullptr && !v->latent && v->can_hold() && v->form.kind() != FormKind::Empty && !v->from_to &&
-                r.end >= w.end && r.size() > w.size() &&
-                (r.end <= range.start || r.start >= range.end) && !off_word_edges(s, r)) {
-                return true;
-            }
-        }
-        return false;
+        return std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key) &&
+               read_by_a_time_apart(s, w, range, one_form);
     };
     if (std::ranges::all_of(beside, read_apart)) {
         words = RuleSet::TimeWords::None;
@@ -1372,15 +1361,22 @@ bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
 
 bool time_word_unread(const RangeGroup& g) { return g.words == RuleSet::TimeWords::Unread; }
 
-bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range) {
+bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range,
+                          const std::function<bool(const QuantitySpans::Time&)>& which) {
     const auto& times = s.quantities().times;
-    // A time that holds the word starts a few words before it at most.
+    // The times that may hold the word start between the range's edge on the
+    // word's side and the word; one before the range starts a few words
+    // before the word at most, and a long text holds many times before it.
     constexpr std::uint32_t kReach = 64;
-    const std::uint32_t from = word.start > kReach ? word.start - kReach : 0;
+    const std::uint32_t from =
+        word.start >= range.end ? range.end : (word.start > kReach ? word.start - kReach : 0);
     for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
          t != times.end() && t->start <= word.start; ++t) {
         const ByteRange r{t->start, t->end};
-        if (r.end >= word.end && r.size() > word.size() && (r.end <= range.start || r.start >= range.end)) return true;
+        if (r.end >= word.end && r.size() > word.size() && (r.end <= range.start || r.start >= range.end) &&
+            (!which || which(*t))) {
+            return true;
+        }
     }
     return false;
 }

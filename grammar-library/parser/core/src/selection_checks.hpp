@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -720,8 +721,9 @@ bool weekday_off_its_date(const SentenceChecks& s, ByteRange range);
 // note_day_unread_by_word records.
 bool time_word_unread(const RangeGroup& g);
 // Whether a time apart from `range` (before or after it, not overlapping)
-// holds `word` and more than it.
-bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range);
+// holds `word` and more than it; one `which` accepts, when given.
+bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range,
+                          const std::function<bool(const QuantitySpans::Time&)>& which = {});
 void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g);
 // A time finer than a day that ends inside a date written with its day and
 // month ("lunedì a 3" of "lunedì a 3 novembre"): it reads the day's number
