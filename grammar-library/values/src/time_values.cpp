@@ -263,6 +263,14 @@ const SpanConstraint* span_of(const TimeConstraint& c) {
     return nullptr;
 }
 
+// A span from one day (or longer) to another, itself or an operand of its
+// intersections; the half of the day of "8 am" is a span of hours.
+bool holds_span_of_days(const TimeConstraint& c) {
+    if (const auto* s = constraint_as<SpanConstraint>(&c)) return s->grain() <= Grain::Day;
+    const auto* both = constraint_as<IntersectionConstraint>(&c);
+    return both != nullptr && (holds_span_of_days(*both->a) || holds_span_of_days(*both->b));
+}
+
 // A clock time, weekday, day of the month or month said as such, alone or
 // with other fields: not the hours of a part of the day or the days of a
 // span, which hold every time said inside them.
@@ -296,6 +304,28 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
             (start.months != any.months || end.months != any.months));
 }
 
+// Whether a day is one of the times joined: a weekday, a date, "tomorrow";
+// a month or a year holds many.
+bool holds_a_day(const TimeConstraint& c) {
+    const auto* both = constraint_as<IntersectionConstraint>(&c);
+    return both != nullptr ? holds_a_day(*both->a) || holds_a_day(*both->b) : c.grain() == Grain::Day;
+}
+
+// A clock time or a part of the day, of no day said with it.
+bool time_of_day_of_no_day(const TimeValue& t) {
+    if (t.from_to || !t.constraint || holds_a_day(*t.constraint)) return false;
+    const bool part = t.form.kind() == FormKind::PartOfDay || t.form.kind() == FormKind::Meal;
+    return part || says<HourConstraint, HourMinuteConstraint>(*t.constraint);
+}
+
+// A clock time or a part of the day said of a span of whole days
+// ("at 7 from Monday to Friday", "du 3 au 5 mai le matin") names a time on
+// each of those days: the first of them, or the span, would report what was
+// said as if some of its words were not there.
+bool time_of_day_said_of_span_of_days(const TimeValue& span, const TimeValue& other) {
+    return span.constraint && holds_span_of_days(*span.constraint) && time_of_day_of_no_day(other);
+}
+
 // Two spans said one beside the other, each from one time to another, or a
 // time already made of such a pair.
 bool joins_two_spans(const TimeValue& a, const TimeValue& b) {
@@ -325,15 +355,24 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     t.from_to = a.from_to || b.from_to;
     t.clock_beside_clocked_span =
         joins_two_spans(a, b) || clock_said_of_clocked_span(a, b) || clock_said_of_clocked_span(b, a);
+    // One of those days said with it is one time again.
+    t.on_each_day_of_span = (a.on_each_day_of_span && !(b.constraint && holds_a_day(*b.constraint))) ||
+                            (b.on_each_day_of_span && !(a.constraint && holds_a_day(*a.constraint))) ||
+                            time_of_day_said_of_span_of_days(a, b) || time_of_day_said_of_span_of_days(b, a);
     return t;
 }
 
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive) {
     const bool both_days =
         a.constraint->grain() == Grain::Day && b.constraint->grain() == Grain::Day;
-    return value_of(
+    TimeValue t = value_of(
         std::make_shared<const SpanConstraint>(a.constraint, b.constraint, inclusive || both_days),
         Form::empty(), combine_precision(a.precision, b.precision));
+    // From a span of days to a clock time of none ("del 3 al 5 de mayo a
+    // las 8"): the clock time is said of the days, as beside them.
+    t.on_each_day_of_span = a.on_each_day_of_span || b.on_each_day_of_span ||
+                            time_of_day_said_of_span_of_days(a, b) || time_of_day_said_of_span_of_days(b, a);
+    return t;
 }
 
 GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const TimeValue& b,

@@ -248,6 +248,36 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
     expect_reported(cases);
 }
 
+// A clock time or a part of the day said with a span of days is a time on
+// each of those days, which no one value is: neither the first of them, nor
+// the span as if the clock time were not said, nor a span from the days to
+// the clock time. Said with one day, or with no span, it is read.
+TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
+    const Reading cases[] = {
+        {Language::EN, "wake me at 7 am from Monday to Friday", {}},
+        {Language::EN, "from May 3 to May 5 in the morning", {}},
+        {Language::FR, "du 3 au 5 mai à 8h", {}},
+        {Language::FR, "de lundi à vendredi à 7h", {}},
+        {Language::DE, "um 7 Uhr von Montag bis Freitag", {}},
+        {Language::DE, "vom 3. bis 5. Mai morgens", {}},
+        {Language::ES, "del 3 al 5 de mayo a las 8", {}},
+        {Language::IT, "dal 3 al 5 maggio alle 8", {}},
+        {Language::IT, "alle 8 da lunedì a venerdì", {}},
+        {Language::PT_BR, "às 8h de segunda a sexta", {}},
+        {Language::JA, "5月3日から5日まで朝8時", {}},
+        {Language::JA, "月曜日から金曜日まで午前7時に", {}},
+        {Language::KO, "월요일부터 금요일까지 오전 7시", {}},
+        {Language::EN, "from Monday to Friday",
+         {"from Monday to Friday = Between(2026-12-14 00:00:00 -05:00, 2026-12-19 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::FR, "du 3 au 5 mai",
+         {"du 3 au 5 mai = Between(2027-05-03 00:00:00 +02:00, 2027-05-06 00:00:00 +02:00, Exact, latent: false)"}},
+        {Language::EN, "on Friday at 7 am", {"on Friday at 7 am = Time(2026-12-18 07:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "am 3. Mai morgens",
+         {"am 3. Mai morgens = Between(2027-05-03 04:00:00 +02:00, 2027-05-03 10:00:00 +02:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

@@ -501,6 +501,11 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
 
 bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
 
+bool is_on_each_day_of_span(const Candidate& c) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    return t != nullptr && t->on_each_day_of_span;
+}
+
 // The times a join of times said apart joins, in one order whatever order
 // the rules joined them in: the rules join the same times in many orders.
 void sorted_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out) {
@@ -1128,10 +1133,11 @@ public:
                 return unresolved();
             }
         }
-        // A reading whose operands' fields cannot meet resolves to nothing,
-        // found without a walk.
+        // A reading whose operands' fields cannot meet, or a time of day
+        // said of a span of days, resolves to nothing, found without a walk.
         const TimeValue* time = c.node->value.get_if<TimeValue>();
-        const bool nowhere = time != nullptr && time->constraint && fields_meet_nowhere(*time->constraint);
+        const bool nowhere = time != nullptr && time->constraint &&
+                             (time->on_each_day_of_span || fields_meet_nowhere(*time->constraint));
         bool cut_short = false;
         ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
             WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
@@ -1323,6 +1329,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
             std::optional<ResolvedValue> resolved = resolver.resolve(g, c, left, range_left);
+            // The best reading of the words is a time on each day of a span:
+            // a reading the ranking put after it joins them otherwise only
+            // to find one moment.
+            if (!resolved && is_on_each_day_of_span(c)) break;
             if (!resolved) continue;
             reported = true;
             taken.add(range);

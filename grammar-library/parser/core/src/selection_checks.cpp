@@ -1885,8 +1885,11 @@ void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     // A time that was said wrong resolves to nothing, and no piece of it
     // is reported as if it were what was said: a date the calendar lacks
     // (29 February 2014), or a time with a word that changes it whose
-    // combination has no occurrence.
+    // combination has no occurrence, or a time of day said of a span of
+    // days, which is one on each of them.
+    const TimeValue* t = value.get_if<TimeValue>();
     g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read && !joins_times_apart(c)) ||
+                   (t != nullptr && t->on_each_day_of_span) ||
                    puts_weekday_on_computed_day(value) || states_missing_date(value) ||
                    (is_time(c) && states_year_outside(value, s.context));
 }

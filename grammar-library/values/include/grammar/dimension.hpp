@@ -157,6 +157,10 @@ struct TimeValue {
     // Such a field, or a second such span, was said of one: no moment is
     // what was said.
     bool clock_beside_clocked_span = false;
+    // A clock time or a part of the day said of a span of whole days ("at
+    // 7 from Monday to Friday"): a time on each of those days, which no one
+    // moment is, so nothing is reported for what was said.
+    bool on_each_day_of_span = false;
 
     // False when no moment can be what was said: the constraint cannot
     // hold, the weekdays said share none, or a field was said of a span
