@@ -1330,9 +1330,15 @@ bool puts_weekday_on_a_date(const TimeConstraint& c) {
     return constraint_is<DateOnWeekdayConstraint>(c);
 }
 
-bool reaches_weekday(const TimeConstraint& c) noexcept {
-    if (const auto* i = as_intersection(c)) return i->reaches_a_weekday();
-    return is_weekday(c) || constraint_is<WeekdayOfMonthDayConstraint>(c);
+std::uint8_t reaches(const TimeConstraint& c) noexcept {
+    if (const auto* i = as_intersection(c)) return i->operands_reached();
+    switch (c.shape()) {
+    case ConstraintShape::Hour:
+    case ConstraintShape::HourMinute: return reach::kClock;
+    case ConstraintShape::Span:
+        return static_cast<const SpanConstraint&>(c).grain() <= Grain::Day ? reach::kSpanOfDays : 0;
+    default: return is_weekday(c) || constraint_is<WeekdayOfMonthDayConstraint>(c) ? reach::kWeekday : 0;
+    }
 }
 
 ConstraintPtr without_weekdays(const ConstraintPtr& c) {

@@ -263,14 +263,6 @@ const SpanConstraint* span_of(const TimeConstraint& c) {
     return nullptr;
 }
 
-// A span from one day (or longer) to another, itself or an operand of its
-// intersections; the half of the day of "8 am" is a span of hours.
-bool holds_span_of_days(const TimeConstraint& c) {
-    if (const auto* s = constraint_as<SpanConstraint>(&c)) return s->grain() <= Grain::Day;
-    const auto* both = constraint_as<IntersectionConstraint>(&c);
-    return both != nullptr && (holds_span_of_days(*both->a) || holds_span_of_days(*both->b));
-}
-
 // A clock time, weekday, day of the month or month said as such, alone or
 // with other fields: not the hours of a part of the day or the days of a
 // span, which hold every time said inside them.
@@ -310,20 +302,22 @@ bool holds_a_day(const TimeConstraint& c) {
     const auto* both = constraint_as<IntersectionConstraint>(&c);
     return both != nullptr ? holds_a_day(*both->a) || holds_a_day(*both->b) : c.grain() == Grain::Day;
 }
+bool holds_a_day(const TimeValue& t) { return t.constraint && holds_a_day(*t.constraint); }
 
 // A clock time or a part of the day, of no day said with it.
 bool time_of_day_of_no_day(const TimeValue& t) {
-    if (t.from_to || !t.constraint || holds_a_day(*t.constraint)) return false;
+    if (t.from_to || !t.constraint) return false;
     const bool part = t.form.kind() == FormKind::PartOfDay || t.form.kind() == FormKind::Meal;
-    return part || says<HourConstraint, HourMinuteConstraint>(*t.constraint);
+    return (part || (reaches(*t.constraint) & reach::kClock) != 0) && !holds_a_day(*t.constraint);
 }
 
 // A clock time or a part of the day said of a span of whole days
 // ("at 7 from Monday to Friday", "du 3 au 5 mai le matin") names a time on
 // each of those days: the first of them, or the span, would report what was
-// said as if some of its words were not there.
+// said as if some of its words were not there. The half of the day of
+// "8 am" is a span of hours.
 bool time_of_day_said_of_span_of_days(const TimeValue& span, const TimeValue& other) {
-    return span.constraint && holds_span_of_days(*span.constraint) && time_of_day_of_no_day(other);
+    return span.constraint && (reaches(*span.constraint) & reach::kSpanOfDays) != 0 && time_of_day_of_no_day(other);
 }
 
 // Two spans said one beside the other, each from one time to another, or a
@@ -356,8 +350,7 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     t.clock_beside_clocked_span =
         joins_two_spans(a, b) || clock_said_of_clocked_span(a, b) || clock_said_of_clocked_span(b, a);
     // One of those days said with it is one time again.
-    t.on_each_day_of_span = (a.on_each_day_of_span && !(b.constraint && holds_a_day(*b.constraint))) ||
-                            (b.on_each_day_of_span && !(a.constraint && holds_a_day(*a.constraint))) ||
+    t.on_each_day_of_span = (a.on_each_day_of_span && !holds_a_day(b)) || (b.on_each_day_of_span && !holds_a_day(a)) ||
                             time_of_day_said_of_span_of_days(a, b) || time_of_day_said_of_span_of_days(b, a);
     return t;
 }

@@ -153,11 +153,18 @@ struct CycleConstraint final : TimeConstraint {
 
 // --- Combinators -----------------------------------------------------------
 
-// Whether a weekday is one of the constraint's operands through its
-// intersections, or the constraint is a weekday checked against a date:
-// what without_weekdays takes out. Asked of each operand of an intersection
-// once, when it is made.
-bool reaches_weekday(const TimeConstraint& c) noexcept;
+// What the constraint's operands, through its intersections, are (bits of
+// `reach`): a weekday, or a weekday checked against a date (what
+// without_weekdays takes out); a span from one day, or a longer time, to
+// another; a clock time. Asked of each operand of an intersection once,
+// when it is made, and kept there.
+namespace reach {
+inline constexpr std::uint8_t kWeekday = 1;
+inline constexpr std::uint8_t kSpanOfDays = 2;
+inline constexpr std::uint8_t kClock = 4;
+}  // namespace reach
+std::uint8_t reaches(const TimeConstraint& c) noexcept;
+inline bool reaches_weekday(const TimeConstraint& c) noexcept { return (reaches(c) & reach::kWeekday) != 0; }
 
 // The occurrences of the finer operand inside those of the coarser.
 struct IntersectionConstraint final : TimeConstraint {
@@ -169,13 +176,13 @@ struct IntersectionConstraint final : TimeConstraint {
           fields_(this->a->fields() & this->b->fields()),
           grain_(finer_grain(this->a->grain(), this->b->grain())),
           period_grain_(coarser_grain(this->a->grain(), this->b->grain())),
-          reaches_weekday_(reaches_weekday(*this->a) || reaches_weekday(*this->b)) {
+          reaches_(static_cast<std::uint8_t>(reaches(*this->a) | reaches(*this->b))) {
         keep_weekdays(fields_.weekdays);
         keep_holding(fields_.can_hold());
     }
     ConstraintPtr a;
     ConstraintPtr b;
-    bool reaches_a_weekday() const noexcept { return reaches_weekday_; }
+    std::uint8_t operands_reached() const noexcept { return reaches_; }
     // Read once: asked of most times a parse looks at, through every
     // intersection they are made of.
     Grain grain() const override { return grain_; }
@@ -187,7 +194,7 @@ private:
     CalendarFields fields_;
     Grain grain_;
     Grain period_grain_;
-    bool reaches_weekday_;
+    std::uint8_t reaches_;
 };
 
 // From each occurrence of start to the first occurrence of end from there
