@@ -32,6 +32,10 @@ constexpr std::string_view kTimeChangingWords[] = {
 // beside it ("um 8 Uhr am 15.", "am 15. um 8"): a clock time said with a day the rules do
 // not read is not reported.
 constexpr std::string_view kDayNumberWords[] = {"am", "den"};
+// Words that bound the time after them, read, but a time that has no
+// occurrence before now ("seit morgen") leaves the reading no value, and the
+// time alone is not what was said.
+constexpr std::string_view kBounds[] = {"seit"};
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
 // no time: no time read inside one is reported. One line a name, in lower
@@ -91,7 +95,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // rules did not build gives neither end.
         .spans = {{"von|vom|ab", "bis"}, {"zwischen(?: dem| den)?", "und"}},
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

@@ -91,6 +91,9 @@ constexpr std::string_view kTimeChangingWords[] = {
 constexpr std::string_view kBounds[] = {
     "prior to",
     "ahead of",
+    // Read, but a time that has no occurrence before now ("since tomorrow")
+    // leaves the reading no value, and the time alone is not what was said.
+    "since",
 };
 
 // The words before a day's number that make it the day of a clock time

@@ -37,9 +37,19 @@ GrammarResult<Dimension> span_from_now(const TimeValue& end, bool inclusive) {
 }
 
 // From the occurrence of a time that holds or follows now, on.
-GrammarResult<TimeValue> since(const TimeValue& t) {
+// From the occurrence of the time that holds or follows now.
+GrammarResult<TimeValue> since_next(const TimeValue& t) {
     VOKRA_TRY_ASSIGN(const TimeValue first, time_nth(t, 0, false));
     return with_direction(not_latent(first), Bound::Start, Direction::After);
+}
+
+// As since_next; a time that comes once ("2015年1月1日から", "昨日から") is
+// its one occurrence, gone by or not.
+GrammarResult<TimeValue> since(const TimeValue& t) {
+    if (t.constraint && (holds_count_from_origin(*t.constraint) || stated_date_fields(*t.constraint).year > 0)) {
+        return with_direction(not_latent(t), Bound::Start, Direction::After);
+    }
+    return since_next(t);
 }
 
 // One day of the month, the first or the second of an interval, inside the
@@ -234,7 +244,9 @@ GrammarResult<void> build_rules_ja_spans(RuleSetBuilder& b) {
                   .produce([](const Time& t, const Text&, const Int& n, const Cyc& c, const Text& w,
                               std::string_view sentence) -> GrammarResult<Dimension> {
                       if (offset_word_follows(sentence, w.byte_range.end)) return std::unexpected(rule_error());
-                      VOKRA_TRY_ASSIGN(const TimeValue from, since(*t));
+                      // The cycles are counted from now: a start gone by
+                      // is no start of them.
+                      VOKRA_TRY_ASSIGN(const TimeValue from, since_next(*t));
                       VOKRA_TRY_ASSIGN(const TimeValue to, cycle_nth(c->grain, n->value));
                       return Dimension(time_span(from, to, true));
                   }));
