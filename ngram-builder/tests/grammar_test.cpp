@@ -254,6 +254,31 @@ TEST(NgramGrammar, TrainedBigramAcceptsTheCorpusSentencesWithTheirWeights) {
 
 namespace {
 
+// Sentences of `min_length` to `max_length` words drawn from `vocabulary`
+// words (`prefix` and a number), counts 1 to `max_count`, always the same for a seed.
+std::vector<std::pair<std::int32_t, std::string>> random_sentences(unsigned seed, int count, int min_length,
+                                                                   int max_length, int vocabulary,
+                                                                   const std::string& prefix, int max_count) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<std::int32_t, std::string>> sentences;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        const int length = min_length + static_cast<int>(rng() % static_cast<unsigned>(max_length - min_length + 1));
+        for (int j = 0; j < length; ++j)
+            text += (j > 0 ? " " : "") + prefix + std::to_string(rng() % static_cast<unsigned>(vocabulary));
+        sentences.emplace_back(1 + static_cast<std::int32_t>(rng() % static_cast<unsigned>(max_count)), text);
+    }
+    return sentences;
+}
+
+// A symbol table text of a model's words, "#0" before them.
+std::string words_table(const NgramModel& model) {
+    std::string text = "<eps> 0\n#0 1\n";
+    for (std::size_t i = 0; i < model.log_probs.words().list.size(); ++i)
+        text += model.log_probs.words().list[i] + " " + std::to_string(i + 2) + "\n";
+    return text;
+}
+
 std::string file_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -265,22 +290,12 @@ std::string file_bytes(const std::filesystem::path& path) {
 // order in pieces): the transducer must be the same, byte for byte, over
 // enough trigrams to span several pieces.
 TEST(NgramGrammar, AGivenUpModelGivesTheSameTransducer) {
-    std::mt19937 rng(7);
-    std::vector<std::pair<std::int32_t, std::string>> sentences;
-    for (int i = 0; i < 4000; ++i) {
-        std::string text;
-        const int length = 2 + static_cast<int>(rng() % 7);
-        for (int j = 0; j < length; ++j) text += (j > 0 ? " w" : "w") + std::to_string(rng() % 400);
-        sentences.emplace_back(1 + static_cast<std::int32_t>(rng() % 3), text);
-    }
     auto builder = NgramBuilder::create(3, {0, 0, 0});
-    auto model = builder->train(ngram_test::corpus_of(sentences));
+    auto model = builder->train(ngram_test::corpus_of(random_sentences(7, 4000, 2, 8, 400, "w", 3)));
     ASSERT_TRUE(model) << model.error().display();
     ASSERT_GT(model->log_probs.values(3).size(), 2u * 8192u);
 
-    std::string text = "<eps> 0\n#0 1\n";
-    for (std::size_t i = 0; i < model->log_probs.words().list.size(); ++i)
-        text += model->log_probs.words().list[i] + " " + std::to_string(i + 2) + "\n";
+    const std::string text = words_table(*model);
     vokra::testing::ScratchDir dir;
     std::string written[2];
     for (int given_up = 0; given_up < 2; ++given_up) {
@@ -332,23 +347,13 @@ TEST(NgramGrammar, WordsSharingASymbolKeyShareTheirHistory) {
 // its history's state for its tail's (through the state that breaks a
 // self-loop when the two are one), or is its history's final weight.
 TEST(NgramGrammar, TrainedHistoriesBackOffToTheirTailsAndTheHighestOrderLeadsOn) {
-    std::mt19937 rng(11);
-    std::vector<std::pair<std::int32_t, std::string>> sentences;
-    for (int i = 0; i < 300; ++i) {
-        std::string text;
-        const int length = 1 + static_cast<int>(rng() % 6);
-        for (int j = 0; j < length; ++j) text += (j > 0 ? " v" : "v") + std::to_string(rng() % 25);
-        sentences.emplace_back(1 + static_cast<std::int32_t>(rng() % 2), text);
-    }
+    const auto sentences = random_sentences(11, 300, 1, 6, 25, "v", 2);
     for (const std::uint32_t order : {3u, 4u}) {
         SCOPED_TRACE("order " + std::to_string(order));
         auto builder = NgramBuilder::create(order, std::vector<std::uint32_t>(order, 0));
         auto model = builder->train(ngram_test::corpus_of(sentences));
         ASSERT_TRUE(model) << model.error().display();
-        std::string text = "<eps> 0\n#0 1\n";
-        for (std::size_t i = 0; i < model->log_probs.words().list.size(); ++i)
-            text += model->log_probs.words().list[i] + " " + std::to_string(i + 2) + "\n";
-        Symbols symbols(text);
+        Symbols symbols(words_table(*model));
         NgramModel given_up = *model;
         auto g = compile_ngram_grammar(std::move(given_up), symbols.table());
         ASSERT_TRUE(g) << g.error().display();
