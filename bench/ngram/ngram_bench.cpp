@@ -8,8 +8,8 @@
 // peak resident memory and the CPU time are the process's, and each writing
 // the model it built to a file: our builder streaming the corpus file and
 // writing the model as the recogniser uses it, its grammar transducer
-// (compiled from the model given up) and words table (this program run as
-// `bench-ngram --train FILE`), and
+// (compiled from the model given up) and words table (`bench-ngram-train
+// FILE`, a program of its own that maps only what a trainer needs), and
 // Debian's IRSTLM `tlm` (Witten-Bell, order 3, writing its model to an ARPA
 // file) reading the same sentences, each
 // repeated as often as its count says: once as tlm runs by default (it
@@ -30,7 +30,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <expected>
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -41,9 +41,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ngram_builder/grammar.hpp"
 #include "ngram_builder/ngram_builder.hpp"
-#include "vokra/fst/fst.hpp"
 
 namespace {
 
@@ -134,71 +132,6 @@ void write_corpus(const std::filesystem::path& dir, int sentences) {
             tlm << " </s>\n";
         }
     });
-}
-
-// A counted corpus streamed through the builder (order 3, no pruning); the
-// builder goes as soon as it has given its model. The error is the exit
-// status: 2 for a line that is not a counted sentence, 1 for the builder's.
-std::expected<ngram_builder::NgramModel, int> stream_model(std::istream& in) {
-    auto builder = ngram_builder::NgramBuilder::create(3, {0, 0, 0});
-    std::string line;
-    std::vector<std::string_view> words;
-    while (std::getline(in, line)) {
-        words.clear();
-        std::string_view rest = line;
-        std::int32_t count = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
-        if (ec != std::errc()) return std::unexpected(2);
-        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-        while (!rest.empty()) {
-            const std::size_t start = rest.find_first_not_of(' ');
-            if (start == std::string_view::npos) break;
-            rest.remove_prefix(start);
-            const std::size_t stop = std::min(rest.find(' '), rest.size());
-            words.push_back(rest.substr(0, stop));
-            rest.remove_prefix(stop);
-        }
-        if (!builder->add_sentence(count, words)) return std::unexpected(1);
-    }
-    auto model = builder->finish();
-    if (!model) return std::unexpected(1);
-    return std::move(*model);
-}
-
-// Streams a counted corpus file through the builder: the whole training as a
-// process of its own. The number of n-grams goes to standard output, or to
-// `count_path` when given.
-int train_file(const char* path, const char* count_path) {
-    std::ifstream in(path);
-    if (!in) return 2;
-    auto model = stream_model(in);
-    if (!model) return model.error();
-    // The model as the recogniser takes it: its grammar transducer over a
-    // words table, both written beside the corpus.
-    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
-    {
-        std::ofstream table(dir / "words.txt");
-        table << "<eps> 0\n";
-        const auto& list = model->log_probs.words().list;
-        for (std::size_t i = 0; i < list.size(); ++i) table << list[i] << ' ' << i + 1 << '\n';
-        if (!table) return 1;
-    }
-    auto symbols = vokra::fst::read_symbol_table(dir / "words.txt");
-    if (!symbols) return 1;
-    // The model is given up to the compilation, as a program that only
-    // writes the transducer would.
-    const std::size_t ngrams = model->log_probs.size();
-    auto grammar = ngram_builder::compile_ngram_grammar(std::move(*model), *symbols);
-    if (!grammar || !vokra::fst::write_fst_file(*grammar, dir / "G.fst") ||
-        !vokra::fst::write_symbol_table(*symbols, dir / "words.txt")) {
-        return 1;
-    }
-    if (count_path == nullptr) {
-        std::printf("%zu n-grams\n", ngrams);
-        return 0;
-    }
-    std::ofstream(count_path) << ngrams << '\n';
-    return 0;
 }
 
 // The number of n-grams an ARPA file declares in its \data\ section.
@@ -308,7 +241,7 @@ void BM_SideBySideOurs(benchmark::State& state) {
     const auto file = (dir / "counted.txt").string();
     const auto count = (dir / "ours.count").string();
     in_child(state, [&] {
-        run_quietly("/proc/self/exe", {"--train", file, count});
+        run_quietly(NGRAM_TRAINER, {file, count});
         return 127;
     });
     state.counters["ngrams"] = static_cast<double>(first_number_in(count));
@@ -348,8 +281,6 @@ BENCHMARK(BM_TrainOrder3Pruned)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--train") == 0)
-        return train_file(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && std::strcmp(argv[1], "--write-corpus") == 0) {
         write_corpus(argv[2], std::atoi(argv[3]));
         return 0;

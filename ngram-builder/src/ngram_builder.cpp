@@ -189,7 +189,8 @@ std::optional<std::size_t> NgramValues::position_of(std::span<const std::uint32_
     const std::size_t n = ids.size();
     if (n >= ids_.size()) return std::nullopt;
     const std::vector<std::uint32_t>& flat = ids_[n];
-    std::size_t low = 0, high = values_[n].size();
+    const std::size_t count = entries(n);
+    std::size_t low = 0, high = count;
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
         const auto* at = flat.data() + mid * n;
@@ -199,12 +200,13 @@ std::optional<std::size_t> NgramValues::position_of(std::span<const std::uint32_
             high = mid;
         }
     }
-    if (low < values_[n].size() && std::equal(ids.begin(), ids.end(), flat.data() + low * n)) return low;
+    if (low < count && std::equal(ids.begin(), ids.end(), flat.data() + low * n)) return low;
     return std::nullopt;
 }
 
 std::optional<float> NgramValues::find_ids(std::span<const std::uint32_t> ids) const {
-    if (const auto at = position_of(ids)) return values_[ids.size()][*at];
+    const auto at = position_of(ids);
+    if (at && *at < values_[ids.size()].size()) return values_[ids.size()][*at];
     return std::nullopt;
 }
 
@@ -212,6 +214,12 @@ std::pair<std::vector<std::uint32_t>, std::vector<float>> NgramValues::take_orde
     if (n >= ids_.size()) return {};
     size_ -= values_[n].size();
     return {std::exchange(ids_[n], {}), std::exchange(values_[n], {})};
+}
+
+void NgramValues::release_values(std::size_t n) {
+    if (n >= values_.size()) return;
+    size_ -= values_[n].size();
+    values_[n] = std::vector<float>();
 }
 
 std::optional<float> NgramValues::find(const std::vector<std::string>& words) const {

@@ -408,3 +408,32 @@ TEST(NgramValues, LooksUpWalksAndKeepsTheLastOfARepeatedNgram) {
     EXPECT_TRUE(NgramValues{}.empty());
     EXPECT_EQ(NgramValues{}.begin(), NgramValues{}.end());
 }
+
+// With one order's values let go, its n-grams still stand where they stood
+// (and the other orders are untouched), but no value of that order is given
+// any more, neither looked up nor walked.
+TEST(NgramValues, ReleasedValuesKeepTheirNgramsPositions) {
+    NgramValues map = {{{"a"}, -0.5f}, {{"b"}, -0.25f}, {{"b", "a"}, -1.0f}, {{"a", "b"}, -2.0f}, {{"a", "a"}, -3.0f}};
+    const std::vector<Words> bigrams = {{"a", "a"}, {"a", "b"}, {"b", "a"}, {"b", "b"}};
+    auto ids_of = [&](const Words& ngram) {
+        return std::vector<std::uint32_t>{*map.words().find(ngram[0]), *map.words().find(ngram[1])};
+    };
+    std::vector<std::optional<std::size_t>> before;
+    for (const Words& ngram : bigrams) before.push_back(map.position_of(ids_of(ngram)));
+    EXPECT_EQ(before, (std::vector<std::optional<std::size_t>>{0, 1, 2, std::nullopt}));
+
+    map.release_values(2);
+    for (std::size_t i = 0; i < bigrams.size(); ++i) {
+        const std::string name = bigrams[i][0] + " " + bigrams[i][1];
+        EXPECT_EQ(map.position_of(ids_of(bigrams[i])), before[i]) << name;
+        EXPECT_FALSE(map.find_ids(ids_of(bigrams[i]))) << name;
+        EXPECT_FALSE(map.contains(bigrams[i])) << name;
+    }
+    EXPECT_EQ(map.ids(2).size(), 6u);
+    EXPECT_TRUE(map.values(2).empty());
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at({"b"}), -0.25f);
+    std::vector<std::pair<Words, float>> walked;
+    for (const auto& [words, value] : map) walked.emplace_back(words, value);
+    EXPECT_EQ(walked, (std::vector<std::pair<Words, float>>{{{"a"}, -0.5f}, {{"b"}, -0.25f}}));
+}

@@ -254,6 +254,31 @@ TEST(NgramGrammar, TrainedBigramAcceptsTheCorpusSentencesWithTheirWeights) {
 
 namespace {
 
+// Sentences of `min_length` to `max_length` words drawn from `vocabulary`
+// words (`prefix` and a number), counts 1 to `max_count`, always the same for a seed.
+std::vector<std::pair<std::int32_t, std::string>> random_sentences(unsigned seed, int count, int min_length,
+                                                                   int max_length, int vocabulary,
+                                                                   const std::string& prefix, int max_count) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<std::int32_t, std::string>> sentences;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        const int length = min_length + static_cast<int>(rng() % static_cast<unsigned>(max_length - min_length + 1));
+        for (int j = 0; j < length; ++j)
+            text += (j > 0 ? " " : "") + prefix + std::to_string(rng() % static_cast<unsigned>(vocabulary));
+        sentences.emplace_back(1 + static_cast<std::int32_t>(rng() % static_cast<unsigned>(max_count)), text);
+    }
+    return sentences;
+}
+
+// A symbol table text of a model's words, "#0" before them.
+std::string words_table(const NgramModel& model) {
+    std::string text = "<eps> 0\n#0 1\n";
+    for (std::size_t i = 0; i < model.log_probs.words().list.size(); ++i)
+        text += model.log_probs.words().list[i] + " " + std::to_string(i + 2) + "\n";
+    return text;
+}
+
 std::string file_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -265,22 +290,12 @@ std::string file_bytes(const std::filesystem::path& path) {
 // order in pieces): the transducer must be the same, byte for byte, over
 // enough trigrams to span several pieces.
 TEST(NgramGrammar, AGivenUpModelGivesTheSameTransducer) {
-    std::mt19937 rng(7);
-    std::vector<std::pair<std::int32_t, std::string>> sentences;
-    for (int i = 0; i < 4000; ++i) {
-        std::string text;
-        const int length = 2 + static_cast<int>(rng() % 7);
-        for (int j = 0; j < length; ++j) text += (j > 0 ? " w" : "w") + std::to_string(rng() % 400);
-        sentences.emplace_back(1 + static_cast<std::int32_t>(rng() % 3), text);
-    }
     auto builder = NgramBuilder::create(3, {0, 0, 0});
-    auto model = builder->train(ngram_test::corpus_of(sentences));
+    auto model = builder->train(ngram_test::corpus_of(random_sentences(7, 4000, 2, 8, 400, "w", 3)));
     ASSERT_TRUE(model) << model.error().display();
     ASSERT_GT(model->log_probs.values(3).size(), 2u * 8192u);
 
-    std::string text = "<eps> 0\n#0 1\n";
-    for (std::size_t i = 0; i < model->log_probs.words().list.size(); ++i)
-        text += model->log_probs.words().list[i] + " " + std::to_string(i + 2) + "\n";
+    const std::string text = words_table(*model);
     vokra::testing::ScratchDir dir;
     std::string written[2];
     for (int given_up = 0; given_up < 2; ++given_up) {
@@ -323,4 +338,64 @@ TEST(NgramGrammar, WordsSharingASymbolKeyShareTheirHistory) {
     ASSERT_GE(C, 0);
     EXPECT_FLOAT_EQ(arc_weight(*g, B, 5), cost(-0.7f));
     EXPECT_FLOAT_EQ(g->final_weight(C), cost(-0.2f));
+}
+
+// In trained models of orders 3 and 4 (given up, so let go as they are
+// read), the histories one order below the highest get their back-off arcs
+// apart from the lower orders': every history still backs off to the state
+// of its tail with its own weight, and every highest-order n-gram leaves from
+// its history's state for its tail's (through the state that breaks a
+// self-loop when the two are one), or is its history's final weight.
+TEST(NgramGrammar, TrainedHistoriesBackOffToTheirTailsAndTheHighestOrderLeadsOn) {
+    const auto sentences = random_sentences(11, 300, 1, 6, 25, "v", 2);
+    for (const std::uint32_t order : {3u, 4u}) {
+        SCOPED_TRACE("order " + std::to_string(order));
+        auto builder = NgramBuilder::create(order, std::vector<std::uint32_t>(order, 0));
+        auto model = builder->train(ngram_test::corpus_of(sentences));
+        ASSERT_TRUE(model) << model.error().display();
+        Symbols symbols(words_table(*model));
+        NgramModel given_up = *model;
+        auto g = compile_ngram_grammar(std::move(given_up), symbols.table());
+        ASSERT_TRUE(g) << g.error().display();
+
+        const int d = symbols.key("#0");
+        const int start_backoff = follow(*g, g->start(), d);
+        ASSERT_GE(start_backoff, 0);
+        // A history's state, read from the start when it begins a sentence.
+        auto state_of = [&](std::span<const std::string> history) {
+            int s = history[0] == "<s>" ? g->start() : follow(*g, start_backoff, symbols.key(history[0]));
+            for (std::size_t k = 1; k < history.size() && s >= 0; ++k) s = follow(*g, s, symbols.key(history[k]));
+            return s;
+        };
+        std::vector<std::string> wrong;
+        std::size_t histories = 0, highest = 0;
+        for (const auto& [ngram, backoff] : model->log_backoffs) {
+            // One that ends a sentence has no state (its ending is a final weight).
+            if (ngram.size() + 1 != order || ngram.back() == "</s>") continue;
+            ++histories;
+            const int s = state_of(ngram);
+            const int tail = state_of(std::span(ngram).subspan(1));
+            if (s < 0 || tail < 0 || follow(*g, s, d) != tail || arc_weight(*g, s, d) != cost(backoff))
+                wrong.push_back("back-off of " + render_words(ngram));
+        }
+        for (const auto& [ngram, prob] : model->log_probs) {
+            if (ngram.size() != order) continue;
+            ++highest;
+            const std::span<const std::string> words(ngram);
+            const int from = state_of(words.first(order - 1));
+            if (ngram.back() == "</s>") {
+                if (from < 0 || g->final_weight(from) != cost(prob)) wrong.push_back(render_words(ngram));
+                continue;
+            }
+            const int key = symbols.key(ngram.back());
+            int to = follow(*g, from, key);
+            const int tail = state_of(words.subspan(1));
+            if (to >= 0 && to != tail && tail == from && g->arcs(to).size() == 1) to = follow(*g, to, d);
+            if (from < 0 || to != tail || arc_weight(*g, from, key) != cost(prob))
+                wrong.push_back(render_words(ngram));
+        }
+        EXPECT_GT(histories, 100u);
+        EXPECT_GT(highest, histories);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first " << wrong.front();
+    }
 }

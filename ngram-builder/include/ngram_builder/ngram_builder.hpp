@@ -152,6 +152,10 @@ public:
     // Order n's n-grams and values, given up by the map: for a reader that
     // is done with the map once it has walked them.
     std::pair<std::vector<std::uint32_t>, std::vector<float>> take_order(std::size_t n);
+    // Order n's values let go, its n-grams kept: for a reader that has read
+    // the values and still asks where the n-grams stand. position_of finds
+    // them; find, find_ids, values(n) and the walk no longer do.
+    void release_values(std::size_t n);
 
     const ModelWords& words() const;
     std::size_t highest_order() const noexcept { return ids_.empty() ? 0 : ids_.size() - 1; }
@@ -188,6 +192,11 @@ private:
     std::vector<std::vector<std::uint32_t>> ids_;  // position n: order n, n ids an entry
     std::vector<std::vector<float>> values_;
     std::size_t size_ = 0;
+
+    // How many n-grams of order n there are, their values let go or not.
+    std::size_t entries(std::size_t n) const noexcept {
+        return n == 0 ? values_[0].size() : ids_[n].size() / n;
+    }
 };
 
 // A trained model: base-10 log probabilities of orders 1 to N and back-off

@@ -84,9 +84,10 @@ public:
     void drop_through(std::size_t n) {
         for (std::size_t k = 0; k <= n && k < positions_.size(); ++k) positions_[k] = std::vector<int>();
     }
+    // Lets every state go, with the room that held them.
     void clear() {
-        positions_ = {};
-        others_ = {};
+        positions_ = std::vector<std::vector<int>>();
+        others_ = decltype(others_)();
     }
 
 private:
@@ -152,32 +153,42 @@ private:
 // behind taken by the next state's, instead of growing once during the
 // lower order and again, scattered, during the highest, which left a small
 // hole a state all over the transducer's memory. The arcs are the same and
-// in the same order.
+// in the same order. The states that hold one are made one after the other,
+// while their order is read: the list starts at the first of them, its room
+// taken once for every n-gram of that order.
 class HeldBackoffs {
 public:
     explicit HeldBackoffs(int label) : label_(label) {}
 
+    // The states from `first` on hold the arcs, at most `count` of them.
+    void start(int first, std::size_t count) {
+        first_ = first;
+        held_.reserve(count);
+    }
     void hold(int state, int target, float weight) {
-        const auto at = static_cast<std::size_t>(state);
+        const auto at = static_cast<std::size_t>(state - first_);
         if (at >= held_.size()) held_.resize(at + 1, {-1, 0.0f});
         held_[at] = {target, weight};
     }
     // Adds the held arc of `state`, if any.
     void add(Fst& fst, int state) {
-        const auto at = static_cast<std::size_t>(state);
+        if (state < first_) return;
+        const auto at = static_cast<std::size_t>(state - first_);
         if (at >= held_.size() || held_[at].first < 0) return;
         add_arc(fst, state, label_, 0, held_[at].second, held_[at].first);
         held_[at].first = -1;
     }
-    // Adds every arc still held, state by state, and lets the list go.
+    // Adds every arc still held, state by state, and lets the list go
+    // ("= {}" would keep its room through the rest of the compilation).
     void add_all(Fst& fst) {
-        for (std::size_t at = 0; at < held_.size(); ++at) add(fst, static_cast<int>(at));
-        held_ = {};
+        for (std::size_t at = 0; at < held_.size(); ++at) add(fst, first_ + static_cast<int>(at));
+        held_ = std::vector<std::pair<int, float>>();
     }
 
 private:
     int label_;
-    std::vector<std::pair<int, float>> held_;  // target (-1: none) and weight, by state
+    int first_ = INT_MAX;
+    std::vector<std::pair<int, float>> held_;  // target (-1: none) and weight, by state from first_
 };
 
 // Whether two of the model's words have the same symbol key.
@@ -319,10 +330,15 @@ vokra::common::Result<Fst> compile(const NgramModel& model, SymbolTable& symbols
         auto take = [&](std::size_t position, std::span<const std::uint32_t> ids, float value) {
             return add_ngram(n, position, ids, value);
         };
+        // The states of this order's n-grams are made from here on: one an
+        // n-gram at most, and the start state among the unigrams'.
+        if (n + 1 == order) later.start(fst.num_states(), model.log_probs.values(n).size() + 1);
         if (n == order && highest_entries) {
             // The highest order's n-grams look up histories and tails one
-            // order below only, and no back-off below their own order.
+            // order below only, by where they stand, and no back-off below
+            // their own order.
             for (std::size_t k = 1; k + 1 < n; ++k) owned->log_probs.take_order(k);
+            owned->log_probs.release_values(n - 1);
             for (std::size_t k = 1; k < n; ++k) owned->log_backoffs.take_order(k);
             history_states.drop_through(n - 2);
             if (auto r = highest_entries->each(n, take); !r) return std::unexpected(std::move(r.error()));
