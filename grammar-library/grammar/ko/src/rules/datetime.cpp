@@ -68,6 +68,15 @@ bool ends_the_night(const Time& t, std::string_view sentence) {
     return text.starts_with("밤") || text.starts_with("저녁");
 }
 
+// Whether the word before `at` is a day of the month or a weekday.
+bool after_a_day(std::string_view sentence, std::uint32_t at) {
+    std::string_view before = sentence.substr(0, at);
+    while (before.ends_with(' ')) before.remove_suffix(1);
+    const std::size_t space = before.rfind(' ');
+    const std::string_view word = space == std::string_view::npos ? before : before.substr(space + 1);
+    return counts_in_day_numbers(word) || word.ends_with("요일");
+}
+
 // The particle of a chain of times is taken once, by the whole chain
 // ("금요일 3시에"), not by its last time first. The midnight that ends the
 // night of a day falls on the day after it: "오늘 밤 12시" is tonight's
@@ -86,6 +95,12 @@ GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_
     // month ("2일 목요일 7월") is two dates side by side, and the month starts
     // the second ("7월 11일").
     if (a->form.kind() != FormKind::TimeOfDay && time_node_payload(*a) > time_node_payload(*b)) {
+        return std::unexpected(rule_error());
+    }
+    // The clock comes after its day: one between a day and a later date
+    // ("21일 8시 5월 10일") is the first day's.
+    if (a->form.kind() == FormKind::TimeOfDay && time_node_payload(*a) > time_node_payload(*b) &&
+        after_a_day(sentence, a.node->byte_range.start)) {
         return std::unexpected(rule_error());
     }
     if (ends_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {

@@ -4,15 +4,29 @@
 // and a duration after a time. A stretch up to a day ends with that day
 // ("금요일까지", "3일부터 5일까지"); one up to a time of day ends at it.
 
+#include <algorithm>
+#include <string_view>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
 
 using namespace produce::matches;
+
+bool counts_in_day_numbers(std::string_view text) {
+    constexpr std::string_view kDay = "일";
+    if (!text.ends_with(kDay)) return false;
+    text.remove_suffix(kDay.size());
+    if (text.ends_with(' ')) text.remove_suffix(1);
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9') return true;
+    constexpr std::string_view kDigits[] = {"일", "이", "삼", "사", "오", "육", "칠", "팔", "구", "십"};
+    return std::ranges::any_of(kDigits, [text](std::string_view d) { return text.ends_with(d); });
+}
 
 GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
@@ -61,9 +75,25 @@ GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
 }
 
 GrammarResult<void> build_rules_ko_spans_for_durations(RuleSetBuilder& b) {
-    // "내일부터 3주": three weeks from the start of tomorrow, one stretch.
+    // "내일부터 3주": three weeks from the start of tomorrow, one stretch. A
+    // count of days written with the day's own counter is as well the day of
+    // the month a span ends on: before 까지 it is that day ("10일부터 12일까지"),
+    // and after a day of the month either ("5월 10일부터 12일"), so it is no
+    // count there.
     return b.rule("<time> for <duration>").time(pred::is_not_latent).text("부터").duration().produce(
-        produce::span_for_duration);
+        [](const Time& t, const Text& w, const Dur& d, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange dr = d.byte_range();
+            const std::string_view after = sentence.substr(dr.end);
+            const std::size_t word = after.find_first_not_of(" \t");
+            if (word != std::string_view::npos && after.substr(word).starts_with("까지")) {
+                return std::unexpected(rule_error());
+            }
+            if (counts_in_day_numbers(sentence.substr(dr.start, dr.size())) &&
+                counts_in_day_numbers(sentence.substr(t.byte_range().start, t.byte_range().size()))) {
+                return std::unexpected(rule_error());
+            }
+            return produce::span_for_duration(t, w, d);
+        });
 }
 
 }  // namespace grammar::ko

@@ -13,6 +13,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
@@ -36,6 +37,27 @@ constexpr NumberWord kNativeTens[] = {
 constexpr NumberWord kSinoDigits[] = {
     {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8}, {"구", 9},
     {"십", 1}, {"백", 1}, {"천", 1},
+};
+// Whether a number starts with a native numeral ("다섯", "한", "스물 둘"),
+// after its sign.
+bool said_in_native_numerals(std::string_view number) {
+    for (const std::string_view sign : {"-", "마이너스", "마이나스", "음수"}) {
+        if (number.starts_with(sign)) {
+            number.remove_prefix(sign.size());
+            break;
+        }
+    }
+    while (number.starts_with(' ')) number.remove_prefix(1);
+    const auto starts = [number](std::span<const NumberWord> words) {
+        return std::ranges::any_of(words, [number](const NumberWord& w) { return number.starts_with(w.text); });
+    };
+    return starts(kNativeUnits) || starts(kAttributiveUnits) || starts(kNativeTens);
+}
+
+// Every syllable a Sino-Korean numeral is written with.
+constexpr NumberWord kRunSyllables[] = {
+    {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8},
+    {"구", 9}, {"십", 1}, {"백", 1}, {"천", 1}, {"만", 0}, {"억", 0}, {"조", 0},
 };
 // The syllables read after 점, as decimal digits.
 constexpr NumberWord kSpokenDigits[] = {
@@ -358,6 +380,24 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             v.never_alone = m.whole().size() == kSyllable && v.value < 10;
             return Dimension(v);
         }));
+    // A counter or a particle may start with a syllable the numeral takes
+    // ("일조각": 일조 and 각, or one 조각; "일만큼": 일만 and 큼, or one and
+    // 만큼): where the whole run leaves no ending the word can end on, the
+    // longest numeral before one is read. The 이 of the copula is the rule
+    // above's.
+    static const std::string before_an_ending = "[일이삼사오육칠팔구십백천만억조]+(?=(?:" + std::string(kCounters) +
+                                                ")?(?:" + std::string(kParticles) + ")*(?![가-힣]))";
+    VOKRA_TRY(b.rule("integer before an ending - TYPE 1").text(before_an_ending).produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            const std::string_view next = m.sentence.substr(m.byte_range.end, kSyllable);
+            if (next.size() < kSyllable || next == "이" || !lookup_number_word(kRunSyllables, next) ||
+                !spells_a_numeral(m.whole())) {
+                return std::unexpected(rule_error());
+            }
+            IntegerValue v = sino_korean(m.whole());
+            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
+            return Dimension(v);
+        }));
     VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
                   .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
                   .produce(word_of(kNativeUnits)));
@@ -464,10 +504,18 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     // is only a third, not 10,000 thirds (a numerator of ten thousands is
     // said as its own fraction, "만분의 일").
     VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("분(의|에)").number(pred::not_suffixed).produce(
-        [](const Num& a, const Text&, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
+        [](const Num& a, const Text& bar, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            // A fraction's parts are said in Sino-Korean or digits; a native
+            // numeral after 분에 counts what follows it: "5분에 한 번" is once
+            // every five minutes, "10분에 다섯 개" five in ten minutes. After
+            // 분에, which is as well "in so many minutes", a digit syllable
+            // alone is a word of its own ("5분에 이 약을": this medicine).
+            const std::string_view numerator = sentence.substr(c.node->byte_range.start, c.node->byte_range.size());
+            if (said_in_native_numerals(numerator) || (bar.whole().ends_with("에") && numerator.size() == kSyllable)) {
+                return std::unexpected(rule_error());
+            }
             double part = number_as_float(*c);
-            if (part >= 10'000 && std::fmod(part, 10'000) == 0 &&
-                sentence.substr(c.node->byte_range.start, c.node->byte_range.size()).ends_with("만")) {
+            if (part >= 10'000 && std::fmod(part, 10'000) == 0 && numerator.ends_with("만")) {
                 part /= 10'000;
             }
             return quotient(part, number_as_float(*a));
