@@ -54,11 +54,9 @@ bool bar_of_a_fraction(std::string_view sentence, std::uint32_t at) {
     for (const std::string_view sign : {"마이너스", "마이나스", "음수"}) {
         if (rest.starts_with(sign)) return true;
     }
-    constexpr std::string_view kNumeralSyllables = "영일이삼사오육칠팔구십백천만억조";
+    const auto numeral = [](std::string_view s) { return s == "영" || kSinoSyllables.find(s) != std::string_view::npos; };
     std::size_t run = 0;
-    while (run + kSyllable <= rest.size() && kNumeralSyllables.find(rest.substr(run, kSyllable)) != std::string_view::npos) {
-        run += kSyllable;
-    }
+    while (run + kSyllable <= rest.size() && numeral(rest.substr(run, kSyllable))) run += kSyllable;
     if (run == 0) return false;
     if (run > kSyllable) return true;
     // One syllable is a number where the word ends with it, and after 분에

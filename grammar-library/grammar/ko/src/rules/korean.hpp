@@ -7,6 +7,9 @@
 
 namespace grammar::ko {
 
+// The syllables a Sino-Korean numeral is written with.
+inline constexpr std::string_view kSinoSyllables = "일이삼사오육칠팔구십백천만억조";
+
 // The counters written after a number ("3개", "이 개"), and the particles and
 // copulas written on the word of a value.
 inline constexpr std::string_view kCounters = "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽"

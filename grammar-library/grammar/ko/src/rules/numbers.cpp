@@ -54,11 +54,6 @@ bool said_in_native_numerals(std::string_view number) {
     return starts(kNativeUnits) || starts(kAttributiveUnits) || starts(kNativeTens);
 }
 
-// Every syllable a Sino-Korean numeral is written with.
-constexpr NumberWord kRunSyllables[] = {
-    {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8},
-    {"구", 9}, {"십", 1}, {"백", 1}, {"천", 1}, {"만", 0}, {"억", 0}, {"조", 0},
-};
 // The syllables read after 점, as decimal digits.
 constexpr NumberWord kSpokenDigits[] = {
     {"영", 0}, {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8}, {"구", 9},
@@ -191,6 +186,14 @@ auto word_of(std::span<const NumberWord> table) {
         VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(table, text));
         return Dimension(plain_integer(value));
     };
+}
+
+// The value of a run of Sino-Korean syllables that spells a numeral; a
+// digit syllable alone is read only inside a larger value.
+Dimension run_numeral(std::string_view run) {
+    IntegerValue v = sino_korean(run);
+    v.never_alone = run.size() == kSyllable && v.value < 10;
+    return Dimension(v);
 }
 
 Dimension decimal(double value) { return Dimension(plain_decimal(value)); }
@@ -362,9 +365,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             if (!spells_a_numeral(m.whole())) return std::unexpected(rule_error());
-            IntegerValue v = sino_korean(m.whole());
-            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
-            return Dimension(v);
+            return run_numeral(m.whole());
         }));
     // The copula and the particles after a final consonant start with 이,
     // which the syllables above take as a digit: "이십육이다" is 26 and
@@ -376,9 +377,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             if (!spells_a_numeral(m.whole()) || spells_a_numeral(std::string(m.whole()) + "이")) {
                 return std::unexpected(rule_error());
             }
-            IntegerValue v = sino_korean(m.whole());
-            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
-            return Dimension(v);
+            return run_numeral(m.whole());
         }));
     // A counter or a particle may start with a syllable the numeral takes
     // ("일조각": 일조 and 각, or one 조각; "일만큼": 일만 and 큼, or one and
@@ -390,13 +389,11 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer before an ending - TYPE 1").text(before_an_ending).produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             const std::string_view next = m.sentence.substr(m.byte_range.end, kSyllable);
-            if (next.size() < kSyllable || next == "이" || !lookup_number_word(kRunSyllables, next) ||
+            if (next.size() < kSyllable || next == "이" || kSinoSyllables.find(next) == std::string_view::npos ||
                 !spells_a_numeral(m.whole())) {
                 return std::unexpected(rule_error());
             }
-            IntegerValue v = sino_korean(m.whole());
-            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
-            return Dimension(v);
+            return run_numeral(m.whole());
         }));
     VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
                   .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
