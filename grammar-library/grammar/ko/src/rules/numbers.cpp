@@ -158,6 +158,12 @@ bool spells_a_numeral(std::string_view text) {
         }
         return 0;
     };
+    // A large unit alone and one digit after it is a word ("조사" survey,
+    // "만일" if, "만사" everything): a count that large says its units.
+    if (text.size() == 2 * kSyllable && rank(kLarge, text.substr(0, kSyllable)) &&
+        !rank(kSmall, text.substr(kSyllable)) && !rank(kLarge, text.substr(kSyllable))) {
+        return false;
+    }
     int last_large = 4;
     int last_small = 4;
     bool digit = false;
