@@ -1,6 +1,7 @@
 #pragma once
 // What the Korean rule files share.
 
+#include <string>
 #include <string_view>
 
 #include "grammar/engine/productions.hpp"
@@ -10,12 +11,17 @@ namespace grammar::ko {
 // The syllables a Sino-Korean numeral is written with.
 inline constexpr std::string_view kSinoSyllables = "일이삼사오육칠팔구십백천만억조";
 
-// The counters written after a number ("3개", "이 개"), and the particles and
-// copulas written on the word of a value.
-inline constexpr std::string_view kCounters = "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽"
-                                             "|조각|척|자루|그루|채|가지|군데|봉지|상자|접시|알|줄";
-// Those after a final consonant grouped under their 이: the endings are
-// matched by an automaton that follows every alternative at once.
+// The counters written after a number ("3개", "두 개", "삼 층"). Those of
+// the native numerals ("두 개", "세 병") follow a digit syllable said apart
+// only where it is the word it spells ("이 개" this dog, "이 병" this
+// bottle); those of the Sino-Korean ones count it ("삼 층", "이 인분").
+inline constexpr std::string_view kNativeCounters =
+    "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|조각|척|자루|그루|채|가지|군데|봉지|상자|접시|알|줄";
+inline constexpr std::string_view kSinoCounters = "층|인분|배|회|쪽";
+inline std::string every_counter() { return std::string(kNativeCounters) + "|" + std::string(kSinoCounters); }
+// The particles and copulas written on the word of a value; those after a
+// final consonant grouped under their 이: the endings are matched by an
+// automaton that follows every alternative at once.
 inline constexpr std::string_view kParticles =
     "을|를|가|은|는|에|에서|에게|한테|로|으로|도|만|만큼|까지|부터|와|과|의|랑|하고|보다|처럼|쯤|정도"
     // Bounds and shares of a quantity ("5개이상", "만 원씩"): the quantity

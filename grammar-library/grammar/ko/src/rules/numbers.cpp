@@ -194,11 +194,40 @@ auto word_of(std::span<const NumberWord> table) {
     };
 }
 
+// Whether a digit syllable is said apart before a counter of the native
+// numerals with no number before it: the word it spells ("이 개" this dog),
+// not a count; after a numeral, a fraction's bar or a sign it is part of a
+// number ("삼십 이 개", "사분의 일 조각", "마이너스 이 개").
+bool word_before_a_native_counter(const Text& m) {
+    static const Regex counter = *Regex::compile(
+        "(?:" + std::string(kNativeCounters) + ")(?:" + std::string(kParticles) + ")*(?![가-힣])", Regex::Case::Sensitive,
+        Regex::Scan::Apart);
+    const std::string_view text = m.sentence;
+    std::size_t after = m.byte_range.end;
+    if (after >= text.size() || text[after] != ' ') return false;
+    while (after < text.size() && text[after] == ' ') ++after;
+    const auto found = counter.find_at(text, after);
+    if (!found || (*found)[0]->start != after) return false;
+    std::size_t before = m.byte_range.start;
+    while (before > 0 && text[before - 1] == ' ') --before;
+    if (before == m.byte_range.start || before == 0) return true;
+    const std::string_view said = text.substr(0, before);
+    if (said.back() >= '0' && said.back() <= '9') return false;
+    // The numerator of a fraction ("사분의 일 조각") or a signed number.
+    for (const std::string_view word : {"분의", "분에", "마이너스", "마이나스", "음수", "-"}) {
+        if (said.ends_with(word)) return false;
+    }
+    const std::string_view last = said.size() >= kSyllable ? said.substr(said.size() - kSyllable) : std::string_view{};
+    return last != "영" && kSinoSyllables.find(last) == std::string_view::npos;
+}
+
 // The value of a run of Sino-Korean syllables that spells a numeral; a
-// digit syllable alone is read only inside a larger value.
-Dimension run_numeral(std::string_view run) {
-    IntegerValue v = sino_korean(run);
-    v.never_alone = run.size() == kSyllable && v.value < 10;
+// digit syllable alone is read only inside a larger value or before a
+// counter it counts.
+GrammarResult<Dimension> run_numeral(const Text& m) {
+    IntegerValue v = sino_korean(m.whole());
+    v.never_alone = m.whole().size() == kSyllable && v.value < 10;
+    if (v.never_alone && word_before_a_native_counter(m)) return std::unexpected(rule_error());
     return Dimension(v);
 }
 
@@ -371,7 +400,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             if (!spells_a_numeral(m.whole())) return std::unexpected(rule_error());
-            return run_numeral(m.whole());
+            return run_numeral(m);
         }));
     // The copula and the particles after a final consonant start with 이,
     // which the syllables above take as a digit: "이십육이다" is 26 and
@@ -383,14 +412,14 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             if (!spells_a_numeral(m.whole()) || spells_a_numeral(std::string(m.whole()) + "이")) {
                 return std::unexpected(rule_error());
             }
-            return run_numeral(m.whole());
+            return run_numeral(m);
         }));
     // A counter or a particle may start with a syllable the numeral takes
     // ("일조각": 일조 and 각, or one 조각; "일만큼": 일만 and 큼, or one and
     // 만큼): where the whole run leaves no ending the word can end on, the
     // longest numeral before one is read. The 이 of the copula is the rule
     // above's.
-    static const std::string before_an_ending = "[일이삼사오육칠팔구십백천만억조]+(?=(?:" + std::string(kCounters) +
+    static const std::string before_an_ending = "[일이삼사오육칠팔구십백천만억조]+(?=(?:" + every_counter() +
                                                 ")?(?:" + std::string(kParticles) + ")*(?![가-힣]))";
     VOKRA_TRY(b.rule("integer before an ending - TYPE 1").text(before_an_ending).produce(
         [](const Text& m) -> GrammarResult<Dimension> {
@@ -399,7 +428,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                 !spells_a_numeral(m.whole())) {
                 return std::unexpected(rule_error());
             }
-            return run_numeral(m.whole());
+            return run_numeral(m);
         }));
     VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
                   .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
