@@ -11,6 +11,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
+#include "grammar/time_constraints.hpp"
 #include "korean.hpp"
 #include "vokra/common/try.hpp"
 
@@ -27,6 +28,28 @@ bool counts_in_day_numbers(std::string_view text) {
     constexpr std::string_view kDigits[] = {"일", "이", "삼", "사", "오", "육", "칠", "팔", "구", "십"};
     return std::ranges::any_of(kDigits, [text](std::string_view d) { return text.ends_with(d); });
 }
+
+namespace {
+
+// Whether the end of a stretch a duration long, reckoned from the time by
+// itself, is the end of the stretch that starts at that time. It is
+// reckoned from the start it finds, so a time counted from now inside
+// another ("다음 주 월요일": Monday of the week after this one) is counted
+// again from there, and a weekday recurs within a week or more: "월요일부터
+// 2주" would end on the first Sunday after its Monday. Neither is read.
+bool ends_where_it_starts(const TimeValue& t, const DurationAmount& d) {
+    if (!t.constraint) return false;
+    if (holds_count_from_origin(*t.constraint) && constraint_as<NthFromOriginConstraint>(t.constraint.get()) == nullptr) {
+        return false;
+    }
+    if (t.form.kind() != FormKind::DayOfWeek) return true;
+    const auto days = d.period.find(Grain::Day);
+    const bool coarser = d.period.find(Grain::Week) || d.period.find(Grain::Month) || d.period.find(Grain::Quarter) ||
+                         d.period.find(Grain::Year);
+    return !coarser && (!days || *days < 7);
+}
+
+}  // namespace
 
 GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
@@ -92,6 +115,7 @@ GrammarResult<void> build_rules_ko_spans_for_durations(RuleSetBuilder& b) {
                 counts_in_day_numbers(sentence.substr(t.byte_range().start, t.byte_range().size()))) {
                 return std::unexpected(rule_error());
             }
+            if (!ends_where_it_starts(*t, *d)) return std::unexpected(rule_error());
             return produce::span_for_duration(t, w, d);
         });
 }
