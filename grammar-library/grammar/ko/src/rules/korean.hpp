@@ -16,7 +16,7 @@ inline constexpr std::string_view kSinoSyllables = "일이삼사오육칠팔구�
 // only where it is the word it spells ("이 개" this dog, "이 병" this
 // bottle); those of the Sino-Korean ones count it ("삼 층", "이 인분").
 inline constexpr std::string_view kNativeCounters =
-    "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|조각|척|자루|그루|채|가지|군데|봉지|상자|접시|알|줄";
+    "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|조각|척|가지";
 inline constexpr std::string_view kSinoCounters = "층|인분|배|회|쪽";
 inline std::string every_counter() { return std::string(kNativeCounters) + "|" + std::string(kSinoCounters); }
 // The particles and copulas written on the word of a value; those after a

@@ -200,14 +200,13 @@ auto word_of(std::span<const NumberWord> table) {
 // number ("삼십 이 개", "사분의 일 조각", "마이너스 이 개").
 bool word_before_a_native_counter(const Text& m) {
     static const Regex counter = *Regex::compile(
-        "(?:" + std::string(kNativeCounters) + ")(?:" + std::string(kParticles) + ")*(?![가-힣])", Regex::Case::Sensitive,
-        Regex::Scan::Apart);
+        "\\G(?:" + std::string(kNativeCounters) + ")(?:" + std::string(kParticles) + ")*(?![가-힣])",
+        Regex::Case::Sensitive, Regex::Scan::Apart);
     const std::string_view text = m.sentence;
     std::size_t after = m.byte_range.end;
     if (after >= text.size() || text[after] != ' ') return false;
     while (after < text.size() && text[after] == ' ') ++after;
-    const auto found = counter.find_at(text, after);
-    if (!found || (*found)[0]->start != after) return false;
+    if (!counter.find_at(text, after, Regex::Utf8::Trusted)) return false;
     std::size_t before = m.byte_range.start;
     while (before > 0 && text[before - 1] == ' ') --before;
     if (before == m.byte_range.start || before == 0) return true;
@@ -418,14 +417,20 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     // ("일조각": 일조 and 각, or one 조각; "일만큼": 일만 and 큼, or one and
     // 만큼): where the whole run leaves no ending the word can end on, the
     // longest numeral before one is read. The 이 of the copula is the rule
-    // above's.
-    static const std::string before_an_ending = "[일이삼사오육칠팔구십백천만억조]+(?=(?:" + every_counter() +
-                                                ")?(?:" + std::string(kParticles) + ")*(?![가-힣]))";
+    // above's; of the other endings only 만 (만, 만큼) and 조각 start with
+    // such a syllable, which the first look ahead asks for before the
+    // second reads the endings.
+    static const std::string ending = "(?:" + every_counter() + ")?(?:" + std::string(kParticles) + ")*(?![가-힣])";
+    static const std::string before_an_ending = "[일이삼사오육칠팔구십백천만억조]+(?=[만조])(?=" + ending + ")";
     VOKRA_TRY(b.rule("integer before an ending - TYPE 1").text(before_an_ending).produce(
         [](const Text& m) -> GrammarResult<Dimension> {
-            const std::string_view next = m.sentence.substr(m.byte_range.end, kSyllable);
-            if (next.size() < kSyllable || next == "이" || kSinoSyllables.find(next) == std::string_view::npos ||
-                !spells_a_numeral(m.whole())) {
+            static const Regex word_end = *Regex::compile("\\G" + ending, Regex::Case::Sensitive, Regex::Scan::Apart);
+            std::size_t run_end = m.byte_range.end;
+            while (run_end + kSyllable <= m.sentence.size() &&
+                   kSinoSyllables.find(m.sentence.substr(run_end, kSyllable)) != std::string_view::npos) {
+                run_end += kSyllable;
+            }
+            if (word_end.find_at(m.sentence, run_end, Regex::Utf8::Trusted) || !spells_a_numeral(m.whole())) {
                 return std::unexpected(rule_error());
             }
             return run_numeral(m);
