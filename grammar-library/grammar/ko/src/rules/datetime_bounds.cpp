@@ -4,7 +4,6 @@
 // and a duration after a time. A stretch up to a day ends with that day
 // ("금요일까지", "3일부터 5일까지"); one up to a time of day ends at it.
 
-#include <algorithm>
 #include <string_view>
 
 #include "grammar/engine/predicates.hpp"
@@ -25,8 +24,22 @@ bool counts_in_day_numbers(std::string_view text) {
     text.remove_suffix(kDay.size());
     if (text.ends_with(' ')) text.remove_suffix(1);
     if (!text.empty() && text.back() >= '0' && text.back() <= '9') return true;
-    constexpr std::string_view kDigits[] = {"일", "이", "삼", "사", "오", "육", "칠", "팔", "구", "십"};
-    return std::ranges::any_of(kDigits, [text](std::string_view d) { return text.ends_with(d); });
+    constexpr std::size_t kSyllable = 3;
+    return text.size() >= kSyllable &&
+           kSinoSyllables.find(text.substr(text.size() - kSyllable)) != std::string_view::npos;
+}
+
+bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end) {
+    std::string_view before = sentence.substr(0, start);
+    if (!before.ends_with(' ')) return false;
+    while (before.ends_with(' ')) before.remove_suffix(1);
+    constexpr std::string_view kFrom = "부터";
+    if (!before.ends_with(kFrom) || !counts_in_day_numbers(before.substr(0, before.size() - kFrom.size()))) {
+        return false;
+    }
+    std::string_view after = sentence.substr(end);
+    while (after.starts_with(' ')) after.remove_prefix(1);
+    return !after.starts_with("까지") && !after.starts_with("사이") && !after.starts_with("동안");
 }
 
 namespace {

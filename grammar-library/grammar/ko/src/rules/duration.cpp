@@ -92,6 +92,11 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
             if (u->grain == Grain::Minute && bar_of_a_fraction(sentence, u.byte_range().end)) {
                 return std::unexpected(rule_error());
             }
+            const ByteRange whole{n.byte_range().start, u.byte_range().end};
+            if (u->grain == Grain::Day && counts_in_day_numbers(sentence.substr(whole.start, whole.size())) &&
+                ends_a_span_of_days(sentence, whole.start, whole.end)) {
+                return std::unexpected(rule_error());
+            }
             return produce::count_of_unit(n, u);
         }));
     VOKRA_TRY(b.rule("number.number hours")

@@ -1,6 +1,7 @@
 #pragma once
 // What the Korean rule files share.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,12 @@ inline constexpr std::string_view kParticles =
 // Whether a text ends on a number and the counter 일 ("12일", "5월 십일"):
 // a day of the month as well as a count of days.
 bool counts_in_day_numbers(std::string_view text);
+
+// Whether the day's number or count of days over [start, end) ("12일")
+// follows another day and 부터 with no 까지 or 동안 after it ("5월 10일부터
+// 12일"): the end of a span the rules did not build, a day of the first
+// day's month, neither the next such day nor twelve days.
+bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end);
 
 // Whether a time took its particle (에, 때: "7시에", "점심때"), which ends its
 // phrase: a time after it is said of something else ("7시에 저녁 약속").
