@@ -18,11 +18,9 @@ namespace {
 
 bool is_quarter(const CycleValue& c) { return c.grain == Grain::Quarter; }
 
-// Two days from today: one day after tomorrow (+1) or before yesterday (-1).
-GrammarResult<Dimension> two_days(std::int64_t sign) {
-    VOKRA_TRY_ASSIGN(const TimeValue base, cycle_nth(Grain::Day, sign));
-    return as_time_value(cycle_nth_after(Grain::Day, sign, base));
-}
+// The day after tomorrow (+1) or before yesterday (-1), counted from today
+// as 내일 and 어제 are: a stretch or a time reckoned from it stays on that day.
+GrammarResult<Dimension> two_days(std::int64_t sign) { return as_time_value(cycle_nth(Grain::Day, 2 * sign)); }
 
 }  // namespace
 

@@ -45,6 +45,7 @@ GrammarResult<Dimension> weekday(const Text& m) {
 
 // "십오" is 15, "이십" 20, "삼십일" 31: the tens run to the last 십.
 GrammarResult<Dimension> sino_korean_day(const Text& m) {
+    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const auto numeral, m.text(1));
     const auto ten = numeral.rfind("십");
     const std::string_view tens = ten == std::string_view::npos ? std::string_view{} : numeral.substr(0, ten + kSyllable);
@@ -54,6 +55,7 @@ GrammarResult<Dimension> sino_korean_day(const Text& m) {
 }
 
 GrammarResult<Dimension> one_digit_day(const Text& m) {
+    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const auto syllable, m.text(1));
     const auto d = lookup_number_word(kSinoDigits, syllable);
     if (!d) return std::unexpected(rule_error());
@@ -66,6 +68,15 @@ bool ends_the_night(const Time& t, std::string_view sentence) {
     if (tod == nullptr || tod->value.full_hour != 12) return false;
     const std::string_view text = sentence.substr(t.node->byte_range.start);
     return text.starts_with("밤") || text.starts_with("저녁");
+}
+
+// Whether the word before `at` is a day of the month or a weekday.
+bool after_a_day(std::string_view sentence, std::uint32_t at) {
+    std::string_view before = sentence.substr(0, at);
+    while (before.ends_with(' ')) before.remove_suffix(1);
+    const std::size_t space = before.rfind(' ');
+    const std::string_view word = space == std::string_view::npos ? before : before.substr(space + 1);
+    return counts_in_day_numbers(word) || word.ends_with("요일");
 }
 
 // The particle of a chain of times is taken once, by the whole chain
@@ -86,6 +97,12 @@ GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_
     // month ("2일 목요일 7월") is two dates side by side, and the month starts
     // the second ("7월 11일").
     if (a->form.kind() != FormKind::TimeOfDay && time_node_payload(*a) > time_node_payload(*b)) {
+        return std::unexpected(rule_error());
+    }
+    // The clock comes after its day: one between a day and a later date
+    // ("21일 8시 5월 10일") is the first day's.
+    if (a->form.kind() == FormKind::TimeOfDay && time_node_payload(*a) > time_node_payload(*b) &&
+        after_a_day(sentence, a.node->byte_range.start)) {
         return std::unexpected(rule_error());
     }
     if (ends_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
@@ -129,7 +146,13 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     // "몇 월 며칠" asks for a date: a rough count names no month or day.
     const auto exact = pred::exact_integer;
     VOKRA_TRY(b.rule("month").integer(pred::integer_between(1, 12), exact).text("월").produce(produce::counted_month));
-    VOKRA_TRY(b.rule("day").integer(pred::integer_between(1, 31), exact).text("일").produce(produce::day_of_month));
+    VOKRA_TRY(b.rule("day").integer(pred::integer_between(1, 31), exact).text("일").produce(
+        [](const Int& n, const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (ends_a_span_of_days(sentence, n.byte_range().start, w.byte_range.end)) {
+                return std::unexpected(rule_error());
+            }
+            return produce::day_of_month(n, w);
+        }));
     VOKRA_TRY(b.rule("day with korean number - 십일..삼십일일")
                   .text("([이|삼]?십[일|이|삼|사|오|육|칠|팔|구]?)일")
                   .produce(sino_korean_day));

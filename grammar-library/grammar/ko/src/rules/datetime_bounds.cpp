@@ -4,15 +4,65 @@
 // and a duration after a time. A stretch up to a day ends with that day
 // ("금요일까지", "3일부터 5일까지"); one up to a time of day ends at it.
 
+#include <string_view>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
+#include "grammar/time_constraints.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
 
 using namespace produce::matches;
+
+bool counts_in_day_numbers(std::string_view text) {
+    constexpr std::string_view kDay = "일";
+    if (!text.ends_with(kDay)) return false;
+    text.remove_suffix(kDay.size());
+    if (text.ends_with(' ')) text.remove_suffix(1);
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9') return true;
+    constexpr std::size_t kSyllable = 3;
+    return text.size() >= kSyllable &&
+           kSinoSyllables.find(text.substr(text.size() - kSyllable)) != std::string_view::npos;
+}
+
+bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end) {
+    std::string_view before = sentence.substr(0, start);
+    if (!before.ends_with(' ')) return false;
+    while (before.ends_with(' ')) before.remove_suffix(1);
+    constexpr std::string_view kFrom = "부터";
+    if (!before.ends_with(kFrom) || !counts_in_day_numbers(before.substr(0, before.size() - kFrom.size()))) {
+        return false;
+    }
+    std::string_view after = sentence.substr(end);
+    while (after.starts_with(' ')) after.remove_prefix(1);
+    return !after.starts_with("까지") && !after.starts_with("사이") && !after.starts_with("동안");
+}
+
+namespace {
+
+// Whether the end of a stretch a duration long, reckoned from the time by
+// itself, is the end of the stretch that starts at that time. It is
+// reckoned from the start it finds, so a time counted from now inside
+// another ("다음 주 월요일": Monday of the week after this one) is counted
+// again from there, and a weekday recurs within a week or more: "월요일부터
+// 2주" would end on the first Sunday after its Monday. Neither is read.
+bool ends_where_it_starts(const TimeValue& t, const DurationAmount& d) {
+    if (!t.constraint) return false;
+    if (holds_count_from_origin(*t.constraint) && constraint_as<NthFromOriginConstraint>(t.constraint.get()) == nullptr) {
+        return false;
+    }
+    if (t.form.kind() != FormKind::DayOfWeek) return true;
+    const auto days = d.period.find(Grain::Day);
+    const bool coarser = d.period.find(Grain::Week) || d.period.find(Grain::Month) || d.period.find(Grain::Quarter) ||
+                         d.period.find(Grain::Year);
+    return !coarser && (!days || *days < 7);
+}
+
+}  // namespace
 
 GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
@@ -61,9 +111,26 @@ GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
 }
 
 GrammarResult<void> build_rules_ko_spans_for_durations(RuleSetBuilder& b) {
-    // "내일부터 3주": three weeks from the start of tomorrow, one stretch.
+    // "내일부터 3주": three weeks from the start of tomorrow, one stretch. A
+    // count of days written with the day's own counter is as well the day of
+    // the month a span ends on: before 까지 it is that day ("10일부터 12일까지"),
+    // and after a day of the month either ("5월 10일부터 12일"), so it is no
+    // count there.
     return b.rule("<time> for <duration>").time(pred::is_not_latent).text("부터").duration().produce(
-        produce::span_for_duration);
+        [](const Time& t, const Text& w, const Dur& d, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange dr = d.byte_range();
+            const std::string_view after = sentence.substr(dr.end);
+            const std::size_t word = after.find_first_not_of(" \t");
+            if (word != std::string_view::npos && after.substr(word).starts_with("까지")) {
+                return std::unexpected(rule_error());
+            }
+            if (counts_in_day_numbers(sentence.substr(dr.start, dr.size())) &&
+                counts_in_day_numbers(sentence.substr(t.byte_range().start, t.byte_range().size()))) {
+                return std::unexpected(rule_error());
+            }
+            if (!ends_where_it_starts(*t, *d)) return std::unexpected(rule_error());
+            return produce::span_for_duration(t, w, d);
+        });
 }
 
 }  // namespace grammar::ko

@@ -3,6 +3,7 @@
 // approximate and exact durations, and the native words for a number of days.
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "grammar/engine/predicates.hpp"
@@ -10,6 +11,7 @@
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
 #include "grammar/time_values.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
@@ -36,6 +38,32 @@ std::pair<int, int> grain_range(const DurationAmount& d) {
     return {coarsest, finest};
 }
 
+// Whether the 분 that ends at `at` writes the bar of a fraction: 의 or 에
+// and a number after it ("오분의 삼", "3분의 1", "오분의 마이너스 이천"), which
+// is no count of minutes. A syllable that only starts a word ("10분의
+// 이야기") is no number. The same numbers as the fraction rule takes.
+bool bar_of_a_fraction(std::string_view sentence, std::uint32_t at) {
+    std::string_view rest = sentence.substr(at);
+    constexpr std::size_t kSyllable = 3;
+    if (!rest.starts_with("의") && !rest.starts_with("에")) return false;
+    const bool in_minutes = rest.starts_with("에");
+    rest.remove_prefix(kSyllable);
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (rest.empty()) return false;
+    if ((rest[0] >= '0' && rest[0] <= '9') || rest.starts_with("-")) return true;
+    for (const std::string_view sign : {"마이너스", "마이나스", "음수"}) {
+        if (rest.starts_with(sign)) return true;
+    }
+    const auto numeral = [](std::string_view s) { return s == "영" || kSinoSyllables.find(s) != std::string_view::npos; };
+    std::size_t run = 0;
+    while (run + kSyllable <= rest.size() && numeral(rest.substr(run, kSyllable))) run += kSyllable;
+    if (run == 0) return false;
+    if (run > kSyllable) return true;
+    // One syllable is a number where the word ends with it, and after 분에
+    // ("in so many minutes") a word of its own ("5분에 이 약을").
+    return !in_minutes && (run == rest.size() || static_cast<unsigned char>(rest[run]) < 0x80);
+}
+
 Dimension one_grain(Grain g, std::int64_t n) {
     DurationAmount d;
     d.period = Period(g, n);
@@ -60,7 +88,17 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
         [](const Cyc&, const Text&) -> GrammarResult<Dimension> { return one_grain(Grain::Minute, 30); }));
     VOKRA_TRY(b.rule("a day - 하루").text("하루").produce(produce::fixed_duration(Grain::Day, 1)));
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer).unit_of_duration().produce(
-        produce::count_of_unit));
+        [](const Int& n, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (u->grain == Grain::Minute && bar_of_a_fraction(sentence, u.byte_range().end)) {
+                return std::unexpected(rule_error());
+            }
+            const ByteRange whole{n.byte_range().start, u.byte_range().end};
+            if (u->grain == Grain::Day && counts_in_day_numbers(sentence.substr(whole.start, whole.size())) &&
+                ends_a_span_of_days(sentence, whole.start, whole.end)) {
+                return std::unexpected(rule_error());
+            }
+            return produce::count_of_unit(n, u);
+        }));
     VOKRA_TRY(b.rule("number.number hours")
                   .text(R"((\d+)\.(\d+))")
                   .text("시간")
@@ -92,8 +130,14 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
                   }));
 
     VOKRA_TRY(b.rule("in <duration>").duration().text("후|뒤|되면|지나(?:고|서|면)|있다가").produce(produce::from_now));
+    // A count of days written with the day's own counter before 부터 is the
+    // day of the month a stretch starts on ("10일부터"), not ten days on.
     VOKRA_TRY(b.rule("after <duration>").duration().text("(?:이 ?)후|부터").produce(
-        [](const Dur& d, const Text&) -> GrammarResult<Dimension> {
+        [](const Dur& d, const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (w.whole() == "부터" &&
+                counts_in_day_numbers(sentence.substr(d.byte_range().start, d.byte_range().size()))) {
+                return std::unexpected(rule_error());
+            }
             VOKRA_TRY_ASSIGN(TimeValue t, in_duration(*d));
             t.direction = BoundedDirection{Bound::Start, Direction::After};
             return Dimension(std::move(t));

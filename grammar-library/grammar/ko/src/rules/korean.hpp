@@ -1,11 +1,50 @@
 #pragma once
-// What the Korean date-and-time files share.
+// What the Korean rule files share.
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "grammar/engine/productions.hpp"
 
 namespace grammar::ko {
+
+// The syllables a Sino-Korean numeral is written with.
+inline constexpr std::string_view kSinoSyllables = "일이삼사오육칠팔구십백천만억조";
+
+// The counters written after a number ("3개", "두 개", "삼 층"). Those of
+// the native numerals ("두 개", "세 병") follow a digit syllable said apart
+// only where it is the word it spells ("이 개" this dog, "이 병" this
+// bottle); those of the Sino-Korean ones count it ("삼 층", "이 인분").
+inline constexpr std::string_view kNativeCounters =
+    "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|조각|척|가지";
+inline constexpr std::string_view kSinoCounters = "층|인분|배|회|쪽";
+inline std::string every_counter() { return std::string(kNativeCounters) + "|" + std::string(kSinoCounters); }
+// The particles and copulas written on the word of a value; those after a
+// final consonant grouped under their 이: the endings are matched by an
+// automaton that follows every alternative at once.
+inline constexpr std::string_view kParticles =
+    "을|를|가|은|는|에|에서|에게|한테|로|으로|도|만|만큼|까지|부터|와|과|의|랑|하고|보다|처럼|쯤|정도"
+    // Bounds and shares of a quantity ("5개이상", "만 원씩"): the quantity
+    // is still the one said.
+    "|씩|가량|밖에|뿐|조차|마저|라도|나|든지|거나|미만|초과"
+    // After a final consonant the copula and the endings on it start with
+    // 이; after a vowel they drop it.
+    "|이(?:랑|상|하|내|나|든지|거나|라도|다|에요|야|고|며|라고|라는|래요|면|라면|지만|라서|어서|죠|지|네요"
+    // 이였 is how the past is often written after a consonant.
+    "|(?:었|였)(?:다|어요|어|습니다|고|는데|지만|죠|네요|던))?"
+    "|입니다|인(?:데|가요|가)?|예요|야|라고|라는|래요|요|면|라면|지만|라서|여서|죠|네요"
+    "|였(?:다|어요|어|습니다|고|는데|지만|죠|네요|던)";
+
+// Whether a text ends on a number and the counter 일 ("12일", "5월 십일"):
+// a day of the month as well as a count of days.
+bool counts_in_day_numbers(std::string_view text);
+
+// Whether the day's number or count of days over [start, end) ("12일")
+// follows another day and 부터 with no 까지 or 동안 after it ("5월 10일부터
+// 12일"): the end of a span the rules did not build, a day of the first
+// day's month, neither the next such day nor twelve days.
+bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end);
 
 // Whether a time took its particle (에, 때: "7시에", "점심때"), which ends its
 // phrase: a time after it is said of something else ("7시에 저녁 약속").

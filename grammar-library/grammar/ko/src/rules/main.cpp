@@ -6,29 +6,12 @@
 #include <string_view>
 
 #include "grammar/ko/rules.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
 
 namespace {
-
-// The counters written after a number ("3개", "이 개"), and the particles and
-// copulas written on the word of a value.
-constexpr std::string_view kCounters = "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|층|인분|배|회|쪽";
-// Those after a final consonant grouped under their 이: the endings are
-// matched by an automaton that follows every alternative at once.
-constexpr std::string_view kParticles =
-    "을|를|가|은|는|에|에서|에게|한테|로|으로|도|만|만큼|까지|부터|와|과|의|랑|하고|보다|처럼|쯤|정도"
-    // Bounds and shares of a quantity ("5개이상", "만 원씩"): the quantity
-    // is still the one said.
-    "|씩|가량|밖에|뿐|조차|마저|라도|나|든지|거나|미만|초과"
-    // After a final consonant the copula and the endings on it start with
-    // 이; after a vowel they drop it.
-    "|이(?:랑|상|하|내|나|든지|거나|라도|다|에요|야|고|며|라고|라는|래요|면|라면|지만|라서|어서|죠|지|네요"
-    // 이였 is how the past is often written after a consonant.
-    "|(?:었|였)(?:다|어요|어|습니다|고|는데|지만|죠|네요|던))?"
-    "|입니다|인(?:데|가요|가)?|예요|야|라고|라는|래요|요|면|라면|지만|라서|여서|죠|네요"
-    "|였(?:다|어요|어|습니다|고|는데|지만|죠|네요|던)";
 
 // Words that change the time beside them (a part of the day no rule reads
 // with it, the start, middle or end of a month or a year): a time they touch
@@ -81,14 +64,14 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     // "3개를", "25도로", "5천 원을", "40도입니다" end at the value. A closed
     // list, so that a word merely starting with a number word stays a word.
     const std::string particles = "(?:" + std::string(kParticles) + ")*";
-    VOKRA_TRY(b.set_value_endings("(?:" + std::string(kCounters) + ")?" + particles));
+    VOKRA_TRY(b.set_value_endings("(?:" + every_counter() + ")?" + particles));
     // A year of four digits or of syllables from a thousand, or a day with
     // its counter, is a date ("1928년", "이천이십사 년", "15일"), and so is a
     // value before the particle 에 ("1928년에"); a duration says 동안 or 간.
     VOKRA_TRY(b.set_reading_cues({
         .time_after = "에",
         .time_words = "(?:\\d{4}|[일이]?천[일이삼사오육칠팔구십백]*) ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
-        .counters = "(?:" + std::string(kCounters) + ")" + particles,
+        .counters = "(?:" + every_counter() + ")" + particles,
         .year_before = "(?:[0-9]+|[일이삼사오육칠팔구십백천]+) ?년(?: ?의)?",
         // "첫 번째 금요일": the rules read 첫째 and 두 번째 with a weekday only
         // where they are written so; 번째 before a weekday they did not read

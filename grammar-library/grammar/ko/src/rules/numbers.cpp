@@ -13,6 +13,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ko/rules.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
@@ -37,6 +38,22 @@ constexpr NumberWord kSinoDigits[] = {
     {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8}, {"구", 9},
     {"십", 1}, {"백", 1}, {"천", 1},
 };
+// Whether a number starts with a native numeral ("다섯", "한", "스물 둘"),
+// after its sign.
+bool said_in_native_numerals(std::string_view number) {
+    for (const std::string_view sign : {"-", "마이너스", "마이나스", "음수"}) {
+        if (number.starts_with(sign)) {
+            number.remove_prefix(sign.size());
+            break;
+        }
+    }
+    while (number.starts_with(' ')) number.remove_prefix(1);
+    const auto starts = [number](std::span<const NumberWord> words) {
+        return std::ranges::any_of(words, [number](const NumberWord& w) { return number.starts_with(w.text); });
+    };
+    return starts(kNativeUnits) || starts(kAttributiveUnits) || starts(kNativeTens);
+}
+
 // The syllables read after 점, as decimal digits.
 constexpr NumberWord kSpokenDigits[] = {
     {"영", 0}, {"일", 1}, {"이", 2}, {"삼", 3}, {"사", 4}, {"오", 5}, {"육", 6}, {"칠", 7}, {"팔", 8}, {"구", 9},
@@ -141,6 +158,12 @@ bool spells_a_numeral(std::string_view text) {
         }
         return 0;
     };
+    // A large unit alone and one digit after it is a word ("조사" survey,
+    // "만일" if, "만사" everything): a count that large says its units.
+    if (text.size() == 2 * kSyllable && rank(kLarge, text.substr(0, kSyllable)) &&
+        !rank(kSmall, text.substr(kSyllable)) && !rank(kLarge, text.substr(kSyllable))) {
+        return false;
+    }
     int last_large = 4;
     int last_small = 4;
     bool digit = false;
@@ -169,6 +192,42 @@ auto word_of(std::span<const NumberWord> table) {
         VOKRA_TRY_ASSIGN(const auto value, lookup_number_word(table, text));
         return Dimension(plain_integer(value));
     };
+}
+
+// Whether a digit syllable is said apart before a counter of the native
+// numerals with no number before it: the word it spells ("이 개" this dog),
+// not a count; after a numeral, a fraction's bar or a sign it is part of a
+// number ("삼십 이 개", "사분의 일 조각", "마이너스 이 개").
+bool word_before_a_native_counter(const Text& m) {
+    static const Regex counter = *Regex::compile(
+        "\\G(?:" + std::string(kNativeCounters) + ")(?:" + std::string(kParticles) + ")*(?![가-힣])",
+        Regex::Case::Sensitive, Regex::Scan::Apart);
+    const std::string_view text = m.sentence;
+    std::size_t after = m.byte_range.end;
+    if (after >= text.size() || text[after] != ' ') return false;
+    while (after < text.size() && text[after] == ' ') ++after;
+    if (!counter.find_at(text, after, Regex::Utf8::Trusted)) return false;
+    std::size_t before = m.byte_range.start;
+    while (before > 0 && text[before - 1] == ' ') --before;
+    if (before == m.byte_range.start || before == 0) return true;
+    const std::string_view said = text.substr(0, before);
+    if (said.back() >= '0' && said.back() <= '9') return false;
+    // The numerator of a fraction ("사분의 일 조각") or a signed number.
+    for (const std::string_view word : {"분의", "분에", "마이너스", "마이나스", "음수", "-"}) {
+        if (said.ends_with(word)) return false;
+    }
+    const std::string_view last = said.size() >= kSyllable ? said.substr(said.size() - kSyllable) : std::string_view{};
+    return last != "영" && kSinoSyllables.find(last) == std::string_view::npos;
+}
+
+// The value of a run of Sino-Korean syllables that spells a numeral; a
+// digit syllable alone is read only inside a larger value or before a
+// counter it counts.
+GrammarResult<Dimension> run_numeral(const Text& m) {
+    IntegerValue v = sino_korean(m.whole());
+    v.never_alone = m.whole().size() == kSyllable && v.value < 10;
+    if (v.never_alone && word_before_a_native_counter(m)) return std::unexpected(rule_error());
+    return Dimension(v);
 }
 
 Dimension decimal(double value) { return Dimension(plain_decimal(value)); }
@@ -340,9 +399,7 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             if (!spells_a_numeral(m.whole())) return std::unexpected(rule_error());
-            IntegerValue v = sino_korean(m.whole());
-            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
-            return Dimension(v);
+            return run_numeral(m);
         }));
     // The copula and the particles after a final consonant start with 이,
     // which the syllables above take as a digit: "이십육이다" is 26 and
@@ -354,9 +411,29 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
             if (!spells_a_numeral(m.whole()) || spells_a_numeral(std::string(m.whole()) + "이")) {
                 return std::unexpected(rule_error());
             }
-            IntegerValue v = sino_korean(m.whole());
-            v.never_alone = m.whole().size() == kSyllable && v.value < 10;
-            return Dimension(v);
+            return run_numeral(m);
+        }));
+    // A counter or a particle may start with a syllable the numeral takes
+    // ("일조각": 일조 and 각, or one 조각; "일만큼": 일만 and 큼, or one and
+    // 만큼): where the whole run leaves no ending the word can end on, the
+    // longest numeral before one is read. The 이 of the copula is the rule
+    // above's; of the other endings only 만 (만, 만큼) and 조각 start with
+    // such a syllable, which the first look ahead asks for before the
+    // second reads the endings.
+    static const std::string ending = "(?:" + every_counter() + ")?(?:" + std::string(kParticles) + ")*(?![가-힣])";
+    static const std::string before_an_ending = "[일이삼사오육칠팔구십백천만억조]+(?=[만조])(?=" + ending + ")";
+    VOKRA_TRY(b.rule("integer before an ending - TYPE 1").text(before_an_ending).produce(
+        [](const Text& m) -> GrammarResult<Dimension> {
+            static const Regex word_end = *Regex::compile("\\G" + ending, Regex::Case::Sensitive, Regex::Scan::Apart);
+            std::size_t run_end = m.byte_range.end;
+            while (run_end + kSyllable <= m.sentence.size() &&
+                   kSinoSyllables.find(m.sentence.substr(run_end, kSyllable)) != std::string_view::npos) {
+                run_end += kSyllable;
+            }
+            if (word_end.find_at(m.sentence, run_end, Regex::Utf8::Trusted) || !spells_a_numeral(m.whole())) {
+                return std::unexpected(rule_error());
+            }
+            return run_numeral(m);
         }));
     VOKRA_TRY(b.rule("integer (1..10) - TYPE 2")
                   .text("(하나|둘|셋|넷|다섯|여섯|일곱|여덟|아홉)")
@@ -464,10 +541,18 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     // is only a third, not 10,000 thirds (a numerator of ten thousands is
     // said as its own fraction, "만분의 일").
     VOKRA_TRY(b.rule("fraction").number(pred::not_prefixed).text("분(의|에)").number(pred::not_suffixed).produce(
-        [](const Num& a, const Text&, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
+        [](const Num& a, const Text& bar, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
+            // A fraction's parts are said in Sino-Korean or digits; a native
+            // numeral after 분에 counts what follows it: "5분에 한 번" is once
+            // every five minutes, "10분에 다섯 개" five in ten minutes. After
+            // 분에, which is as well "in so many minutes", a digit syllable
+            // alone is a word of its own ("5분에 이 약을": this medicine).
+            const std::string_view numerator = sentence.substr(c.node->byte_range.start, c.node->byte_range.size());
+            if (said_in_native_numerals(numerator) || (bar.whole().ends_with("에") && numerator.size() == kSyllable)) {
+                return std::unexpected(rule_error());
+            }
             double part = number_as_float(*c);
-            if (part >= 10'000 && std::fmod(part, 10'000) == 0 &&
-                sentence.substr(c.node->byte_range.start, c.node->byte_range.size()).ends_with("만")) {
+            if (part >= 10'000 && std::fmod(part, 10'000) == 0 && numerator.ends_with("만")) {
                 part /= 10'000;
             }
             return quotient(part, number_as_float(*a));
