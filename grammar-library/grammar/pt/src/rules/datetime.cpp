@@ -333,7 +333,15 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   .time()
                   .text("até(?: [àa]s?)?|às|à|a")
                   .time()
-                  .produce([](const Text& from, const Time& a, const Text& to, const Time& c) -> GrammarResult<Dimension> {
+                  .produce([](const Text& from, const Time& a, const Text& to, const Time& c,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      // After a day's number, "de" before a month joins the
+                      // two ("no dia 3 de março"): it opens no span.
+                      const std::string_view before = word_before(sentence, from.byte_range.start);
+                      if (from.whole() == "de" && a->form.kind() == FormKind::Month && !before.empty() &&
+                          std::ranges::all_of(before, [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                          return std::unexpected(rule_error());
+                      }
                       const bool hours = a->form.kind() == FormKind::TimeOfDay && c->form.kind() == FormKind::TimeOfDay;
                       if (hours && a->latent && c->latent && (from.whole() == "de" || to.whole() == "a")) {
                           return std::unexpected(rule_error());
