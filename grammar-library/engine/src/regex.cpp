@@ -1191,7 +1191,7 @@ std::optional<Captures> Regex::Impl::find_by_engine(std::string_view text, std::
             // apart (digits in words); where they crowd (a line of figures,
             // a script whose characters share a digit's first byte), the
             // engine searches the rest, at far less than a try per offset.
-            constexpr std::size_t kTriesFirst = 8, kBytesPerTry = 16;
+            constexpr std::size_t kTriesFirst = 8, kBytesPerTry = 8;
             const std::size_t first = from;
             for (std::size_t tries = 0; tries <= kTriesFirst + (from - first) / kBytesPerTry; ++tries) {
                 std::string stopped;
