@@ -594,6 +594,10 @@ struct SentenceScan {
         // Where the set's starts lie in `starts`, and how many there are.
         std::uint32_t begin = 0;
         std::uint32_t count = 0;
+        // The start the last question found, by its place among the set's:
+        // the searches of one expression ask from offsets that grow, and
+        // the next answer lies a few starts further on.
+        mutable std::uint32_t last_found = 0;
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
@@ -650,7 +654,15 @@ struct SentenceScan {
         }
         // The first start at or after `from`: there is one, the last.
         const std::uint32_t* at = scan->starts.data() + e.begin;
-        *earliest = *std::lower_bound(at, at + e.count, static_cast<std::uint32_t>(from));
+        const auto wanted = static_cast<std::uint32_t>(from);
+        std::uint32_t k = e.last_found < e.count && (e.last_found == 0 || at[e.last_found - 1] < wanted) ? e.last_found : 0;
+        constexpr std::uint32_t kStepsOn = 8;
+        for (const std::uint32_t stop = std::min(e.count, k + kStepsOn); k < stop && at[k] < wanted;) ++k;
+        if (k == e.count || at[k] < wanted) {
+            k = static_cast<std::uint32_t>(std::lower_bound(at + k, at + e.count, wanted) - at);
+        }
+        e.last_found = k;
+        *earliest = at[k];
         return Held::Yes;
     }
 
