@@ -910,9 +910,11 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case, S
         }
         // Bound by \G, an expression matches where an unbound search that
         // reached that offset would, unless it binds to the search's start
-        // itself or holds verbs that steer the search.
-        if (reading.starts && reading.starts_with_digits && translated.find("\\G") == std::string::npos &&
-            translated.find("(*") == std::string::npos) {
+        // itself, holds verbs that steer the search or calls itself whole
+        // (the call would take the binding along).
+        const auto holds = [&](std::string_view piece) { return translated.find(piece) != std::string::npos; };
+        if (reading.starts && reading.starts_with_digits && !holds("\\G") && !holds("(*") && !holds("(?R") &&
+            !holds("(?0)")) {
             auto bound = vokra::common::regex::Regex::compile("\\G(?:" + translated + ")", options);
             if (bound && bound->group_count() == impl->compiled.group_count()) impl->at_start = std::move(*bound);
         }

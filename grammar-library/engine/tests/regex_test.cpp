@@ -515,6 +515,9 @@ TEST(Regex, SearchesOfExpressionsStartingWithDigitsFindWhatTheEngineFinds) {
         R"([\d.]\d 시)",
         R"(^\d)",
         R"(\d+$)",
+        // Calls itself whole, and steers the search: searched as written.
+        R"(\d(?:-(?R))?)",
+        R"(\d+(*SKIP)x)",
     };
     std::string words, figures, hangul;
     for (int i = 0; i < 40; ++i) {
@@ -527,7 +530,7 @@ TEST(Regex, SearchesOfExpressionsStartingWithDigitsFindWhatTheEngineFinds) {
     words += "at 9:45 on the 21st 123x";
     figures += "7:59 8h 2nd";
     hangul += "3.5 시 12h";
-    const std::string_view texts[] = {words, figures, hangul, "5 then 12:30 and 4th", "١٢:٣٠ ٣rd ४२h"};
+    const std::string_view texts[] = {words, figures, hangul, "5 then 12:30 and 4th", "١٢:٣٠ ٣rd ४२h", "1-2-3 12y 3x"};
     for (const char* re : cases) expect_same_as_engine(compile(re), re, texts);
 }
 
