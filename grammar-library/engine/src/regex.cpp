@@ -1202,12 +1202,15 @@ std::optional<Captures> Regex::Impl::find_by_engine(std::string_view text, std::
         if (at_start && (utf8 == Utf8::Trusted || valid_utf8(text))) {
             // The match of the leftmost offset where one starts, tried at
             // each offset that can start one. While such offsets are far
-            // apart (digits in words); where they crowd (a line of figures,
-            // a script whose characters share a digit's first byte), the
-            // engine searches the rest, at far less than a try per offset.
-            constexpr std::size_t kTriesFirst = 8, kBytesPerTry = 8;
+            // apart (digits in words) in a long rest; where they crowd (a
+            // line of figures, a script whose characters share a digit's
+            // first byte), and over a short rest (a request), the engine
+            // searches the rest, at far less than a try per offset: a try
+            // costs what the engine pays for some eight bytes.
+            constexpr std::size_t kTriesFirst = 8, kBytesPerTry = 8, kShortRest = 16 * kBytesPerTry;
             const std::size_t first = from;
-            for (std::size_t tries = 0; tries <= kTriesFirst + (from - first) / kBytesPerTry; ++tries) {
+            for (std::size_t tries = 0;
+                 tries <= kTriesFirst + (from - first) / kBytesPerTry && text.size() - from >= kShortRest; ++tries) {
                 std::string stopped;
                 if (const auto m = at_start->find_at(text, from, vokra::common::regex::Regex::Utf8::Trusted, &stopped)) {
                     return captures_of(*m, compiled.group_count());
