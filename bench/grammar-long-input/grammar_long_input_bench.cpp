@@ -18,6 +18,9 @@
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
 //     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
+//   FiguresInLongInput/<n>: the same with short sentences full of figures,
+//     where the searches of expressions that start with a digit meet one
+//     every few bytes.
 //   OrdinarySentences/<words>: 2,000 ordinary English sentences, joined into
 //     lines of about <words> words (0: one sentence a line); the counters are
 //     the entities of each kind over all lines, which should not depend on
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -228,7 +232,16 @@ const std::array<const char*, 8> kShort = {
     " Set it to 21 degrees.", " Remind me on Monday.", " Add two eggs.", " Turn it down by 10 percent.",
 };
 
-void BM_SentenceInLongInput(benchmark::State& state) {
+// Digits in most words: lists, scores, versions, ranges, telephone numbers.
+const std::array<const char*, 8> kFigures = {
+    " Rooms 12, 14 and 17 cost 3.5, 4 and 12.25 each.", " Call 555 0142 or 555 0199.",
+    " Lines 3-7 and 21-24 are done.",                    " Scores were 3:1, 2:2 and 0:4.",
+    " Version 2.4.1 replaced 2.3.9.",                    " Take 2 pills 3 times a day.",
+    " The code is 4 8 15 16 23 42.",                     " Rows 1 to 9 hold 81 cells.",
+};
+
+// The first sentence followed by n of `more` in one input.
+void first_in_long_input(benchmark::State& state, std::span<const char* const> more) {
     const auto* parser = english();
     if (parser == nullptr) {
         state.SkipWithError("the English parser does not build");
@@ -236,7 +249,7 @@ void BM_SentenceInLongInput(benchmark::State& state) {
     }
     const auto n = static_cast<std::size_t>(state.range(0));
     std::string text = kFirst;
-    for (std::size_t i = 0; i < n; ++i) text += kShort[i % kShort.size()];
+    for (std::size_t i = 0; i < n; ++i) text += more[i % more.size()];
     const std::size_t first_end = std::string_view(kFirst).size();
     const std::vector<std::string> alone = readings(*parser, kFirst);
     std::vector<std::string> inside;
@@ -258,6 +271,9 @@ void BM_SentenceInLongInput(benchmark::State& state) {
     state.counters["read_as_alone"] = inside == alone ? 1.0 : 0.0;
     state.counters["sentences"] = static_cast<double>(n + 1);
 }
+
+void BM_SentenceInLongInput(benchmark::State& state) { first_in_long_input(state, kShort); }
+void BM_FiguresInLongInput(benchmark::State& state) { first_in_long_input(state, kFigures); }
 
 // Ordinary requests, with and without numbers, dates and amounts.
 const std::array<const char*, 20> kOrdinary = {
@@ -365,6 +381,7 @@ BENCHMARK(BM_AdjacentOwnDaysApart)->Apply(every_language)->Unit(benchmark::kMicr
 BENCHMARK(BM_AdjacentDaySpans)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDaySpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiguresInLongInput)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -60,6 +60,11 @@ struct Regex::Impl {
     // The bytes every match starts with, when known, by byte: the search
     // tests each byte it skips.
     std::optional<std::array<bool, 256>> starts{};
+    // The expression bound to where its search starts, when its matches
+    // start with a digit of any script: the engine knows no bytes such a
+    // match starts with and tries every offset of the text, where the
+    // search can try the few that hold one (see find_by_engine).
+    std::optional<vokra::common::regex::Regex> at_start{};
     // The bytes every match ends with, by byte, when that is known: the
     // expression is a list of texts none of which is empty, or each of its
     // matches ends with one of a few known texts.
@@ -124,6 +129,9 @@ public:
         std::optional<std::vector<std::string>> texts;
         // Null when a match may be empty or start with any byte.
         std::optional<StartBytes> starts;
+        // The starts hold those of a digit of any script (\d): the engine
+        // knows no bytes a match starts with and tries every offset.
+        bool starts_with_digits = false;
         // The bytes a match ends with; null when a match may be empty or
         // end with any byte.
         std::optional<StartBytes> ends;
@@ -131,7 +139,10 @@ public:
     static Reading of(const detail::syntax::Tree& tree) {
         const Info info = read(tree.root);
         Reading reading;
-        if (info.starts.known && !info.starts.empty) reading.starts = info.starts.bytes;
+        if (info.starts.known && !info.starts.empty) {
+            reading.starts = info.starts.bytes;
+            reading.starts_with_digits = info.starts.digits;
+        }
         if (const auto ends = without_empty(info.ends)) {
             reading.ends.emplace();
             for (const auto& t : *ends) reading.ends->set(static_cast<unsigned char>(t.back()));
@@ -150,6 +161,8 @@ private:
         StartBytes bytes;
         bool empty = true;
         bool known = false;
+        // Some of the bytes are those of \d.
+        bool digits = false;
 
         static Starts of_texts(const Texts& texts) {
             Starts s{{}, false, true};
@@ -168,15 +181,16 @@ private:
             if (a.empty) {
                 s.bytes |= b.bytes;
                 s.empty = b.empty;
+                s.digits = a.digits || b.digits;
             }
             return s;
         }
         static Starts either(const Starts& a, const Starts& b) {
             if (!a.known || !b.known) return Starts{};
-            return Starts{a.bytes | b.bytes, a.empty || b.empty, true};
+            return Starts{a.bytes | b.bytes, a.empty || b.empty, true, a.digits || b.digits};
         }
         // \d: any decimal digit.
-        static Starts digit() { return Starts{digit_start_bytes(), false, true}; }
+        static Starts digit() { return Starts{digit_start_bytes(), false, true, true}; }
     };
 
     // What is known of a piece of the expression: every text it can match
@@ -371,6 +385,7 @@ private:
             case ClassItem::Kind::Escape:
                 if (item.letter == 'd') {
                     starts.bytes |= Starts::digit().bytes;
+                    starts.digits = true;
                 } else {
                     starts.known = false;
                 }
@@ -579,6 +594,10 @@ struct SentenceScan {
         // Where the set's starts lie in `starts`, and how many there are.
         std::uint32_t begin = 0;
         std::uint32_t count = 0;
+        // The start the last question found, by its place among the set's:
+        // the searches of one expression ask from offsets that grow, and
+        // the next answer lies a few starts further on.
+        mutable std::uint32_t last_found = 0;
     };
     std::shared_ptr<const RequiredTextTable::Index> index;
     std::vector<Seen> seen;
@@ -635,7 +654,15 @@ struct SentenceScan {
         }
         // The first start at or after `from`: there is one, the last.
         const std::uint32_t* at = scan->starts.data() + e.begin;
-        *earliest = *std::lower_bound(at, at + e.count, static_cast<std::uint32_t>(from));
+        const auto wanted = static_cast<std::uint32_t>(from);
+        std::uint32_t k = e.last_found < e.count && (e.last_found == 0 || at[e.last_found - 1] < wanted) ? e.last_found : 0;
+        constexpr std::uint32_t kStepsOn = 8;
+        for (const std::uint32_t stop = std::min(e.count, k + kStepsOn); k < stop && at[k] < wanted;) ++k;
+        if (k == e.count || at[k] < wanted) {
+            k = static_cast<std::uint32_t>(std::lower_bound(at + k, at + e.count, wanted) - at);
+        }
+        e.last_found = k;
+        *earliest = at[k];
         return Held::Yes;
     }
 
@@ -880,6 +907,16 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case, S
         if (reading.starts) {
             impl->starts.emplace();
             for (std::size_t b = 0; b < 256; ++b) (*impl->starts)[b] = reading.starts->test(b);
+        }
+        // Bound by \G, an expression matches where an unbound search that
+        // reached that offset would, unless it binds to the search's start
+        // itself, holds verbs that steer the search or calls itself whole
+        // (the call would take the binding along).
+        const auto holds = [&](std::string_view piece) { return translated.find(piece) != std::string::npos; };
+        if (reading.starts && reading.starts_with_digits && !holds("\\G") && !holds("(*") && !holds("(?R") &&
+            !holds("(?0)")) {
+            auto bound = vokra::common::regex::Regex::compile("\\G(?:" + translated + ")", options);
+            if (bound && bound->group_count() == impl->compiled.group_count()) impl->at_start = std::move(*bound);
         }
         // The reading keeps characters whole; a text starting inside one
         // (which it never gives) would not be found by the sentence scan.
@@ -1162,6 +1199,29 @@ std::optional<Captures> Regex::Impl::find_by_engine(std::string_view text, std::
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         while (from < text.size() && !can_start[bytes[from]]) ++from;
         if (from >= text.size()) return std::nullopt;
+        if (at_start && (utf8 == Utf8::Trusted || valid_utf8(text))) {
+            // The match of the leftmost offset where one starts, tried at
+            // each offset that can start one. While such offsets are far
+            // apart (digits in words) in a long rest; where they crowd (a
+            // line of figures, a script whose characters share a digit's
+            // first byte), and over a short rest (a request), the engine
+            // searches the rest, at far less than a try per offset: a try
+            // costs what the engine pays for some eight bytes.
+            constexpr std::size_t kTriesFirst = 8, kBytesPerTry = 8, kShortRest = 16 * kBytesPerTry;
+            const std::size_t first = from;
+            for (std::size_t tries = 0;
+                 tries <= kTriesFirst + (from - first) / kBytesPerTry && text.size() - from >= kShortRest; ++tries) {
+                std::string stopped;
+                if (const auto m = at_start->find_at(text, from, vokra::common::regex::Regex::Utf8::Trusted, &stopped)) {
+                    return captures_of(*m, compiled.group_count());
+                }
+                // A try stopped by a limit tells nothing: the engine searches.
+                if (!stopped.empty()) break;
+                ++from;
+                while (from < text.size() && !can_start[bytes[from]]) ++from;
+                if (from >= text.size()) return std::nullopt;
+            }
+        }
     }
     std::string stopped;
     const auto m = compiled.find_at(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "grammar/engine/regex.hpp"
 #include "sentence_texts.hpp"
@@ -494,6 +495,42 @@ TEST(Regex, SearchesSkipToWhereAMatchCanStartAndFindTheSame) {
         "", "12 345", "7h30 x 23:59", "ax bx dx -x ex -b ab", "3.5 ,5 ٣5", "४२ १२ ８ 〇 ௫", "ᥐ᥆ ꧐5 𝟓", "àx üx ýx éx", "az 1z ٣z",
         "b ab aab", "xxy y", "xy ay y", "ab b1 bb2", "abab xab", "é éa eé", "de 5 del  7", "1 x",
     };
+    for (const char* re : cases) expect_same_as_engine(compile(re), re, texts);
+}
+
+// An expression whose matches start with a digit is tried at each offset
+// that holds one while they are far apart, and searched by the engine once
+// they crowd: either way it finds what the engine finds from every offset,
+// in words with a few figures, in a line of figures, in a script whose
+// characters share a digit's first byte, and where the first figures start
+// no match.
+TEST(Regex, SearchesOfExpressionsStartingWithDigitsFindWhatTheEngineFinds) {
+    const char* const cases[] = {
+        R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d))",
+        R"(0*(\d+) ?(st|nd|rd|th))",
+        R"((\d*\.\d+))",
+        R"(\b\d\d?h)",
+        R"((?<=\s)\d+x)",
+        R"((?<!\d)\d{3}(?!\d))",
+        R"([\d.]\d 시)",
+        R"(^\d)",
+        R"(\d+$)",
+        // Calls itself whole, and steers the search: searched as written.
+        R"(\d(?:-(?R))?)",
+        R"(\d+(*SKIP)x)",
+    };
+    std::string words, figures, hangul;
+    for (int i = 0; i < 40; ++i) {
+        words += "the words of a sentence go on ";
+        if (i % 7 == 3) words += std::to_string(i) + " then " + std::to_string(i % 4) + ".5 ";
+        figures += std::to_string(i * 37 % 100) + (i % 3 == 0 ? "." : " ");
+        hangul += "가나 다꿈 ";
+        if (i % 9 == 8) hangul += std::to_string(i) + " 시 ";
+    }
+    words += "at 9:45 on the 21st 123x";
+    figures += "7:59 8h 2nd";
+    hangul += "3.5 시 12h";
+    const std::string_view texts[] = {words, figures, hangul, "5 then 12:30 and 4th", "١٢:٣٠ ٣rd ४२h", "1-2-3 12y 3x"};
     for (const char* re : cases) expect_same_as_engine(compile(re), re, texts);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -436,6 +437,46 @@ struct Place {
     bool operator<(const Place& o) const { return key() < o.key(); }
 };
 
+// Sorts places made in index order as operator< does. The index is their
+// last key and grows along the list, so a stable sort by length, start and
+// rank orders them as a sort by all four: a long line's tens of thousands
+// are sorted by the bits of those three keys, a few at a time from the
+// lowest, in a few sweeps without a comparison; a short list by comparisons.
+void sort_places(std::vector<Place>& places, std::vector<Place>& spare) {
+    constexpr std::size_t kSweptFrom = 512;
+    constexpr int kDigitBits = 11;
+    if (places.size() < kSweptFrom) {
+        std::sort(places.begin(), places.end());
+        return;
+    }
+    std::uint32_t lengths = 0, starts = 0, ranks = 0;
+    for (const Place& p : places) {
+        lengths |= p.length;
+        starts |= p.start;
+        ranks |= p.rank;
+    }
+    const int start_bits = std::bit_width(starts), rank_bits = std::bit_width(ranks);
+    const int bits = std::bit_width(lengths) + start_bits + rank_bits;
+    if (bits > 64) {
+        std::sort(places.begin(), places.end());
+        return;
+    }
+    const auto key = [&](const Place& p) {
+        return ((std::uint64_t{p.length} << start_bits | p.start) << rank_bits) | p.rank;
+    };
+    spare.resize(places.size());
+    std::array<std::uint32_t, std::size_t{1} << kDigitBits> at{};
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        constexpr std::uint64_t kDigit = (std::uint64_t{1} << kDigitBits) - 1;
+        at.fill(0);
+        for (const Place& p : places) ++at[(key(p) >> shift) & kDigit];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& a : at) sum += std::exchange(a, sum);
+        for (const Place& p : places) spare[at[(key(p) >> shift) & kDigit]++] = p;
+        places.swap(spare);
+    }
+}
+
 // The lists the selection of a sentence fills, kept by the thread (see
 // ThreadKept) with the room they had from one sentence to the next.
 struct SelectionLists {
@@ -443,6 +484,8 @@ struct SelectionLists {
     std::vector<Candidate> kept;
     // Their places, sorted: groups of one range are tried from the last.
     std::vector<Place> places;
+    // Room for the sort of the places.
+    std::vector<Place> places_sorted;
     // Their ranges, which the pieces of the sentence are made of.
     std::vector<ByteRange> ranges;
     // The time-walk steps left to each piece.
@@ -468,6 +511,7 @@ struct SelectionLists {
             return;
         }
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
+        places_sorted.clear();
         checks.clear();
     }
     static constexpr std::size_t kKeptCandidates = 4096;
@@ -492,7 +536,7 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
         c.byte_range = range;
         c.kind_rank = *rank;
     }
-    std::sort(lists.places.begin(), lists.places.end());
+    sort_places(lists.places, lists.places_sorted);
     lists.ranges.resize(lists.kept.size());
     std::ranges::transform(lists.kept, lists.ranges.begin(), &Candidate::byte_range);
     sentence_pieces(lists.ranges, lists.pieces);
@@ -519,7 +563,7 @@ void sorted_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>
 // reading and by the splits of a range into times said apart.
 class CountedSideBySide {
 public:
-    explicit CountedSideBySide(const selection::SentenceChecks& s) : s_(s) {}
+    explicit CountedSideBySide(selection::SentenceChecks& s) : s_(s) {}
 
     // Whether the reading joins two times said side by side, nothing but
     // white space between, each counted from now ("next month | tomorrow
@@ -545,31 +589,21 @@ private:
         });
     }
     bool counted(const Node& n) {
-        if (!times_read_) {
-            times_read_ = true;
-            if (const auto* times = s_.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
-                for (const std::uint32_t p : *times) times_.push_back(&s_.parse.stash.at(p));
-            }
-            std::ranges::sort(times_, {}, [](const ParsedNode* v) {
-                return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
-            });
-        }
-        const auto key = [](const ParsedNode* v) {
-            return std::pair(v->root_node->byte_range.start, v->root_node->byte_range.end);
-        };
-        const auto [from, to] =
-            std::ranges::equal_range(times_, std::pair(n.byte_range.start, n.byte_range.end), {}, key);
-        for (auto v = from; v != to; ++v) {
-            if ((*v)->root_node.get() != &n) continue;
-            const TimeValue* t = (*v)->value.get_if<TimeValue>();
-            return t != nullptr && t->constraint && holds_count_from_origin(*t->constraint);
+        // The times of the parse by start and end, with their positions:
+        // the checks read them too, and a long line holds thousands.
+        const auto& times = s_.quantities().times;
+        const auto [from, to] = std::ranges::equal_range(
+            times, QuantitySpans::Time{n.byte_range.start, n.byte_range.end, 0}.key(), {}, &QuantitySpans::Time::key);
+        for (auto t = from; t != to; ++t) {
+            const ParsedNode& v = s_.parse.stash.at(t->position);
+            if (v.root_node.get() != &n) continue;
+            const TimeValue* time = v.value.get_if<TimeValue>();
+            return time != nullptr && time->constraint && holds_count_from_origin(*time->constraint);
         }
         return false;
     }
 
-    const selection::SentenceChecks& s_;
-    bool times_read_ = false;
-    std::vector<const ParsedNode*> times_;
+    selection::SentenceChecks& s_;
 };
 
 // What the split of a refused range into times said apart does with a time
