@@ -1285,25 +1285,11 @@ bool joins_times_of_their_own(const TimeConstraint& c) {
     return days.counted > 0 && (days.own || days.counted > 1);
 }
 
-bool fixes_day_of_month(const TimeConstraint& c) {
-    if (const auto* i = as_intersection(c)) return fixes_day_of_month(*i->a) || fixes_day_of_month(*i->b);
-    if (constraint_is<WeekdayOfMonthDayConstraint>(c)) return true;
-    return constraint_is<DayOfMonthConstraint>(c) || constraint_is<MonthDayConstraint>(c) ||
-           constraint_is<YearMonthDayConstraint>(c);
-}
+bool fixes_day_of_month(const TimeConstraint& c) { return (reaches(c) & reach::kDayOfMonth) != 0; }
 
-bool fixes_month(const TimeConstraint& c) {
-    if (const auto* i = as_intersection(c)) return fixes_month(*i->a) || fixes_month(*i->b);
-    return constraint_is<MonthConstraint>(c) || constraint_is<MonthDayConstraint>(c) ||
-           constraint_is<YearMonthDayConstraint>(c);
-}
+bool fixes_month(const TimeConstraint& c) { return (reaches(c) & reach::kMonth) != 0; }
 
-bool names_weekday_of_every_week(const TimeConstraint& c) {
-    if (const auto* i = as_intersection(c)) {
-        return names_weekday_of_every_week(*i->a) || names_weekday_of_every_week(*i->b);
-    }
-    return constraint_is<DayOfWeekConstraint>(c);
-}
+bool names_weekday_of_every_week(const TimeConstraint& c) { return (reaches(c) & reach::kEveryWeekday) != 0; }
 
 bool names_computed_day(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return names_computed_day(*i->a) || names_computed_day(*i->b);
@@ -1337,7 +1323,13 @@ std::uint8_t reaches(const TimeConstraint& c) noexcept {
     case ConstraintShape::HourMinute: return reach::kClock;
     case ConstraintShape::Span:
         return static_cast<const SpanConstraint&>(c).grain() <= Grain::Day ? reach::kSpanOfDays : 0;
-    default: return is_weekday(c) || constraint_is<WeekdayOfMonthDayConstraint>(c) ? reach::kWeekday : 0;
+    case ConstraintShape::DayOfWeek: return reach::kWeekday | reach::kEveryWeekday;
+    case ConstraintShape::DayOfMonth: return reach::kDayOfMonth;
+    case ConstraintShape::Month: return reach::kMonth;
+    case ConstraintShape::MonthDay:
+    case ConstraintShape::YearMonthDay: return reach::kDayOfMonth | reach::kMonth;
+    case ConstraintShape::WeekdayOfMonthDay: return reach::kWeekday | reach::kDayOfMonth;
+    default: return is_weekday(c) ? reach::kWeekday : 0;
     }
 }
 

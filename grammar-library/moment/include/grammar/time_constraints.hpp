@@ -156,12 +156,16 @@ struct CycleConstraint final : TimeConstraint {
 // What the constraint's operands, through its intersections, are (bits of
 // `reach`): a weekday, or a weekday checked against a date (what
 // without_weekdays takes out); a span from one day, or a longer time, to
-// another; a clock time. Asked of each operand of an intersection once,
-// when it is made, and kept there.
+// another; a clock time; a weekday of every week; a day of the month; a
+// month. Asked of each operand of an intersection once, when it is made, and
+// kept there: the joins of a parse ask them of every time they join.
 namespace reach {
 inline constexpr std::uint8_t kWeekday = 1;
 inline constexpr std::uint8_t kSpanOfDays = 2;
 inline constexpr std::uint8_t kClock = 4;
+inline constexpr std::uint8_t kEveryWeekday = 8;
+inline constexpr std::uint8_t kDayOfMonth = 16;
+inline constexpr std::uint8_t kMonth = 32;
 }  // namespace reach
 std::uint8_t reaches(const TimeConstraint& c) noexcept;
 inline bool reaches_weekday(const TimeConstraint& c) noexcept { return (reaches(c) & reach::kWeekday) != 0; }
