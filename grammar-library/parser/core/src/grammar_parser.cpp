@@ -589,21 +589,26 @@ private:
         });
     }
     bool counted(const Node& n) {
-        // The times of the parse by start and end, with their positions:
-        // the checks read them too, and a long line holds thousands.
-        const auto& times = s_.quantities().times;
-        const auto [from, to] = std::ranges::equal_range(
-            times, QuantitySpans::Time{n.byte_range.start, n.byte_range.end, 0}.key(), {}, &QuantitySpans::Time::key);
-        for (auto t = from; t != to; ++t) {
-            const ParsedNode& v = s_.parse.stash.at(t->position);
-            if (v.root_node.get() != &n) continue;
-            const TimeValue* time = v.value.get_if<TimeValue>();
-            return time != nullptr && time->constraint && holds_count_from_origin(*time->constraint);
+        // The nodes of the parse's times counted from now, found once, when
+        // first asked: the joins of times side by side ask of the same nodes
+        // again and again, and a long line holds thousands of times.
+        if (!counted_read_) {
+            counted_read_ = true;
+            for (const QuantitySpans::Time& t : s_.quantities().times) {
+                const ParsedNode& v = s_.parse.stash.at(t.position);
+                const TimeValue* time = v.value.get_if<TimeValue>();
+                if (time != nullptr && time->constraint && holds_count_from_origin(*time->constraint)) {
+                    counted_.push_back(v.root_node.get());
+                }
+            }
+            std::ranges::sort(counted_);
         }
-        return false;
+        return std::ranges::binary_search(counted_, &n);
     }
 
     selection::SentenceChecks& s_;
+    bool counted_read_ = false;
+    std::vector<const Node*> counted_;
 };
 
 // What the split of a refused range into times said apart does with a time
