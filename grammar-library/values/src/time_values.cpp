@@ -296,19 +296,21 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
             (start.months != any.months || end.months != any.months));
 }
 
-// Whether a day is one of the times joined: a weekday, a date, "tomorrow";
-// a month or a year holds many.
-bool holds_a_day(const TimeConstraint& c) {
-    const auto* both = constraint_as<IntersectionConstraint>(&c);
-    return both != nullptr ? holds_a_day(*both->a) || holds_a_day(*both->b) : c.grain() == Grain::Day;
+ConstraintPtr day_operand(const ConstraintPtr& c) {
+    if (const auto* both = constraint_as<IntersectionConstraint>(c.get())) {
+        if (ConstraintPtr day = day_operand(both->a)) return day;
+        return day_operand(both->b);
+    }
+    return c->grain() == Grain::Day ? c : nullptr;
 }
-bool holds_a_day(const TimeValue& t) { return t.constraint && holds_a_day(*t.constraint); }
+
+bool holds_a_day(const TimeValue& t) { return day_said_of(t) != nullptr; }
 
 // A clock time or a part of the day, of no day said with it.
 bool time_of_day_of_no_day(const TimeValue& t) {
     if (t.from_to || !t.constraint) return false;
     const bool part = t.form.kind() == FormKind::PartOfDay || t.form.kind() == FormKind::Meal;
-    return (part || (reaches(*t.constraint) & reach::kClock) != 0) && !holds_a_day(*t.constraint);
+    return (part || (reaches(*t.constraint) & reach::kClock) != 0) && !holds_a_day(t);
 }
 
 // A clock time or a part of the day said of a span of whole days
@@ -327,6 +329,8 @@ bool joins_two_spans(const TimeValue& a, const TimeValue& b) {
 }
 
 }  // namespace
+
+ConstraintPtr day_said_of(const TimeValue& t) { return t.constraint ? day_operand(t.constraint) : nullptr; }
 
 bool ends_day(const TimeValue& t) {
     const auto* f = t.form.get_if<forms::TimeOfDay>();

@@ -106,6 +106,10 @@ GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
 // Form Empty, the inner's precision. A rule error when |n| exceeds
 // kMaxTimeCount.
 GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate);
+// The day among a time's operands, through its intersections: a weekday, a
+// date, "tomorrow" ("heute" of "heute Abend"); null for a time of no day
+// (a clock time, a part of the day, a month or a year, which hold many).
+ConstraintPtr day_said_of(const TimeValue& t);
 // This occurrence of <inner> ("this afternoon", "this Monday at 9"), as
 // time_nth with n 0. The word reads its own time only: over one that a day
 // counted from the reference or a date joins ("afternoon tomorrow",

@@ -48,23 +48,13 @@ GrammarResult<TimeValue> night_clock(const TimeValue& part, const TimeValue& wri
 
 // A clock time in the hours of a part of the day, in either order; the
 // clock time keeps its form.
-// The day a part of the day was said of ("heute" of "heute Abend"), an
-// operand of its intersections; null for a part of no day.
-ConstraintPtr day_of_part(const ConstraintPtr& c) {
-    if (const auto* both = constraint_as<IntersectionConstraint>(c.get())) {
-        if (ConstraintPtr day = day_of_part(both->a)) return day;
-        return day_of_part(both->b);
-    }
-    return c->grain() == Grain::Day ? c : nullptr;
-}
-
 GrammarResult<Dimension> clock_time_in(const TimeValue& part, const TimeValue& said) {
     VOKRA_TRY_ASSIGN(const TimeValue hours, clock_hours_of(part));
     VOKRA_TRY_ASSIGN(const TimeValue clock, night_clock(part, said));
     TimeValue in = time_intersect(hours, clock);
     // The hours are the part's name's; its day stays the clock time's too:
     // "um halb acht heute Abend" said at nine is tonight's, past or not.
-    if (ConstraintPtr day = part.constraint ? day_of_part(part.constraint) : nullptr) {
+    if (ConstraintPtr day = day_said_of(part)) {
         TimeValue of_day = part;
         of_day.constraint = std::move(day);
         in = time_intersect(of_day, in);
