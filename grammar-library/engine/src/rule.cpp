@@ -964,22 +964,26 @@ namespace {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
 // A time joined by a slash to digits it did not take ("August/10/2012"),
 // or by a dot or a colon between digits ("2015.5.13", "2015.3", "7:56:30"):
 // a date or a clock time written in digits that the rules read only a piece
 // of.
-bool joined_to_unread_digits(std::string_view text, std::uint32_t start, std::uint32_t end) {
+std::optional<std::uint32_t> RuleSet::joined_digits_cut(std::string_view text, std::uint32_t start,
+                                                        std::uint32_t end) {
     const auto joins = [&](std::uint32_t at) { return text[at] == '/' || text[at] == '.' || text[at] == ':'; };
 
     if (end + 1 < text.size() && joins(end) && is_ascii_digit(text[end + 1]) &&
         (text[end] == '/' || (end > start && is_ascii_digit(text[end - 1])))) {
-        return true;
+        return end;
     }
-    return start >= 2 && joins(start - 1) && is_ascii_digit(text[start - 2]) &&
-           (text[start - 1] == '/' || (start < text.size() && is_ascii_digit(text[start])));
+    if (start >= 2 && joins(start - 1) && is_ascii_digit(text[start - 2]) &&
+        (text[start - 1] == '/' || (start < text.size() && is_ascii_digit(text[start])))) {
+        return start;
+    }
+    return std::nullopt;
 }
-
-}  // namespace
 
 bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint32_t end) {
     if (end <= start || end + 1 >= text.size() || !is_ascii_digit(text[end - 1])) return false;
@@ -999,7 +1003,7 @@ bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint
 
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,
                                                   std::vector<ByteRange>* beside_words) const {
-    if (joined_to_unread_digits(text, start, end)) return TimeWords::Unread;
+    if (joined_digits_cut(text, start, end)) return TimeWords::Unread;
     if (!time_changing_words_ || end > text.size() || start > end) return TimeWords::None;
     // Asked of every time a sentence reports: only the places a word could
     // touch the range from are looked at, from the longest word's length

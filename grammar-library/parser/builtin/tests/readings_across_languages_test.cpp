@@ -278,6 +278,25 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
     expect_reported(cases);
 }
 
+// A join that takes a piece of a value said whole (the hour of a clock time,
+// the year of a written date, the number of an amount with its own unit)
+// reads nothing that was said: the values it cut are read as said. Where
+// the piece is read on with the words after it ("00 sur 15"), nothing is.
+TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
+    const Reading cases[] = {
+        {Language::EN, "next week after 2:00", {"next week = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)",
+          "after 2:00 = After(2026-12-16 14:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "on 23.04.2027 14:55 30.04.2027 12:04", {"on 23.04.2027 14:55 = Time(2027-04-23 14:55:00 -04:00, Minute, Exact, latent: false)",
+          "30.04.2027 12:04 = Time(2027-04-30 12:04:00 -04:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "10 $ 30 $", {"10 $ = AmountOfMoney(10, Exact, \"$\")", "30 $ = AmountOfMoney(30, Exact, \"$\")"}},
+        {Language::EN, "it was 50 dollars 40 euros", {"50 dollars = AmountOfMoney(50, Exact, \"$\")", "40 euros = AmountOfMoney(40, Exact, \"EUR\")"}},
+        {Language::FR, "10 euros 30 dollars", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")", "30 dollars = AmountOfMoney(30, Exact, \"$\")"}},
+        {Language::DE, "10 Euro 30 Dollar", {"10 Euro = AmountOfMoney(10, Exact, \"EUR\")", "30 Dollar = AmountOfMoney(30, Exact, \"$\")"}},
+        {Language::FR, "je reviens 20:00 sur 15", {}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

@@ -1280,11 +1280,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const ByteRange range = g.range;
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         Refusals refuse(g, taken, trace);
-        // Check the range. One that ends inside a word is passed over before
-        // it can take the words of a shorter one ("12時半に昼" of "12 時 半
-        // に 昼休み").
+        // Check the range. One that ends inside a word, or inside digits
+        // another value reads whole, is passed over before it can take the
+        // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
         if ((taken.overlaps(range) && refuse.all(OverlapsReported)) || (sides.cut(range) && refuse.all(CutsASide)) ||
             (off_word_edges(s, range) && (note_cut_value(s, range), refuse.all(OffWordEdges))) ||
+            (cuts_digits_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
@@ -1343,7 +1344,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
-            (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
+            (value_changed_beside(s, g) &&
+             (sum_takes_a_measures_number(s, g) ? refuse.all(ValueChangedBeside)
+                                                : refuse.all_taking(ValueChangedBeside)))) {
             continue;
         }
         if (ranks_shared) {

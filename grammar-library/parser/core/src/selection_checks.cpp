@@ -1322,6 +1322,16 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range) {
     return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range);
 }
 
+bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range) {
+    const auto cut = RuleSet::joined_digits_cut(s.text, range.start, range.end);
+    if (!cut) return false;
+    return std::ranges::any_of(s.parse.stash.values(), [&](const ParsedNode& v) {
+        const ByteRange r = v.root_node->byte_range;
+        return r.start < *cut && r.end > *cut && !RuleSet::joined_digits_cut(s.text, r.start, r.end) &&
+               !off_word_edges(s, r);
+    });
+}
+
 void note_cut_value(SentenceChecks& s, ByteRange range) {
     // Cut at its end, not at its start ("달러 50" of "3달러 50").
     if (range.end >= s.text.size() || is_space_or_tab(s.text[range.end])) return;
@@ -1718,15 +1728,38 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
     if (quantity_kind) {
         return s.rules.value_is_changed_beside(s.text, g.range.start, g.range.end, *quantity_kind, s.quantities());
     }
-    if (!g.has_time || !ends_in_a_letter(s.text, g.range) || !s.rules.fraction_word_after(s.text, g.range.end)) {
-        return false;
+    if (!g.has_time) return false;
+    if (!ends_in_a_letter(s.text, g.range)) {
+        // The digits after the colon or the dot of a time written in digits
+        // start a number the rules read on past the time ("00 sur 15" of
+        // "20:00 sur 15"): the words after are said of them.
+        const auto& by_start = s.quantities().by_start;
+        const auto from = std::ranges::upper_bound(by_start, g.range.start, {}, &QuantitySpans::Span::start);
+        return std::any_of(from, by_start.end(), [&](const QuantitySpans::Span& sp) {
+            return sp.start < g.range.end && sp.end > g.range.end && sp.kind == DimensionKind::Number &&
+                   RuleSet::joined_digits_cut(s.text, sp.start, sp.end) == sp.start;
+        });
     }
+    if (!s.rules.fraction_word_after(s.text, g.range.end)) return false;
     const auto& by_end = s.quantities().by_end;
     const auto at_end = std::ranges::lower_bound(by_end, g.range.end, {}, &QuantitySpans::Span::end);
     for (auto sp = at_end; sp != by_end.end() && sp->end == g.range.end; ++sp) {
         if (sp->start >= g.range.start && sp->word && sp->kind == DimensionKind::Number) return true;
     }
     return false;
+}
+
+bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
+    const auto& by_start = s.quantities().by_start;
+    const auto from = std::ranges::upper_bound(by_start, g.range.start, {}, &QuantitySpans::Span::start);
+    return std::ranges::any_of(g.readings, [&](const Candidate* c) {
+        const DimensionKind k = c->node->value.kind();
+        if (k != DimensionKind::AmountOfMoney && k != DimensionKind::Duration) return false;
+        return std::any_of(from, by_start.end(), [&](const QuantitySpans::Span& sp) {
+            return sp.start < g.range.end && sp.end > g.range.end && sp.kind == k &&
+                   !off_word_edges(s, ByteRange{sp.start, sp.end});
+        });
+    });
 }
 
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {

@@ -683,6 +683,13 @@ bool finer_than_a_day(const Candidate* c);
 // Not on the edges the language's rules and words allow a value's range:
 // a range inside a word, or one the rules mark as no value alone.
 bool off_word_edges(const SentenceChecks& s, ByteRange range);
+// A range cut inside digits joined by a slash, a dot or a colon
+// (RuleSet::joined_digits_cut) that another value reads on across the cut,
+// itself uncut and on its word's edges: the range reads a piece of a date or
+// a clock time said whole ("next week after 2" of "next week after 2:00")
+// and is passed over, its words left to the others. Where no value reads the
+// digits whole, the time word check refuses the range and its words.
+bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range);
 // A range off its word's edges whose last word starts with digits of a
 // number of the parse, inside the range, and which no other value reads: it is noted, and a shorter range that overlaps it
 // and stops before that word is a piece of it (PieceOfCutValue): "18시" of
@@ -799,6 +806,11 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 // first alone is not what was said.
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
+// A sum of an amount or a duration whose last number starts another measure
+// of its kind that reads on past the range with its own unit ("10 $ 30" of
+// "10 $ 30 $", "50 dollar 40" of "50 dollar 40 rmb"): the sum took a piece
+// of a measure said whole. Refused, it leaves its words to the measures said.
+bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
 // Where the words around call the range a time, its readings that are no
 // time (nor a latent time beside a number reading) are not tried: a time
 // that cannot be resolved leaves no duration behind it. Drops the others

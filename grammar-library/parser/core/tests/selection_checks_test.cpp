@@ -122,6 +122,15 @@ TEST(SelectionChecks, TheBaseSelection) {
 TEST(SelectionChecks, OffWordEdges) {
     expect_rows(SelectionCheck::OffWordEdges,
                 {{EN, "an mp3 player", "3", Refused}, {EN, "an 3 player", "3", Reported}});
+    // Digits joined by a colon are a clock time, and by a slash to a date:
+    // a reading of a piece of them the parse read whole is passed over, and
+    // takes no words from the whole or from the values beside it.
+    expect_rows(SelectionCheck::OffWordEdges, {{PT, "10:15 kg", "10", Refused},
+                                               {PT, "no dia 10/12/2025 quilo", "12", Refused},
+                                               {EN, "on 05/05/89 euro", "89 euro", Refused},
+                                               {EN, "next week after 2:00", "next week after 2", Refused},
+                                               {EN, "next week after 2:00", "next week", Reported},
+                                               {EN, "next week after 2:00", "after 2:00", Reported}});
 }
 
 TEST(SelectionChecks, PieceOfCutValue) {
@@ -365,13 +374,16 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},
                                                      {FR, "un demi mille", "un demi mille", Reported},
                                                      {ES, "medio millón", "medio millón", Reported}});
-    // Digits joined by a colon are a clock time, and by a slash to a date
-    // the parse read: no count is a piece of them. Groups slashed apart with
-    // no date over them stay counts.
-    expect_rows(SelectionCheck::ValueChangedBeside, {{PT, "10:15 kg", "10", Refused},
-                                                     {PT, "no dia 10/12/2025 quilo", "12", Refused},
-                                                     {EN, "on 05/05/89 euro", "89 euro", Refused},
-                                                     {EN, "extension 2222/2223", "2222", Reported}});
+    // Groups of digits slashed apart with no date over them stay counts.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "extension 2222/2223", "2222", Reported}});
+    // A sum whose second number has a unit of its own took a piece of that
+    // amount: refused, it leaves both amounts to be read.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "it was 10 $ 30 $", "10 $ 30", Refused},
+                                                     {EN, "it was 10 $ 30 $", "10 $", Reported},
+                                                     {EN, "it was 10 $ 30 $", "30 $", Reported}});
+    // The minutes of a clock time read on as a fraction: the clock time is
+    // not what was said.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "je reviens 20:00 sur 15", "20:00", Refused}});
     // A unit glued into the next word is none ("c" of "cool", "can").
     expect_rows(SelectionCheck::ValueChangedBeside, {{DE, "7 Grad cool", "7 Grad", Reported},
                                                      {DE, "12 Euro can", "12 Euro", Reported},
