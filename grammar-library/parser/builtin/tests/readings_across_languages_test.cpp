@@ -279,7 +279,7 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
 }
 
 // A join that takes a piece of a value said whole (the hour of a clock time,
-// the year of a written date, the number of an amount with its own unit)
+// the year of a written date, the number of a measure with its own unit)
 // reads nothing that was said: the values it cut are read as said. Where
 // the piece is read on with the words after it ("00 sur 15"), nothing is.
 TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
@@ -293,6 +293,26 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
         {Language::FR, "10 euros 30 dollars", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")", "30 dollars = AmountOfMoney(30, Exact, \"$\")"}},
         {Language::DE, "10 Euro 30 Dollar", {"10 Euro = AmountOfMoney(10, Exact, \"EUR\")", "30 Dollar = AmountOfMoney(30, Exact, \"$\")"}},
         {Language::FR, "je reviens 20:00 sur 15", {}},
+        // An amount's cents or a duration's last part are no number that
+        // starts the next measure.
+        {Language::EN, "it took 2 hours and 45 minutes 3 dollars a ticket",
+         {"2 hours and 45 minutes = Duration(Period { Hour: 2, Minute: 45 }, Exact)",
+          "3 dollars = AmountOfMoney(3, Exact, \"$\")"}},
+        {Language::EN, "pay 5 bucks 2 hours ago",
+         {"5 bucks = AmountOfMoney(5, Exact, \"USD\")",
+          "2 hours ago = Time(2026-12-16 07:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::FR, "3 yens six mois",
+         {"3 yens = AmountOfMoney(3, Exact, \"JPY\")", "six mois = Duration(Period { Month: 6 }, Exact)"}},
+        {Language::DE, "5 Euro 20 Cent minus fünf Grad",
+         {"5 Euro 20 Cent = AmountOfMoney(5.2, Exact, \"EUR\")",
+          "minus fünf Grad = Temperature(-5, \"degree\", latent: false)"}},
+        {Language::ES, "cinco mil dólares 70 grados fahrenheit",
+         {"cinco mil dólares = AmountOfMoney(5000, Exact, \"$\")",
+          "70 grados fahrenheit = Temperature(70, \"fahrenheit\", latent: false)"}},
+        {Language::IT, "20 euro 3 giorni",
+         {"20 euro = AmountOfMoney(20, Exact, \"EUR\")", "3 giorni = Duration(Period { Day: 3 }, Exact)"}},
+        {Language::PT_BR, "20 reais 3 dias",
+         {"20 reais = AmountOfMoney(20, Exact, \"BRL\")", "3 dias = Duration(Period { Day: 3 }, Exact)"}},
     };
     expect_reported(cases);
 }

@@ -1344,9 +1344,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
-            (value_changed_beside(s, g) &&
-             (sum_takes_a_measures_number(s, g) ? refuse.all(ValueChangedBeside)
-                                                : refuse.all_taking(ValueChangedBeside)))) {
+            (sum_takes_a_measures_number(s, g) && refuse.all(ValueChangedBeside)) ||
+            (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
             continue;
         }
         if (ranks_shared) {

@@ -1219,7 +1219,11 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
 
 const Amounts& SentenceChecks::amounts() {
     if (!amounts_read_) {
-        lists.amounts.read(parse.stash, text, [this](ByteRange r) { return !off_word_edges(*this, r); });
+        // A sum that took the number of a measure said after it is refused:
+        // it claims no digits.
+        lists.amounts.read(parse.stash, text, [this](ByteRange r) {
+            return !off_word_edges(*this, r) && !ends_in_a_measures_number(*this, r);
+        });
     }
     amounts_read_ = true;
     return lists.amounts;
@@ -1749,17 +1753,45 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
-bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
+bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range) {
+    // A measure with a unit of its own: a temperature guessed from a bare
+    // number has none.
+    const auto measure = [&](const QuantitySpans::Span& sp) {
+        switch (sp.kind) {
+            case DimensionKind::AmountOfMoney:
+            case DimensionKind::Duration:
+            case DimensionKind::Percentage:
+                return true;
+            case DimensionKind::Temperature: {
+                const auto* t = s.parse.stash.at(sp.position).value.get_if<TemperatureReading>();
+                return t != nullptr && !t->latent;
+            }
+            default:
+                return false;
+        }
+    };
+    // The range ends in a bare number, and the measure starts with it.
+    const auto& by_end = s.quantities().by_end;
     const auto& by_start = s.quantities().by_start;
-    const auto from = std::ranges::upper_bound(by_start, g.range.start, {}, &QuantitySpans::Span::start);
-    return std::ranges::any_of(g.readings, [&](const Candidate* c) {
+    for (auto n = std::ranges::lower_bound(by_end, range.end, {}, &QuantitySpans::Span::end);
+         n != by_end.end() && n->end == range.end; ++n) {
+        if (n->kind != DimensionKind::Number || n->start <= range.start) continue;
+        for (auto sp = std::ranges::lower_bound(by_start, n->start, {}, &QuantitySpans::Span::start);
+             sp != by_start.end() && sp->start == n->start; ++sp) {
+            if (sp->end > range.end && measure(*sp) && !off_word_edges(s, ByteRange{sp->start, sp->end})) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
+    const bool sum = std::ranges::any_of(g.readings, [](const Candidate* c) {
         const DimensionKind k = c->node->value.kind();
-        if (k != DimensionKind::AmountOfMoney && k != DimensionKind::Duration) return false;
-        return std::any_of(from, by_start.end(), [&](const QuantitySpans::Span& sp) {
-            return sp.start < g.range.end && sp.end > g.range.end && sp.kind == k &&
-                   !off_word_edges(s, ByteRange{sp.start, sp.end});
-        });
+        return k == DimensionKind::AmountOfMoney || k == DimensionKind::Duration;
     });
+    return sum && ends_in_a_measures_number(s, g.range);
 }
 
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {

@@ -806,11 +806,15 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 // first alone is not what was said.
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
-// A sum of an amount or a duration whose last number starts another measure
-// of its kind that reads on past the range with its own unit ("10 $ 30" of
-// "10 $ 30 $", "50 dollar 40" of "50 dollar 40 rmb"): the sum took a piece
-// of a measure said whole. Refused, it leaves its words to the measures said.
+// A sum of an amount or a duration whose last number starts a measure with
+// a unit of its own (an amount, a duration, a percentage, a temperature)
+// that reads on past the range ("10 $ 30" of "10 $ 30 $", "2 hours and 45
+// minutes 3" of "... 3 dollars", "5 bucks 2" of "... 2 hours ago"): the sum
+// took a piece of a measure said whole. Refused, it leaves its words to the
+// measures said.
 bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
+// Whether `range` ends in a bare number that starts such a measure.
+bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range);
 // Where the words around call the range a time, its readings that are no
 // time (nor a latent time beside a number reading) are not tried: a time
 // that cannot be resolved leaves no duration behind it. Drops the others

@@ -376,11 +376,16 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {ES, "medio millón", "medio millón", Reported}});
     // Groups of digits slashed apart with no date over them stay counts.
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "extension 2222/2223", "2222", Reported}});
-    // A sum whose second number has a unit of its own took a piece of that
-    // amount: refused, it leaves both amounts to be read.
+    // A sum whose last number starts a measure with a unit of its own took a
+    // piece of it: refused, it leaves both measures to be read, and the time
+    // the measure starts is no amount's digits.
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "it was 10 $ 30 $", "10 $ 30", Refused},
                                                      {EN, "it was 10 $ 30 $", "10 $", Reported},
-                                                     {EN, "it was 10 $ 30 $", "30 $", Reported}});
+                                                     {EN, "it was 10 $ 30 $", "30 $", Reported},
+                                                     {EN, "pay 5 bucks 2 hours ago", "5 bucks", Reported},
+                                                     {EN, "pay 5 bucks 2 hours ago", "2 hours ago", Reported},
+                                                     {FR, "3 yens six mois", "3 yens six", Refused},
+                                                     {FR, "3 yens six mois", "six mois", Reported}});
     // The minutes of a clock time read on as a fraction: the clock time is
     // not what was said.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "je reviens 20:00 sur 15", "20:00", Refused}});
