@@ -311,6 +311,15 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
           "70 grados fahrenheit = Temperature(70, \"fahrenheit\", latent: false)"}},
         {Language::IT, "20 euro 3 giorni",
          {"20 euro = AmountOfMoney(20, Exact, \"EUR\")", "3 giorni = Duration(Period { Day: 3 }, Exact)"}},
+        {Language::DE, "zwanzig Dollar 8 Uhr abends",
+         {"zwanzig Dollar = AmountOfMoney(20, Exact, \"$\")",
+          "8 Uhr abends = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "it was 50 dollar 40 rmb",
+         {"50 dollar = AmountOfMoney(50, Exact, \"$\")", "40 rmb = AmountOfMoney(40, Exact, \"CNY\")"}},
+        // An amount with its currency before its number is no sum.
+        {Language::DE, "€ 5 an diesem Morgen",
+         {"€ 5 = AmountOfMoney(5, Exact, \"EUR\")",
+          "an diesem Morgen = Between(2026-12-16 04:00:00 +01:00, 2026-12-16 10:00:00 +01:00, Exact, latent: false)"}},
         {Language::PT_BR, "20 reais 3 dias",
          {"20 reais = AmountOfMoney(20, Exact, \"BRL\")", "3 dias = Duration(Period { Day: 3 }, Exact)"}},
     };

@@ -255,11 +255,13 @@ private:
 class ComposedDigits {
 public:
     ComposedDigits(const Stash& stash, std::string_view text, std::span<const std::uint32_t> number_starts) {
-        const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
-        if (numbers == nullptr) return;
-        for (const std::uint32_t pos : *numbers) {
-            const ParsedNode& v = stash.at(pos);
-            if (selection::composes_digits(text, v, number_starts)) composed_.push_back(&*v.root_node);
+        for (const DimensionKind kind : {DimensionKind::Number, DimensionKind::Ordinal}) {
+            const auto* numbers = stash.positions(static_cast<std::uint8_t>(kind));
+            if (numbers == nullptr) continue;
+            for (const std::uint32_t pos : *numbers) {
+                const ParsedNode& v = stash.at(pos);
+                if (selection::composes_digits(text, v, number_starts)) composed_.push_back(&*v.root_node);
+            }
         }
         std::ranges::sort(composed_);
     }

@@ -1222,7 +1222,7 @@ const Amounts& SentenceChecks::amounts() {
         // A sum that took the number of a measure said after it is refused:
         // it claims no digits.
         lists.amounts.read(parse.stash, text, [this](ByteRange r) {
-            return !off_word_edges(*this, r) && !ends_in_a_measures_number(*this, r);
+            return !off_word_edges(*this, r) && !ends_in_a_measures_number(*this, r, true);
         });
     }
     amounts_read_ = true;
@@ -1753,7 +1753,7 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
-bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range) {
+bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock) {
     // A measure with a unit of its own: a temperature guessed from a bare
     // number has none.
     const auto measure = [&](const QuantitySpans::Span& sp) {
@@ -1770,15 +1770,45 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range) {
                 return false;
         }
     };
-    // The range ends in a bare number, and the measure starts with it.
+    // The range ends in a bare number said after another number, inside the
+    // range or right before it (a sum's last part, or the number after a
+    // currency that ends the amount before it: "dollar 40" of "50 dollar 40
+    // rmb"; "€ 5" alone is no sum), and the measure starts with it.
     const auto& by_end = s.quantities().by_end;
     const auto& by_start = s.quantities().by_start;
+    std::uint32_t ahead = range.start;
+    while (ahead > 0 && is_space_or_tab(s.text[ahead - 1])) --ahead;
+    const auto number_ends_at = [&](std::uint32_t at) {
+        for (auto m = std::ranges::lower_bound(by_end, at, {}, &QuantitySpans::Span::end);
+             m != by_end.end() && m->end == at; ++m) {
+            if (m->kind == DimensionKind::Number) return true;
+        }
+        return false;
+    };
+    const bool number_before = ahead < range.start && number_ends_at(ahead);
+    const auto first = std::ranges::lower_bound(by_start, range.start, {}, &QuantitySpans::Span::start);
     for (auto n = std::ranges::lower_bound(by_end, range.end, {}, &QuantitySpans::Span::end);
          n != by_end.end() && n->end == range.end; ++n) {
         if (n->kind != DimensionKind::Number || n->start <= range.start) continue;
+        bool after_a_number = number_before;
+        for (auto m = first; m != by_start.end() && m->start < n->start && !after_a_number; ++m) {
+            after_a_number = m->kind == DimensionKind::Number && m->end <= n->start;
+        }
+        if (!after_a_number) continue;
         for (auto sp = std::ranges::lower_bound(by_start, n->start, {}, &QuantitySpans::Span::start);
              sp != by_start.end() && sp->start == n->start; ++sp) {
             if (sp->end > range.end && measure(*sp) && !off_word_edges(s, ByteRange{sp->start, sp->end})) {
+                return true;
+            }
+        }
+        if (!or_a_clock) continue;
+        // Or a clock time said with a word of its own ("ein Uhr", "3 pm").
+        const auto& times = s.quantities().times;
+        for (auto t = std::ranges::lower_bound(times, n->start, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start == n->start; ++t) {
+            const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+            if (t->end > range.end && v != nullptr && !v->latent && v->form.kind() == FormKind::TimeOfDay &&
+                !off_word_edges(s, ByteRange{t->start, t->end})) {
                 return true;
             }
         }
@@ -1787,11 +1817,14 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range) {
 }
 
 bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
-    const bool sum = std::ranges::any_of(g.readings, [](const Candidate* c) {
-        const DimensionKind k = c->node->value.kind();
-        return k == DimensionKind::AmountOfMoney || k == DimensionKind::Duration;
-    });
-    return sum && ends_in_a_measures_number(s, g.range);
+    bool money = false, duration = false;
+    for (const Candidate* c : g.readings) {
+        money = money || c->node->value.kind() == DimensionKind::AmountOfMoney;
+        duration = duration || c->node->value.kind() == DimensionKind::Duration;
+    }
+    // A duration's last number before a clock time may be its minutes ("10
+    // H 10 pm"): only an amount leaves its number to the clock.
+    return (money || duration) && ends_in_a_measures_number(s, g.range, money && !duration);
 }
 
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {
@@ -2076,10 +2109,11 @@ void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, Select
 }
 
 bool composes_digits(std::string_view text, const ParsedNode& value, std::span<const std::uint32_t> number_starts) {
-    const IntegerValue* n = value.value.integer();
     // A number with a scale word in it ("1 million 20 thousand") is
-    // composed of words.
-    if (n == nullptr || n->grain) return false;
+    // composed of words; an ordinal is composed as a number is ("20 5th").
+    const IntegerValue* n = value.value.integer();
+    const OrdinalNumber* o = value.value.get_if<OrdinalNumber>();
+    if (n != nullptr ? n->grain.has_value() : (o == nullptr || o->grain.has_value())) return false;
     const ByteRange r = value.root_node->byte_range;
     if (r.end > text.size()) return false;
     const std::string_view t = text.substr(r.start, r.size());

@@ -807,14 +807,15 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
 // A sum of an amount or a duration whose last number starts a measure with
-// a unit of its own (an amount, a duration, a percentage, a temperature)
-// that reads on past the range ("10 $ 30" of "10 $ 30 $", "2 hours and 45
+// a unit of its own (an amount, a duration, a percentage, a temperature, a
+// clock time said with its word, after an amount) that reads on past the range ("10 $ 30" of "10 $ 30 $", "2 hours and 45
 // minutes 3" of "... 3 dollars", "5 bucks 2" of "... 2 hours ago"): the sum
 // took a piece of a measure said whole. Refused, it leaves its words to the
 // measures said.
 bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
-// Whether `range` ends in a bare number that starts such a measure.
-bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range);
+// Whether `range` ends in a bare number that starts such a measure, or
+// `or_a_clock` such a clock time.
+bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock);
 // Where the words around call the range a time, its readings that are no
 // time (nor a latent time beside a number reading) are not tried: a time
 // that cannot be resolved leaves no duration behind it. Drops the others

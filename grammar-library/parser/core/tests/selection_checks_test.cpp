@@ -548,6 +548,10 @@ TEST(SelectionChecks, DigitsComposed) {
                                                  {EN, "1 million 20 thousand", "1 million 20 thousand", Reported},
                                                  {ES, "son 25 mil 3", "25 mil 3", Reported},
                                                  {JA, "29万1,890", "29万1,890", Reported}});
+    // An ordinal is composed as a number is: "20 the 5th" is no 25th.
+    expect_rows(SelectionCheck::DigitsComposed, {{EN, "20 the 5th of May", "20 the 5th of May", Refused},
+                                                 {EN, "20 the 5th of May", "the 5th of May", Reported},
+                                                 {EN, "the twenty fifth of May", "the twenty fifth of May", Reported}});
 }
 
 TEST(SelectionChecks, SignAfterANumber) {
