@@ -12,6 +12,35 @@
 
 namespace grammar {
 
+namespace {
+
+// A digit of ASCII or its full-width form.
+bool digit_at(std::string_view text, std::uint32_t at) {
+    if (at >= text.size()) return false;
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b >= '0' && b <= '9') return true;
+    return b == 0xEF && at + 2 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xBC &&
+           static_cast<unsigned char>(text[at + 2]) >= 0x90 && static_cast<unsigned char>(text[at + 2]) <= 0x99;
+}
+
+bool digit_ends(std::string_view text) {
+    const auto n = static_cast<std::uint32_t>(text.size());
+    const auto ascii = [&](std::uint32_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    return (n >= 1 && ascii(n - 1)) || (n >= 3 && !ascii(n - 3) && digit_at(text, n - 3));
+}
+
+// The end of the run of white space at `at` (`at` where none starts).
+std::uint32_t white_space_run_end(std::string_view text, std::uint32_t at) {
+    while (at < text.size()) {
+        const auto d = decode_at(text, at);
+        if (!is_white_space(d.cp)) break;
+        at += d.len;
+    }
+    return at;
+}
+
+}  // namespace
+
 MappedText MappedText::identity(std::string_view original) {
     MappedText m;
     m.original_ = std::string(original);
@@ -44,6 +73,18 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
     };
     std::uint32_t at = 0;
     while (at < n) {
+        // White space between two digits stays, one space: the words of a
+        // text written without spaces are joined, but digits a space parts
+        // are two numbers ("50 50%"), not one.
+        if (drop_white_space && out > 0 && digit_ends(std::string_view(text, out))) {
+            const std::uint32_t run_end = white_space_run_end(original, at);
+            if (run_end > at && digit_at(original, run_end)) {
+                keep(at, ' ');
+                end_of[out - 1] = at + decode_at(original, at).len;
+                at = run_end;
+                continue;
+            }
+        }
         const auto byte = static_cast<unsigned char>(original[at]);
         if (byte < 0x80) {
             if (!(drop_white_space && (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)))) {
@@ -123,6 +164,17 @@ MappedText MappedText::remove_white_space(std::string_view original) {
     m.end_of_.reserve(std::size_t{n} + 1);
     while (at < n) {
         const auto d = decode_at(original, at);
+        // As in lowercase_plain: digits a space parts stay apart.
+        if (is_white_space(d.cp) && digit_ends(m.text_)) {
+            const std::uint32_t run_end = white_space_run_end(original, at);
+            if (digit_at(original, run_end)) {
+                m.text_ += ' ';
+                m.start_of_.push_back(at);
+                m.end_of_.push_back(at + d.len);
+                at = run_end;
+                continue;
+            }
+        }
         if (!is_white_space(d.cp)) {
             for (std::uint32_t k = 0; k < d.len; ++k) {
                 m.text_ += original[at + k];

@@ -165,5 +165,18 @@ TEST(MappedText, WhiteSpaceRemovalMapsRangesAcrossTheGaps) {
     EXPECT_EQ(m.original_slice({9, 10}), "X");
 }
 
+TEST(MappedText, WhiteSpaceBetweenDigitsStaysOneSpace) {
+    // Between digits of either width, in both ways of joining; not beside one.
+    for (const bool plain : {true, false}) {
+        const std::string s = plain ? "50  50% 2 時" : "５０\u3000５０％ 2 時";
+        const auto m = plain ? MappedText::lowercase_without_white_space(s) : MappedText::remove_white_space(s);
+        EXPECT_EQ(m.text(), plain ? "50 50%2時" : "５０ ５０％2時");
+        const std::uint32_t space = plain ? 2 : 6;
+        const std::uint32_t digit = plain ? 1 : 3;
+        EXPECT_EQ(m.original_slice({space, space + 1}), plain ? " " : "\u3000");
+        EXPECT_EQ(m.original_slice({0, space + 1 + digit}), plain ? "50  5" : "５０\u3000５");
+    }
+}
+
 }  // namespace
 }  // namespace grammar

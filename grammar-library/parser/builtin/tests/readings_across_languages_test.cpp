@@ -326,6 +326,19 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
     expect_reported(cases);
 }
 
+// Japanese words are read joined, but digits a space parts are two numbers,
+// and a count before a fraction written with a slash is its whole part.
+TEST(ReadingsAcrossLanguages, DigitsASpacePartsAreTwoNumbers) {
+    const Reading cases[] = {
+        {Language::JA, "50 50%", {"50 = Integer(50)", "50% = Percentage(50)"}},
+        {Language::JA, "5ドル50 50%", {"5ドル50 = AmountOfMoney(5.5, Exact, \"$\")", "50% = Percentage(50)"}},
+        {Language::JA, "２０ ３０個", {"２０ = Integer(20)", "３０個 = Integer(30)"}},
+        {Language::JA, "1 ３/5", {}},
+        {Language::JA, "一万 零 二百五十", {"一万 零 二百五十 = Integer(10250)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.
