@@ -316,6 +316,15 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
           "8 Uhr abends = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::EN, "it was 50 dollar 40 rmb",
          {"50 dollar = AmountOfMoney(50, Exact, \"$\")", "40 rmb = AmountOfMoney(40, Exact, \"CNY\")"}},
+        // A number read from the words of a measure's unit or approximation
+        // ("cent" of "pour cent", "menos" of "más o menos") joins nothing.
+        {Language::FR, "cinquante pour cent 3 livres sterling",
+         {"cinquante pour cent = Percentage(50)", "3 livres sterling = AmountOfMoney(3, Exact, \"GBP\")"}},
+        {Language::FR, "20 p. cent 5 degrés en dessous de zéro",
+         {"20 p. cent = Percentage(20)", "5 degrés en dessous de zéro = Temperature(-5, \"degree\", latent: false)"}},
+        {Language::ES, "20 euros más o menos cinco mil dólares", {}},
+        {Language::FR, "3 euros 50 cents 20°",
+         {"3 euros 50 cents = AmountOfMoney(3.5, Exact, \"EUR\")", "20° = Temperature(20, \"degree\", latent: false)"}},
         // An amount with its currency before its number is no sum.
         {Language::DE, "€ 5 an diesem Morgen",
          {"€ 5 = AmountOfMoney(5, Exact, \"EUR\")",

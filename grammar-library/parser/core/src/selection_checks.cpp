@@ -1222,7 +1222,7 @@ const Amounts& SentenceChecks::amounts() {
         // A sum that took the number of a measure said after it is refused:
         // it claims no digits.
         lists.amounts.read(parse.stash, text, [this](ByteRange r) {
-            return !off_word_edges(*this, r) && !ends_in_a_measures_number(*this, r, true);
+            return !off_word_edges(*this, r) && !ends_in_a_measures_number(*this, r, true, nullptr);
         });
     }
     amounts_read_ = true;
@@ -1334,6 +1334,42 @@ bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range) {
         return r.start < *cut && r.end > *cut && !RuleSet::joined_digits_cut(s.text, r.start, r.end) &&
                !off_word_edges(s, r);
     });
+}
+
+bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
+    const auto& q = s.quantities();
+    const auto measure = [&](const QuantitySpans::Span& sp) {
+        switch (sp.kind) {
+            case DimensionKind::AmountOfMoney:
+            case DimensionKind::Duration:
+            case DimensionKind::Percentage:
+                return true;
+            case DimensionKind::Temperature:
+                return !s.parse.stash.at(sp.position).value.get_if<TemperatureReading>()->latent;
+            default:
+                return false;
+        }
+    };
+    const std::uint32_t from = range.start > q.longest ? range.start - q.longest : 0;
+    for (auto m = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
+         m != q.by_start.end() && m->start < range.start; ++m) {
+        if (m->end <= range.start || m->end >= range.end || !measure(*m) ||
+            off_word_edges(s, ByteRange{m->start, m->end})) {
+            continue;
+        }
+        // Whether a word of the measure starts where the range starts (its
+        // number "30" of "10 $ 30", or its currency "euros" of "20 euros",
+        // which the next amount may take): the range then starts with a word
+        // of its own, not inside one the measure read whole.
+        const auto starts_there = [&](const auto& self, const Node& n) -> bool {
+            if (n.byte_range.start == range.start) return true;
+            return std::ranges::any_of(n.children, [&](const NodeRef& c) {
+                return c->byte_range.start <= range.start && range.start < c->byte_range.end && self(self, *c);
+            });
+        };
+        if (!starts_there(starts_there, *s.parse.stash.at(m->position).root_node)) return true;
+    }
+    return false;
 }
 
 void note_cut_value(SentenceChecks& s, ByteRange range) {
@@ -1753,7 +1789,11 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
-bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock) {
+bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock, const Node* tree) {
+    const auto holds = [](const auto& self, const Node& n, const Node* want) -> bool {
+        if (&n == want) return true;
+        return std::ranges::any_of(n.children, [&](const NodeRef& c) { return self(self, *c, want); });
+    };
     // A measure with a unit of its own: a temperature guessed from a bare
     // number has none.
     const auto measure = [&](const QuantitySpans::Span& sp) {
@@ -1790,6 +1830,9 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clo
     for (auto n = std::ranges::lower_bound(by_end, range.end, {}, &QuantitySpans::Span::end);
          n != by_end.end() && n->end == range.end; ++n) {
         if (n->kind != DimensionKind::Number || n->start <= range.start) continue;
+        // A number the reading takes as a word of its unit ("cents" of "3
+        // euros 50 cents") is none of its parts.
+        if (tree != nullptr && !holds(holds, *tree, &*s.parse.stash.at(n->position).root_node)) continue;
         bool after_a_number = number_before;
         for (auto m = first; m != by_start.end() && m->start < n->start && !after_a_number; ++m) {
             after_a_number = m->kind == DimensionKind::Number && m->end <= n->start;
@@ -1824,7 +1867,11 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
     }
     // A duration's last number before a clock time may be its minutes ("10
     // H 10 pm"): only an amount leaves its number to the clock.
-    return (money || duration) && ends_in_a_measures_number(s, g.range, money && !duration);
+    return std::ranges::any_of(g.readings, [&](const Candidate* c) {
+        const DimensionKind k = c->node->value.kind();
+        return (k == DimensionKind::AmountOfMoney || k == DimensionKind::Duration) &&
+               ends_in_a_measures_number(s, g.range, money && !duration, &*c->node->root_node);
+    });
 }
 
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {

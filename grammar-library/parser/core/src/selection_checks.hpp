@@ -690,6 +690,14 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range);
 // and is passed over, its words left to the others. Where no value reads the
 // digits whole, the time word check refuses the range and its words.
 bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range);
+// A range that starts inside the words of a measure said before it (an
+// amount, a duration, a percentage, a temperature with its unit) and goes on
+// past its end, where no word of the measure starts at the range's start:
+// the range took a piece of a phrase the measure read whole, its unit or
+// its approximation ("cent" of "2,5 pour cent | 20 pourcents", "menos" of
+// "20 euros más o menos | 20 grados"), and reads it otherwise. It is passed
+// over, its words left to the measures.
+bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range);
 // A range off its word's edges whose last word starts with digits of a
 // number of the parse, inside the range, and which no other value reads: it is noted, and a shorter range that overlaps it
 // and stops before that word is a piece of it (PieceOfCutValue): "18시" of
@@ -814,8 +822,8 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
 // measures said.
 bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
 // Whether `range` ends in a bare number that starts such a measure, or
-// `or_a_clock` such a clock time.
-bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock);
+// `or_a_clock` such a clock time; with `tree`, a number that tree reads.
+bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock, const Node* tree);
 // Where the words around call the range a time, its readings that are no
 // time (nor a latent time beside a number reading) are not tried: a time
 // that cannot be resolved leaves no duration behind it. Drops the others
