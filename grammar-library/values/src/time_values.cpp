@@ -211,9 +211,7 @@ namespace {
 // weekday falls on it: the weekday moves no date to another year. Asked
 // (`nowhere` not null), an intersection whose operands' fields share no
 // moment is not made: *nowhere is set and the result is null.
-ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr& b, bool* nowhere = nullptr) {
-    ConstraintPtr x = a;
-    ConstraintPtr y = b;
+ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowhere = nullptr) {
     if (fixes_day_of_month(*x) || fixes_day_of_month(*y)) {
         if (fixes_month(*x) || fixes_month(*y)) {
             x = without_weekdays(x);
@@ -231,11 +229,13 @@ ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr&
             return std::make_shared<const DateOnWeekdayConstraint>(std::move(day), std::move(x_weekday ? x : y));
         }
     }
-    if (nowhere != nullptr && !(x->fields() & y->fields()).can_hold()) {
+    if (nowhere == nullptr) return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
+    const CalendarFields both = x->fields() & y->fields();
+    if (!both.can_hold()) {
         *nowhere = true;
         return nullptr;
     }
-    return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
+    return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y), both);
 }
 
 // On a day, the midnight that ends it falls on the next day: "heute um 24
@@ -353,8 +353,9 @@ bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
 
 namespace {
 
-// The time of both, over their joined constraint.
-TimeValue joined_time(ConstraintPtr both, const TimeValue& a, const TimeValue& b) {
+// The time of both, over their joined constraint. In line: each join of a
+// parse makes one.
+[[gnu::always_inline]] inline TimeValue joined_time(ConstraintPtr both, const TimeValue& a, const TimeValue& b) {
     TimeValue t = value_of(std::move(both), Form::empty(), combine_precision(a.precision, b.precision));
     t.direction = a.direction ? a.direction : b.direction;
     t.said_weekdays = static_cast<std::uint8_t>(weekdays_said(a) & weekdays_said(b));
@@ -373,10 +374,9 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     return joined_time(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), a, b);
 }
 
-std::optional<TimeValue> time_intersect_meeting(const TimeValue& a, const TimeValue& b) {
-    bool nowhere = false;
-    ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &nowhere);
-    if (nowhere) return std::nullopt;
+TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhere) {
+    ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &met_nowhere);
+    if (met_nowhere) return TimeValue{};
     return joined_time(std::move(both), a, b);
 }
 

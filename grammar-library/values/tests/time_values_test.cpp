@@ -268,16 +268,17 @@ TEST(Combinators, AJoinIsRefusedBeforeItIsMadeOnlyWhereItCouldNotHold) {
             const TimeValue& a = swapped ? c.b : c.a;
             const TimeValue& b = swapped ? c.a : c.b;
             const TimeValue whole = time_intersect(a, b);
-            const std::optional<TimeValue> meeting = time_intersect_meeting(a, b);
-            EXPECT_EQ(!meeting, c.refused) << c.what << (swapped ? " (swapped)" : "");
-            if (!meeting) {
+            bool nowhere = false;
+            const TimeValue meeting = time_intersect(a, b, nowhere);
+            EXPECT_EQ(nowhere, c.refused) << c.what << (swapped ? " (swapped)" : "");
+            if (nowhere) {
                 EXPECT_FALSE(whole.can_hold()) << c.what;
                 continue;
             }
-            EXPECT_EQ(meeting->can_hold(), whole.can_hold()) << c.what;
-            EXPECT_EQ(debug_text(*meeting), debug_text(whole)) << c.what;
-            EXPECT_EQ(meeting->constraint->fields().days, whole.constraint->fields().days) << c.what;
-            EXPECT_EQ(meeting->constraint->shape(), whole.constraint->shape()) << c.what;
+            EXPECT_EQ(meeting.can_hold(), whole.can_hold()) << c.what;
+            EXPECT_EQ(debug_text(meeting), debug_text(whole)) << c.what;
+            EXPECT_EQ(meeting.constraint->fields().days, whole.constraint->fields().days) << c.what;
+            EXPECT_EQ(meeting.constraint->shape(), whole.constraint->shape()) << c.what;
         }
     }
 }
