@@ -212,7 +212,10 @@ namespace {
 // (`nowhere` not null), an intersection whose operands' fields share no
 // moment is not made: *nowhere is set and the result is null.
 ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowhere = nullptr) {
-    if (fixes_day_of_month(*x) || fixes_day_of_month(*y)) {
+    // Without a weekday on either side none of the cases of a weekday
+    // applies: most joins are of such times.
+    const bool weekday = ((reaches(*x) | reaches(*y)) & reach::kWeekday) != 0;
+    if (weekday && (fixes_day_of_month(*x) || fixes_day_of_month(*y))) {
         if (fixes_month(*x) || fixes_month(*y)) {
             x = without_weekdays(x);
             y = without_weekdays(y);
@@ -223,7 +226,8 @@ ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowh
     }
     if (!x) return y;
     if (!y) return x;
-    if (const bool x_weekday = names_weekday_of_every_week(*x); x_weekday != names_weekday_of_every_week(*y)) {
+    if (const bool x_weekday = weekday && names_weekday_of_every_week(*x);
+        weekday && x_weekday != names_weekday_of_every_week(*y)) {
         ConstraintPtr& day = x_weekday ? y : x;
         if (names_computed_day(*day) || names_span_of_days(*day)) {
             return std::make_shared<const DateOnWeekdayConstraint>(std::move(day), std::move(x_weekday ? x : y));
