@@ -679,10 +679,13 @@ bool PatternRule::same_children(const Walk& w, const Children& children) const {
 void PatternRule::produce(Walk& w) const {
     const std::size_t n = count_;
     const ByteRange range{w.range(0, w.run[0]).start, w.range(n - 1, w.run[n - 1]).end};
-    if (w.stash.holds_any(rule_sym(), range,
-                          [&](const Children& children) { return same_children(w, children); })) {
-        return;
-    }
+    // Asked after the production: most runs of a long sentence make no
+    // value, and a run the stash already holds is rare. What the production
+    // said of such a run, an error too, is passed over as if never made.
+    const auto held = [&] {
+        return w.stash.holds_any(rule_sym(), range,
+                                 [&](const Children& children) { return same_children(w, children); });
+    };
     // Each entry the production reads is set below.
     std::array<RunMatch, kMaxPatterns> run;
     for (std::size_t i = 0; i < n; ++i) {
@@ -695,7 +698,7 @@ void PatternRule::produce(Walk& w) const {
     }
     GrammarResult<Dimension> value = production_(run.data(), w.sentence);
     if (!value) {
-        if (value.error().is_rule_error()) return;
+        if (value.error().is_rule_error() || held()) return;
         w.failure.emplace(std::move(value).error());
         return;
     }
@@ -706,6 +709,7 @@ void PatternRule::produce(Walk& w) const {
     if (const auto* t = value->get_if<TimeValue>(); t != nullptr && !t->can_hold()) {
         return;
     }
+    if (held()) return;
     NodeRef node = Node::make_with(rule_sym(), range, node_payload(*value), [&](Children& children) {
         for (std::size_t i = 0; i < n; ++i) {
             if (run[i].text != nullptr) {

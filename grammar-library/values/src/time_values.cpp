@@ -208,11 +208,14 @@ namespace {
 // computed ("sunday 3 weeks after 15 january", "monday the day after
 // christmas"), or a span from one day of the month to another ("from 10 to
 // 12 May, on Friday"), is the one it names alone, kept only where the
-// weekday falls on it: the weekday moves no date to another year.
-ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr& b) {
-    ConstraintPtr x = a;
-    ConstraintPtr y = b;
-    if (fixes_day_of_month(*x) || fixes_day_of_month(*y)) {
+// weekday falls on it: the weekday moves no date to another year. Asked
+// (`nowhere` not null), an intersection whose operands' fields share no
+// moment is not made: *nowhere is set and the result is null.
+ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowhere = nullptr) {
+    // Without a weekday on either side none of the cases of a weekday
+    // applies: most joins are of such times.
+    const bool weekday = ((reaches(*x) | reaches(*y)) & reach::kWeekday) != 0;
+    if (weekday && (fixes_day_of_month(*x) || fixes_day_of_month(*y))) {
         if (fixes_month(*x) || fixes_month(*y)) {
             x = without_weekdays(x);
             y = without_weekdays(y);
@@ -223,13 +226,20 @@ ConstraintPtr intersect_constraints(const ConstraintPtr& a, const ConstraintPtr&
     }
     if (!x) return y;
     if (!y) return x;
-    if (const bool x_weekday = names_weekday_of_every_week(*x); x_weekday != names_weekday_of_every_week(*y)) {
+    if (const bool x_weekday = weekday && names_weekday_of_every_week(*x);
+        weekday && x_weekday != names_weekday_of_every_week(*y)) {
         ConstraintPtr& day = x_weekday ? y : x;
         if (names_computed_day(*day) || names_span_of_days(*day)) {
             return std::make_shared<const DateOnWeekdayConstraint>(std::move(day), std::move(x_weekday ? x : y));
         }
     }
-    return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
+    if (nowhere == nullptr) return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
+    const CalendarFields both = x->fields() & y->fields();
+    if (!both.can_hold()) {
+        *nowhere = true;
+        return nullptr;
+    }
+    return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y), both);
 }
 
 // On a day, the midnight that ends it falls on the next day: "heute um 24
@@ -345,9 +355,12 @@ bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
     return (weekdays_said(a) & weekdays_said(b)) == 0 || joins_two_spans(a, b);
 }
 
-TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
-    TimeValue t = value_of(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), Form::empty(),
-                           combine_precision(a.precision, b.precision));
+namespace {
+
+// The time of both, over their joined constraint. In line: each join of a
+// parse makes one.
+[[gnu::always_inline]] inline TimeValue joined_time(ConstraintPtr both, const TimeValue& a, const TimeValue& b) {
+    TimeValue t = value_of(std::move(both), Form::empty(), combine_precision(a.precision, b.precision));
     t.direction = a.direction ? a.direction : b.direction;
     t.said_weekdays = static_cast<std::uint8_t>(weekdays_said(a) & weekdays_said(b));
     t.from_to = a.from_to || b.from_to;
@@ -357,6 +370,18 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     t.on_each_day_of_span = (a.on_each_day_of_span && !holds_a_day(b)) || (b.on_each_day_of_span && !holds_a_day(a)) ||
                             time_of_day_said_of_span_of_days(a, b) || time_of_day_said_of_span_of_days(b, a);
     return t;
+}
+
+}  // namespace
+
+TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
+    return joined_time(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), a, b);
+}
+
+TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhere) {
+    ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &met_nowhere);
+    if (met_nowhere) return TimeValue{};
+    return joined_time(std::move(both), a, b);
 }
 
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive) {

@@ -236,6 +236,53 @@ TEST(Combinators, FieldsOfTheValuesTheyBuild) {
     EXPECT_EQ(debug_text(easter().form), "Empty");
 }
 
+// A join refused before it is made is one that could not hold once made;
+// one that is made is the join time_intersect makes. A weekday a date only
+// confirms is dropped before the fields are compared, and a day of the month
+// with a weekday but no month is placed by it: neither is refused.
+TEST(Combinators, AJoinIsRefusedBeforeItIsMadeOnlyWhereItCouldNotHold) {
+    const TimeValue tomorrow = *cycle_nth(Grain::Day, 1);
+    struct Case {
+        const char* what;
+        TimeValue a;
+        TimeValue b;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"June and March", *make_month(6), *make_month(3), true},
+        {"the 3rd and the 5th", *make_day_of_month(3), *make_day_of_month(5), true},
+        {"4 pm and 10 am", *make_hour(16, false), *make_hour(10, false), true},
+        {"10:15 and 10:30", *make_hour_minute(10, 15, false), *make_hour_minute(10, 30, false), true},
+        {"2026 and 2027", make_year(2026), make_year(2027), true},
+        {"21 June at 4 pm and 3 March", time_intersect(*make_month_day(6, 21), *make_hour(16, false)),
+         *make_month_day(3, 3), true},
+        {"21 June and tomorrow", *make_month_day(6, 21), tomorrow, false},
+        {"March and the 3rd", *make_month(3), *make_day_of_month(3), false},
+        {"31 April", *make_month(4), *make_day_of_month(31), false},
+        {"Friday 4 December 2026, said Monday", *make_year_month_day(2026, 12, 4), *make_day_of_week(0), false},
+        {"Friday the 13th", *make_day_of_week(4), *make_day_of_month(13), false},
+        {"tomorrow at midnight that ends it", tomorrow, *make_hour(24, false), false},
+    };
+    for (const auto& c : cases) {
+        for (const bool swapped : {false, true}) {
+            const TimeValue& a = swapped ? c.b : c.a;
+            const TimeValue& b = swapped ? c.a : c.b;
+            const TimeValue whole = time_intersect(a, b);
+            bool nowhere = false;
+            const TimeValue meeting = time_intersect(a, b, nowhere);
+            EXPECT_EQ(nowhere, c.refused) << c.what << (swapped ? " (swapped)" : "");
+            if (nowhere) {
+                EXPECT_FALSE(whole.can_hold()) << c.what;
+                continue;
+            }
+            EXPECT_EQ(meeting.can_hold(), whole.can_hold()) << c.what;
+            EXPECT_EQ(debug_text(meeting), debug_text(whole)) << c.what;
+            EXPECT_EQ(meeting.constraint->fields().days, whole.constraint->fields().days) << c.what;
+            EXPECT_EQ(meeting.constraint->shape(), whole.constraint->shape()) << c.what;
+        }
+    }
+}
+
 // A clock time, weekday, day or month said beside a span said from one time
 // to another holds only when no end of the span has its own, and a part of
 // the day only when its end names no day; the same span made by a

@@ -184,6 +184,19 @@ struct IntersectionConstraint final : TimeConstraint {
         keep_weekdays(fields_.weekdays);
         keep_holding(fields_.can_hold());
     }
+    // With the fields of both operands, a->fields() & b->fields(), which the
+    // caller has already found can hold.
+    IntersectionConstraint(ConstraintPtr a, ConstraintPtr b, const CalendarFields& holding)
+        : TimeConstraint(kShape),
+          a(std::move(a)),
+          b(std::move(b)),
+          fields_(holding),
+          grain_(finer_grain(this->a->grain(), this->b->grain())),
+          period_grain_(coarser_grain(this->a->grain(), this->b->grain())),
+          reaches_(static_cast<std::uint8_t>(reaches(*this->a) | reaches(*this->b))) {
+        keep_weekdays(fields_.weekdays);
+        keep_holding(true);
+    }
     ConstraintPtr a;
     ConstraintPtr b;
     std::uint8_t operands_reached() const noexcept { return reaches_; }

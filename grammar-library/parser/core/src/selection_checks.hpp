@@ -70,6 +70,14 @@ public:
         longest_ = std::max(longest_, r.size());
     }
     void sort() { std::ranges::sort(by_start_, {}, [](const ByteRange& r) { return std::pair(r.start, r.end); }); }
+    // Sorted, each range once: for lists asked only whether some range is
+    // there, where the many values the rules make over the same words would
+    // each be looked at.
+    void sort_unique() {
+        sort();
+        const auto [first, last] = std::ranges::unique(by_start_);
+        by_start_.erase(first, last);
+    }
     template <class Which>
     void erase_if(Which which) {
         std::erase_if(by_start_, which);
@@ -153,7 +161,9 @@ public:
                 days_.add(r);
             }
         }
-        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_, &days_}) list->sort();
+        // Every question below asks whether some range is there, or whether
+        // all are: a range read many times over is looked at once.
+        for (auto* list : {&times_, &parts_, &clocks_, &meals_, &half_stated_, &days_}) list->sort_unique();
         // A clock time inside the name of a part ("midi" of "après-midi") is
         // none.
         clocks_.erase_if([&](const ByteRange& c) { return parts_.holding(c); });

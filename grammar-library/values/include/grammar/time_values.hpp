@@ -72,6 +72,11 @@ std::uint8_t weekdays_said(const TimeValue& t);
 // only when both are Exact. A day with the 24th hour is the midnight that
 // ends that day.
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b);
+// time_intersect(a, b), unless it would be an intersection whose operands'
+// fields share no moment (a time that cannot hold): then `met_nowhere` is
+// set and the time returned is empty, found before a time is made, as most
+// pairs a parse joins side by side are such.
+TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhere);
 // Whether time_intersect(a, b) is known not to hold before it is built: the
 // two say different weekdays, or are two spans each from one time to
 // another, or one is already such a combination. Cheap where the

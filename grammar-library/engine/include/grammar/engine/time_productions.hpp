@@ -301,7 +301,11 @@ struct Intersect {
         if (weekday_first) {
             if (auto on = weekday_after_its_date(a, b)) return Dimension(std::move(*on));
         }
-        return Dimension(time_intersect(*a, *b));
+        // A time that cannot hold makes no value: refused before it is made.
+        bool nowhere = false;
+        Dimension both(time_intersect(*a, *b, nowhere));
+        if (nowhere) return std::unexpected(rule_error());
+        return both;
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
     // Two bare numbers read as a range of hours beside a month, a quarter
@@ -321,7 +325,10 @@ inline constexpr Intersect intersect_weekday_first{.weekday_first = true};
 struct IntersectSwapped {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
         if (cannot_intersect(*a, *b)) return std::unexpected(rule_error());
-        return Dimension(time_intersect(*b, *a));
+        bool nowhere = false;
+        Dimension both(time_intersect(*b, *a, nowhere));
+        if (nowhere) return std::unexpected(rule_error());
+        return both;
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const { return (*this)(a, b); }
     GrammarResult<Dimension> operator()(const Time& a, const Time& b, std::string_view sentence) const;
