@@ -1336,20 +1336,24 @@ bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range) {
     });
 }
 
+// A measure with a unit of its own: a temperature guessed from a bare number
+// has none.
+bool has_a_unit(const SentenceChecks& s, const QuantitySpans::Span& sp) {
+    switch (sp.kind) {
+        case DimensionKind::AmountOfMoney:
+        case DimensionKind::Duration:
+        case DimensionKind::Percentage:
+            return true;
+        case DimensionKind::Temperature:
+            return !s.parse.stash.at(sp.position).value.get_if<TemperatureReading>()->latent;
+        default:
+            return false;
+    }
+}
+
 bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
     const auto& q = s.quantities();
-    const auto measure = [&](const QuantitySpans::Span& sp) {
-        switch (sp.kind) {
-            case DimensionKind::AmountOfMoney:
-            case DimensionKind::Duration:
-            case DimensionKind::Percentage:
-                return true;
-            case DimensionKind::Temperature:
-                return !s.parse.stash.at(sp.position).value.get_if<TemperatureReading>()->latent;
-            default:
-                return false;
-        }
-    };
+    const auto measure = [&](const QuantitySpans::Span& sp) { return has_a_unit(s, sp); };
     const std::uint32_t from = range.start > q.longest ? range.start - q.longest : 0;
     for (auto m = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
          m != q.by_start.end() && m->start < range.start; ++m) {
@@ -1794,22 +1798,7 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clo
         if (&n == want) return true;
         return std::ranges::any_of(n.children, [&](const NodeRef& c) { return self(self, *c, want); });
     };
-    // A measure with a unit of its own: a temperature guessed from a bare
-    // number has none.
-    const auto measure = [&](const QuantitySpans::Span& sp) {
-        switch (sp.kind) {
-            case DimensionKind::AmountOfMoney:
-            case DimensionKind::Duration:
-            case DimensionKind::Percentage:
-                return true;
-            case DimensionKind::Temperature: {
-                const auto* t = s.parse.stash.at(sp.position).value.get_if<TemperatureReading>();
-                return t != nullptr && !t->latent;
-            }
-            default:
-                return false;
-        }
-    };
+    const auto measure = [&](const QuantitySpans::Span& sp) { return has_a_unit(s, sp); };
     // The range ends in a bare number said after another number, inside the
     // range or right before it (a sum's last part, or the number after a
     // currency that ends the amount before it: "dollar 40" of "50 dollar 40
