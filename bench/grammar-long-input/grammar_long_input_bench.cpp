@@ -15,6 +15,8 @@
 //     afternoon", "next week").
 //   AdjacentDaySpans/<language>/<n>, AdjacentDaySpansApart: the same with a
 //     span of days of a month between a dated clock time and a weekday's.
+//   AdjacentMeasures/<language>/<n>, AdjacentMeasuresApart: the same with an
+//     amount, a duration, a percentage and a temperature.
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
 //     one input; "read_as_alone" is 1 when the first sentence's entities are
 //     those it gives on its own.
@@ -172,6 +174,21 @@ constexpr Sets kDaySpans = {{
     {"21일 8시", "5월 10일부터 12일까지", "금요일 오후 6시", "모레"},
 }};
 
+// Four measures of each language: an amount, a duration, a percentage and a
+// temperature, each but the first starting with its number. An amount's
+// cents or a duration's last part take no number of the measure after it.
+constexpr Sets kMeasures = {{
+    {"zwanzig Euro", "3 Stunden lang", "20 Prozent", "fünf Grad"},
+    {"ten dollars", "3 hours ago", "20 percent", "five degrees"},
+    {"diez euros", "3 horas", "20 %", "cinco grados"},
+    {"dix euros", "3 heures", "20 pour cent", "cinq degrés"},
+    {"dieci euro", "3 ore", "20 per cento", "cinque gradi"},
+    {"dez euros", "3 horas", "20 por cento", "cinco graus"},
+    {"dez reais", "3 horas", "20 por cento", "cinco graus"},
+    {"10 ドル", "3 時間", "20 パーセント", "5 度"},
+    {"10달러", "3시간", "20 퍼센트", "5도"},
+}};
+
 void adjacent(benchmark::State& state, const Sets& sets, std::string_view between) {
     const auto language = static_cast<std::size_t>(state.range(0));
     const auto* parser = vokra::bench::builtin_parser(grammar::kLanguageCodes[language].language);
@@ -219,6 +236,8 @@ void BM_AdjacentOwnDays(benchmark::State& s) { adjacent(s, kOwnDays, " "); }
 void BM_AdjacentOwnDaysApart(benchmark::State& s) { adjacent(s, kOwnDays, full_stop(s)); }
 void BM_AdjacentDaySpans(benchmark::State& s) { adjacent(s, kDaySpans, " "); }
 void BM_AdjacentDaySpansApart(benchmark::State& s) { adjacent(s, kDaySpans, full_stop(s)); }
+void BM_AdjacentMeasures(benchmark::State& s) { adjacent(s, kMeasures, " "); }
+void BM_AdjacentMeasuresApart(benchmark::State& s) { adjacent(s, kMeasures, full_stop(s)); }
 
 void every_language(benchmark::internal::Benchmark* b) {
     for (std::size_t l = 0; l < kDates.size(); ++l) {
@@ -380,6 +399,8 @@ BENCHMARK(BM_AdjacentOwnDays)->Apply(every_language)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_AdjacentOwnDaysApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDaySpans)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDaySpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentMeasures)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentMeasuresApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiguresInLongInput)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
