@@ -325,6 +325,10 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
         {Language::ES, "20 euros más o menos cinco mil dólares", {}},
         {Language::FR, "3 euros 50 cents 20°",
          {"3 euros 50 cents = AmountOfMoney(3.5, Exact, \"EUR\")", "20° = Temperature(20, \"degree\", latent: false)"}},
+        // The number of a measure said with its unit before it is that
+        // measure's: no amount after takes it ("5 만 원", "5 300 000 GBP").
+        {Language::KO, "섭씨 5 만 원 정도", {}},
+        {Language::ES, "$5 300 000 GBP", {}},
         // An amount with its currency before its number is no sum.
         {Language::DE, "€ 5 an diesem Morgen",
          {"€ 5 = AmountOfMoney(5, Exact, \"EUR\")",

@@ -1289,6 +1289,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (off_word_edges(s, range) && (note_cut_value(s, range), refuse.all(OffWordEdges))) ||
             (cuts_digits_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
+            (takes_a_unit_first_measures_number(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,

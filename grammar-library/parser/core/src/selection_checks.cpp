@@ -1376,6 +1376,30 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
+bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range) {
+    const auto& q = s.quantities();
+    const auto starts_here = std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start);
+    for (const QuantitySpans::Span& n : starts_here) {
+        if (n.kind != DimensionKind::Number || n.end >= range.end) continue;
+        for (auto m = std::ranges::lower_bound(q.by_end, n.end, {}, &QuantitySpans::Span::end);
+             m != q.by_end.end() && m->end == n.end; ++m) {
+            if (m->start >= n.start || !has_a_unit(s, *m) || off_word_edges(s, ByteRange{m->start, m->end})) continue;
+            // The measure is its unit and this number ("섭씨 5", "$5"): no
+            // number of its own before, and no measure before it ends in its
+            // unit ("dollar" of "50 dollar | 40 rmb" is that amount's).
+            const auto inside = [&](const QuantitySpans::Span& o) {
+                return o.start >= m->start && o.end <= n.start && o.end > m->start &&
+                       (o.kind == DimensionKind::Number || has_a_unit(s, o));
+            };
+            const bool shared = std::ranges::any_of(q.by_end, [&](const QuantitySpans::Span& o) {
+                return o.end > m->start && o.end <= n.start && o.start < m->start && has_a_unit(s, o);
+            });
+            if (!shared && std::ranges::none_of(q.by_start, inside)) return true;
+        }
+    }
+    return false;
+}
+
 void note_cut_value(SentenceChecks& s, ByteRange range) {
     // Cut at its end, not at its start ("달러 50" of "3달러 50").
     if (range.end >= s.text.size() || is_space_or_tab(s.text[range.end])) return;

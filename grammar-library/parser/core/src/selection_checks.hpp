@@ -708,6 +708,10 @@ bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range);
 // "20 euros más o menos | 20 grados"), and reads it otherwise. It is passed
 // over, its words left to the measures.
 bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range);
+// A range that starts with the number of a measure said with its unit
+// before it ("5" of "섭씨 5", of "$5") and reads it on as another value
+// ("5 만 원"): the number is the measure's. Passed over.
+bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range);
 // A range off its word's edges whose last word starts with digits of a
 // number of the parse, inside the range, and which no other value reads: it is noted, and a shorter range that overlaps it
 // and stops before that word is a piece of it (PieceOfCutValue): "18시" of

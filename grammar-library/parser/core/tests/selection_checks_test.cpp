@@ -500,8 +500,10 @@ TEST(SelectionChecks, DaysOfUnreadMonth) {
 }
 
 TEST(SelectionChecks, ClaimsAmountDigits) {
-    expect_rows(SelectionCheck::ClaimsAmountDigits, {{EN, "$12 December 27", "12 December 27", Refused},
-                                                     {EN, "$12 December 27", "December 27", Reported},
+    // A time that starts with the number of an amount said with its currency
+    // before it is passed over before this check is asked.
+    expect_rows(SelectionCheck::OffWordEdges, {{EN, "$12 December 27", "12 December 27", Refused}});
+    expect_rows(SelectionCheck::ClaimsAmountDigits, {{EN, "$12 December 27", "December 27", Reported},
                                                      {EN, "12 December 27", "12 December 27", Reported}});
     // An amount read off the words' edges is none: "30 f" of "30 für" is no
     // temperature whose digits the time takes, nor "2025 c" of "2025 con".
