@@ -1366,15 +1366,6 @@ bool continues_digits(std::string_view text, std::uint32_t left_start, std::uint
 
 bool is_count_kind(DimensionKind k) { return k == DimensionKind::Number || k == DimensionKind::Ordinal; }
 
-// A digit of ASCII, or the full-width digit that starts at `at`.
-bool digit_or_wide_at(std::string_view text, std::uint32_t at) {
-    if (at >= text.size()) return false;
-    if (is_ascii_digit(text[at])) return true;
-    return at + 2 < text.size() && static_cast<unsigned char>(text[at]) == 0xEF &&
-           static_cast<unsigned char>(text[at + 1]) == 0xBC && static_cast<unsigned char>(text[at + 2]) >= 0x90 &&
-           static_cast<unsigned char>(text[at + 2]) <= 0x99;
-}
-
 // Whether a word between quantities of these kinds joins them into one
 // value: counts and percentages ("1 sobre 3 por ciento"), an amount and its
 // cents ("25 euros con 50"); not an amount over a duration ("$100 over 3
@@ -1561,14 +1552,13 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // A count in digits before a proper fraction written with a slash that
     // the rules did not read with it ("1 3/5"; "2 10/4" is a date): the
     // count is the whole part.
-    if (is_count_kind(kind) && digit_or_wide_at(text, end - 1)) {
+    if (is_count_kind(kind) && end > 0 && grammar::digit_at(text, end - 1).len == 1) {
         const auto digits = [&](std::uint32_t& at) {
             std::uint64_t v = 0;
             const std::uint32_t from = at;
-            while (digit_or_wide_at(text, at) && at - from < 18) {
-                const bool ascii = is_ascii_digit(text[at]);
-                v = v * 10 + static_cast<std::uint64_t>(ascii ? text[at] - '0' : static_cast<unsigned char>(text[at + 2]) - 0x90);
-                at += ascii ? 1 : 3;
+            for (DigitAt d = grammar::digit_at(text, at); d.len != 0 && at - from < 18; d = grammar::digit_at(text, at)) {
+                v = v * 10 + d.value;
+                at += d.len;
             }
             return at > from ? std::optional<std::uint64_t>(v) : std::nullopt;
         };

@@ -14,19 +14,12 @@ namespace grammar {
 
 namespace {
 
-// A digit of ASCII or its full-width form.
-bool digit_at(std::string_view text, std::uint32_t at) {
-    if (at >= text.size()) return false;
-    const auto b = static_cast<unsigned char>(text[at]);
-    if (b >= '0' && b <= '9') return true;
-    return b == 0xEF && at + 2 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0xBC &&
-           static_cast<unsigned char>(text[at + 2]) >= 0x90 && static_cast<unsigned char>(text[at + 2]) <= 0x99;
-}
+bool starts_a_digit(std::string_view text, std::uint32_t at) { return digit_at(text, at).len != 0; }
 
+// Whether the text ends in a digit of either width.
 bool digit_ends(std::string_view text) {
     const auto n = static_cast<std::uint32_t>(text.size());
-    const auto ascii = [&](std::uint32_t at) { return text[at] >= '0' && text[at] <= '9'; };
-    return (n >= 1 && ascii(n - 1)) || (n >= 3 && !ascii(n - 3) && digit_at(text, n - 3));
+    return (n >= 1 && digit_at(text, n - 1).len == 1) || (n >= 3 && digit_at(text, n - 3).len == 3);
 }
 
 // The end of the run of white space at `at` (`at` where none starts).
@@ -78,7 +71,7 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         // are two numbers ("50 50%"), not one.
         if (drop_white_space && out > 0 && digit_ends(std::string_view(text, out))) {
             const std::uint32_t run_end = white_space_run_end(original, at);
-            if (run_end > at && digit_at(original, run_end)) {
+            if (run_end > at && starts_a_digit(original, run_end)) {
                 keep(at, ' ');
                 end_of[out - 1] = at + decode_at(original, at).len;
                 at = run_end;
@@ -167,7 +160,7 @@ MappedText MappedText::remove_white_space(std::string_view original) {
         // As in lowercase_plain: digits a space parts stay apart.
         if (is_white_space(d.cp) && digit_ends(m.text_)) {
             const std::uint32_t run_end = white_space_run_end(original, at);
-            if (digit_at(original, run_end)) {
+            if (starts_a_digit(original, run_end)) {
                 m.text_ += ' ';
                 m.start_of_.push_back(at);
                 m.end_of_.push_back(at + d.len);

@@ -1326,15 +1326,31 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range) {
     return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range);
 }
 
-bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range) {
+bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range) {
     const auto cut = RuleSet::joined_digits_cut(s.text, range.start, range.end);
     if (!cut) return false;
-    return std::ranges::any_of(s.parse.stash.values(), [&](const ParsedNode& v) {
-        const ByteRange r = v.root_node->byte_range;
+    const auto whole = [&](ByteRange r) {
         return r.start < *cut && r.end > *cut && !RuleSet::joined_digits_cut(s.text, r.start, r.end) &&
                !off_word_edges(s, r);
-    });
+    };
+    // The times and numbers that start a few bytes before the cut: a date or
+    // a clock time written in digits is short.
+    constexpr std::uint32_t kWrittenDigits = 32;
+    const auto& q = s.quantities();
+    for (auto t = std::ranges::lower_bound(q.times, *cut > kWrittenDigits ? *cut - kWrittenDigits : 0, {},
+                                           &QuantitySpans::Time::start);
+         t != q.times.end() && t->start < *cut; ++t) {
+        if (whole(ByteRange{t->start, t->end})) return true;
+    }
+    for (auto n = std::ranges::lower_bound(q.by_start, *cut > q.longest ? *cut - q.longest : 0, {},
+                                           &QuantitySpans::Span::start);
+         n != q.by_start.end() && n->start < *cut; ++n) {
+        if (whole(ByteRange{n->start, n->end})) return true;
+    }
+    return false;
 }
+
+namespace {
 
 // A measure with a unit of its own: a temperature guessed from a bare number
 // has none.
@@ -1351,13 +1367,20 @@ bool has_a_unit(const SentenceChecks& s, const QuantitySpans::Span& sp) {
     }
 }
 
+// Whether the tree under `n` holds the node `want`.
+bool tree_holds(const Node& n, const Node* want) {
+    if (&n == want) return true;
+    return std::ranges::any_of(n.children, [&](const NodeRef& c) { return tree_holds(*c, want); });
+}
+
+}  // namespace
+
 bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
     const auto& q = s.quantities();
-    const auto measure = [&](const QuantitySpans::Span& sp) { return has_a_unit(s, sp); };
     const std::uint32_t from = range.start > q.longest ? range.start - q.longest : 0;
     for (auto m = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
          m != q.by_start.end() && m->start < range.start; ++m) {
-        if (m->end <= range.start || m->end >= range.end || !measure(*m) ||
+        if (m->end <= range.start || m->end >= range.end || !has_a_unit(s, *m) ||
             off_word_edges(s, ByteRange{m->start, m->end})) {
             continue;
         }
@@ -1387,14 +1410,16 @@ bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range) {
             // The measure is its unit and this number ("섭씨 5", "$5"): no
             // number of its own before, and no measure before it ends in its
             // unit ("dollar" of "50 dollar | 40 rmb" is that amount's).
-            const auto inside = [&](const QuantitySpans::Span& o) {
-                return o.start >= m->start && o.end <= n.start && o.end > m->start &&
-                       (o.kind == DimensionKind::Number || has_a_unit(s, o));
-            };
-            const bool shared = std::ranges::any_of(q.by_end, [&](const QuantitySpans::Span& o) {
-                return o.end > m->start && o.end <= n.start && o.start < m->start && has_a_unit(s, o);
-            });
-            if (!shared && std::ranges::none_of(q.by_start, inside)) return true;
+            bool own_number = false, shared = false;
+            for (auto o = std::ranges::lower_bound(q.by_start, m->start, {}, &QuantitySpans::Span::start);
+                 o != q.by_start.end() && o->start < n.start && !own_number; ++o) {
+                own_number = o->end <= n.start && (o->kind == DimensionKind::Number || has_a_unit(s, *o));
+            }
+            for (auto o = std::ranges::upper_bound(q.by_end, m->start, {}, &QuantitySpans::Span::end);
+                 o != q.by_end.end() && o->end <= n.start && !shared; ++o) {
+                shared = o->start < m->start && has_a_unit(s, *o);
+            }
+            if (!own_number && !shared) return true;
         }
     }
     return false;
@@ -1802,11 +1827,14 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
         // start a number the rules read on past the time ("00 sur 15" of
         // "20:00 sur 15"): the words after are said of them.
         const auto& by_start = s.quantities().by_start;
-        const auto from = std::ranges::upper_bound(by_start, g.range.start, {}, &QuantitySpans::Span::start);
-        return std::any_of(from, by_start.end(), [&](const QuantitySpans::Span& sp) {
-            return sp.start < g.range.end && sp.end > g.range.end && sp.kind == DimensionKind::Number &&
-                   RuleSet::joined_digits_cut(s.text, sp.start, sp.end) == sp.start;
-        });
+        for (auto sp = std::ranges::upper_bound(by_start, g.range.start, {}, &QuantitySpans::Span::start);
+             sp != by_start.end() && sp->start < g.range.end; ++sp) {
+            if (sp->end > g.range.end && sp->kind == DimensionKind::Number &&
+                RuleSet::joined_digits_cut(s.text, sp->start, sp->end) == sp->start) {
+                return true;
+            }
+        }
+        return false;
     }
     if (!s.rules.fraction_word_after(s.text, g.range.end)) return false;
     const auto& by_end = s.quantities().by_end;
@@ -1818,11 +1846,6 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock, const Node* tree) {
-    const auto holds = [](const auto& self, const Node& n, const Node* want) -> bool {
-        if (&n == want) return true;
-        return std::ranges::any_of(n.children, [&](const NodeRef& c) { return self(self, *c, want); });
-    };
-    const auto measure = [&](const QuantitySpans::Span& sp) { return has_a_unit(s, sp); };
     // The range ends in a bare number said after another number, inside the
     // range or right before it (a sum's last part, or the number after a
     // currency that ends the amount before it: "dollar 40" of "50 dollar 40
@@ -1845,7 +1868,7 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clo
         if (n->kind != DimensionKind::Number || n->start <= range.start) continue;
         // A number the reading takes as a word of its unit ("cents" of "3
         // euros 50 cents") is none of its parts.
-        if (tree != nullptr && !holds(holds, *tree, &*s.parse.stash.at(n->position).root_node)) continue;
+        if (tree != nullptr && !tree_holds(*tree, &*s.parse.stash.at(n->position).root_node)) continue;
         bool after_a_number = number_before;
         for (auto m = first; m != by_start.end() && m->start < n->start && !after_a_number; ++m) {
             after_a_number = m->kind == DimensionKind::Number && m->end <= n->start;
@@ -1853,7 +1876,7 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clo
         if (!after_a_number) continue;
         for (auto sp = std::ranges::lower_bound(by_start, n->start, {}, &QuantitySpans::Span::start);
              sp != by_start.end() && sp->start == n->start; ++sp) {
-            if (sp->end > range.end && measure(*sp) && !off_word_edges(s, ByteRange{sp->start, sp->end})) {
+            if (sp->end > range.end && has_a_unit(s, *sp) && !off_word_edges(s, ByteRange{sp->start, sp->end})) {
                 return true;
             }
         }

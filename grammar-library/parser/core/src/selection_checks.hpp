@@ -699,7 +699,7 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range);
 // a clock time said whole ("next week after 2" of "next week after 2:00")
 // and is passed over, its words left to the others. Where no value reads the
 // digits whole, the time word check refuses the range and its words.
-bool cuts_digits_read_whole(const SentenceChecks& s, ByteRange range);
+bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range);
 // A range that starts inside the words of a measure said before it (an
 // amount, a duration, a percentage, a temperature with its unit) and goes on
 // past its end, where no word of the measure starts at the range's start:

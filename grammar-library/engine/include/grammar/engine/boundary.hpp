@@ -64,5 +64,21 @@ inline Decoded decode_at(std::string_view s, std::uint32_t at) {
 }
 // Decodes the character ending just before `at`.
 Decoded decode_before(std::string_view s, std::uint32_t at);
+// The digit at `at` of ASCII (0-9, one byte) or of full width (U+FF10 to
+// U+FF19, three bytes): its value and length; length 0 where none is.
+struct DigitAt {
+    std::uint8_t value;
+    std::uint8_t len;
+};
+inline DigitAt digit_at(std::string_view s, std::uint32_t at) {
+    if (at >= s.size()) return {0, 0};
+    const auto b = static_cast<unsigned char>(s[at]);
+    if (b >= '0' && b <= '9') return {static_cast<std::uint8_t>(b - '0'), 1};
+    if (b == 0xEF && at + 2 < s.size() && static_cast<unsigned char>(s[at + 1]) == 0xBC) {
+        const auto last = static_cast<unsigned char>(s[at + 2]);
+        if (last >= 0x90 && last <= 0x99) return {static_cast<std::uint8_t>(last - 0x90), 3};
+    }
+    return {0, 0};
+}
 
 }  // namespace grammar
