@@ -909,13 +909,13 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
 
 BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
     // An end counted from the origin ("the next 3 days": from tomorrow to the
-    // third day from now), or placed from one after a start placed so too
-    // ("from tomorrow at 6 pm to tomorrow at 9 pm"), has its one occurrence
-    // wherever the start falls; walked from the start it would be counted
-    // from the start instead.
+    // third day from now), or placed from one ("from tomorrow at 6 pm to
+    // tomorrow at 9 pm", "from 4 pm on 1 May to 5 pm today"), has its one
+    // occurrence wherever the start falls; walked from the start it would be
+    // counted from the start instead: today would be the start's day.
     const bool start_placed = placed_from_origin(*start);
     std::optional<Interval> fixed_end;
-    if (end->counted_from_origin() || (start_placed && placed_from_origin(*end))) {
+    if (end->counted_from_origin() || placed_from_origin(*end)) {
         BiWalker w = end->to_walker(origin, context);
         fixed_end = w.forward.next();
         if (!fixed_end) fixed_end = w.backward.next();

@@ -650,6 +650,32 @@ TEST(Combinators, SpanBetweenCyclesCountedFromTheOrigin) {
     });
 }
 
+// An end placed from the origin ("5 pm today") has its one occurrence
+// whatever the start: walked from a start on another day, today would be
+// that day.
+TEST(Combinators, SpanToAnEndPlacedFromTheOrigin) {
+    auto day = make<CycleConstraint>(Grain::Day);
+    auto on = [&day](std::int64_t n, std::uint32_t hour) -> ConstraintPtr {
+        return make<IntersectionConstraint>(*NthFromOriginConstraint::make(n, day, false),
+                                            make<HourConstraint>(hour, false));
+    };
+    auto first_of_may_at_4pm =
+        make<IntersectionConstraint>(make<MonthDayConstraint>(5u, 1u), make<HourConstraint>(16u, false));
+    auto twelfth_at_4pm = make<IntersectionConstraint>(make<DayOfMonthConstraint>(12u),
+                                                     make<HourConstraint>(16u, false));
+    check({
+        {"4 pm on 1 May to 5 pm today", make<SpanConstraint>(first_of_may_at_4pm, on(0, 17), false), "UTC",
+         "2024-05-10 10:20", {"2024-05-01 16:00:00 +00:00 -> 2024-05-10 17:00:00 +00:00 Hour"}, {}},
+        {"4 pm on 1 May to 5 pm the day after tomorrow, inclusive",
+         make<SpanConstraint>(first_of_may_at_4pm, on(2, 17), true), "UTC", "2024-05-10 10:20",
+         {"2024-05-01 16:00:00 +00:00 -> 2024-05-12 18:00:00 +00:00 Hour"}, {}},
+        // The 12th still to come is after the end: the span starts on the
+        // one before it.
+        {"4 pm on the 12th to 5 pm tomorrow", make<SpanConstraint>(twelfth_at_4pm, on(1, 17), false), "UTC",
+         "2024-05-10 10:20", {"2024-04-12 16:00:00 +00:00 -> 2024-05-11 17:00:00 +00:00 Hour"}, {}},
+    });
+}
+
 // An interval that ends at the origin has gone by: said on Monday at 00:00,
 // the week-end that has just ended is behind, the next one ahead; the same
 // for a month said at the first moment after it.
