@@ -335,6 +335,11 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
           "an diesem Morgen = Between(2026-12-16 04:00:00 +01:00, 2026-12-16 10:00:00 +01:00, Exact, latent: false)"}},
         {Language::PT_BR, "20 reais 3 dias",
          {"20 reais = AmountOfMoney(20, Exact, \"BRL\")", "3 dias = Duration(Period { Day: 3 }, Exact)"}},
+        // A sum whose last parts are read, with the word after it, as a
+        // time: a span, then a day gone by; no duration three months long.
+        {Language::EN, "we worked for the last 3 months and 2 weeks and 2 days ago it was done",
+         {"for the last 3 months = Between(2026-09-01 00:00:00 -04:00, 2026-12-01 00:00:00 -05:00, Exact, latent: false)",
+          "2 weeks and 2 days ago = Time(2026-11-30 00:00:00 -05:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -1348,7 +1348,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
-            (sum_takes_a_measures_number(s, g) && refuse.all(ValueChangedBeside)) ||
+            ((sum_takes_a_measures_number(s, g) || sum_part_read_as_a_time(s, g)) && refuse.all(ValueChangedBeside)) ||
             (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
             continue;
         }

@@ -1910,6 +1910,28 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
     });
 }
 
+bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g) {
+    const auto& by_end = s.quantities().by_end;
+    const auto& times = s.quantities().times;
+    for (auto d = std::ranges::lower_bound(by_end, g.range.end, {}, &QuantitySpans::Span::end);
+         d != by_end.end() && d->end == g.range.end; ++d) {
+        if (d->kind != DimensionKind::Duration || d->start <= g.range.start) continue;
+        const Node* part = &*s.parse.stash.at(d->position).root_node;
+        const bool in_a_sum = std::ranges::any_of(g.readings, [&](const Candidate* c) {
+            return c->node->value.kind() == DimensionKind::Duration && tree_holds(*c->node->root_node, part);
+        });
+        if (!in_a_sum) continue;
+        for (auto t = std::ranges::lower_bound(times, std::uint64_t{d->start} << 32, {}, &QuantitySpans::Time::key);
+             t != times.end() && t->start == d->start; ++t) {
+            if (t->end > g.range.end && tree_holds(*s.parse.stash.at(t->position).root_node, part) &&
+                !off_word_edges(s, ByteRange{t->start, t->end})) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {
     return !(is_time(*c) && !(g.has_number && value_is_latent(c->node->value)));
 }

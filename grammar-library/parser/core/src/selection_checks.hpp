@@ -835,6 +835,12 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
 // took a piece of a measure said whole. Refused, it leaves its words to the
 // measures said.
 bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
+// A sum of durations whose last parts the rules read, with the words after
+// the sum, as a time ("the last 3 months and 2 weeks and 2 days ago": 2
+// weeks and 2 days ago is a day gone by, after a span): the sum is reported
+// as if that word were not there. Refused, it leaves its words to the
+// readings on either side.
+bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g);
 // Whether `range` ends in a bare number that starts such a measure, or
 // `or_a_clock` such a clock time; with `tree`, a number that tree reads.
 bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clock, const Node* tree);
