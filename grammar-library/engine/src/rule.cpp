@@ -633,7 +633,7 @@ bool RuleSet::starts_unread_range(std::string_view text, std::uint32_t end) cons
 std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view text, std::uint32_t start,
                                                                  std::uint32_t end,
                                                                  std::span<const std::uint32_t> own_words,
-                                                                 bool open_ended) const {
+                                                                 bool open_ended, bool length_after) const {
     if (!reading_cues_ || reading_cues_->spans.empty() || start >= end || end > text.size()) return std::nullopt;
     const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
     // A joiner at `at` with a word after it, before `limit`: where that word
@@ -664,6 +664,12 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
             if (!blank(i - 1) || blank(i)) continue;
             if (const auto second = joined_at(joiners, i, end)) span = UnbuiltSpan{i, *second};
         }
+        // A span said with its length is one the rules did not build only
+        // where they left its opener out of the time ("from 10 am for 3
+        // hours"); a time read with it ("desde las 10") is the open span
+        // the words say.
+        const bool by_length = !span && length_after;
+        if (by_length) span = UnbuiltSpan{after, after};
         if (!span) continue;
         // The opener before the time, or its first word ("desde el lunes",
         // an open span that a joiner after it would have closed). After a
@@ -672,6 +678,7 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
             const std::uint32_t edge = white_space_start(text, *opener);
             if (edge == 0 || edge == *opener || text[edge - 1] < '0' || text[edge - 1] > '9') return span;
         }
+        if (by_length) continue;
         for (const std::uint32_t e : openers.match_ends_at(text, start)) {
             if (e > start && e < end && blank(e) && match_has_valid_boundaries(match_boundaries_, text, start, e)) {
                 return span;

@@ -248,6 +248,27 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
     expect_reported(cases);
 }
 
+// A span said from a time for a length the rules did not read as one: the
+// time, read without the word that opens the span, is no moment meant (said
+// in the afternoon, "from 10 am" is this morning's, no 10 am to come); the
+// length is what was said. A time read with that word is the open span.
+TEST(ReadingsAcrossLanguages, ASpanSaidWithItsLengthIsNoMomentOfItsStart) {
+    const Reading cases[] = {
+        {Language::EN, "book the room from 2 pm for two hours", {"for two hours = Duration(Period { Hour: 2 }, Exact)"}},
+        {Language::EN, "from Monday for a week", {"for a week = Duration(Period { Week: 1 }, Exact)"}},
+        {Language::DE, "vom Montag für eine Woche", {"eine Woche = Duration(Period { Week: 1 }, Exact)"}},
+        {Language::FR, "du lundi pendant une semaine", {"pendant une semaine = Duration(Period { Week: 1 }, Exact)"}},
+        {Language::IT, "dal lunedì per una settimana", {"per una settimana = Duration(Period { Week: 1 }, Exact)"}},
+        {Language::PT_PT, "de segunda-feira durante uma semana", {"uma semana = Duration(Period { Week: 1 }, Exact)"}},
+        {Language::ES, "desde las 10 durante 3 horas",
+         {"desde las 10 = After(2026-12-16 10:00:00 +01:00, Exact, latent: false)", "durante 3 horas = Duration(Period { Hour: 3 }, Exact)"}},
+        // Without the word that opens it, the time is read.
+        {Language::EN, "book the room at 2 pm for two hours",
+         {"at 2 pm = Time(2026-12-16 14:00:00 -05:00, Hour, Exact, latent: false)", "for two hours = Duration(Period { Hour: 2 }, Exact)"}},
+    };
+    expect_reported(cases);
+}
+
 // A clock time or a part of the day said with a span of days is a time on
 // each of those days, which no one value is: neither the first of them, nor
 // the span as if the clock time were not said, nor a span from the days to

@@ -2064,8 +2064,33 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // the time after it ("do domingo a tarde") joins no span.
     const TimeValue& said = *c.node->value.get_if<TimeValue>();
     if (said.from_to) return false;
+    // A duration right after the time, or after the one word the language
+    // says it with ("für 3 Stunden", "durante uma semana"), says how long
+    // the span the time opens lasts.
+    const auto& by_start = s.quantities().by_start;
+    const auto duration_at = [&](std::uint32_t at) {
+        for (auto d = std::ranges::lower_bound(by_start, at, {}, &QuantitySpans::Span::start);
+             d != by_start.end() && d->start == at; ++d) {
+            if (d->kind == DimensionKind::Duration) return true;
+        }
+        return false;
+    };
+    const auto blanks_from = [&](std::uint32_t at) {
+        while (at < s.text.size() && is_space_or_tab(s.text[at])) ++at;
+        return at;
+    };
+    const std::uint32_t after = blanks_from(g.range.end);
+    const auto in_a_word = [&](std::uint32_t at) {
+        return at < s.text.size() && !is_space_or_tab(s.text[at]) && (s.text[at] < '0' || s.text[at] > '9');
+    };
+    std::uint32_t word_end = after;
+    while (in_a_word(word_end)) ++word_end;
+    const bool length_after = after > g.range.end && after < s.text.size() &&
+                              (duration_at(after) || (word_end > after && word_end < s.text.size() &&
+                                                      is_space_or_tab(s.text[word_end]) &&
+                                                      duration_at(blanks_from(word_end))));
     const auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, s.lists.bare_time_starts,
-                                                 said.direction.has_value());
+                                                 said.direction.has_value(), length_after);
     if (!span) return false;
     s.lists.spans_unbuilt.push_back(*span);
     return true;

@@ -499,9 +499,11 @@ public:
         std::uint32_t joiner = 0;
         std::uint32_t second = 0;
     };
+    // With `length_after`, a duration said right after the time is the
+    // span's second end, said as its length ("from 10 am for 3 hours").
     std::optional<UnbuiltSpan> opens_unbuilt_span(std::string_view text, std::uint32_t start, std::uint32_t end,
-                                                  std::span<const std::uint32_t> own_words,
-                                                  bool open_ended) const;
+                                                  std::span<const std::uint32_t> own_words, bool open_ended,
+                                                  bool length_after = false) const;
     // Where the word after a word of ReadingCues::month_links that follows
     // text[.., end) starts, white space between, when it starts with a
     // letter or a digit; none for none.
