@@ -688,6 +688,24 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> RuleSet::span_opener_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || end >= text.size()) return std::nullopt;
+    const std::uint32_t at = skip_white_space(text, end);
+    if (at == end || at >= text.size()) return std::nullopt;
+    for (const auto& [openers, joiners] : reading_cues_->spans) {
+        if (!may_start_at(openers, text, at)) continue;
+        // The longest opener: "between the" before "between".
+        std::optional<std::uint32_t> word;
+        for (const std::uint32_t e : openers.match_ends_at(text, at)) {
+            if (e <= at || !match_has_valid_boundaries(match_boundaries_, text, at, e)) continue;
+            const std::uint32_t next = skip_white_space(text, e);
+            if (next > e && next < text.size() && (!word || next > *word)) word = next;
+        }
+        if (word) return word;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint32_t> RuleSet::month_link_after(std::string_view text, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->month_links || end >= text.size()) return std::nullopt;
     const std::uint32_t at = skip_white_space(text, end);

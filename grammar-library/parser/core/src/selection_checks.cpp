@@ -1984,10 +1984,45 @@ bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g) {
     return joins_a_counted_measure_at_an_end(s.rules, s.quantities(), s.text, g.range);
 }
 
-bool month_leaves_day_unread(const SentenceChecks& s, RangeGroup& g, const Candidate& c) {
+bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     if (!month_leaves_day_unread(c.node->value, s.text, g.range.start, g.range.end, s.lists.number_starts,
                                  g.day_from)) {
-        return false;
+        // Or the days of a span said after the month, which the rules did
+        // not read with it ("Feb between 2-7", "in March between the 2nd
+        // and the 7th"): the month alone is not what was said.
+        const TimeValue* t = c.node->value.get_if<TimeValue>();
+        if (t == nullptr || !t->constraint) return false;
+        const StatedDateFields stated = stated_date_fields(*t->constraint);
+        if (!stated.month || stated.day || stated.year != 0 || t->constraint->grain() < Grain::Month) return false;
+        const auto opener = s.rules.span_opener_after(s.text, g.range.end);
+        if (!opener) return false;
+        // Unless the words after the month are a time of their own, said
+        // with its word ("in March between 2 and 5 pm").
+        std::uint32_t opener_start = g.range.end;
+        while (opener_start < s.text.size() && is_space_or_tab(s.text[opener_start])) ++opener_start;
+        const auto& times = s.quantities().times;
+        for (auto at = std::ranges::lower_bound(times, std::uint64_t{opener_start} << 32, {}, &QuantitySpans::Time::key);
+             at != times.end() && at->start == opener_start; ++at) {
+            const TimeValue* own = s.parse.stash.at(at->position).value.get_if<TimeValue>();
+            if (at->end > *opener && own != nullptr && !own->latent) return false;
+        }
+        const auto ordinal_day = [&] {
+            const auto* ordinals = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Ordinal));
+            return ordinals != nullptr && std::ranges::any_of(*ordinals, [&](std::uint32_t p) {
+                       const ParsedNode& v = s.parse.stash.at(p);
+                       const OrdinalNumber* o = v.value.get_if<OrdinalNumber>();
+                       return v.root_node->byte_range.start == *opener && o != nullptr && o->value >= 1 &&
+                              o->value <= 31;
+                   });
+        };
+        std::uint32_t said_from = g.range.start;
+        const bool days_after =
+            month_leaves_day_unread(c.node->value, s.text, g.range.start, *opener - 1, s.lists.number_starts,
+                                    said_from) ||
+            ordinal_day();
+        if (!days_after) return false;
+        g.day_from = g.range.start;
+        return true;
     }
     if (g.day_from >= g.range.start) return true;
     // The day's number before the month is read with it by a time that ends

@@ -875,7 +875,7 @@ bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g);
 // A month with a day's number right before or after it that the rules did
 // not read with it ("avril 22", "16. Nov."): the day was said. Records where
 // the unread day starts in the group.
-bool month_leaves_day_unread(const SentenceChecks& s, RangeGroup& g, const Candidate& c);
+bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& c);
 // A date that states no year with a year beside it the rules did not read
 // ("12 de janeiro, 2016"), or a piece of a date written with dashes.
 bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);

@@ -354,6 +354,10 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {KO, "10~15분 뒤에", "10", Refused},
                                                      {EN, "five hours", "five hours", Reported},
                                                      {EN, "at three two", "at three two", Reported}});
+    // A sum whose last parts are read, with the word after it, as a time.
+    expect_rows(SelectionCheck::ValueChangedBeside,
+                {{EN, "for the last 3 months and 2 weeks and 2 days ago", "3 months and 2 weeks and 2 days", Refused},
+                 {EN, "for 3 months and 2 weeks and 2 days", "for 3 months and 2 weeks and 2 days", Reported}});
     // A whole joined to a fraction the rules did not sum it with: neither is
     // what was said, whether the fraction is below one or not, nor is any
     // number of a list joined so that ends in one.
@@ -451,6 +455,14 @@ TEST(SelectionChecks, MonthLeavesDayUnread) {
     expect_rows(SelectionCheck::MonthLeavesDayUnread, {{FR, "le rendez-vous est en mai 17", "en mai", Refused},
                                                        {ES, "el 14 do marzo", "marzo", Refused},
                                                        {FR, "le rendez-vous est en mai", "en mai", Reported}});
+    // The days of a span said after the month, the rules not reading them
+    // with it; a word after the span's opener that is no day leaves the
+    // month as said.
+    expect_rows(SelectionCheck::MonthLeavesDayUnread, {{EN, "I'm away Feb between 2-7", "Feb", Refused},
+                                                       {EN, "away in March between the 2nd and the 7th", "in March", Refused},
+                                                       {DE, "ich bin im Februar zwischen 2-7 weg", "im Februar", Refused},
+                                                       {ES, "estaré fuera en febrero entre 2-7", "en febrero", Refused},
+                                                       {EN, "in March between us", "in March", Reported}});
 }
 
 TEST(SelectionChecks, LeavesYearUnread) {
@@ -465,6 +477,12 @@ TEST(SelectionChecks, EndOfUnreadRange) {
                                                    {FR, "4:00 au 7 heures", "4:00 au 7 heures", Reported},
                                                    {FR, "de 4:00 au 9 heures", "de 4:00 au 9 heures", Reported},
                                                    {FR, "4:00", "4:00", Reported}});
+    // A time read without the word that opens its span, before the span's
+    // length; read with it, or said with no opener, it stands.
+    expect_rows(SelectionCheck::EndOfUnreadRange, {{EN, "book the room from 2 pm for two hours", "2 pm", Refused},
+                                                   {FR, "du lundi pendant une semaine", "lundi", Refused},
+                                                   {EN, "book the room at 2 pm for two hours", "at 2 pm", Reported},
+                                                   {ES, "desde las 10 durante 3 horas", "desde las 10", Reported}});
     // A span's first end, and the second end after its joiner.
     expect_rows(SelectionCheck::EndOfUnreadRange, {{ES, "de lunes a 3 de noviembre", "lunes", Refused},
                                                    {ES, "de lunes a 3 de noviembre", "3 de noviembre", Refused},

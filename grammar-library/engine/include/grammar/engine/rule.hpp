@@ -504,6 +504,10 @@ public:
     std::optional<UnbuiltSpan> opens_unbuilt_span(std::string_view text, std::uint32_t start, std::uint32_t end,
                                                   std::span<const std::uint32_t> own_words, bool open_ended,
                                                   bool length_after = false) const;
+    // Where the word after a word of ReadingCues::spans' openers that
+    // follows text[.., end), white space between, starts ("between" of
+    // "Feb between 2-7"); none for none.
+    std::optional<std::uint32_t> span_opener_after(std::string_view text, std::uint32_t end) const;
     // Where the word after a word of ReadingCues::month_links that follows
     // text[.., end) starts, white space between, when it starts with a
     // letter or a digit; none for none.
