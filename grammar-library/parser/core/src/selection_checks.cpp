@@ -1287,12 +1287,57 @@ bool before_a_currency(SentenceChecks& s, std::uint32_t end) {
     return currency;
 }
 
+bool tree_holds(const Node& n, const Node* want);
+
+// A day's bare number right before a time that counts units ("the 3 |
+// next weeks", "den 3 | nächsten Tagen"): the number is how many units, no
+// day of a month. Where the two meet, the rules read them as one time.
+bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
+    const auto& by_end = s.quantities().by_end;
+    bool number = false;
+    for (auto n = std::ranges::lower_bound(by_end, end, {}, &QuantitySpans::Span::end);
+         n != by_end.end() && n->end == end && !number; ++n) {
+        number = n->kind == DimensionKind::Number;
+    }
+    if (!number) return false;
+    std::uint32_t next = end;
+    while (next < s.text.size() && is_space_or_tab(s.text[next])) ++next;
+    if (next == end || next >= s.text.size()) return false;
+    const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
+    if (cycles == nullptr) return false;
+    const auto& times = s.quantities().times;
+    const auto& by_start = s.quantities().by_start;
+    for (auto t = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
+         t != times.end() && t->start == next; ++t) {
+        // The units counted, with no count of their own ("hasta el 22 de
+        // este mes" is a time of its own).
+        bool counted = false;
+        for (auto n = std::ranges::lower_bound(by_start, t->start, {}, &QuantitySpans::Span::start);
+             n != by_start.end() && n->start < t->end && !counted; ++n) {
+            counted = n->kind == DimensionKind::Number;
+        }
+        if (counted) continue;
+        const Node& tree = *s.parse.stash.at(t->position).root_node;
+        for (const std::uint32_t c : *cycles) {
+            const ParsedNode& cycle = s.parse.stash.at(c);
+            const ByteRange r = cycle.root_node->byte_range;
+            if (r.start >= t->start && r.end <= t->end && tree_holds(tree, &*cycle.root_node)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void RangeGroup::read_for_readings(SentenceChecks& s) {
     // A number that counts the word after it ("c'est 8 euros", "sono le 8
     // persone") ends no time, whichever kinds were asked for.
-    counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || before_a_currency(s, range.end));
+    const auto day_of_month = [](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        return t != nullptr && t->form.kind() == FormKind::DayOfMonth;
+    };
+    counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || before_a_currency(s, range.end) ||
+                                  (std::ranges::any_of(readings, day_of_month) && before_counted_units(s, range.end)));
     // A span of days before a word the link joins it to, or a span of hours
     // before digits ("de las 8 a las 9 de 3/14/2025"): of a month or a date
     // the rules did not read.

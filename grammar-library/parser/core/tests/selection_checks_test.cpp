@@ -425,6 +425,13 @@ TEST(SelectionChecks, CountsAThing) {
                                                {ES, "pagué 12.40 euros", "12.40", Refused},
                                                {EN, "pay at 3 pm $40", "at 3 pm", Reported},
                                                {KO, "밤 11시에 불 꺼줘", "밤 11시에", Reported}});
+    // A day's number before a time of units with no count of their own
+    // counts them; a clock time before one, or units counted by a number of
+    // theirs, leave it.
+    expect_rows(SelectionCheck::CountsAThing, {{EN, "what happens in the 3 next weeks", "the 3", Refused},
+                                               {DE, "in den 3 nächsten Tagen", "den 3", Refused},
+                                               {EN, "meet at 5 next week", "at 5", Reported},
+                                               {ES, "el 4 hasta el 22 de este mes", "el 4", Reported}});
 }
 
 TEST(SelectionChecks, UnconfirmedYear) {
