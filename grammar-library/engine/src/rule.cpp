@@ -262,8 +262,10 @@ struct TimeChangingWords {
     // "deste maio"), so a place that matches none of them is turned away
     // once for all of them.
     std::vector<std::uint16_t> next_prefix;
-    // Per word, whether it changes only a time after it (it opens a range).
+    // Per word, whether it changes only a time after it (it opens a range),
+    // or only a time before it (said after a range's start).
     std::vector<bool> opens;
+    std::vector<bool> closes;
     std::uint32_t longest = 0;
 };
 
@@ -279,13 +281,18 @@ std::uint32_t packed_prefix(std::string_view text) noexcept {
     return packed;
 }
 
+enum class WordSide : std::uint8_t { Either, After, Before };
+
 GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<const std::string_view> words,
-                                                                     std::span<const std::string_view> openers) {
+                                                                     std::span<const std::string_view> openers,
+                                                                     std::span<const std::string_view> closers = {}) {
     auto list = std::make_shared<TimeChangingWords>();
-    std::vector<std::pair<std::string, bool>> all;
-    for (const std::string_view w : words) all.emplace_back(std::string(w), false);
-    for (const std::string_view w : openers) all.emplace_back(std::string(w), true);
-    for (const auto& [w, opens] : all) {
+    // Each word with the side of the time it changes.
+    std::vector<std::pair<std::string, WordSide>> all;
+    for (const std::string_view w : words) all.emplace_back(std::string(w), WordSide::Either);
+    for (const std::string_view w : openers) all.emplace_back(std::string(w), WordSide::After);
+    for (const std::string_view w : closers) all.emplace_back(std::string(w), WordSide::Before);
+    for (const auto& [w, side] : all) {
         if (w.empty()) return std::unexpected(message_error("a time-changing word is empty"));
         list->longest = std::max(list->longest, static_cast<std::uint32_t>(w.size()));
         list->starts[static_cast<unsigned char>(w.front())] = true;
@@ -300,9 +307,10 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
         const auto fa = static_cast<unsigned char>(a.first.front()), fb = static_cast<unsigned char>(b.first.front());
         return fa != fb ? fa < fb : key(a.first) < key(b.first);
     });
-    for (auto& [w, opens] : all) {
+    for (auto& [w, side] : all) {
         list->words.push_back(std::move(w));
-        list->opens.push_back(opens);
+        list->opens.push_back(side == WordSide::After);
+        list->closes.push_back(side == WordSide::Before);
     }
     std::size_t i = 0;
     for (std::size_t b = 0; b < 256; ++b) {
@@ -370,6 +378,16 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
     std::vector<std::string_view> all(words.begin(), words.end());
     all.insert(all.end(), unread_names.begin(), unread_names.end());
     VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(all, range_openers));
+    return {};
+}
+
+GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words,
+                                                            std::span<const std::string_view> unread_names,
+                                                            std::span<const std::string_view> range_openers,
+                                                            std::span<const std::string_view> range_closers) {
+    std::vector<std::string_view> all(words.begin(), words.end());
+    all.insert(all.end(), unread_names.begin(), unread_names.end());
+    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(all, range_openers, range_closers));
     return {};
 }
 
@@ -1064,6 +1082,7 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
             const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
             const bool inside = w.start >= start && w.end <= end;
             if (!inside && w.start >= end && list.opens[k]) continue;
+            if (!inside && w.end <= start && list.closes[k]) continue;
             const bool beside = !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
                                                            : w.end > start || whitespace_only_between_offsets(w.end, start, text));
             if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) continue;

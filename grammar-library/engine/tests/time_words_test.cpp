@@ -67,6 +67,30 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
     expect_places(kWords, cases);
 }
 
+// A word that opens a range changes only the time after it, and a word said
+// after a range's start only the time before it; read inside the range,
+// either is read.
+TEST(TimeChangingWords, WordsOfARangeChangeTheTimeOnTheirSide) {
+    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(words_whole, words_whole);
+    constexpr std::string_view kOpeners[] = {"from"};
+    constexpr std::string_view kClosers[] = {"onwards"};
+    ASSERT_TRUE(b.set_time_changing_words({}, {}, kOpeners, kClosers));
+    const RuleSet rules = std::move(b).build();
+    const WordPlaceCase cases[] = {
+        {"from 9 onwards", 5, 6, TimeWords::Unread},
+        {"at 9 from here", 3, 4, TimeWords::None},
+        {"now onwards 9", 12, 13, TimeWords::None},
+        {"9 onwards", 0, 1, TimeWords::Unread},
+        {"from 9", 0, 6, TimeWords::Read},
+        {"9 onwards", 0, 9, TimeWords::Read},
+    };
+    for (const WordPlaceCase& c : cases) {
+        EXPECT_EQ(rules.time_changing_words_at(c.text, c.start, c.end), c.where)
+            << c.text << " [" << c.start << ", " << c.end << ")";
+    }
+}
+
 // Asked for them, every word beside the time is given, on both sides, and
 // none inside it: the first found does not hide the others.
 TEST(TimeChangingWords, EveryWordBesideIsGiven) {

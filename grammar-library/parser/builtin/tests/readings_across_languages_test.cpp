@@ -244,6 +244,12 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
          {"tomorrow evening at 10 pm = Time(2026-12-17 22:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::ES, "mañana a las 10 de la mañana",
          {"mañana a las 10 de la mañana = Time(2026-12-17 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A time before the word said after a stretch's start is that
+        // start, not the moment meant; a time after the word is its own.
+        {Language::JA, "今から2週先の日曜日は空いてる", {"2 = Integer(2)"}},
+        {Language::JA, "今 から 2 週 先 の 日曜日 は 空いてる", {"2 = Integer(2)"}},
+        {Language::JA, "今から5時間以内に戻ります",
+         {"今から5時間 = Time(2026-12-16 14:30:00 +09:00, Minute, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -712,6 +712,14 @@ public:
     GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
                                                 std::span<const std::string_view> unread_names,
                                                 std::span<const std::string_view> range_openers);
+    // And the words said after the start of a range, where a language puts
+    // them after the time ("から" of "今から"): a time before one that the
+    // rules did not read with it is the range's start, not the moment
+    // meant; a time after one is not changed by it ("今から 5時間以内").
+    GrammarResult<void> set_time_changing_words(std::span<const std::string_view> words,
+                                                std::span<const std::string_view> unread_names,
+                                                std::span<const std::string_view> range_openers,
+                                                std::span<const std::string_view> range_closers);
     // The words that change a quantity beside them (see ValueChangingWords);
     // they add no symbol.
     GrammarResult<void> set_value_changing_words(const ValueChangingWords& words);

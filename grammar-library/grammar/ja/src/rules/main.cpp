@@ -94,7 +94,11 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // "夜 の 5 時": the part of the day and the clock time are one.
         .part_clock_links = "の",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    // The words said after the start of a stretch ("今から", "10時以来"): a
+    // time before one that the rules did not read with it is where the
+    // stretch starts, not the moment meant ("今から2週先の日曜日" is no now).
+    static constexpr std::string_view kRangeClosers[] = {"から", "以来"};
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, {}, {}, kRangeClosers));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
