@@ -1044,6 +1044,17 @@ bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint
     return after - end <= 3 && !starts_a_date;
 }
 
+bool RuleSet::closes_a_range(std::string_view text, ByteRange word) const {
+    if (!time_changing_words_ || word.end > text.size() || word.start >= word.end) return false;
+    const TimeChangingWords& list = *time_changing_words_;
+    const std::string_view w = text.substr(word.start, word.size());
+    const auto b = static_cast<unsigned char>(w.front());
+    for (std::uint16_t k = list.first[b], to = list.first[b + 1]; k < to; ++k) {
+        if (list.closes[k] && list.words[k] == w) return true;
+    }
+    return false;
+}
+
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,
                                                   std::vector<ByteRange>* beside_words) const {
     if (joined_digits_cut(text, start, end)) return TimeWords::Unread;
@@ -1092,7 +1103,10 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
                 unread = true;
                 continue;
             }
-            found = TimeWords::Read;
+            // Read inside a range, a word said after a stretch's start is
+            // the rules' ("10時から"): it says nothing of a join of that
+            // range with other times.
+            if (!list.closes[k]) found = TimeWords::Read;
         }
     }
     return unread ? TimeWords::Unread : found;

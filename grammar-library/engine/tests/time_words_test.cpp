@@ -68,8 +68,8 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
 }
 
 // A word that opens a range changes only the time after it, and a word said
-// after a range's start only the time before it; read inside the range,
-// either is read.
+// after a range's start only the time before it; read inside the range, the
+// first is read, the second is the rules' own word and changes nothing.
 TEST(TimeChangingWords, WordsOfARangeChangeTheTimeOnTheirSide) {
     const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
     RuleSetBuilder b(words_whole, words_whole);
@@ -83,7 +83,7 @@ TEST(TimeChangingWords, WordsOfARangeChangeTheTimeOnTheirSide) {
         {"now onwards 9", 12, 13, TimeWords::None},
         {"9 onwards", 0, 1, TimeWords::Unread},
         {"from 9", 0, 6, TimeWords::Read},
-        {"9 onwards", 0, 9, TimeWords::Read},
+        {"9 onwards", 0, 9, TimeWords::None},
     };
     for (const WordPlaceCase& c : cases) {
         EXPECT_EQ(rules.time_changing_words_at(c.text, c.start, c.end), c.where)

@@ -250,6 +250,11 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
         {Language::JA, "今 から 2 週 先 の 日曜日 は 空いてる", {"2 = Integer(2)"}},
         {Language::JA, "今から5時間以内に戻ります",
          {"今から5時間 = Time(2026-12-16 14:30:00 +09:00, Minute, Exact, latent: false)"}},
+        // The word is the time's that reads on with it, not a join's that
+        // ends before it.
+        {Language::JA, "11月から2026年2月まで 3月1日から2週間後",
+         {"11月から2026年2月まで = Between(2025-11-01 00:00:00 +09:00, 2026-03-01 00:00:00 +09:00, Exact, latent: false)",
+          "3月1日から2週間後 = Time(2027-03-15 00:00:00 +09:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

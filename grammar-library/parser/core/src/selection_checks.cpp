@@ -1255,7 +1255,20 @@ void RangeGroup::read(SentenceChecks& s) {
         return std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key) &&
                read_by_a_time_apart(s, w, range, one_form);
     };
-    if (std::ranges::all_of(beside, read_apart)) {
+    // Or a word said after a stretch's start that a time starting inside
+    // the range reads on with ("から" of "3月1日から2週間後" after a join
+    // ending in "3月1日"): the range took a piece of that time, which the
+    // word does not change.
+    const auto read_with_the_tail = [&](const ByteRange& w) {
+        if (w.start < range.end || !s.rules.closes_a_range(s.text, w)) return false;
+        for (auto t = std::ranges::upper_bound(times, std::uint64_t{range.start} << 32 | 0xFFFFFFFFu, {},
+                                               &QuantitySpans::Time::key);
+             t != times.end() && t->start < range.end; ++t) {
+            if (t->end >= w.end && t->start <= w.start && !off_word_edges(s, ByteRange{t->start, t->end})) return true;
+        }
+        return false;
+    };
+    if (std::ranges::all_of(beside, [&](const ByteRange& w) { return read_apart(w) || read_with_the_tail(w); })) {
         words = RuleSet::TimeWords::None;
         beside.clear();
     }

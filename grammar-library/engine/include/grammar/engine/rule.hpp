@@ -537,6 +537,9 @@ public:
     enum class TimeWords : std::uint8_t { None, Read, Unread };
     TimeWords time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,
                                      std::vector<ByteRange>* beside = nullptr) const;
+    // Whether text[word) is a word said after a range's start (the range
+    // closers of set_time_changing_words).
+    bool closes_a_range(std::string_view text, ByteRange word) const;
     void set_time_changing_words(std::shared_ptr<const TimeChangingWords> words) noexcept {
         time_changing_words_ = std::move(words);
     }
