@@ -683,7 +683,7 @@ void PatternRule::produce(Walk& w) const {
     // value, and a run the stash already holds is rare. What the production
     // said of such a run, an error too, is passed over as if never made.
     const auto held = [&] {
-        return w.stash.holds_any(rule_sym(), range,
+        return w.stash.holds_any(rule_sym(), range, w.range(0, w.run[0]).end,
                                  [&](const Children& children) { return same_children(w, children); });
     };
     // Each entry the production reads is set below.

@@ -94,10 +94,12 @@ inline std::size_t Stash::home(const RuleSpan& k) const noexcept {
     if (start_scale_ == 0 || k.end == 0) {
         h = h * kMix + k.start;
         h = h * kMix + k.end;
+        h = h * kMix + k.first_end;
         h *= kMix;
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
     h = h * kMix + k.end;
+    h = h * kMix + k.first_end;
     h *= kMix;
     return static_cast<std::size_t>((std::uint64_t{k.start} * start_scale_) >> 24) + static_cast<std::size_t>(h >> 59);
 }
@@ -110,12 +112,14 @@ void Stash::place_by_start(std::size_t slots) noexcept {
     start_scale_ = std::max<std::uint64_t>(1, (std::uint64_t{slots} << 24) / text_bytes_);
 }
 
-// Equal children cover the same span (equal nodes have equal ranges).
+// Equal children cover the same span and part it in the same places
+// (equal nodes have equal ranges).
 // In line: a key returned from a call is stored in pieces and read back
 // whole, which stalls the read of each value pushed and each one tested.
 inline Stash::RuleSpan Stash::rule_span(Sym rule_sym, const Children& children) noexcept {
-    if (children.empty()) return {rule_sym.id, 0, 0};
-    return {rule_sym.id, children[0]->byte_range.start, children[children.size() - 1]->byte_range.end};
+    if (children.empty()) return {rule_sym.id, 0, 0, 0};
+    const ByteRange first = children[0]->byte_range;
+    return {rule_sym.id, first.start, children[children.size() - 1]->byte_range.end, first.end};
 }
 
 const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
@@ -167,7 +171,7 @@ void Stash::grow() {
 
 bool Stash::holds(Sym rule_sym, const Children& children) const {
     const RuleSpan key = rule_span(rule_sym, children);
-    return holds_any(rule_sym, ByteRange{key.start, key.end},
+    return holds_any(rule_sym, ByteRange{key.start, key.end}, key.first_end,
                      [&](const Children& held) { return !node_children_ne(held, children); });
 }
 

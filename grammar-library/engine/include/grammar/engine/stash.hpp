@@ -51,10 +51,11 @@ public:
     // equal to `children`.
     bool holds(Sym rule_sym, const Children& children) const;
     // True when `same` accepts the children of some value whose root node
-    // has this rule symbol and children covering `span`.
+    // has this rule symbol and children covering `span`, the first of them
+    // ending at `first_end`.
     template <class Same>
-    bool holds_any(Sym rule_sym, ByteRange span, Same&& same) const {
-        const Slot* s = find_slot(RuleSpan{rule_sym.id, span.start, span.end});
+    bool holds_any(Sym rule_sym, ByteRange span, std::uint32_t first_end, Same&& same) const {
+        const Slot* s = find_slot(RuleSpan{rule_sym.id, span.start, span.end, first_end});
         if (s == nullptr) return false;
         for (std::uint32_t pos = s->last; pos != kNone; pos = earlier_same_key_[pos]) {
             if (same(values_[pos].root_node->children)) return true;
@@ -76,15 +77,18 @@ private:
 
     std::vector<ParsedNode> values_;
     std::vector<ByteRange> ranges_;
-    // Values by rule symbol and the span their children cover, so that the
-    // duplicate test reads only the values that could be equal: an
-    // open-addressed table from (rule, span) to the last value pushed with
-    // it, and per value the one pushed with it before. A push allocates
-    // nothing but the table's and the lists' growth.
+    // Values by rule symbol, the span their children cover and where the
+    // first child ends, so that the duplicate test reads only the values
+    // that could be equal: the many nestings of one rule over one span
+    // mostly part it in different places. An open-addressed table from
+    // that key to the last value pushed with it, and per value the one
+    // pushed with it before. A push allocates nothing but the table's and
+    // the lists' growth.
     struct RuleSpan {
         std::uint32_t rule;
         std::uint32_t start;
         std::uint32_t end;
+        std::uint32_t first_end;
         friend bool operator==(const RuleSpan&, const RuleSpan&) = default;
     };
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
