@@ -15,7 +15,7 @@ struct Stash::Room {
     std::vector<ByteRange> ranges;
     std::array<std::vector<std::uint32_t>, kKinds> by_kind;
     std::vector<Slot> slots;
-    std::vector<std::uint32_t> earlier_same_key;
+    std::vector<Earlier> earlier_same_key;
 };
 
 void Stash::drop_room(void* room) noexcept { delete static_cast<Room*>(room); }
@@ -94,12 +94,10 @@ inline std::size_t Stash::home(const RuleSpan& k) const noexcept {
     if (start_scale_ == 0 || k.end == 0) {
         h = h * kMix + k.start;
         h = h * kMix + k.end;
-        h = h * kMix + k.first_end;
         h *= kMix;
         return static_cast<std::size_t>(h ^ (h >> 29));
     }
     h = h * kMix + k.end;
-    h = h * kMix + k.first_end;
     h *= kMix;
     return static_cast<std::size_t>((std::uint64_t{k.start} * start_scale_) >> 24) + static_cast<std::size_t>(h >> 59);
 }
@@ -112,15 +110,22 @@ void Stash::place_by_start(std::size_t slots) noexcept {
     start_scale_ = std::max<std::uint64_t>(1, (std::uint64_t{slots} << 24) / text_bytes_);
 }
 
-// Equal children cover the same span and part it in the same places
-// (equal nodes have equal ranges).
+// Equal children cover the same span (equal nodes have equal ranges).
 // In line: a key returned from a call is stored in pieces and read back
 // whole, which stalls the read of each value pushed and each one tested.
 inline Stash::RuleSpan Stash::rule_span(Sym rule_sym, const Children& children) noexcept {
-    if (children.empty()) return {rule_sym.id, 0, 0, 0};
-    const ByteRange first = children[0]->byte_range;
-    return {rule_sym.id, first.start, children[children.size() - 1]->byte_range.end, first.end};
+    if (children.empty()) return {rule_sym.id, 0, 0};
+    return {rule_sym.id, children[0]->byte_range.start, children[children.size() - 1]->byte_range.end};
 }
+
+namespace {
+
+// Where the first child ends (0 without children): equal children end there too.
+std::uint32_t first_end(const Children& children) noexcept {
+    return children.empty() ? 0 : children[0]->byte_range.end;
+}
+
+}  // namespace
 
 const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
     if (slots_.empty()) return nullptr;
@@ -171,7 +176,7 @@ void Stash::grow() {
 
 bool Stash::holds(Sym rule_sym, const Children& children) const {
     const RuleSpan key = rule_span(rule_sym, children);
-    return holds_any(rule_sym, ByteRange{key.start, key.end}, key.first_end,
+    return holds_any(rule_sym, ByteRange{key.start, key.end}, first_end(children),
                      [&](const Children& held) { return !node_children_ne(held, children); });
 }
 
@@ -206,6 +211,7 @@ void Stash::push(ParsedNode&& node) {
     const std::uint8_t kind = value_kind(node.value);
     vokra::common::check_invariant(kind < kKinds, "stash: value without a kind");
     const RuleSpan key = rule_span(node.root_node->rule_sym, node.root_node->children);
+    const std::uint32_t first = first_end(node.root_node->children);
     ranges_.push_back(node.root_node->byte_range);
     values_.push_back(std::move(node));
     by_kind_[kind].push_back(pos);
@@ -215,7 +221,7 @@ void Stash::push(ParsedNode&& node) {
         s.key = key;
         ++keys_;
     }
-    earlier_same_key_.push_back(s.last);
+    earlier_same_key_.push_back(Earlier{s.last, first});
     s.last = pos;
 }
 

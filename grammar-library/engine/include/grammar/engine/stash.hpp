@@ -55,10 +55,10 @@ public:
     // ending at `first_end`.
     template <class Same>
     bool holds_any(Sym rule_sym, ByteRange span, std::uint32_t first_end, Same&& same) const {
-        const Slot* s = find_slot(RuleSpan{rule_sym.id, span.start, span.end, first_end});
+        const Slot* s = find_slot(RuleSpan{rule_sym.id, span.start, span.end});
         if (s == nullptr) return false;
-        for (std::uint32_t pos = s->last; pos != kNone; pos = earlier_same_key_[pos]) {
-            if (same(values_[pos].root_node->children)) return true;
+        for (std::uint32_t pos = s->last; pos != kNone; pos = earlier_same_key_[pos].value) {
+            if (earlier_same_key_[pos].first_end == first_end && same(values_[pos].root_node->children)) return true;
         }
         return false;
     }
@@ -77,18 +77,15 @@ private:
 
     std::vector<ParsedNode> values_;
     std::vector<ByteRange> ranges_;
-    // Values by rule symbol, the span their children cover and where the
-    // first child ends, so that the duplicate test reads only the values
-    // that could be equal: the many nestings of one rule over one span
-    // mostly part it in different places. An open-addressed table from
-    // that key to the last value pushed with it, and per value the one
-    // pushed with it before. A push allocates nothing but the table's and
-    // the lists' growth.
+    // Values by rule symbol and the span their children cover, so that the
+    // duplicate test reads only the values that could be equal: an
+    // open-addressed table from (rule, span) to the last value pushed with
+    // it, and per value the one pushed with it before. A push allocates
+    // nothing but the table's and the lists' growth.
     struct RuleSpan {
         std::uint32_t rule;
         std::uint32_t start;
         std::uint32_t end;
-        std::uint32_t first_end;
         friend bool operator==(const RuleSpan&, const RuleSpan&) = default;
     };
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
@@ -120,7 +117,15 @@ private:
     // right, and so reads the table from left to right, not all over it.
     std::size_t text_bytes_ = 0;
     std::uint64_t start_scale_ = 0;
-    std::vector<std::uint32_t> earlier_same_key_;
+    // Per value, the one pushed with its key before, and where its first
+    // child ends: the many nestings of one rule over one span mostly part
+    // it in different places, and equal children part it in the same
+    // ones, so that the duplicate test reads the children of those alone.
+    struct Earlier {
+        std::uint32_t value;
+        std::uint32_t first_end;
+    };
+    std::vector<Earlier> earlier_same_key_;
 };
 
 }  // namespace grammar
