@@ -678,12 +678,13 @@ bool PatternRule::same_children(const Walk& w, const Children& children) const {
 
 void PatternRule::produce(Walk& w) const {
     const std::size_t n = count_;
-    const ByteRange range{w.range(0, w.run[0]).start, w.range(n - 1, w.run[n - 1]).end};
+    const ByteRange first = w.range(0, w.run[0]);
+    const ByteRange range{first.start, w.range(n - 1, w.run[n - 1]).end};
     // Asked after the production: most runs of a long sentence make no
     // value, and a run the stash already holds is rare. What the production
     // said of such a run, an error too, is passed over as if never made.
     const auto held = [&] {
-        return w.stash.holds_any(rule_sym(), range,
+        return w.stash.holds_any(rule_sym(), range, first.end,
                                  [&](const Children& children) { return same_children(w, children); });
     };
     // Each entry the production reads is set below.

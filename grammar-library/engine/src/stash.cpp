@@ -15,7 +15,7 @@ struct Stash::Room {
     std::vector<ByteRange> ranges;
     std::array<std::vector<std::uint32_t>, kKinds> by_kind;
     std::vector<Slot> slots;
-    std::vector<std::uint32_t> earlier_same_key;
+    std::vector<Earlier> earlier_same_key;
 };
 
 void Stash::drop_room(void* room) noexcept { delete static_cast<Room*>(room); }
@@ -118,6 +118,15 @@ inline Stash::RuleSpan Stash::rule_span(Sym rule_sym, const Children& children) 
     return {rule_sym.id, children[0]->byte_range.start, children[children.size() - 1]->byte_range.end};
 }
 
+namespace {
+
+// Where the first child ends (0 without children): equal children end there too.
+std::uint32_t first_end(const Children& children) noexcept {
+    return children.empty() ? 0 : children[0]->byte_range.end;
+}
+
+}  // namespace
+
 const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
@@ -167,7 +176,7 @@ void Stash::grow() {
 
 bool Stash::holds(Sym rule_sym, const Children& children) const {
     const RuleSpan key = rule_span(rule_sym, children);
-    return holds_any(rule_sym, ByteRange{key.start, key.end},
+    return holds_any(rule_sym, ByteRange{key.start, key.end}, first_end(children),
                      [&](const Children& held) { return !node_children_ne(held, children); });
 }
 
@@ -202,6 +211,7 @@ void Stash::push(ParsedNode&& node) {
     const std::uint8_t kind = value_kind(node.value);
     vokra::common::check_invariant(kind < kKinds, "stash: value without a kind");
     const RuleSpan key = rule_span(node.root_node->rule_sym, node.root_node->children);
+    const std::uint32_t first = first_end(node.root_node->children);
     ranges_.push_back(node.root_node->byte_range);
     values_.push_back(std::move(node));
     by_kind_[kind].push_back(pos);
@@ -211,7 +221,7 @@ void Stash::push(ParsedNode&& node) {
         s.key = key;
         ++keys_;
     }
-    earlier_same_key_.push_back(s.last);
+    earlier_same_key_.push_back(Earlier{s.last, first});
     s.last = pos;
 }
 

@@ -1,5 +1,6 @@
 #include "grammar/engine/time_productions.hpp"
 
+#include <array>
 #include <cctype>
 #include <optional>
 #include <optional>
@@ -109,7 +110,12 @@ GrammarResult<TimeValue> hour_span(std::uint32_t start, std::uint32_t end) {
     return time_span(from, to, false);
 }
 
-GrammarResult<TimeValue> half_of_day(bool morning) { return morning ? hour_span(0, 12) : hour_span(12, 0); }
+GrammarResult<TimeValue> half_of_day(bool morning) {
+    // The same two spans for every hour said with its half: made once, as
+    // a sentence's clock times ask for them again and again.
+    static const std::array<GrammarResult<TimeValue>, 2> halves{hour_span(12, 0), hour_span(0, 12)};
+    return halves[morning ? 1 : 0];
+}
 
 }  // namespace grammar
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine_support.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/predicates.hpp"
@@ -192,6 +195,35 @@ TEST(Apply, DuplicateTestComparesRuleSymbolAndChildren) {
 
     // Applying a rule again to a stash holding its node yields nothing.
     auto again = set.composition_rules()[0]->apply(*stash, "3");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->nodes.empty());
+}
+
+// "1 2 3" is summed over its whole span twice, parted after "1" and after
+// "1 2": each nesting is kept once, and neither is made again.
+TEST(Apply, EachNestingOfASpanIsKeptOnce) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(add_terminals(b));
+    ASSERT_TRUE(b.rule("sum").integer().integer().produce(
+        [](const FilterMatch<IntegerValue>& x, const FilterMatch<IntegerValue>& y) -> GrammarResult<Dimension> {
+            return integer(x->value + y->value);
+        }));
+    RuleSet set = std::move(b).build();
+    auto stash = apply_rules(set, "1 2 3");
+    ASSERT_TRUE(stash);
+    std::vector<std::int64_t> sums = integers_of(*stash, "sum", set.symbols());
+    std::ranges::sort(sums);
+    EXPECT_EQ(sums, (std::vector<std::int64_t>{3, 5, 6, 6}));
+    std::vector<std::uint32_t> parted_after;
+    for (const auto& v : stash->values()) {
+        const Node& n = *v.root_node;
+        if (set.symbols().text(n.rule_sym) == "sum" && n.byte_range == ByteRange{0, 5}) {
+            parted_after.push_back(n.children[0]->byte_range.end);
+        }
+    }
+    std::ranges::sort(parted_after);
+    EXPECT_EQ(parted_after, (std::vector<std::uint32_t>{1, 3}));
+    auto again = set.composition_rules()[0]->apply(*stash, "1 2 3");
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->nodes.empty());
 }

@@ -2,8 +2,6 @@
 
 namespace grammar {
 
-GrammarError rule_error() { return GrammarError(GrammarErrorKind::Rule, "invalid rule"); }
-
 GrammarError message_error(std::string message) {
     return GrammarError(GrammarErrorKind::Message, std::move(message));
 }

@@ -408,22 +408,7 @@ std::uint8_t span_weekdays(const TimeConstraint& start, const TimeConstraint& en
 
 // --- Calendar fields -----------------------------------------------------------
 
-CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexcept {
-    CalendarFields f;
-    f.none = a.none || b.none;
-    if (a.year != CalendarFields::kAnyYear && b.year != CalendarFields::kAnyYear && a.year != b.year) f.none = true;
-    f.year = a.year != CalendarFields::kAnyYear ? a.year : b.year;
-    f.months = a.months & b.months;
-    f.days = a.days & b.days;
-    f.weekdays = a.weekdays & b.weekdays;
-    f.hours = a.hours & b.hours;
-    f.minutes = a.minutes & b.minutes;
-    return f;
-}
-
-bool CalendarFields::can_hold() const noexcept {
-    if (none || months == 0 || days == 0 || weekdays == 0 || hours == 0 || minutes == 0) return false;
-    if (weekdays == 0x7F) return true;
+bool CalendarFields::date_on_weekdays() const noexcept {
     // A known date falls on one weekday. A day its month lacks is left to
     // the walks, which find nothing without searching far.
     if (year == kAnyYear || !std::has_single_bit(months) || !std::has_single_bit(days)) return true;

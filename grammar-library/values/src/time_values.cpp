@@ -355,6 +355,17 @@ bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
     return (weekdays_said(a) & weekdays_said(b)) == 0 || joins_two_spans(a, b);
 }
 
+// The cases intersect_constraints and day_of_clock set apart are left to
+// them: without them, the intersection is of the two constraints as they
+// are, and meets nowhere where their fields do.
+bool intersection_meets_nowhere(const TimeValue& a, const TimeValue& b) {
+    if (!a.constraint || !b.constraint || ends_day(a) || ends_day(b)) return false;
+    const TimeConstraint& x = *a.constraint;
+    const TimeConstraint& y = *b.constraint;
+    if (((reaches(x) | reaches(y)) & reach::kWeekday) != 0) return false;
+    return !(x.fields() & y.fields()).can_hold();
+}
+
 namespace {
 
 // The time of both, over their joined constraint. In line: each join of a

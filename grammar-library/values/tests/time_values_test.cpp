@@ -239,7 +239,9 @@ TEST(Combinators, FieldsOfTheValuesTheyBuild) {
 // A join refused before it is made is one that could not hold once made;
 // one that is made is the join time_intersect makes. A weekday a date only
 // confirms is dropped before the fields are compared, and a day of the month
-// with a weekday but no month is placed by it: neither is refused.
+// with a weekday but no month is placed by it: neither is refused. The
+// refusal told from the operands alone (intersection_meets_nowhere) is the
+// join's own, but for the joins with a weekday, left to the join.
 TEST(Combinators, AJoinIsRefusedBeforeItIsMadeOnlyWhereItCouldNotHold) {
     const TimeValue tomorrow = *cycle_nth(Grain::Day, 1);
     struct Case {
@@ -247,6 +249,7 @@ TEST(Combinators, AJoinIsRefusedBeforeItIsMadeOnlyWhereItCouldNotHold) {
         TimeValue a;
         TimeValue b;
         bool refused;
+        bool left_to_the_join = false;
     };
     const Case cases[] = {
         {"June and March", *make_month(6), *make_month(3), true},
@@ -262,6 +265,10 @@ TEST(Combinators, AJoinIsRefusedBeforeItIsMadeOnlyWhereItCouldNotHold) {
         {"Friday 4 December 2026, said Monday", *make_year_month_day(2026, 12, 4), *make_day_of_week(0), false},
         {"Friday the 13th", *make_day_of_week(4), *make_day_of_month(13), false},
         {"tomorrow at midnight that ends it", tomorrow, *make_hour(24, false), false},
+        {"Monday and Tuesday", *make_day_of_week(0), *make_day_of_week(1), true, true},
+        {"Monday at 4 pm and 10 am", time_intersect(*make_day_of_week(0), *make_hour(16, false)),
+         *make_hour(10, false), true, true},
+        {"midnight that ends the day and 3 pm", *make_hour(24, false), *make_hour(15, false), true, true},
     };
     for (const auto& c : cases) {
         for (const bool swapped : {false, true}) {
@@ -271,6 +278,8 @@ TEST(Combinators, AJoinIsRefusedBeforeItIsMadeOnlyWhereItCouldNotHold) {
             bool nowhere = false;
             const TimeValue meeting = time_intersect(a, b, nowhere);
             EXPECT_EQ(nowhere, c.refused) << c.what << (swapped ? " (swapped)" : "");
+            EXPECT_EQ(intersection_meets_nowhere(a, b), c.refused && !c.left_to_the_join)
+                << c.what << (swapped ? " (swapped)" : "");
             if (nowhere) {
                 EXPECT_FALSE(whole.can_hold()) << c.what;
                 continue;

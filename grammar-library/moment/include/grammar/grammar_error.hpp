@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 
 #include "vokra/common/error.hpp"
 
@@ -27,8 +28,13 @@ private:
     GrammarErrorKind kind_;
 };
 
-// The rule error; its text is "invalid rule".
-GrammarError rule_error();
+// The rule error; its text is "invalid rule". In line, its text of a known
+// length: most joins a parse tries are refused with it, and a call that
+// measured and copied the text cost more than the rest of the refusal.
+inline GrammarError rule_error() {
+    static constexpr std::string_view kText = "invalid rule";
+    return GrammarError(GrammarErrorKind::Rule, std::string(kText));
+}
 // A message error with the given text.
 GrammarError message_error(std::string message);
 

@@ -33,11 +33,30 @@ struct CalendarFields {
         f.none = true;
         return f;
     }
-    // The moments that have both fields.
-    friend CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexcept;
+    // The moments that have both fields. In line, with can_hold's first
+    // tests: a parse asks them of most pairs of times it could join.
+    friend CalendarFields operator&(const CalendarFields& a, const CalendarFields& b) noexcept {
+        CalendarFields f;
+        f.none = a.none || b.none;
+        if (a.year != kAnyYear && b.year != kAnyYear && a.year != b.year) f.none = true;
+        f.year = a.year != kAnyYear ? a.year : b.year;
+        f.months = a.months & b.months;
+        f.days = a.days & b.days;
+        f.weekdays = a.weekdays & b.weekdays;
+        f.hours = a.hours & b.hours;
+        f.minutes = a.minutes & b.minutes;
+        return f;
+    }
     // False when no moment has these fields: a field without a value, or a
     // date that falls on none of the weekdays.
-    bool can_hold() const noexcept;
+    bool can_hold() const noexcept {
+        if (none || months == 0 || days == 0 || weekdays == 0 || hours == 0 || minutes == 0) return false;
+        return weekdays == 0x7F || date_on_weekdays();
+    }
+
+private:
+    // Whether a date the fields know falls on one of their weekdays.
+    bool date_on_weekdays() const noexcept;
 };
 
 // Which constraint it is. The readings of a parse ask it of most values

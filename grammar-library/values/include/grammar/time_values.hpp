@@ -83,6 +83,13 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhe
 // intersection's constraints are not: dates and spans said side by side
 // make many such pairs, and each would be built only to be dropped.
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b);
+// Whether time_intersect(a, b, met_nowhere) would meet nowhere, told from
+// the fields each operand's constraint keeps, with nothing copied or built.
+// False where that cannot be told so: a weekday on either side (a date may
+// be kept whatever weekday it falls on) or the 24th hour beside a day (the
+// day becomes the next one). Most pairs a parse joins side by side meet
+// nowhere, and a refusal should cost no more than this.
+bool intersection_meets_nowhere(const TimeValue& a, const TimeValue& b);
 // Whether a time states an hour of the clock of its own, alone or with a
 // day ("six heures", "demain à 8h"), and is no span from one time to another.
 bool states_clock_hour(const TimeValue& t);

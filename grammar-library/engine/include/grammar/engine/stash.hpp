@@ -51,13 +51,14 @@ public:
     // equal to `children`.
     bool holds(Sym rule_sym, const Children& children) const;
     // True when `same` accepts the children of some value whose root node
-    // has this rule symbol and children covering `span`.
+    // has this rule symbol and children covering `span`, the first of them
+    // ending at `first_end`.
     template <class Same>
-    bool holds_any(Sym rule_sym, ByteRange span, Same&& same) const {
+    bool holds_any(Sym rule_sym, ByteRange span, std::uint32_t first_end, Same&& same) const {
         const Slot* s = find_slot(RuleSpan{rule_sym.id, span.start, span.end});
         if (s == nullptr) return false;
-        for (std::uint32_t pos = s->last; pos != kNone; pos = earlier_same_key_[pos]) {
-            if (same(values_[pos].root_node->children)) return true;
+        for (std::uint32_t pos = s->last; pos != kNone; pos = earlier_same_key_[pos].value) {
+            if (earlier_same_key_[pos].first_end == first_end && same(values_[pos].root_node->children)) return true;
         }
         return false;
     }
@@ -116,7 +117,15 @@ private:
     // right, and so reads the table from left to right, not all over it.
     std::size_t text_bytes_ = 0;
     std::uint64_t start_scale_ = 0;
-    std::vector<std::uint32_t> earlier_same_key_;
+    // Per value, the one pushed with its key before, and where its first
+    // child ends: the many nestings of one rule over one span mostly part
+    // it in different places, and equal children part it in the same
+    // ones, so that the duplicate test reads the children of those alone.
+    struct Earlier {
+        std::uint32_t value;
+        std::uint32_t first_end;
+    };
+    std::vector<Earlier> earlier_same_key_;
 };
 
 }  // namespace grammar

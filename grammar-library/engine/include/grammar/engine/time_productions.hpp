@@ -297,6 +297,12 @@ struct Intersect {
     // Set by the languages that say a weekday before its date.
     bool weekday_first = false;
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
+        // Most pairs meet nowhere: told first, as every other way refuses
+        // them too but a weekday said after its date, which is a value of
+        // its own even so.
+        if (intersection_meets_nowhere(*a, *b) && (!weekday_first || weekdays_said(*b) == 0x7F)) {
+            return std::unexpected(rule_error());
+        }
         if (cannot_intersect(*a, *b)) return std::unexpected(rule_error());
         if (weekday_first) {
             if (auto on = weekday_after_its_date(a, b)) return Dimension(std::move(*on));
@@ -324,7 +330,7 @@ inline constexpr Intersect intersect_weekday_first{.weekday_first = true};
 // "monday, march 3").
 struct IntersectSwapped {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
-        if (cannot_intersect(*a, *b)) return std::unexpected(rule_error());
+        if (intersection_meets_nowhere(*b, *a) || cannot_intersect(*a, *b)) return std::unexpected(rule_error());
         bool nowhere = false;
         Dimension both(time_intersect(*b, *a, nowhere));
         if (nowhere) return std::unexpected(rule_error());
