@@ -19,15 +19,18 @@ struct WordPlaceCase {
 
 // The place of each case's range against the words, in the words of a
 // language that writes spaces.
-void expect_places(std::span<const std::string_view> words, std::span<const WordPlaceCase> cases) {
-    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
-    RuleSetBuilder b(words_whole, words_whole);
-    ASSERT_TRUE(b.set_time_changing_words(words));
-    const RuleSet rules = std::move(b).build();
+void expect_places(const RuleSet& rules, std::span<const WordPlaceCase> cases) {
     for (const WordPlaceCase& c : cases) {
         EXPECT_EQ(rules.time_changing_words_at(c.text, c.start, c.end), c.where)
             << c.text << " [" << c.start << ", " << c.end << ")";
     }
+}
+
+void expect_places(std::span<const std::string_view> words, std::span<const WordPlaceCase> cases) {
+    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(words_whole, words_whole);
+    ASSERT_TRUE(b.set_time_changing_words(words));
+    expect_places(std::move(b).build(), cases);
 }
 
 // Where the listed words lie against a time: beside it, partly inside it,
@@ -85,10 +88,7 @@ TEST(TimeChangingWords, WordsOfARangeChangeTheTimeOnTheirSide) {
         {"from 9", 0, 6, TimeWords::Read},
         {"9 onwards", 0, 9, TimeWords::None},
     };
-    for (const WordPlaceCase& c : cases) {
-        EXPECT_EQ(rules.time_changing_words_at(c.text, c.start, c.end), c.where)
-            << c.text << " [" << c.start << ", " << c.end << ")";
-    }
+    expect_places(rules, cases);
 }
 
 // Asked for them, every word beside the time is given, on both sides, and
