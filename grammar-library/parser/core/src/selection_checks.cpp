@@ -1306,6 +1306,12 @@ bool tree_holds(const Node& n, const Node* want);
 // next weeks", "den 3 | nächsten Tagen"): the number is how many units, no
 // day of a month. Where the two meet, the rules read them as one time.
 bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
+    // The cheap facts first: units in the sentence, a word right after.
+    const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
+    if (cycles == nullptr || cycles->empty()) return false;
+    std::uint32_t next = end;
+    while (next < s.text.size() && is_space_or_tab(s.text[next])) ++next;
+    if (next == end || next >= s.text.size()) return false;
     const auto& by_end = s.quantities().by_end;
     bool number = false;
     for (auto n = std::ranges::lower_bound(by_end, end, {}, &QuantitySpans::Span::end);
@@ -1313,11 +1319,6 @@ bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
         number = n->kind == DimensionKind::Number;
     }
     if (!number) return false;
-    std::uint32_t next = end;
-    while (next < s.text.size() && is_space_or_tab(s.text[next])) ++next;
-    if (next == end || next >= s.text.size()) return false;
-    const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
-    if (cycles == nullptr) return false;
     const auto& times = s.quantities().times;
     const auto& by_start = s.quantities().by_start;
     for (auto t = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
@@ -1331,10 +1332,12 @@ bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
         }
         if (counted) continue;
         const Node& tree = *s.parse.stash.at(t->position).root_node;
+        // The stash's table of ranges first: on a long line most cycles lie
+        // elsewhere, and their nodes all over memory.
+        const ByteRange* ranges = s.parse.stash.ranges();
         for (const std::uint32_t c : *cycles) {
-            const ParsedNode& cycle = s.parse.stash.at(c);
-            const ByteRange r = cycle.root_node->byte_range;
-            if (r.start >= t->start && r.end <= t->end && tree_holds(tree, &*cycle.root_node)) return true;
+            if (ranges[c].start < t->start || ranges[c].end > t->end) continue;
+            if (tree_holds(tree, &*s.parse.stash.at(c).root_node)) return true;
         }
     }
     return false;
@@ -2160,13 +2163,13 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // A duration right after the time, or after the one word the language
     // says it with ("für 3 Stunden", "durante uma semana"), says how long
     // the span the time opens lasts.
-    const auto& by_start = s.quantities().by_start;
+    // The durations of the stash are few: their ranges are looked at
+    // without sorting every quantity of the sentence.
+    const auto* durations = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Duration));
+    const ByteRange* ranges = s.parse.stash.ranges();
     const auto duration_at = [&](std::uint32_t at) {
-        for (auto d = std::ranges::lower_bound(by_start, at, {}, &QuantitySpans::Span::start);
-             d != by_start.end() && d->start == at; ++d) {
-            if (d->kind == DimensionKind::Duration) return true;
-        }
-        return false;
+        return durations != nullptr &&
+               std::ranges::any_of(*durations, [&](std::uint32_t p) { return ranges[p].start == at; });
     };
     const auto blanks_from = [&](std::uint32_t at) {
         while (at < s.text.size() && is_space_or_tab(s.text[at])) ++at;
