@@ -285,7 +285,7 @@ enum class WordSide : std::uint8_t { Either, After, Before };
 
 GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<const std::string_view> words,
                                                                      std::span<const std::string_view> openers,
-                                                                     std::span<const std::string_view> closers = {}) {
+                                                                     std::span<const std::string_view> closers) {
     auto list = std::make_shared<TimeChangingWords>();
     // Each word with the side of the time it changes.
     std::vector<std::pair<std::string, WordSide>> all;
@@ -337,7 +337,7 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
 }  // namespace
 
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
-    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(words, {}));
+    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(words, {}, {}));
     return {};
 }
 
@@ -375,10 +375,7 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words,
                                                             std::span<const std::string_view> unread_names,
                                                             std::span<const std::string_view> range_openers) {
-    std::vector<std::string_view> all(words.begin(), words.end());
-    all.insert(all.end(), unread_names.begin(), unread_names.end());
-    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(all, range_openers));
-    return {};
+    return set_time_changing_words(words, unread_names, range_openers, {});
 }
 
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words,

@@ -1287,8 +1287,7 @@ namespace {
 // ends in a word or a particle ("밤 11시에 불") is said whole.
 bool before_a_currency(SentenceChecks& s, std::uint32_t end) {
     if (end == 0 || end > s.text.size() || s.text[end - 1] < '0' || s.text[end - 1] > '9') return false;
-    std::uint32_t next = end;
-    while (next < s.text.size() && is_space_or_tab(s.text[next])) ++next;
+    const std::uint32_t next = after_blanks(s.text, end);
     if (next == end || next >= s.text.size()) return false;
     const auto& by_start = s.quantities().by_start;
     bool currency = false;
@@ -1300,7 +1299,20 @@ bool before_a_currency(SentenceChecks& s, std::uint32_t end) {
     return currency;
 }
 
-bool tree_holds(const Node& n, const Node* want);
+// Whether the tree under `n` holds the node `want`.
+bool tree_holds(const Node& n, const Node* want) {
+    if (&n == want) return true;
+    return std::ranges::any_of(n.children, [&](const NodeRef& c) { return tree_holds(*c, want); });
+}
+
+// Whether a number of the sentence ends at `at`.
+bool number_ends_at(const QuantitySpans& q, std::uint32_t at) {
+    for (auto m = std::ranges::lower_bound(q.by_end, at, {}, &QuantitySpans::Span::end);
+         m != q.by_end.end() && m->end == at; ++m) {
+        if (m->kind == DimensionKind::Number) return true;
+    }
+    return false;
+}
 
 // A day's bare number right before a time that counts units ("the 3 |
 // next weeks", "den 3 | nächsten Tagen"): the number is how many units, no
@@ -1309,16 +1321,8 @@ bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
     // The cheap facts first: units in the sentence, a word right after.
     const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
     if (cycles == nullptr || cycles->empty()) return false;
-    std::uint32_t next = end;
-    while (next < s.text.size() && is_space_or_tab(s.text[next])) ++next;
-    if (next == end || next >= s.text.size()) return false;
-    const auto& by_end = s.quantities().by_end;
-    bool number = false;
-    for (auto n = std::ranges::lower_bound(by_end, end, {}, &QuantitySpans::Span::end);
-         n != by_end.end() && n->end == end && !number; ++n) {
-        number = n->kind == DimensionKind::Number;
-    }
-    if (!number) return false;
+    const std::uint32_t next = after_blanks(s.text, end);
+    if (next == end || next >= s.text.size() || !number_ends_at(s.quantities(), end)) return false;
     const auto& times = s.quantities().times;
     const auto& by_start = s.quantities().by_start;
     for (auto t = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
@@ -1426,12 +1430,6 @@ bool has_a_unit(const SentenceChecks& s, const QuantitySpans::Span& sp) {
         default:
             return false;
     }
-}
-
-// Whether the tree under `n` holds the node `want`.
-bool tree_holds(const Node& n, const Node* want) {
-    if (&n == want) return true;
-    return std::ranges::any_of(n.children, [&](const NodeRef& c) { return tree_holds(*c, want); });
 }
 
 }  // namespace
@@ -1915,14 +1913,7 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clo
     const auto& by_start = s.quantities().by_start;
     std::uint32_t ahead = range.start;
     while (ahead > 0 && is_space_or_tab(s.text[ahead - 1])) --ahead;
-    const auto number_ends_at = [&](std::uint32_t at) {
-        for (auto m = std::ranges::lower_bound(by_end, at, {}, &QuantitySpans::Span::end);
-             m != by_end.end() && m->end == at; ++m) {
-            if (m->kind == DimensionKind::Number) return true;
-        }
-        return false;
-    };
-    const bool number_before = ahead < range.start && number_ends_at(ahead);
+    const bool number_before = ahead < range.start && number_ends_at(s.quantities(), ahead);
     const auto first = std::ranges::lower_bound(by_start, range.start, {}, &QuantitySpans::Span::start);
     for (auto n = std::ranges::lower_bound(by_end, range.end, {}, &QuantitySpans::Span::end);
          n != by_end.end() && n->end == range.end; ++n) {
@@ -2059,8 +2050,7 @@ bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& 
         if (!opener) return false;
         // Unless the words after the month are a time of their own, said
         // with its word ("in March between 2 and 5 pm").
-        std::uint32_t opener_start = g.range.end;
-        while (opener_start < s.text.size() && is_space_or_tab(s.text[opener_start])) ++opener_start;
+        const std::uint32_t opener_start = after_blanks(s.text, g.range.end);
         const auto& times = s.quantities().times;
         for (auto at = std::ranges::lower_bound(times, std::uint64_t{opener_start} << 32, {}, &QuantitySpans::Time::key);
              at != times.end() && at->start == opener_start; ++at) {
@@ -2171,11 +2161,7 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
         return durations != nullptr &&
                std::ranges::any_of(*durations, [&](std::uint32_t p) { return ranges[p].start == at; });
     };
-    const auto blanks_from = [&](std::uint32_t at) {
-        while (at < s.text.size() && is_space_or_tab(s.text[at])) ++at;
-        return at;
-    };
-    const std::uint32_t after = blanks_from(g.range.end);
+    const std::uint32_t after = after_blanks(s.text, g.range.end);
     const auto in_a_word = [&](std::uint32_t at) {
         return at < s.text.size() && !is_space_or_tab(s.text[at]) && (s.text[at] < '0' || s.text[at] > '9');
     };
@@ -2184,7 +2170,7 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     const bool length_after = after > g.range.end && after < s.text.size() &&
                               (duration_at(after) || (word_end > after && word_end < s.text.size() &&
                                                       is_space_or_tab(s.text[word_end]) &&
-                                                      duration_at(blanks_from(word_end))));
+                                                      duration_at(after_blanks(s.text, word_end))));
     const auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, s.lists.bare_time_starts,
                                                  said.direction.has_value(), length_after);
     if (!span) return false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -18,6 +19,12 @@ inline bool is_one_of(std::string_view word, std::span<const std::string_view> w
 // Asked around most values a rule reads: plain loops over the bytes, where
 // the searches of a string view test each byte against a set by a call.
 inline bool is_space_or_tab(char c) noexcept { return c == ' ' || c == '\t'; }
+
+// Where the spaces and tabs at `at` end (`at` where none starts).
+inline std::uint32_t after_blanks(std::string_view sentence, std::uint32_t at) noexcept {
+    while (at < sentence.size() && is_space_or_tab(sentence[at])) ++at;
+    return at;
+}
 
 // The word that ends before `offset`, past spaces and tabs; empty when none.
 inline std::string_view word_before(std::string_view sentence, std::size_t offset) {
