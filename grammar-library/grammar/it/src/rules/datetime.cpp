@@ -134,7 +134,7 @@ GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("for <time-of-day>")
                   .text("per (?:le|l')")
                   .time(time_of_day)
-                  .produce([](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+                  .produce([](const produce::Text& w, const produce::Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
                       const std::string_view next = word_after(sentence, t.byte_range().end);
                       if (t->latent && !next.empty() && !is_one_of(next, kAfterHour)) {
                           return std::unexpected(rule_error());
