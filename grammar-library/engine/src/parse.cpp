@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
@@ -164,6 +165,8 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     context.chains = adjacency.chains();
     context.shares = shared_filters.active() ? &shared_filters : nullptr;
     context.text_matches = detail::TextMatchCache::active_for(sentence);
+    std::vector<Stash::Unfinished> unfinished;
+    context.unfinished = &unfinished;
     const auto push = [&](ParsedNode& n) {
         adjacency.add(value_kind(n.value), n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
         stash.push(std::move(n));
@@ -239,6 +242,13 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         if (stash.size() <= previous) break;
         previous = stash.size();
         if (previous > MAX_STASH_VALUES && !full_pieces.full(std::span(stash.ranges(), stash.size()), full)) break;
+    }
+    if (!unfinished.empty()) {
+        std::ranges::sort(unfinished, {}, [](const Stash::Unfinished& u) {
+            return std::tuple(u.read.start, u.read.end, u.between.start, u.between.end);
+        });
+        unfinished.erase(std::ranges::unique(unfinished).begin(), unfinished.end());
+        stash.set_unfinished(std::move(unfinished));
     }
     return stash;
 }

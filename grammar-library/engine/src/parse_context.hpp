@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "grammar/engine/stash.hpp"
 
 namespace grammar::detail {
 
@@ -24,6 +27,9 @@ struct ParseContext {
     const StashAdjacency* chains = nullptr;
     FilterShares* shares = nullptr;
     TextMatchCache* text_matches = nullptr;
+    // Where the rules that read a word after their last value leave a
+    // phrase unfinished (see Stash::unfinished), or null.
+    std::vector<Stash::Unfinished>* unfinished = nullptr;
 };
 
 }  // namespace grammar::detail

@@ -12,6 +12,7 @@
 #include <utility>
 #include <variant>
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/rule.hpp"
 #include "filter_shares.hpp"
 #include "match_cache.hpp"
@@ -86,6 +87,44 @@ Production::~Production() {
 }
 
 namespace {
+
+// The most letters of the one short word a rule's last word may stand
+// after ("以上", "余り", "more").
+constexpr int kShortWord = 4;
+
+// Whether what lies between two places is one short word and the white
+// space around it: a few letters ("以上", "余り"), no digit, sign or mark.
+bool one_short_word_between(std::string_view s, std::uint32_t from, std::uint32_t to) {
+    int letters = 0;
+    bool after_word = false;
+    for (std::uint32_t at = from; at < to;) {
+        const Decoded d = decode_at(s, at);
+        if (is_white_space(d.cp)) {
+            after_word = letters > 0;
+        } else if (after_word || !is_alphabetic(d.cp) || ++letters > kShortWord) {
+            return false;
+        }
+        at += d.len;
+    }
+    return letters > 0;
+}
+
+// The last place a word that follows one short word from `at` on may
+// start: past the word's letters and the white space after them.
+std::uint32_t past_one_short_word(std::string_view s, std::uint32_t at) {
+    const auto size = static_cast<std::uint32_t>(s.size());
+    for (int letters = 0; at < size && letters < kShortWord; ++letters) {
+        const Decoded d = decode_at(s, at);
+        if (!is_alphabetic(d.cp)) break;
+        at += d.len;
+    }
+    while (at < size) {
+        const Decoded d = decode_at(s, at);
+        if (!is_white_space(d.cp)) break;
+        at += d.len;
+    }
+    return at;
+}
 
 // With the gap table of the parse's sentence (null outside a parse).
 bool adjacent(ByteRange earlier, ByteRange later, std::string_view sentence, const std::uint32_t* gaps) {
@@ -217,6 +256,13 @@ public:
                 },
                 patterns_[i].pattern);
         }
+        // A value, a word, a value and a last word ("<time> の <duration> 前"):
+        // the one shape whose last word, said a word further on, leaves
+        // values read that its words change.
+        const auto is_text = [&](std::uint32_t i) { return (text_bits_ >> i & 1u) != 0; };
+        if (count_ >= 4 && !is_text(0) && is_text(count_ - 1) && !is_text(count_ - 2)) {
+            for (std::uint32_t i = 1; i + 2 < count_; ++i) reads_a_last_word_ = reads_a_last_word_ || is_text(i);
+        }
     }
 
     std::size_t pattern_count() const noexcept override { return patterns_.size(); }
@@ -315,7 +361,7 @@ private:
     template <class P>
     bool match_text(const P& pattern, std::size_t i, OwnedMatches& owned, Walk& w, ParsingStatus& status) const;
     bool match_filter(std::size_t i, Walk& w) const;
-    bool followed_by_a_start(std::size_t i, Walk& w) const;
+    bool followed_by_a_start(std::size_t i, Walk& w, bool or_a_word_further) const;
 
     static void narrow_second_ends(Walk& w, std::uint64_t* set);
     void walk(std::size_t i, Walk& w, bool any_new) const;
@@ -323,6 +369,7 @@ private:
                               const std::uint64_t* next_ends) const;
     bool same_children(const Walk& w, const Children& children) const;
     void produce(Walk& w) const;
+    void note_unfinished(const Walk& w, std::size_t i, ByteRange previous) const;
 
     // What every application reads first, from the cache line of the
     // object's start on: a sentence's passes call many rules once or twice
@@ -331,6 +378,8 @@ private:
     // Bit i: pattern i is a text pattern (text_bits_), a filter (filter_bits_).
     std::uint8_t text_bits_ = 0;
     std::uint8_t filter_bits_ = 0;
+    // Whether the rule's shape is a value, a word, a value and a last word.
+    bool reads_a_last_word_ = false;
     std::array<Step, kMaxPatterns> steps_{};
     std::vector<AnyPattern> patterns_;
     Production production_;
@@ -367,8 +416,11 @@ GrammarResult<ParsingStatus> PatternRule::apply_into(const Stash& stash, std::st
         const Step& s = steps_[i];
         // A text after a filter is searched once a value of the filter is
         // followed by a byte a match can start with: until then no match
-        // can continue a run, whatever the sentence holds elsewhere.
-        if (i > 0 && ((filter_bits_ >> (i - 1)) & 1) != 0 && !followed_by_a_start(i, w)) {
+        // can continue a run, whatever the sentence holds elsewhere. The
+        // last word of a rule that notes the phrases it leaves unfinished is
+        // looked for a word further on as well.
+        const bool last_word_noted = reads_a_last_word_ && i + 1 == n && context.unfinished != nullptr;
+        if (i > 0 && ((filter_bits_ >> (i - 1)) & 1) != 0 && !followed_by_a_start(i, w, last_word_noted)) {
             return ParsingStatus::Continue;
         }
         ParsingStatus status = ParsingStatus::Continue;
@@ -505,8 +557,9 @@ bool PatternRule::match_filter(std::size_t i, Walk& w) const {
 // Whether a value of filter list i - 1 ends where a match of text pattern i
 // may start: at its end or in the white space after it. Unknown (true)
 // outside a parse. The values an earlier application found followed by
-// no such byte are not looked at again.
-bool PatternRule::followed_by_a_start(std::size_t i, Walk& w) const {
+// no such byte are not looked at again. `or_a_word_further`: or after one
+// short word and the white space after it (see note_unfinished).
+bool PatternRule::followed_by_a_start(std::size_t i, Walk& w, bool or_a_word_further) const {
     const std::array<bool, 256>* starts = steps_[i].regex->start_bytes();
     if (w.gaps == nullptr || starts == nullptr) return true;
     const MatchList& previous = w.lists[i - 1];
@@ -520,7 +573,8 @@ bool PatternRule::followed_by_a_start(std::size_t i, Walk& w) const {
     w.memory.unfollowed |= static_cast<std::uint8_t>(1u << i);
     for (std::uint32_t k = previous.size; k-- > 0 && previous.positions[k] >= until;) {
         const std::uint32_t end = ranges[previous.positions[k]].end;
-        const std::uint32_t last = w.gaps[end] == SentenceGaps::kInside ? end : w.gaps[end];
+        std::uint32_t last = w.gaps[end] == SentenceGaps::kInside ? end : w.gaps[end];
+        if (or_a_word_further) last = past_one_short_word(w.sentence, last);
         for (std::uint32_t at = end; at <= last && at < size; ++at) {
             if ((*starts)[bytes[at]]) return true;
         }
@@ -554,8 +608,11 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
     const std::uint32_t fresh_from = w.fresh_from[i];
     const std::uint32_t from = any_new || w.new_after[i] ? 0 : fresh_from;
     // A match after whose end no match of the next list starts ends no run:
-    // the walk does not look for one.
-    const std::uint64_t* next_ends = i + 1 < count_ ? w.lists[i + 1].ends_before : nullptr;
+    // the walk does not look for one, but where the next list is the last
+    // word of a rule that notes the phrases it leaves unfinished.
+    const bool notes_unfinished = reads_a_last_word_ && w.context.unfinished != nullptr;
+    const std::uint64_t* next_ends =
+        i + 1 < count_ && !(notes_unfinished && i + 2 == count_) ? w.lists[i + 1].ends_before : nullptr;
     const auto goes_on = [&](ByteRange r) { return next_ends == nullptr || SentenceGaps::holds(next_ends, r.end); };
     const auto item_at = [&](std::uint32_t k) { return l.texts != nullptr ? k : l.positions[k]; };
     if (i == 0) {
@@ -600,12 +657,15 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
         const std::uint64_t* stop = by_start + l.size;
         const std::uint64_t* it = std::lower_bound(by_start, stop, std::uint64_t{previous.end} << 32);
         SmallVec<std::uint32_t, 8> picked;
+        bool met = false;
         for (; it != stop; ++it) {
             const auto item = static_cast<std::uint32_t>(*it);
             const ByteRange r = w.range(i, item);
             if (!adjacent(previous, r, w.sentence, w.gaps)) break;
+            met = true;
             if (item >= from && goes_on(r)) picked.push_back(item);
         }
+        if (!met && notes_unfinished && i + 1 == count_) note_unfinished(w, i, previous);
         std::sort(picked.begin(), picked.end());
         for (std::uint32_t item : picked) {
             w.run[i] = item;
@@ -614,14 +674,32 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
         }
         return;
     }
+    bool met = false;
     for (std::uint32_t k = 0; k < l.size; ++k) {
         const std::uint32_t item = item_at(k);
-        if (item < from) continue;
+        const bool seen = item < from;
+        if (seen && !notes_unfinished) continue;
         const ByteRange r = w.range(i, item);
-        if (!adjacent(previous, r, w.sentence, w.gaps) || !goes_on(r)) continue;
+        if (!adjacent(previous, r, w.sentence, w.gaps)) continue;
+        met = true;
+        if (seen || !goes_on(r)) continue;
         w.run[i] = item;
         walk(i + 1, w, any_new || item >= fresh_from);
         if (w.failure) return;
+    }
+    if (!met && notes_unfinished && i + 1 == count_ && l.texts != nullptr) note_unfinished(w, i, previous);
+}
+
+// The run read every value of the rule but its last word, which starts one
+// short word further on: the phrase is said, with a word the rule does not
+// read inside it.
+void PatternRule::note_unfinished(const Walk& w, std::size_t i, ByteRange previous) const {
+    const MatchList& l = w.lists[i];
+    for (std::uint32_t k = 0; k < l.size; ++k) {
+        const ByteRange r = l.texts[k].byte_range;
+        if (r.start <= previous.end || !one_short_word_between(w.sentence, previous.end, r.start)) continue;
+        w.context.unfinished->push_back({ByteRange{w.range(0, w.run[0]).start, previous.end}, ByteRange{previous.end, r.start}});
+        return;
     }
 }
 

@@ -250,6 +250,53 @@ TEST(ParseLoop, APieceThatFillsUpLeavesTheOtherPiecesAsTheyAreAlone) {
               values_in(*x_alone, 0, static_cast<std::uint32_t>(xs.size())));
 }
 
+// A rule of a value, a word, a value and a last word notes where its last
+// word stands one short word further on: the phrase from its first value to
+// the end of its last one. Two words, digits or a mark between, or the last
+// word right there, leave nothing noted; so does a rule of another shape.
+TEST(ParseLoop, APhraseReadButForOneWordBeforeItsLastIsNoted) {
+    const auto build = [](bool with_last_word) {
+        RuleSetBuilder b(kDetailed, {});
+        EXPECT_TRUE(b.rule("n").text("\\d+").produce([](const RegexMatch& m) -> GrammarResult<Dimension> {
+            return integer(std::stoll(std::string(m.sentence.substr(m.byte_range.start, m.byte_range.end - m.byte_range.start))));
+        }));
+        auto sum = [](const FilterMatch<IntegerValue>& a, const RegexMatch&, const FilterMatch<IntegerValue>& c,
+                      const RegexMatch&) -> GrammarResult<Dimension> { return integer(a->value + c->value); };
+        auto pair = [](const FilterMatch<IntegerValue>& a, const RegexMatch&,
+                       const FilterMatch<IntegerValue>& c) -> GrammarResult<Dimension> {
+            return integer(a->value + c->value);
+        };
+        if (with_last_word) {
+            EXPECT_TRUE(b.rule("n of n ago").integer().text("of").integer().text("ago").produce(sum));
+        } else {
+            EXPECT_TRUE(b.rule("n of n").integer().text("of").integer().produce(pair));
+        }
+        return std::move(b).build();
+    };
+    const RuleSet rules = build(true);
+    struct Case {
+        const char* sentence;
+        std::vector<Stash::Unfinished> noted;
+    };
+    const Case cases[] = {
+        {"3 of 4 more ago", {{{0, 6}, {6, 12}}}},
+        {"x 3 of 4 odd ago", {{{2, 8}, {8, 13}}}},
+        {"3 of 4 ago", {}},
+        {"3 of 4 and more ago", {}},
+        {"3 of 4 5 ago", {}},
+        {"3 of 4 - ago", {}},
+        {"3 of 4 more", {}},
+    };
+    for (const Case& c : cases) {
+        auto stash = apply_rules(rules, c.sentence);
+        ASSERT_TRUE(stash) << c.sentence;
+        EXPECT_EQ(stash->unfinished(), c.noted) << c.sentence;
+    }
+    auto other_shape = apply_rules(build(false), "3 of 4 more ago");
+    ASSERT_TRUE(other_shape);
+    EXPECT_TRUE(other_shape->unfinished().empty());
+}
+
 // A rule that only counts how often the parse loop applies it.
 class CountingRule final : public Rule {
 public:

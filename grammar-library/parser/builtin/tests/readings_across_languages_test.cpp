@@ -389,6 +389,29 @@ TEST(ReadingsAcrossLanguages, DigitsASpacePartsAreTwoNumbers) {
     expect_reported(cases);
 }
 
+// A phrase a rule reads to its last word, with a word it does not read
+// before that word ("以上", "余り", "位"), says something no piece of it says:
+// neither the time it starts from nor a count inside it is reported. Where
+// the rules read the word between, or nothing stands there, the phrase is
+// read.
+TEST(ReadingsAcrossLanguages, APhraseLeftUnfinishedReportsNoPieceOfIt) {
+    const Reading cases[] = {
+        {Language::JA, "昨日の3日以上前に届いた", {}},
+        {Language::JA, "昨日 の 3 日 以上 前 に 届い た", {}},
+        {Language::JA, "明日の2時間余り後に", {}},
+        {Language::JA, "月曜日の四日余り前", {}},
+        {Language::JA, "昨日の3日前に届いた", {"昨日の3日前に = Time(2026-12-12 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::JA, "昨日の3日ほど前に届いた",
+         {"昨日の3日ほど前に = Time(2026-12-12 00:00:00 +09:00, Day, Approximate, latent: false)"}},
+        {Language::JA, "2019年から2022年の間",
+         {"2019年から2022年の間 = Between(2019-01-01 00:00:00 +09:00, 2022-01-01 00:00:00 +09:00, Exact, latent: false)"}},
+        {Language::JA, "週末の2日間は雨",
+         {"2日間 = Duration(Period { Day: 2 }, Exact)",
+          "週末 = Between(2026-12-19 00:00:00 +09:00, 2026-12-21 00:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

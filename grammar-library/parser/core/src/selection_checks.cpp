@@ -1391,6 +1391,18 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range) {
     return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range);
 }
 
+bool inside_an_unfinished_phrase(const SentenceChecks& s, ByteRange range) {
+    const Stash& stash = s.parse.stash;
+    const auto overlaps = [](ByteRange a, ByteRange b) { return a.start < b.end && b.start < a.end; };
+    return std::ranges::any_of(stash.unfinished(), [&](const Stash::Unfinished& p) {
+        if (range.start < p.read.start || p.read.end < range.end) return false;
+        // A word between that some rule reads (a numeral, "の間") is no word
+        // left unread.
+        return std::none_of(stash.ranges(), stash.ranges() + stash.size(),
+                            [&](const ByteRange& v) { return overlaps(v, p.between); });
+    });
+}
+
 bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range) {
     const auto cut = RuleSet::joined_digits_cut(s.text, range.start, range.end);
     if (!cut) return false;
@@ -2420,6 +2432,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClockApartFromItsDay: return "clock-apart-from-its-day";
     case SelectionCheck::WeekdayBesideDate: return "weekday-beside-date";
     case SelectionCheck::ChangedByWordBeside: return "changed-by-word-beside";
+    case SelectionCheck::UnfinishedPhrase: return "unfinished-phrase";
     case SelectionCheck::ClockSaidOtherwise: return "clock-said-otherwise";
     case SelectionCheck::SumWithoutItsUnit: return "sum-without-its-unit";
     case SelectionCheck::ValueChangedBeside: return "value-changed-beside";

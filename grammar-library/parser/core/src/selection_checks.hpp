@@ -700,6 +700,13 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range);
 // and is passed over, its words left to the others. Where no value reads the
 // digits whole, the time word check refuses the range and its words.
 bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range);
+// A range inside a phrase a rule read up to its last word but for one short
+// word before that word that no value reads (Stash::unfinished: "昨日の2日以上
+// 前" read as a time, "の" and a count, "以上" unread before "前"): the phrase
+// is said, and what its words say is not the value of any piece of it, so
+// none is reported. A reading that reads on into the word between is
+// another rule's reading of the words.
+bool inside_an_unfinished_phrase(const SentenceChecks& s, ByteRange range);
 // A range that starts inside the words of a measure said before it (an
 // amount, a duration, a percentage, a temperature with its unit) and goes on
 // past its end, where no word of the measure starts at the range's start:

@@ -72,11 +72,25 @@ public:
     // sentence costs.
     std::size_t table_slots() const noexcept { return slots_.size(); }
 
+    // The phrases a rule read up to its last word but for one short word
+    // between its last value and that word ("昨日の2日以上前": a time, "の", a
+    // count, then "以上" before "前"): what its values read, from the first
+    // value's start to the end of the last, and what lies between the last
+    // value and the last word.
+    struct Unfinished {
+        ByteRange read;
+        ByteRange between;
+        friend bool operator==(const Unfinished&, const Unfinished&) = default;
+    };
+    const std::vector<Unfinished>& unfinished() const noexcept { return unfinished_; }
+    void set_unfinished(std::vector<Unfinished> phrases) { unfinished_ = std::move(phrases); }
+
 private:
     [[noreturn]] static void out_of_range();
 
     std::vector<ParsedNode> values_;
     std::vector<ByteRange> ranges_;
+    std::vector<Unfinished> unfinished_;
     // Values by rule symbol and the span their children cover, so that the
     // duplicate test reads only the values that could be equal: an
     // open-addressed table from (rule, span) to the last value pushed with

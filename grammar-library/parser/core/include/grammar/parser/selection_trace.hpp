@@ -43,6 +43,7 @@ enum class SelectionCheck : std::uint8_t {
     ClockApartFromItsDay,
     WeekdayBesideDate,
     ChangedByWordBeside,
+    UnfinishedPhrase,
     ClockSaidOtherwise,
     SumWithoutItsUnit,
     ValueChangedBeside,
