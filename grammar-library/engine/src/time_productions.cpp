@@ -1201,6 +1201,44 @@ GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeVa
     return with_form(time, in_part->next_day && in_part->hour == 0 ? at.form : said.form);
 }
 
+namespace {
+
+// A clock time said as its hour or its hour and minutes alone, nothing
+// narrowing it.
+bool bare_clock_time(const TimeValue& t) {
+    return constraint_as<HourConstraint>(t.constraint.get()) != nullptr ||
+           constraint_as<HourMinuteConstraint>(t.constraint.get()) != nullptr;
+}
+
+// A clock time on the 12-hour clock that a word beside it placed in one half
+// of the day ("9h du soir", "ce soir de 7h"): its form keeps the 12-hour
+// hour, its constraint is narrowed.
+bool placed_in_a_half(const TimeValue& t) {
+    const auto* f = t.form.get_if<forms::TimeOfDay>();
+    return f != nullptr && f->value.is_12_clock && !bare_clock_time(t);
+}
+
+// A bare clock time of the 24-hour clock that either half could hold.
+bool bare_on_24_hour_clock(const TimeValue& t) {
+    const auto* f = t.form.get_if<forms::TimeOfDay>();
+    return f != nullptr && !f->value.is_12_clock && f->value.full_hour >= 1 && f->value.full_hour < 12 &&
+           bare_clock_time(t);
+}
+
+}  // namespace
+
+GrammarResult<std::pair<TimeValue, TimeValue>> produce::ends_in_the_half_said(const TimeValue& a, const TimeValue& b) {
+    if (placed_in_a_half(b) && bare_on_24_hour_clock(a)) {
+        VOKRA_TRY_ASSIGN(TimeValue start, on_twelve_hour_clock(a));
+        return std::pair(std::move(start), b);
+    }
+    if (placed_in_a_half(a) && bare_on_24_hour_clock(b)) {
+        VOKRA_TRY_ASSIGN(TimeValue end, on_twelve_hour_clock(b));
+        return std::pair(a, std::move(end));
+    }
+    return std::pair(a, b);
+}
+
 GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
     if (t.form.kind() != FormKind::TimeOfDay) return t;
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));

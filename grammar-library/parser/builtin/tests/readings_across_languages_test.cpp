@@ -412,6 +412,35 @@ TEST(ReadingsAcrossLanguages, APhraseLeftUnfinishedReportsNoPieceOfIt) {
     expect_reported(cases);
 }
 
+// A span of clock times with a part of the day said at one end: the part
+// names the half of the day of both ends where the other is a bare clock
+// time of the 24-hour clock, never a span from the morning into the
+// evening or on into the next morning. A clock time said past noon keeps
+// its hour.
+TEST(ReadingsAcrossLanguages, APartOfTheDayAtOneEndOfASpanOfClockTimesIsOfBoth) {
+    const Reading cases[] = {
+        {Language::FR, "de 7h à 9h du soir",
+         {"de 7h à 9h du soir = Between(2026-12-16 19:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "entre 7h et 9h du soir",
+         {"entre 7h et 9h du soir = Between(2026-12-16 19:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "ce soir de 7h à 9h",
+         {"ce soir de 7h à 9h = Between(2026-12-16 19:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "de 7h à 9h ce soir",
+         {"de 7h à 9h ce soir = Between(2026-12-16 19:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "de 11h à 2h de l'après-midi",
+         {"de 11h à 2h de l'après-midi = Between(2026-12-16 11:00:00 +01:00, 2026-12-16 14:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "de 7h à 21h",
+         {"de 7h à 21h = Between(2026-12-16 07:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_BR, "das 7h às 9h da noite",
+         {"das 7h às 9h da noite = Between(2026-12-16 19:00:00 -03:00, 2026-12-16 21:00:00 -03:00, Exact, latent: false)"}},
+        {Language::PT_PT, "das 2h às 4h da tarde",
+         {"das 2h às 4h da tarde = Between(2026-12-16 14:00:00 +00:00, 2026-12-16 16:00:00 +00:00, Exact, latent: false)"}},
+        {Language::PT_BR, "das 9h às 18h",
+         {"das 9h às 18h = Between(2026-12-16 09:00:00 -03:00, 2026-12-16 18:00:00 -03:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "grammar/dimension.hpp"
 #include "grammar/engine/pattern.hpp"
@@ -1108,11 +1109,20 @@ inline constexpr SpanThroughDays span_through_days{};
 // number ("quarante-cinq", "dix-sept"): it is no "to" between two times.
 bool hyphen_inside_a_word(const Text& joiner, std::string_view sentence);
 
+// The two ends of a span of clock times, one of them placed in its half of
+// the day by a word beside it ("de 7h à 9h du soir", "ce soir de 7h à 9h"):
+// the other, a bare clock time of the 24-hour clock below noon, is read on
+// the 12-hour clock too, so that the word names the half of both (19:00 to
+// 21:00, never 7:00 to 21:00).
+GrammarResult<std::pair<TimeValue, TimeValue>> ends_in_the_half_said(const TimeValue& a, const TimeValue& b);
+
 struct TimeOfDaySpan {
     bool inclusive;
     GrammarResult<Dimension> operator()(const Time& a, const Text& w, const Time& b, std::string_view sentence) const {
         if (hyphen_inside_a_word(w, sentence)) return std::unexpected(rule_error());
-        auto t = span_between_times_of_day(*a, *b, inclusive);
+        auto ends = ends_in_the_half_said(*a, *b);
+        if (!ends) return std::unexpected(std::move(ends).error());
+        auto t = span_between_times_of_day(ends->first, ends->second, inclusive);
         if (t) t->from_to = true;
         return as_time_value(std::move(t));
     }

@@ -350,6 +350,11 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                                      c->form.kind() == FormKind::TimeOfDay)) {
                           return std::unexpected(rule_error());
                       }
+                      if (hours) {
+                          // "das 7h às 9h da noite": the night is of both.
+                          VOKRA_TRY_ASSIGN(const auto ends, produce::ends_in_the_half_said(*a, *c));
+                          return produce::Span::from_to(ends.first, ends.second, false);
+                      }
                       return produce::span(false)(from, a, to, c);
                   }));
 
