@@ -723,7 +723,8 @@ namespace {
 
 // Whether the constraint has its one occurrence counted from the origin:
 // counted from there itself, or an intersection with such an operand, or
-// placed from one ("the day after tomorrow", "the last day of next month").
+// placed from one ("the day after tomorrow", "the last day of next month",
+// "last night").
 bool placed_from_origin(const TimeConstraint& c) {
     if (c.counted_from_origin()) return true;
     if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
@@ -732,6 +733,9 @@ bool placed_from_origin(const TimeConstraint& c) {
     if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return placed_from_origin(*n->base);
     if (const auto* l = constraint_as<LastOfConstraint>(&c)) return placed_from_origin(*l->base);
     if (const auto* t = constraint_as<TranslateConstraint>(&c)) return placed_from_origin(*t->generator);
+    // A span placed by its start ("last night": from yesterday at 18:00 to
+    // 5:00), its end placed from there.
+    if (const auto* s = constraint_as<SpanConstraint>(&c)) return placed_from_origin(*s->start);
     return false;
 }
 
@@ -746,6 +750,14 @@ bool named_from_origin(const TimeConstraint& c) {
     }
     // "the day after tomorrow"
     if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return named_from_origin(*n->base);
+    // "last night", "the end of the year": a span from such a time on. A
+    // span from the reference itself ("by 2 pm": from now) is said of the
+    // time it is joined to ("last Tuesday by 2 pm"), searched inside it.
+    if (const auto* s = constraint_as<SpanConstraint>(&c)) {
+        const auto* from = constraint_as<NthFromOriginConstraint>(s->start.get());
+        const bool from_now = from != nullptr && from->n == 0 && from->grain() == Grain::Second;
+        return !from_now && named_from_origin(*s->start);
+    }
     return false;
 }
 

@@ -441,6 +441,22 @@ TEST(ReadingsAcrossLanguages, APartOfTheDayAtOneEndOfASpanOfClockTimesIsOfBoth) 
     expect_reported(cases);
 }
 
+// A night named from now ("last night": from yesterday evening into this
+// morning) holds the clock times said with it, whichever comes first: they
+// are searched inside that night, never the night counted again from each
+// of them (one night later).
+TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
+    const Reading cases[] = {
+        {Language::EN, "from 1 to 3 last night",
+         {"from 1 to 3 last night = Between(2026-12-16 01:00:00 -05:00, 2026-12-16 03:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "last night from 1 to 3",
+         {"last night from 1 to 3 = Between(2026-12-16 01:00:00 -05:00, 2026-12-16 03:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "between 7 and 9 last night",
+         {"between 7 and 9 last night = Between(2026-12-15 19:00:00 -05:00, 2026-12-15 21:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.
