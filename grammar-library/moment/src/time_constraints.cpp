@@ -816,6 +816,34 @@ struct WalkMemo::Walks {
     };
     std::unordered_map<std::pair<const TimeConstraint*, const TimeConstraint*>, std::vector<Meeting>, PairHash>
         meetings;
+
+    // The span one occurrence of a span's start opens, found within every
+    // budget in force, and the steps finding it spent. The readings of a
+    // parse share their spans and walk them from the same occurrences over
+    // and over. The ends are held for the same reason as a meeting's operands.
+    struct SpanFrom {
+        ConstraintPtr start;
+        ConstraintPtr end;
+        bool inclusive;
+        std::optional<Interval> fixed_end;
+        Interval from;
+        TimeContext context;
+        std::uint64_t steps = 0;
+        std::optional<Interval> span;
+    };
+    struct SpanKey {
+        const TimeConstraint* start;
+        const TimeConstraint* end;
+        std::int64_t from;
+        friend bool operator==(const SpanKey&, const SpanKey&) = default;
+    };
+    struct SpanKeyHash {
+        std::size_t operator()(const SpanKey& k) const noexcept {
+            const std::hash<const void*> h;
+            return (h(k.start) * 31 + h(k.end)) * 31 + std::hash<std::int64_t>{}(k.from);
+        }
+    };
+    std::unordered_map<SpanKey, std::vector<SpanFrom>, SpanKeyHash> spans;
 };
 
 namespace {
@@ -906,8 +934,8 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
         if (!fixed_end) fixed_end = w.backward.next();
         if (!fixed_end) return {};
     }
-    auto offset = [start = start, end = end, inclusive = inclusive, fixed_end, own_days = ends_name_days_,
-                   start_placed](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
+    auto span_from = [start = start, end = end, inclusive = inclusive, fixed_end, own_days = ends_name_days_,
+                      start_placed](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
             // Ends that name their own days keep their own hours: Monday 7
             // is Monday at 7:00 whatever day the end falls on, so a later
             // occurrence of the start on its day opens no span.
@@ -959,6 +987,37 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             return Interval{s.start, finer_grain(s.grain, e->grain),
                             inclusive ? e->end_moment() : e->start};
         };
+    // Found again from the memo when the budgets in force can pay the steps
+    // it spent: then nothing differs from walking it again. When they
+    // cannot, it is walked again, to be cut short where it would be.
+    auto offset = [span_from = std::move(span_from), start = start, end = end, inclusive = inclusive,
+                   fixed_end](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
+        WalkMemo::Walks* memo = WalkMemo::current();
+        if (memo == nullptr) return span_from(s, ctx);
+        std::vector<WalkMemo::Walks::SpanFrom>& known =
+            memo->spans[{start.get(), end.get(), s.start.unix_seconds()}];
+        const auto same_end = [&](const std::optional<Interval>& e) {
+            return e.has_value() == fixed_end.has_value() && (!e || same_interval(*e, *fixed_end));
+        };
+        for (const WalkMemo::Walks::SpanFrom& k : known) {
+            if (k.inclusive != inclusive || !same_interval(k.from, s) || !same_end(k.fixed_end) ||
+                !same_context(k.context, ctx)) {
+                continue;
+            }
+            if (k.steps > WalkBudget::left_in_force()) return span_from(s, ctx);
+            WalkBudget::spend(k.steps);
+            return k.span;
+        }
+        WalkMemo::Walks::SpanFrom k{start, end, inclusive, fixed_end, s, ctx, 0, {}};
+        {
+            WalkBudget count(std::numeric_limits<std::uint64_t>::max());
+            k.span = span_from(s, ctx);
+            if (count.exhausted()) return k.span;
+            k.steps = count.steps_used();
+        }
+        known.push_back(k);
+        return k.span;
+    };
     return translate_walker(*start, std::move(offset), origin, context);
 }
 
