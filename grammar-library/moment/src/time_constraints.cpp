@@ -99,7 +99,7 @@ public:
             const auto& h = static_cast<const HourMinuteConstraint&>(constraint);
             clock_ = clock_times(origin, h.hour, h.minute, h.is_12_clock, Grain::Minute);
         } else {
-            walker_ = constraint.to_walker(origin, context).forward;
+            walker_ = constraint.forward_walker(origin, context);
         }
     }
 
@@ -257,6 +257,23 @@ BiWalker translate_walker(const TimeConstraint& generator, Offset offset, const 
     Walker backward = WalkerAccess::make<TranslateSide<Offset>>(std::move(forward_copy), std::move(g.backward),
                                                                 std::move(offset), context, origin.start, false);
     return BiWalker{std::move(forward), std::move(backward)};
+}
+
+template <bool Forward>
+using WalkOf = std::conditional_t<Forward, Walker, BiWalker>;
+
+// Both sides of the translate walk, or its forward side alone, which takes
+// the generator's walks without copying them.
+template <bool Forward, class Offset>
+WalkOf<Forward> translate_walk(const TimeConstraint& generator, Offset offset, const Interval& origin,
+                               const TimeContext& context) {
+    if constexpr (Forward) {
+        BiWalker g = generator.to_walker(origin, context);
+        return WalkerAccess::make<TranslateSide<Offset>>(std::move(g.backward), std::move(g.forward),
+                                                         std::move(offset), context, origin.start, true);
+    } else {
+        return translate_walker(generator, std::move(offset), origin, context);
+    }
 }
 
 GrammarResult<void> check_count(std::int64_t n) {
@@ -882,8 +899,11 @@ BiWalker placed_meeting(const ConstraintPtr& a, const ConstraintPtr& b, const In
 
 }  // namespace
 
-BiWalker IntersectionConstraint::to_walker(const Interval& origin,
-                                           const TimeContext& context) const {
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> intersection_walk(const ConstraintPtr& a, const ConstraintPtr& b, const Interval& origin,
+                                  const TimeContext& context) {
     // The operand with the coarser period is walked and the other searched
     // inside each of its intervals; with equal periods the coarser grain is
     // walked: "6:45 tomorrow morning" walks tomorrow morning, since a value
@@ -914,13 +934,42 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // next week's Monday. A stretch counted from the origin ("the last 3
     // weeks", "in two weeks") is still searched inside the other: there the
     // words place it from that other time.
-    if (named_from_origin(*a) && named_from_origin(*b)) return placed_meeting(a, b, origin, context);
-    BiWalker w = coarse->to_walker(origin, context);
-    return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
-                    WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
+    if (named_from_origin(*a) && named_from_origin(*b)) {
+        if constexpr (Forward) {
+            return placed_meeting(a, b, origin, context).forward;
+        } else {
+            return placed_meeting(a, b, origin, context);
+        }
+    }
+    if constexpr (Forward) {
+        return WalkerAccess::make<IntersectionSide>(coarse->forward_walker(origin, context), fine, context, true);
+    } else {
+        BiWalker w = coarse->to_walker(origin, context);
+        return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
+                        WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
+    }
+}
+
+}  // namespace
+
+BiWalker IntersectionConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return intersection_walk<false>(a, b, origin, context);
+}
+
+Walker IntersectionConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return intersection_walk<true>(a, b, origin, context);
 }
 
 BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return walk<false>(origin, context);
+}
+
+Walker SpanConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return walk<true>(origin, context);
+}
+
+template <bool Forward>
+WalkOf<Forward> SpanConstraint::walk(const Interval& origin, const TimeContext& context) const {
     // An end counted from the origin ("the next 3 days": from tomorrow to the
     // third day from now), or placed from one ("from tomorrow at 6 pm to
     // tomorrow at 9 pm", "from 4 pm on 1 May to 5 pm today"), has its one
@@ -1018,17 +1067,34 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
         known.push_back(k);
         return k.span;
     };
-    return translate_walker(*start, std::move(offset), origin, context);
+    return translate_walk<Forward>(*start, std::move(offset), origin, context);
 }
 
-BiWalker TranslateConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    return translate_walker(
-        *generator,
-        [offset = offset](const Interval& i, const TimeContext& ctx) { return (*offset)(i, ctx); }, origin,
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> translated_walk(const TranslateConstraint& c, const Interval& origin, const TimeContext& context) {
+    return translate_walk<Forward>(
+        *c.generator,
+        [offset = c.offset](const Interval& i, const TimeContext& ctx) { return (*offset)(i, ctx); }, origin,
         context);
 }
 
-BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+}  // namespace
+
+BiWalker TranslateConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return translated_walk<false>(*this, origin, context);
+}
+
+Walker TranslateConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return translated_walk<true>(*this, origin, context);
+}
+
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> last_of_walk(const ConstraintPtr& base, const ConstraintPtr& inner, const Interval& origin,
+                             const TimeContext& context) {
     // A cycle that runs over the end belongs to the time that holds most of
     // it: the last week of 2016 is the one from Monday 26 December, though
     // it ends in January, and the last week of July 2017 the one from the
@@ -1046,7 +1112,17 @@ BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& 
         }
         return w.backward.next();
     };
-    return translate_walker(*base, std::move(offset), origin, context);
+    return translate_walk<Forward>(*base, std::move(offset), origin, context);
+}
+
+}  // namespace
+
+BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return last_of_walk<false>(base, inner, origin, context);
+}
+
+Walker LastOfConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return last_of_walk<true>(base, inner, origin, context);
 }
 
 namespace {
@@ -1068,16 +1144,29 @@ GrammarResult<std::shared_ptr<const NthAfterConstraint>> NthAfterConstraint::mak
                                                       not_immediate);
 }
 
-BiWalker NthAfterConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    auto offset = [n = n, inner = inner, not_immediate = not_immediate](
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> nth_after_walk(const NthAfterConstraint& c, const Interval& origin, const TimeContext& context) {
+    auto offset = [n = c.n, inner = c.inner, not_immediate = c.not_immediate](
                       const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
-        BiWalker w = inner->to_walker(i, ctx);
-        if (n < 0) return w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
-        const std::optional<Interval> first = w.forward.next();
+        if (n < 0) return inner->to_walker(i, ctx).backward.nth(static_cast<std::uint64_t>(-(n + 1)));
+        Walker forward = inner->forward_walker(i, ctx);
+        const std::optional<Interval> first = forward.next();
         const bool skip_first = not_immediate && first && first->start < i.start;
-        return nth_from(first, w.forward, static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
+        return nth_from(first, forward, static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
     };
-    return translate_walker(*base, std::move(offset), origin, context);
+    return translate_walk<Forward>(*c.base, std::move(offset), origin, context);
+}
+
+}  // namespace
+
+BiWalker NthAfterConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return nth_after_walk<false>(*this, origin, context);
+}
+
+Walker NthAfterConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return nth_after_walk<true>(*this, origin, context);
 }
 
 GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> NthFromOriginConstraint::make(
@@ -1113,8 +1202,8 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
 
 BiWalker WeekdayOfMonthDayConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
     const Interval month = open_interval(round_to_grain(origin.start, Grain::Month), Grain::Month);
-    std::optional<Interval> found = inner->to_walker(month, context).forward.next();
-    if (!found || found->start >= month.end_moment()) found = inner->to_walker(origin, context).forward.next();
+    std::optional<Interval> found = inner->forward_walker(month, context).next();
+    if (!found || found->start >= month.end_moment()) found = inner->forward_walker(origin, context).next();
     return placed(found, origin);
 }
 
@@ -1158,9 +1247,19 @@ BiWalker SpanOfNConstraint::to_walker(const Interval& origin, const TimeContext&
         origin);
 }
 
-BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> shift_walk(const ConstraintPtr& generator, const Period& period, const Interval& origin,
+                           const TimeContext& context) {
     const auto finest = period.finest_grain();
-    if (!finest) return generator->to_walker(origin, context);
+    if (!finest) {
+        if constexpr (Forward) {
+            return generator->forward_walker(origin, context);
+        } else {
+            return generator->to_walker(origin, context);
+        }
+    }
     Grain rounding = Grain::Second;
     switch (*finest) {
         case Grain::Year:
@@ -1194,7 +1293,17 @@ BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& c
                                              : std::nullopt};
         return interval_plus_period(base, p);
     };
-    return translate_walker(*generator, std::move(offset), origin, context);
+    return translate_walk<Forward>(*generator, std::move(offset), origin, context);
+}
+
+}  // namespace
+
+BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return shift_walk<false>(generator, period, origin, context);
+}
+
+Walker ShiftConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return shift_walk<true>(generator, period, origin, context);
 }
 
 MonthAndDay easter_date(std::int64_t year) noexcept {
