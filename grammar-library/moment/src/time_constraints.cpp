@@ -1553,6 +1553,182 @@ ConstraintPtr easter_constraint() {
     return yearly_date_constraint([](std::int64_t year) -> std::optional<MonthAndDay> { return easter_date(year); });
 }
 
+namespace {
+
+bool same_fields(const CalendarFields& x, const CalendarFields& y) noexcept {
+    return x.year == y.year && x.months == y.months && x.days == y.days && x.weekdays == y.weekdays &&
+           x.hours == y.hours && x.minutes == y.minutes && x.none == y.none;
+}
+
+bool alike(const ConstraintPtr& x, const ConstraintPtr& y) noexcept {
+    return x == y || (x && y && walks_alike(*x, *y));
+}
+
+std::size_t mix(std::size_t seed, std::size_t v) noexcept {
+    return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept;
+
+std::size_t hash_of(const ConstraintPtr& c, int depth) noexcept { return c ? walk_hash_to(*c, depth) : 0; }
+
+}  // namespace
+
+bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
+    if (&a == &b) return true;
+    if (a.shape() != b.shape()) return false;
+    const auto as = [&]<class T>(std::type_identity<T>) {
+        return std::pair<const T&, const T&>(static_cast<const T&>(a), static_cast<const T&>(b));
+    };
+    switch (a.shape()) {
+        case ConstraintShape::Second: {
+            auto [x, y] = as(std::type_identity<SecondConstraint>{});
+            return x.second == y.second;
+        }
+        case ConstraintShape::Hour: {
+            auto [x, y] = as(std::type_identity<HourConstraint>{});
+            return x.hour == y.hour && x.is_12_clock == y.is_12_clock;
+        }
+        case ConstraintShape::HourMinute: {
+            auto [x, y] = as(std::type_identity<HourMinuteConstraint>{});
+            return x.hour == y.hour && x.minute == y.minute && x.is_12_clock == y.is_12_clock;
+        }
+        case ConstraintShape::Year: {
+            auto [x, y] = as(std::type_identity<YearConstraint>{});
+            return x.year == y.year;
+        }
+        case ConstraintShape::Month: {
+            auto [x, y] = as(std::type_identity<MonthConstraint>{});
+            return x.month == y.month;
+        }
+        case ConstraintShape::DayOfMonth: {
+            auto [x, y] = as(std::type_identity<DayOfMonthConstraint>{});
+            return x.day == y.day;
+        }
+        case ConstraintShape::DayOfWeek: {
+            auto [x, y] = as(std::type_identity<DayOfWeekConstraint>{});
+            return x.weekday == y.weekday;
+        }
+        case ConstraintShape::MonthDay: {
+            auto [x, y] = as(std::type_identity<MonthDayConstraint>{});
+            return x.month == y.month && x.day == y.day;
+        }
+        case ConstraintShape::YearMonthDay: {
+            auto [x, y] = as(std::type_identity<YearMonthDayConstraint>{});
+            return x.year == y.year && x.month == y.month && x.day == y.day;
+        }
+        case ConstraintShape::Cycle: {
+            auto [x, y] = as(std::type_identity<CycleConstraint>{});
+            return x.cycle_grain == y.cycle_grain;
+        }
+        case ConstraintShape::Intersection: {
+            // An intersection may be built with the fields it holds given.
+            auto [x, y] = as(std::type_identity<IntersectionConstraint>{});
+            return x.can_hold() == y.can_hold() && same_fields(x.fields(), y.fields()) && alike(x.a, y.a) &&
+                   alike(x.b, y.b);
+        }
+        case ConstraintShape::Span: {
+            auto [x, y] = as(std::type_identity<SpanConstraint>{});
+            return x.inclusive == y.inclusive && alike(x.start, y.start) && alike(x.end, y.end);
+        }
+        case ConstraintShape::Translate: {
+            auto [x, y] = as(std::type_identity<TranslateConstraint>{});
+            return x.offset == y.offset && alike(x.generator, y.generator);
+        }
+        case ConstraintShape::LastOf: {
+            auto [x, y] = as(std::type_identity<LastOfConstraint>{});
+            return alike(x.base, y.base) && alike(x.inner, y.inner);
+        }
+        case ConstraintShape::NthAfter: {
+            auto [x, y] = as(std::type_identity<NthAfterConstraint>{});
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.base, y.base) &&
+                   alike(x.inner, y.inner);
+        }
+        case ConstraintShape::NthFromOrigin: {
+            auto [x, y] = as(std::type_identity<NthFromOriginConstraint>{});
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.inner, y.inner);
+        }
+        case ConstraintShape::SpanOfN: {
+            auto [x, y] = as(std::type_identity<SpanOfNConstraint>{});
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.inner, y.inner);
+        }
+        case ConstraintShape::WeekdayOfMonthDay: {
+            auto [x, y] = as(std::type_identity<WeekdayOfMonthDayConstraint>{});
+            return alike(x.inner, y.inner);
+        }
+        case ConstraintShape::DateOnWeekday: {
+            auto [x, y] = as(std::type_identity<DateOnWeekdayConstraint>{});
+            return alike(x.date, y.date) && alike(x.weekday, y.weekday);
+        }
+        case ConstraintShape::Shift: {
+            auto [x, y] = as(std::type_identity<ShiftConstraint>{});
+            return x.period == y.period && alike(x.generator, y.generator);
+        }
+        case ConstraintShape::Other: return false;
+    }
+    return false;
+}
+
+namespace {
+
+// The hash of the first levels of operands: a time holds dozens of them,
+// its operands share some, and constraints alike down to there are told
+// apart by walks_alike.
+std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept {
+    const std::size_t h = static_cast<std::size_t>(c.shape());
+    if (depth == 0) return h;
+    const auto hash_of = [&](const ConstraintPtr& operand) { return grammar::hash_of(operand, depth - 1); };
+    switch (c.shape()) {
+        case ConstraintShape::Intersection: {
+            const auto& x = static_cast<const IntersectionConstraint&>(c);
+            return mix(mix(h, hash_of(x.a)), hash_of(x.b));
+        }
+        case ConstraintShape::Span: {
+            const auto& x = static_cast<const SpanConstraint&>(c);
+            return mix(mix(mix(h, hash_of(x.start)), hash_of(x.end)), x.inclusive);
+        }
+        case ConstraintShape::Translate: return mix(h, hash_of(static_cast<const TranslateConstraint&>(c).generator));
+        case ConstraintShape::LastOf: {
+            const auto& x = static_cast<const LastOfConstraint&>(c);
+            return mix(mix(h, hash_of(x.base)), hash_of(x.inner));
+        }
+        case ConstraintShape::NthAfter: {
+            const auto& x = static_cast<const NthAfterConstraint&>(c);
+            return mix(mix(mix(h, hash_of(x.base)), hash_of(x.inner)), static_cast<std::size_t>(x.n));
+        }
+        case ConstraintShape::NthFromOrigin: {
+            const auto& x = static_cast<const NthFromOriginConstraint&>(c);
+            return mix(mix(h, hash_of(x.inner)), static_cast<std::size_t>(x.n));
+        }
+        case ConstraintShape::SpanOfN: {
+            const auto& x = static_cast<const SpanOfNConstraint&>(c);
+            return mix(mix(h, hash_of(x.inner)), static_cast<std::size_t>(x.n));
+        }
+        case ConstraintShape::WeekdayOfMonthDay:
+            return mix(h, hash_of(static_cast<const WeekdayOfMonthDayConstraint&>(c).inner));
+        case ConstraintShape::DateOnWeekday: {
+            const auto& x = static_cast<const DateOnWeekdayConstraint&>(c);
+            return mix(mix(h, hash_of(x.date)), hash_of(x.weekday));
+        }
+        case ConstraintShape::Shift: return mix(h, hash_of(static_cast<const ShiftConstraint&>(c).generator));
+        case ConstraintShape::Other: return mix(h, std::hash<const void*>{}(&c));
+        default: {
+            // An atom: its fields tell it apart.
+            const CalendarFields f = c.fields();
+            return mix(mix(mix(mix(mix(h, static_cast<std::size_t>(f.year)), f.months), f.days),
+                           f.weekdays | (std::size_t{f.hours} << 8)),
+                       f.minutes ^ static_cast<std::size_t>(c.grain()));
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t walk_hash(const TimeConstraint& c) noexcept {
+    constexpr int kHashedLevels = 4;
+    return walk_hash_to(c, kHashedLevels);
+}
+
 WalkMemo::WalkMemo() : outer_(current_memo) { current_memo = this; }
 
 WalkMemo::~WalkMemo() { current_memo = outer_; }

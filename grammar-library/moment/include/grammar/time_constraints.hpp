@@ -442,6 +442,15 @@ struct ShiftConstraint final : TimeConstraint {
     CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
+// Whether two constraints walk alike from every origin: of the same kind,
+// with the same fields and operands that walk alike, in the same order. The
+// rules build the same time many times over, through different trees, and
+// its walks need not be made for each. A constraint of another kind walks
+// like itself only, as does a translation, whose function is not compared.
+bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept;
+// The same for constraints that walk alike.
+std::size_t walk_hash(const TimeConstraint& c) noexcept;
+
 // --- What a constraint states ---------------------------------------------
 
 // Whether the constraint names its own day: a date, a weekday, a day counted
