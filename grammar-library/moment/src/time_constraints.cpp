@@ -1725,7 +1725,7 @@ std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept {
 }  // namespace
 
 std::size_t walk_hash(const TimeConstraint& c) noexcept {
-    constexpr int kHashedLevels = 4;
+    constexpr int kHashedLevels = 3;
     return walk_hash_to(c, kHashedLevels);
 }
 
