@@ -860,7 +860,9 @@ struct WalkMemo::Walks {
             return (h(k.start) * 31 + h(k.end)) * 31 + std::hash<std::int64_t>{}(k.from);
         }
     };
-    std::unordered_map<SpanKey, std::vector<SpanFrom>, SpanKeyHash> spans;
+    // One per key: another walk from the same start and ends is of another
+    // context or origin, which a parse hardly makes, and is walked.
+    std::unordered_map<SpanKey, SpanFrom, SpanKeyHash> spans;
 };
 
 namespace {
@@ -1043,17 +1045,15 @@ WalkOf<Forward> SpanConstraint::walk(const Interval& origin, const TimeContext& 
                    fixed_end](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
         WalkMemo::Walks* memo = WalkMemo::current();
         if (memo == nullptr) return span_from(s, ctx);
-        std::vector<WalkMemo::Walks::SpanFrom>& known =
-            memo->spans[{start.get(), end.get(), s.start.unix_seconds()}];
-        const auto same_end = [&](const std::optional<Interval>& e) {
-            return e.has_value() == fixed_end.has_value() && (!e || same_interval(*e, *fixed_end));
-        };
-        for (const WalkMemo::Walks::SpanFrom& k : known) {
-            if (k.inclusive != inclusive || !same_interval(k.from, s) || !same_end(k.fixed_end) ||
-                !same_context(k.context, ctx)) {
-                continue;
+        const WalkMemo::Walks::SpanKey key{start.get(), end.get(), s.start.unix_seconds()};
+        if (const auto found = memo->spans.find(key); found != memo->spans.end()) {
+            const WalkMemo::Walks::SpanFrom& k = found->second;
+            const bool same_end = k.fixed_end.has_value() == fixed_end.has_value() &&
+                                  (!fixed_end || same_interval(*k.fixed_end, *fixed_end));
+            if (k.inclusive != inclusive || !same_interval(k.from, s) || !same_end || !same_context(k.context, ctx) ||
+                k.steps > WalkBudget::left_in_force()) {
+                return span_from(s, ctx);
             }
-            if (k.steps > WalkBudget::left_in_force()) return span_from(s, ctx);
             WalkBudget::spend(k.steps);
             return k.span;
         }
@@ -1064,8 +1064,9 @@ WalkOf<Forward> SpanConstraint::walk(const Interval& origin, const TimeContext& 
             if (count.exhausted()) return k.span;
             k.steps = count.steps_used();
         }
-        known.push_back(k);
-        return k.span;
+        const std::optional<Interval> span = k.span;
+        memo->spans.emplace(key, std::move(k));
+        return span;
     };
     return translate_walk<Forward>(*start, std::move(offset), origin, context);
 }

@@ -1260,9 +1260,10 @@ private:
     // force), or, where it would be cut short, all of them. The rules read
     // the same time through many trees, each a reading of its own.
     std::optional<ResolvedValue> walked_before(const TimeValue& time, std::uint64_t allowed, WalkBudget& budget) {
-        const auto found = walked_.find(walk_hash(*time.constraint));
-        if (found == walked_.end()) return std::nullopt;
-        for (const Walked& w : found->second) {
+        hash_ = walk_hash(*time.constraint);
+        const auto [from, to] = walked_.equal_range(hash_);
+        for (auto it = from; it != to; ++it) {
+            const Walked& w = it->second;
             if (!same_time(*w.time, time)) continue;
             if (!w.cut && w.steps <= allowed) {
                 WalkBudget::spend(w.steps);
@@ -1279,14 +1280,15 @@ private:
         }
         return std::nullopt;
     }
+    // Of the time walked_before last looked for.
     void remember(const TimeValue& time, std::uint64_t allowed, std::uint64_t steps, bool cut,
                   const ResolvedValue& value) {
-        std::vector<Walked>& known = walked_[walk_hash(*time.constraint)];
-        const auto same = std::ranges::find_if(known, [&](const Walked& w) { return same_time(*w.time, time); });
-        if (same != known.end()) {
-            *same = Walked{&time, allowed, steps, cut, value};
+        const auto [from, to] = walked_.equal_range(hash_);
+        const auto same = std::find_if(from, to, [&](const auto& w) { return same_time(*w.second.time, time); });
+        if (same != to) {
+            same->second = Walked{&time, allowed, steps, cut, value};
         } else {
-            known.push_back(Walked{&time, allowed, steps, cut, value});
+            walked_.emplace(hash_, Walked{&time, allowed, steps, cut, value});
         }
     }
 
@@ -1294,7 +1296,8 @@ private:
     const TimeContext& context_;
     SelectionTrace* trace_;
     CountedSideBySide& counted_;
-    std::unordered_map<std::size_t, std::vector<Walked>> walked_;
+    std::unordered_multimap<std::size_t, Walked> walked_;
+    std::size_t hash_ = 0;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
     struct MetNowhere {
