@@ -1136,8 +1136,6 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     return std::nullopt;
 }
 
-// Resolves the readings of a range, each once its checks let it, and says
-// why one is not reported.
 // Whether two forms are the same, their parts compared.
 bool same_form(const Form& a, const Form& b) {
     if (a.kind() != b.kind()) return false;
@@ -1175,6 +1173,8 @@ bool same_time(const TimeValue& a, const TimeValue& b) {
             (a.constraint && b.constraint && walks_alike(*a.constraint, *b.constraint)));
 }
 
+// Resolves the readings of a range, each once its checks let it, and says
+// why one is not reported.
 class ReadingResolver {
 public:
     ReadingResolver(selection::SentenceChecks& s, const TimeContext& context, SelectionTrace* trace,
