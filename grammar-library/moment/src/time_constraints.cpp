@@ -99,7 +99,7 @@ public:
             const auto& h = static_cast<const HourMinuteConstraint&>(constraint);
             clock_ = clock_times(origin, h.hour, h.minute, h.is_12_clock, Grain::Minute);
         } else {
-            walker_ = constraint.to_walker(origin, context).forward;
+            walker_ = constraint.forward_walker(origin, context);
         }
     }
 
@@ -257,6 +257,23 @@ BiWalker translate_walker(const TimeConstraint& generator, Offset offset, const 
     Walker backward = WalkerAccess::make<TranslateSide<Offset>>(std::move(forward_copy), std::move(g.backward),
                                                                 std::move(offset), context, origin.start, false);
     return BiWalker{std::move(forward), std::move(backward)};
+}
+
+template <bool Forward>
+using WalkOf = std::conditional_t<Forward, Walker, BiWalker>;
+
+// Both sides of the translate walk, or its forward side alone, which takes
+// the generator's walks without copying them.
+template <bool Forward, class Offset>
+WalkOf<Forward> translate_walk(const TimeConstraint& generator, Offset offset, const Interval& origin,
+                               const TimeContext& context) {
+    if constexpr (Forward) {
+        BiWalker g = generator.to_walker(origin, context);
+        return WalkerAccess::make<TranslateSide<Offset>>(std::move(g.backward), std::move(g.forward),
+                                                         std::move(offset), context, origin.start, true);
+    } else {
+        return translate_walker(generator, std::move(offset), origin, context);
+    }
 }
 
 GrammarResult<void> check_count(std::int64_t n) {
@@ -828,6 +845,36 @@ struct WalkMemo::Walks {
     };
     std::unordered_map<std::pair<const TimeConstraint*, const TimeConstraint*>, std::vector<Meeting>, PairHash>
         meetings;
+
+    // The span one occurrence of a span's start opens, found within every
+    // budget in force, and the steps finding it spent. The readings of a
+    // parse share their spans and walk them from the same occurrences over
+    // and over. The ends are held for the same reason as a meeting's operands.
+    struct SpanFrom {
+        ConstraintPtr start;
+        ConstraintPtr end;
+        bool inclusive;
+        std::optional<Interval> fixed_end;
+        Interval from;
+        TimeContext context;
+        std::uint64_t steps = 0;
+        std::optional<Interval> span;
+    };
+    struct SpanKey {
+        const TimeConstraint* start;
+        const TimeConstraint* end;
+        std::int64_t from;
+        friend bool operator==(const SpanKey&, const SpanKey&) = default;
+    };
+    struct SpanKeyHash {
+        std::size_t operator()(const SpanKey& k) const noexcept {
+            const std::hash<const void*> h;
+            return (h(k.start) * 31 + h(k.end)) * 31 + std::hash<std::int64_t>{}(k.from);
+        }
+    };
+    // One per key: another walk from the same start and ends is of another
+    // context or origin, which a parse hardly makes, and is walked.
+    std::unordered_map<SpanKey, SpanFrom, SpanKeyHash> spans;
 };
 
 namespace {
@@ -866,8 +913,11 @@ BiWalker placed_meeting(const ConstraintPtr& a, const ConstraintPtr& b, const In
 
 }  // namespace
 
-BiWalker IntersectionConstraint::to_walker(const Interval& origin,
-                                           const TimeContext& context) const {
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> intersection_walk(const ConstraintPtr& a, const ConstraintPtr& b, const Interval& origin,
+                                  const TimeContext& context) {
     // The operand with the coarser period is walked and the other searched
     // inside each of its intervals; with equal periods the coarser grain is
     // walked: "6:45 tomorrow morning" walks tomorrow morning, since a value
@@ -898,13 +948,42 @@ BiWalker IntersectionConstraint::to_walker(const Interval& origin,
     // next week's Monday. A stretch counted from the origin ("the last 3
     // weeks", "in two weeks") is still searched inside the other: there the
     // words place it from that other time.
-    if (named_from_origin(*a) && named_from_origin(*b)) return placed_meeting(a, b, origin, context);
-    BiWalker w = coarse->to_walker(origin, context);
-    return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
-                    WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
+    if (named_from_origin(*a) && named_from_origin(*b)) {
+        if constexpr (Forward) {
+            return placed_meeting(a, b, origin, context).forward;
+        } else {
+            return placed_meeting(a, b, origin, context);
+        }
+    }
+    if constexpr (Forward) {
+        return WalkerAccess::make<IntersectionSide>(coarse->forward_walker(origin, context), fine, context, true);
+    } else {
+        BiWalker w = coarse->to_walker(origin, context);
+        return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
+                        WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
+    }
+}
+
+}  // namespace
+
+BiWalker IntersectionConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return intersection_walk<false>(a, b, origin, context);
+}
+
+Walker IntersectionConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return intersection_walk<true>(a, b, origin, context);
 }
 
 BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return walk<false>(origin, context);
+}
+
+Walker SpanConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return walk<true>(origin, context);
+}
+
+template <bool Forward>
+WalkOf<Forward> SpanConstraint::walk(const Interval& origin, const TimeContext& context) const {
     // An end counted from the origin ("the next 3 days": from tomorrow to the
     // third day from now), or placed from one ("from tomorrow at 6 pm to
     // tomorrow at 9 pm", "from 4 pm on 1 May to 5 pm today"), has its one
@@ -918,8 +997,8 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
         if (!fixed_end) fixed_end = w.backward.next();
         if (!fixed_end) return {};
     }
-    auto offset = [start = start, end = end, inclusive = inclusive, fixed_end, own_days = ends_name_days_,
-                   start_placed](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
+    auto span_from = [start = start, end = end, inclusive = inclusive, fixed_end, own_days = ends_name_days_,
+                      start_placed](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
             // Ends that name their own days keep their own hours: Monday 7
             // is Monday at 7:00 whatever day the end falls on, so a later
             // occurrence of the start on its day opens no span.
@@ -971,17 +1050,64 @@ BiWalker SpanConstraint::to_walker(const Interval& origin, const TimeContext& co
             return Interval{s.start, finer_grain(s.grain, e->grain),
                             inclusive ? e->end_moment() : e->start};
         };
-    return translate_walker(*start, std::move(offset), origin, context);
+    // Found again from the memo when the budgets in force can pay the steps
+    // it spent: then nothing differs from walking it again. When they
+    // cannot, it is walked again, to be cut short where it would be.
+    auto offset = [span_from = std::move(span_from), start = start, end = end, inclusive = inclusive,
+                   fixed_end](const Interval& s, const TimeContext& ctx) -> std::optional<Interval> {
+        WalkMemo::Walks* memo = WalkMemo::current();
+        if (memo == nullptr) return span_from(s, ctx);
+        const WalkMemo::Walks::SpanKey key{start.get(), end.get(), s.start.unix_seconds()};
+        if (const auto found = memo->spans.find(key); found != memo->spans.end()) {
+            const WalkMemo::Walks::SpanFrom& k = found->second;
+            const bool same_end = k.fixed_end.has_value() == fixed_end.has_value() &&
+                                  (!fixed_end || same_interval(*k.fixed_end, *fixed_end));
+            if (k.inclusive != inclusive || !same_interval(k.from, s) || !same_end || !same_context(k.context, ctx) ||
+                k.steps > WalkBudget::left_in_force()) {
+                return span_from(s, ctx);
+            }
+            WalkBudget::spend(k.steps);
+            return k.span;
+        }
+        WalkMemo::Walks::SpanFrom k{start, end, inclusive, fixed_end, s, ctx, 0, {}};
+        {
+            WalkBudget count(std::numeric_limits<std::uint64_t>::max());
+            k.span = span_from(s, ctx);
+            if (count.exhausted()) return k.span;
+            k.steps = count.steps_used();
+        }
+        const std::optional<Interval> span = k.span;
+        memo->spans.emplace(key, std::move(k));
+        return span;
+    };
+    return translate_walk<Forward>(*start, std::move(offset), origin, context);
 }
 
-BiWalker TranslateConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    return translate_walker(
-        *generator,
-        [offset = offset](const Interval& i, const TimeContext& ctx) { return (*offset)(i, ctx); }, origin,
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> translated_walk(const TranslateConstraint& c, const Interval& origin, const TimeContext& context) {
+    return translate_walk<Forward>(
+        *c.generator,
+        [offset = c.offset](const Interval& i, const TimeContext& ctx) { return (*offset)(i, ctx); }, origin,
         context);
 }
 
-BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+}  // namespace
+
+BiWalker TranslateConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return translated_walk<false>(*this, origin, context);
+}
+
+Walker TranslateConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return translated_walk<true>(*this, origin, context);
+}
+
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> last_of_walk(const ConstraintPtr& base, const ConstraintPtr& inner, const Interval& origin,
+                             const TimeContext& context) {
     // A cycle that runs over the end belongs to the time that holds most of
     // it: the last week of 2016 is the one from Monday 26 December, though
     // it ends in January, and the last week of July 2017 the one from the
@@ -999,7 +1125,17 @@ BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& 
         }
         return w.backward.next();
     };
-    return translate_walker(*base, std::move(offset), origin, context);
+    return translate_walk<Forward>(*base, std::move(offset), origin, context);
+}
+
+}  // namespace
+
+BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return last_of_walk<false>(base, inner, origin, context);
+}
+
+Walker LastOfConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return last_of_walk<true>(base, inner, origin, context);
 }
 
 namespace {
@@ -1021,16 +1157,29 @@ GrammarResult<std::shared_ptr<const NthAfterConstraint>> NthAfterConstraint::mak
                                                       not_immediate);
 }
 
-BiWalker NthAfterConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
-    auto offset = [n = n, inner = inner, not_immediate = not_immediate](
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> nth_after_walk(const NthAfterConstraint& c, const Interval& origin, const TimeContext& context) {
+    auto offset = [n = c.n, inner = c.inner, not_immediate = c.not_immediate](
                       const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
-        BiWalker w = inner->to_walker(i, ctx);
-        if (n < 0) return w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
-        const std::optional<Interval> first = w.forward.next();
+        if (n < 0) return inner->to_walker(i, ctx).backward.nth(static_cast<std::uint64_t>(-(n + 1)));
+        Walker forward = inner->forward_walker(i, ctx);
+        const std::optional<Interval> first = forward.next();
         const bool skip_first = not_immediate && first && first->start < i.start;
-        return nth_from(first, w.forward, static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
+        return nth_from(first, forward, static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
     };
-    return translate_walker(*base, std::move(offset), origin, context);
+    return translate_walk<Forward>(*c.base, std::move(offset), origin, context);
+}
+
+}  // namespace
+
+BiWalker NthAfterConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return nth_after_walk<false>(*this, origin, context);
+}
+
+Walker NthAfterConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return nth_after_walk<true>(*this, origin, context);
 }
 
 GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> NthFromOriginConstraint::make(
@@ -1066,8 +1215,8 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
 
 BiWalker WeekdayOfMonthDayConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
     const Interval month = open_interval(round_to_grain(origin.start, Grain::Month), Grain::Month);
-    std::optional<Interval> found = inner->to_walker(month, context).forward.next();
-    if (!found || found->start >= month.end_moment()) found = inner->to_walker(origin, context).forward.next();
+    std::optional<Interval> found = inner->forward_walker(month, context).next();
+    if (!found || found->start >= month.end_moment()) found = inner->forward_walker(origin, context).next();
     return placed(found, origin);
 }
 
@@ -1111,9 +1260,19 @@ BiWalker SpanOfNConstraint::to_walker(const Interval& origin, const TimeContext&
         origin);
 }
 
-BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+namespace {
+
+template <bool Forward>
+WalkOf<Forward> shift_walk(const ConstraintPtr& generator, const Period& period, const Interval& origin,
+                           const TimeContext& context) {
     const auto finest = period.finest_grain();
-    if (!finest) return generator->to_walker(origin, context);
+    if (!finest) {
+        if constexpr (Forward) {
+            return generator->forward_walker(origin, context);
+        } else {
+            return generator->to_walker(origin, context);
+        }
+    }
     Grain rounding = Grain::Second;
     switch (*finest) {
         case Grain::Year:
@@ -1147,7 +1306,17 @@ BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& c
                                              : std::nullopt};
         return interval_plus_period(base, p);
     };
-    return translate_walker(*generator, std::move(offset), origin, context);
+    return translate_walk<Forward>(*generator, std::move(offset), origin, context);
+}
+
+}  // namespace
+
+BiWalker ShiftConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+    return shift_walk<false>(generator, period, origin, context);
+}
+
+Walker ShiftConstraint::forward_walker(const Interval& origin, const TimeContext& context) const {
+    return shift_walk<true>(generator, period, origin, context);
 }
 
 MonthAndDay easter_date(std::int64_t year) noexcept {
@@ -1395,6 +1564,182 @@ ConstraintPtr yearly_date_constraint(DateOfYear date) {
 
 ConstraintPtr easter_constraint() {
     return yearly_date_constraint([](std::int64_t year) -> std::optional<MonthAndDay> { return easter_date(year); });
+}
+
+namespace {
+
+bool same_fields(const CalendarFields& x, const CalendarFields& y) noexcept {
+    return x.year == y.year && x.months == y.months && x.days == y.days && x.weekdays == y.weekdays &&
+           x.hours == y.hours && x.minutes == y.minutes && x.none == y.none;
+}
+
+bool alike(const ConstraintPtr& x, const ConstraintPtr& y) noexcept {
+    return x == y || (x && y && walks_alike(*x, *y));
+}
+
+std::size_t mix(std::size_t seed, std::size_t v) noexcept {
+    return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept;
+
+std::size_t hash_of(const ConstraintPtr& c, int depth) noexcept { return c ? walk_hash_to(*c, depth) : 0; }
+
+}  // namespace
+
+bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
+    if (&a == &b) return true;
+    if (a.shape() != b.shape()) return false;
+    const auto as = [&]<class T>(std::type_identity<T>) {
+        return std::pair<const T&, const T&>(static_cast<const T&>(a), static_cast<const T&>(b));
+    };
+    switch (a.shape()) {
+        case ConstraintShape::Second: {
+            auto [x, y] = as(std::type_identity<SecondConstraint>{});
+            return x.second == y.second;
+        }
+        case ConstraintShape::Hour: {
+            auto [x, y] = as(std::type_identity<HourConstraint>{});
+            return x.hour == y.hour && x.is_12_clock == y.is_12_clock;
+        }
+        case ConstraintShape::HourMinute: {
+            auto [x, y] = as(std::type_identity<HourMinuteConstraint>{});
+            return x.hour == y.hour && x.minute == y.minute && x.is_12_clock == y.is_12_clock;
+        }
+        case ConstraintShape::Year: {
+            auto [x, y] = as(std::type_identity<YearConstraint>{});
+            return x.year == y.year;
+        }
+        case ConstraintShape::Month: {
+            auto [x, y] = as(std::type_identity<MonthConstraint>{});
+            return x.month == y.month;
+        }
+        case ConstraintShape::DayOfMonth: {
+            auto [x, y] = as(std::type_identity<DayOfMonthConstraint>{});
+            return x.day == y.day;
+        }
+        case ConstraintShape::DayOfWeek: {
+            auto [x, y] = as(std::type_identity<DayOfWeekConstraint>{});
+            return x.weekday == y.weekday;
+        }
+        case ConstraintShape::MonthDay: {
+            auto [x, y] = as(std::type_identity<MonthDayConstraint>{});
+            return x.month == y.month && x.day == y.day;
+        }
+        case ConstraintShape::YearMonthDay: {
+            auto [x, y] = as(std::type_identity<YearMonthDayConstraint>{});
+            return x.year == y.year && x.month == y.month && x.day == y.day;
+        }
+        case ConstraintShape::Cycle: {
+            auto [x, y] = as(std::type_identity<CycleConstraint>{});
+            return x.cycle_grain == y.cycle_grain;
+        }
+        case ConstraintShape::Intersection: {
+            // An intersection may be built with the fields it holds given.
+            auto [x, y] = as(std::type_identity<IntersectionConstraint>{});
+            return x.can_hold() == y.can_hold() && same_fields(x.fields(), y.fields()) && alike(x.a, y.a) &&
+                   alike(x.b, y.b);
+        }
+        case ConstraintShape::Span: {
+            auto [x, y] = as(std::type_identity<SpanConstraint>{});
+            return x.inclusive == y.inclusive && alike(x.start, y.start) && alike(x.end, y.end);
+        }
+        case ConstraintShape::Translate: {
+            auto [x, y] = as(std::type_identity<TranslateConstraint>{});
+            return x.offset == y.offset && alike(x.generator, y.generator);
+        }
+        case ConstraintShape::LastOf: {
+            auto [x, y] = as(std::type_identity<LastOfConstraint>{});
+            return alike(x.base, y.base) && alike(x.inner, y.inner);
+        }
+        case ConstraintShape::NthAfter: {
+            auto [x, y] = as(std::type_identity<NthAfterConstraint>{});
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.base, y.base) &&
+                   alike(x.inner, y.inner);
+        }
+        case ConstraintShape::NthFromOrigin: {
+            auto [x, y] = as(std::type_identity<NthFromOriginConstraint>{});
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.inner, y.inner);
+        }
+        case ConstraintShape::SpanOfN: {
+            auto [x, y] = as(std::type_identity<SpanOfNConstraint>{});
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.inner, y.inner);
+        }
+        case ConstraintShape::WeekdayOfMonthDay: {
+            auto [x, y] = as(std::type_identity<WeekdayOfMonthDayConstraint>{});
+            return alike(x.inner, y.inner);
+        }
+        case ConstraintShape::DateOnWeekday: {
+            auto [x, y] = as(std::type_identity<DateOnWeekdayConstraint>{});
+            return alike(x.date, y.date) && alike(x.weekday, y.weekday);
+        }
+        case ConstraintShape::Shift: {
+            auto [x, y] = as(std::type_identity<ShiftConstraint>{});
+            return x.period == y.period && alike(x.generator, y.generator);
+        }
+        case ConstraintShape::Other: return false;
+    }
+    return false;
+}
+
+namespace {
+
+// The hash of the first levels of operands: a time holds dozens of them,
+// its operands share some, and constraints alike down to there are told
+// apart by walks_alike.
+std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept {
+    const std::size_t h = static_cast<std::size_t>(c.shape());
+    if (depth == 0) return h;
+    const auto hash_of = [&](const ConstraintPtr& operand) { return grammar::hash_of(operand, depth - 1); };
+    switch (c.shape()) {
+        case ConstraintShape::Intersection: {
+            const auto& x = static_cast<const IntersectionConstraint&>(c);
+            return mix(mix(h, hash_of(x.a)), hash_of(x.b));
+        }
+        case ConstraintShape::Span: {
+            const auto& x = static_cast<const SpanConstraint&>(c);
+            return mix(mix(mix(h, hash_of(x.start)), hash_of(x.end)), x.inclusive);
+        }
+        case ConstraintShape::Translate: return mix(h, hash_of(static_cast<const TranslateConstraint&>(c).generator));
+        case ConstraintShape::LastOf: {
+            const auto& x = static_cast<const LastOfConstraint&>(c);
+            return mix(mix(h, hash_of(x.base)), hash_of(x.inner));
+        }
+        case ConstraintShape::NthAfter: {
+            const auto& x = static_cast<const NthAfterConstraint&>(c);
+            return mix(mix(mix(h, hash_of(x.base)), hash_of(x.inner)), static_cast<std::size_t>(x.n));
+        }
+        case ConstraintShape::NthFromOrigin: {
+            const auto& x = static_cast<const NthFromOriginConstraint&>(c);
+            return mix(mix(h, hash_of(x.inner)), static_cast<std::size_t>(x.n));
+        }
+        case ConstraintShape::SpanOfN: {
+            const auto& x = static_cast<const SpanOfNConstraint&>(c);
+            return mix(mix(h, hash_of(x.inner)), static_cast<std::size_t>(x.n));
+        }
+        case ConstraintShape::WeekdayOfMonthDay:
+            return mix(h, hash_of(static_cast<const WeekdayOfMonthDayConstraint&>(c).inner));
+        case ConstraintShape::DateOnWeekday: {
+            const auto& x = static_cast<const DateOnWeekdayConstraint&>(c);
+            return mix(mix(h, hash_of(x.date)), hash_of(x.weekday));
+        }
+        case ConstraintShape::Shift: return mix(h, hash_of(static_cast<const ShiftConstraint&>(c).generator));
+        case ConstraintShape::Other: return mix(h, std::hash<const void*>{}(&c));
+        default: {
+            // An atom: its fields tell it apart.
+            const CalendarFields f = c.fields();
+            return mix(mix(mix(mix(mix(h, static_cast<std::size_t>(f.year)), f.months), f.days),
+                           f.weekdays | (std::size_t{f.hours} << 8)),
+                       f.minutes ^ static_cast<std::size_t>(c.grain()));
+        }
+    }
+}
+
+}  // namespace
+
+std::size_t walk_hash(const TimeConstraint& c) noexcept {
+    constexpr int kHashedLevels = 3;
+    return walk_hash_to(c, kHashedLevels);
 }
 
 WalkMemo::WalkMemo() : outer_(current_memo) { current_memo = this; }

@@ -1,6 +1,7 @@
 #include "grammar/walker.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "grammar/walk_budget.hpp"
 #include "walker_node.hpp"
@@ -38,6 +39,12 @@ bool WalkBudget::spend(std::uint64_t steps) {
     // The step after the last one left fails as it would have, marking the
     // same budgets.
     return left == steps || spend();
+}
+
+std::uint64_t WalkBudget::left_in_force() {
+    std::uint64_t left = std::numeric_limits<std::uint64_t>::max();
+    for (WalkBudget* b = current_budget; b != nullptr; b = b->outer_) left = std::min(left, b->left_);
+    return left;
 }
 
 namespace {

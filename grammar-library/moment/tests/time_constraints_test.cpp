@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <span>
+
 #include "grammar/testing/calendar_fixture.hpp"
 #include "grammar/time_constraints.hpp"
 #include "grammar/walk_budget.hpp"
@@ -340,6 +343,46 @@ TEST(Intersection, ACoarseIntervalIsPassedOverOnlyWhenItHoldsNoneOfTheFineSide) 
     EXPECT_LT(budget.steps_used(), 10u);
 }
 
+// A walk of a constraint's first intervals on each side within `steps`:
+// what it found, the steps it spent and whether it was cut short.
+struct Walked {
+    Texts forward;
+    Texts backward;
+    std::uint64_t steps;
+    bool exhausted;
+};
+Walked walk_within(const ConstraintPtr& c, const TimeContext& context, std::uint64_t steps) {
+    WalkBudget budget(steps);
+    BiWalker w = c->to_walker(context.reference, context);
+    Walked out{first(std::move(w.forward), 3), first(std::move(w.backward), 3), 0, false};
+    out.steps = budget.steps_used();
+    out.exhausted = budget.exhausted();
+    return out;
+}
+
+// Walks each join within every budget up to its whole walk, and again twice
+// under a memo: the same steps, the same cut, and the same intervals (of a
+// walk cut short too when `cut_compared`).
+void expect_a_memo_changes_no_walk(std::span<const ConstraintPtr> joins, const TimeContext& context,
+                                   std::uint64_t whole, std::uint64_t every, bool cut_compared) {
+    for (std::uint64_t steps = 0; steps <= whole + 1; steps += 1 + steps / every) {
+        std::vector<Walked> alone;
+        for (const ConstraintPtr& c : joins) alone.push_back(walk_within(c, context, steps));
+        const WalkMemo memo;
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < joins.size(); ++i) {
+                const Walked w = walk_within(joins[i], context, steps);
+                const Walked& want = alone[i];
+                EXPECT_EQ(w.steps, want.steps) << i << " with " << steps << " steps, round " << round;
+                EXPECT_EQ(w.exhausted, want.exhausted) << i << " with " << steps << " steps, round " << round;
+                if (want.exhausted && !cut_compared) continue;
+                EXPECT_EQ(w.forward, want.forward) << i << " with " << steps << " steps, round " << round;
+                EXPECT_EQ(w.backward, want.backward) << i << " with " << steps << " steps, round " << round;
+            }
+        }
+    }
+}
+
 // Times named from the origin nested in intersections meet the same inner
 // times again and again. A memo walks each meeting once, yet every walk
 // gives what it gave without it and spends the same steps, so a budget runs
@@ -358,41 +401,132 @@ TEST(Intersection, AMemoOfMeetingsChangesNeitherAWalkNorItsSteps) {
         both(inner, from_now(1, Grain::Month)),
     };
     const TimeContext context = testing::context_at(at(zone("Europe/Paris"), "2026-12-16 09:30"));
-    struct Walked {
-        Texts forward;
-        Texts backward;
-        std::uint64_t steps;
-        bool exhausted;
-    };
-    const auto walk = [&](const ConstraintPtr& c, std::uint64_t steps) {
-        WalkBudget budget(steps);
-        BiWalker w = c->to_walker(context.reference, context);
-        Walked out{first(std::move(w.forward), 3), first(std::move(w.backward), 3), 0, false};
-        out.steps = budget.steps_used();
-        out.exhausted = budget.exhausted();
-        return out;
-    };
-    const std::uint64_t whole = walk(joins[2], 1'000'000).steps;
+    const std::uint64_t whole = walk_within(joins[2], context, 1'000'000).steps;
     ASSERT_GT(whole, 0u);
-    for (std::uint64_t steps = 0; steps <= whole + 1; ++steps) {
-        std::vector<Walked> alone;
-        for (const ConstraintPtr& c : joins) alone.push_back(walk(c, steps));
-        const WalkMemo memo;
-        for (int round = 0; round < 2; ++round) {
-            for (std::size_t i = 0; i < std::size(joins); ++i) {
-                const Walked w = walk(joins[i], steps);
-                const Walked& want = alone[i];
-                EXPECT_EQ(w.steps, want.steps) << i << " with " << steps << " steps, round " << round;
-                EXPECT_EQ(w.exhausted, want.exhausted) << i << " with " << steps << " steps, round " << round;
-                // A walk cut short has no value; what it found is not compared.
-                if (want.exhausted) continue;
-                EXPECT_EQ(w.forward, want.forward) << i << " with " << steps << " steps, round " << round;
-                EXPECT_EQ(w.backward, want.backward) << i << " with " << steps << " steps, round " << round;
+    // A walk cut short has no value; what it found is not compared.
+    expect_a_memo_changes_no_walk(joins, context, whole, std::numeric_limits<std::uint64_t>::max(), false);
+    // The meeting said: tomorrow at 2 pm is this week's.
+    EXPECT_EQ(walk_within(inner, context, 1'000'000).forward, (Texts{"2026-12-17 14:00:00 +01:00 Hour"}));
+}
+
+// The readings of a parse join one span with many times, and a memo finds
+// what the span opens from each occurrence of its start instead of walking
+// its ends again. Every walk gives what it gave without the memo and spends
+// the same steps, however the budget cuts it and however often it is asked.
+TEST(Span, AMemoOfWhatItOpensChangesNeitherAWalkNorItsSteps) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto hour = [](std::uint32_t h, bool twelve) { return make<HourConstraint>(h, twelve); };
+    // "from 2 to 4 in the afternoon": a start of the 12-hour clock, an end
+    // that is itself a clock time inside a span.
+    const ConstraintPtr afternoon = make<SpanConstraint>(hour(12, false), hour(22, false), false);
+    const ConstraintPtr two_to_four = make<SpanConstraint>(hour(2, true), both(hour(4, true), afternoon), false);
+    const ConstraintPtr june = make<MonthConstraint>(6u);
+    const ConstraintPtr joins[] = {
+        two_to_four,
+        both(june, two_to_four),
+        both(both(hour(11, true), make<DayOfMonthConstraint>(21u)), both(june, two_to_four)),
+        both(make<DayOfMonthConstraint>(21u), both(june, two_to_four)),
+    };
+    const TimeContext context = testing::context_at(at(zone("Europe/Paris"), "2026-12-16 09:30"));
+    const std::uint64_t whole = walk_within(joins[3], context, 1'000'000).steps;
+    ASSERT_GT(whole, 0u);
+    // Budgets further apart the more steps they allow: the walks are long.
+    expect_a_memo_changes_no_walk(joins, context, whole, 16, true);
+    // The span said: from 14:00 to 16:00.
+    EXPECT_EQ(walk_within(two_to_four, context, 1'000'000).forward.front(),
+              "2026-12-16 14:00:00 +01:00 -> 2026-12-16 16:00:00 +01:00 Hour");
+}
+
+// A walk nested in another asks for the forward side alone, which the
+// combinators build without a backward side: it yields what the forward
+// side of both yields and spends the same steps, cut short or not.
+TEST(Combinators, TheForwardSideAloneWalksAsTheForwardSideOfBoth) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto hour = [](std::uint32_t h, bool twelve) { return make<HourConstraint>(h, twelve); };
+    const auto from_now = [](std::int64_t n, Grain g) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, make<CycleConstraint>(g), false));
+    };
+    const ConstraintPtr monday = make<DayOfWeekConstraint>(std::uint8_t{0});
+    const ConstraintPtr afternoon = make<SpanConstraint>(hour(12, false), hour(0, false), false);
+    const ConstraintPtr cases[] = {
+        both(monday, make<MonthConstraint>(3u)),
+        both(hour(4, true), afternoon),
+        both(hour(14, false), from_now(1, Grain::Day)),
+        make<SpanConstraint>(hour(2, true), both(hour(4, true), afternoon), false),
+        make<SpanConstraint>(monday, from_now(1, Grain::Week), true),
+        make<ShiftConstraint>(both(monday, hour(9, false)), Period(Grain::Day, 2)),
+        make<LastOfConstraint>(make<MonthConstraint>(5u), monday),
+        ConstraintPtr(*NthAfterConstraint::make(2, make<MonthConstraint>(3u), monday, false)),
+        easter_constraint(),
+    };
+    const TimeContext context = testing::context_at(at(zone("Europe/Paris"), "2026-12-16 09:30"));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        for (std::uint64_t steps : {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{40}, std::uint64_t{100'000}}) {
+            Texts want, got;
+            std::uint64_t want_steps = 0, got_steps = 0;
+            {
+                WalkBudget budget(steps);
+                want = first(cases[i]->to_walker(context.reference, context).forward, 4);
+                want_steps = budget.steps_used();
             }
+            {
+                WalkBudget budget(steps);
+                got = first(cases[i]->forward_walker(context.reference, context), 4);
+                got_steps = budget.steps_used();
+            }
+            EXPECT_EQ(got, want) << i << " with " << steps << " steps";
+            EXPECT_EQ(got_steps, want_steps) << i << " with " << steps << " steps";
         }
     }
-    // The meeting said: tomorrow at 2 pm is this week's.
-    EXPECT_EQ(walk(inner, 1'000'000).forward, (Texts{"2026-12-17 14:00:00 +01:00 Hour"}));
+}
+
+// Constraints built apart walk alike when they are the same time built the
+// same way; one field, one operand or the order of two operands tells them
+// apart, since each changes the walk.
+TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto hour = [](std::uint32_t h, bool twelve) { return make<HourConstraint>(h, twelve); };
+    const auto span = [](ConstraintPtr a, ConstraintPtr b, bool inclusive) {
+        return make<SpanConstraint>(a, b, inclusive);
+    };
+    const auto nth = [](std::int64_t n, Grain g, bool not_immediate) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, make<CycleConstraint>(g), not_immediate));
+    };
+    const auto june_21_at = [&](std::uint32_t h) {
+        return both(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(21u)), hour(h, true));
+    };
+    struct Case {
+        const char* what;
+        ConstraintPtr a;
+        ConstraintPtr b;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"the same date and hour", june_21_at(4), june_21_at(4), true},
+        {"another hour", june_21_at(4), june_21_at(5), false},
+        {"the 12-hour clock or not", hour(4, true), hour(4, false), false},
+        {"operands swapped", both(hour(4, true), nth(1, Grain::Day, false)),
+         both(nth(1, Grain::Day, false), hour(4, true)), false},
+        {"joined in another order",
+         both(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(21u)), hour(4, true)),
+         both(make<MonthConstraint>(6u), both(make<DayOfMonthConstraint>(21u), hour(4, true))), false},
+        {"the same span", span(hour(2, true), hour(4, true), false), span(hour(2, true), hour(4, true), false), true},
+        {"an end kept or left out", span(hour(2, true), hour(4, true), false),
+         span(hour(2, true), hour(4, true), true), false},
+        {"tomorrow and the day after", nth(1, Grain::Day, false), nth(2, Grain::Day, false), false},
+        {"a day and a week from now", nth(1, Grain::Day, false), nth(1, Grain::Week, false), false},
+        {"next one or this one", nth(1, Grain::Day, false), nth(1, Grain::Day, true), false},
+        {"shifted by a day or two", make<ShiftConstraint>(hour(9, false), Period(Grain::Day, 1)),
+         make<ShiftConstraint>(hour(9, false), Period(Grain::Day, 2)), false},
+        {"March 3 and 3 March", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 3u), true},
+        {"March 3 and March 4", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 4u), false},
+        {"two translations by their own functions", easter_constraint(), easter_constraint(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(walks_alike(*c.a, *c.b), c.alike) << c.what;
+        EXPECT_EQ(walks_alike(*c.b, *c.a), c.alike) << c.what;
+        if (c.alike) EXPECT_EQ(walk_hash(*c.a), walk_hash(*c.b)) << c.what;
+    }
 }
 
 // Whether an intersection can hold is known from the fields of its sides,

@@ -100,6 +100,12 @@ public:
     // The matching intervals from the origin onward (forward, increasing) and
     // before it (backward, decreasing).
     virtual BiWalker to_walker(const Interval& origin, const TimeContext& context) const = 0;
+    // Its forward side alone, the intervals to_walker(origin,
+    // context).forward yields: the walks nested in another ask only for it,
+    // and a combinator builds it without copying what a backward side needs.
+    virtual Walker forward_walker(const Interval& origin, const TimeContext& context) const {
+        return to_walker(origin, context).forward;
+    }
     // True when the constraint's one occurrence is counted from the origin
     // of the walk ("next week", "the last 3 days", "in 2 hours"): walked from
     // an occurrence of another constraint it would be counted from there

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "grammar/grammar_error.hpp"
@@ -205,6 +206,7 @@ struct IntersectionConstraint final : TimeConstraint {
     Grain grain() const override { return grain_; }
     Grain period_grain() const override { return period_grain_; }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
     CalendarFields fields() const override { return fields_; }
 
 private:
@@ -228,11 +230,15 @@ struct SpanConstraint final : TimeConstraint {
     Grain grain() const override { return grain_; }
     Grain period_grain() const override { return start->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
     // The hours between two clock times of the 24-hour clock; for other
     // ends, only whether both ends can hold.
     CalendarFields fields() const override { return fields_; }
 
 private:
+    // Both sides, or the forward one alone.
+    template <bool Forward>
+    std::conditional_t<Forward, Walker, BiWalker> walk(const Interval& origin, const TimeContext& context) const;
     CalendarFields fields_;
     bool ends_name_days_;
     Grain grain_;
@@ -255,6 +261,7 @@ struct TranslateConstraint final : TimeConstraint {
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
     CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
@@ -270,6 +277,7 @@ struct LastOfConstraint final : TimeConstraint {
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
     CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
@@ -297,6 +305,7 @@ public:
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
     CalendarFields fields() const override { return holding_if(can_hold()); }
 };
 
@@ -428,9 +437,19 @@ struct ShiftConstraint final : TimeConstraint {
     Grain grain() const override { return generator->grain(); }
     Grain period_grain() const override { return generator->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
+    Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
     bool counted_from_origin() const override { return generator->counted_from_origin(); }
     CalendarFields fields() const override { return holding_if(can_hold()); }
 };
+
+// Whether two constraints walk alike from every origin: of the same kind,
+// with the same fields and operands that walk alike, in the same order. The
+// rules build the same time many times over, through different trees, and
+// its walks need not be made for each. A constraint of another kind walks
+// like itself only, as does a translation, whose function is not compared.
+bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept;
+// The same for constraints that walk alike.
+std::size_t walk_hash(const TimeConstraint& c) noexcept;
 
 // --- What a constraint states ---------------------------------------------
 

@@ -31,6 +31,9 @@ public:
     // Spends `steps` steps as that many calls of spend() would, one after
     // the other: for a walk whose steps are known without making it again.
     static bool spend(std::uint64_t steps);
+    // The steps left before some budget in force runs out: the most a walk
+    // may spend now without being cut short (every step without a budget).
+    static std::uint64_t left_in_force();
 
 private:
     WalkBudget* outer_;

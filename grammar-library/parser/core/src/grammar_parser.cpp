@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 #include <tuple>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/thread_kept.hpp"
+#include "grammar/time_constraints.hpp"
 #include "grammar/walk_budget.hpp"
 #include "grammar/walk_memo.hpp"
 #include "selection_checks.hpp"
@@ -1133,6 +1136,43 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     return std::nullopt;
 }
 
+// Whether two forms are the same, their parts compared.
+bool same_form(const Form& a, const Form& b) {
+    if (a.kind() != b.kind()) return false;
+    return std::visit(
+        [&]<class T>(const T& x) {
+            const T& y = *b.get_if<T>();
+            if constexpr (std::is_same_v<T, forms::Cycle>) {
+                return x.grain == y.grain;
+            } else if constexpr (std::is_same_v<T, forms::Year>) {
+                return x.year == y.year;
+            } else if constexpr (std::is_same_v<T, forms::Month>) {
+                return x.month == y.month;
+            } else if constexpr (std::is_same_v<T, forms::MonthDay> || std::is_same_v<T, forms::YearMonthDay> ||
+                                 std::is_same_v<T, forms::TimeOfDay> || std::is_same_v<T, forms::PartOfDay>) {
+                return x.value == y.value;
+            } else if constexpr (std::is_same_v<T, forms::DayOfWeek>) {
+                return x.not_immediate == y.not_immediate;
+            } else if constexpr (std::is_same_v<T, forms::PartOfForm>) {
+                return x.position == y.position && same_form(x.inner_form(), y.inner_form());
+            } else {
+                return true;
+            }
+        },
+        a.variant());
+}
+
+// Whether two times resolve alike: constraints that walk alike and every
+// other field the same.
+bool same_time(const TimeValue& a, const TimeValue& b) {
+    return a.direction == b.direction && a.precision == b.precision && a.latent == b.latent &&
+           a.report_mode == b.report_mode && a.said_weekdays == b.said_weekdays && a.from_to == b.from_to &&
+           a.clock_beside_clocked_span == b.clock_beside_clocked_span &&
+           a.on_each_day_of_span == b.on_each_day_of_span && same_form(a.form, b.form) &&
+           (a.constraint == b.constraint ||
+            (a.constraint && b.constraint && walks_alike(*a.constraint, *b.constraint)));
+}
+
 // Resolves the readings of a range, each once its checks let it, and says
 // why one is not reported.
 class ReadingResolver {
@@ -1181,8 +1221,15 @@ public:
                              (time->on_each_day_of_span || fields_meet_nowhere(*time->constraint));
         bool cut_short = false;
         ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
-            WalkBudget budget(std::min({left, kReadingWalkSteps, range_left}));
-            ResolvedValue r = resolve_value(c.node->value.clone(), context_);
+            const std::uint64_t allowed = std::min({left, kReadingWalkSteps, range_left});
+            WalkBudget budget(allowed);
+            std::optional<ResolvedValue> known = time != nullptr && time->constraint
+                                                     ? walked_before(*time, allowed, budget)
+                                                     : std::nullopt;
+            ResolvedValue r = known ? std::move(*known) : resolve_value(c.node->value.clone(), context_);
+            if (!known && time != nullptr && time->constraint) {
+                remember(*time, allowed, budget.steps_used(), budget.exhausted(), r);
+            }
             left -= budget.steps_used();
             range_left -= budget.steps_used();
             cut_short = budget.exhausted();
@@ -1197,10 +1244,60 @@ public:
     }
 
 private:
+    // A time resolved before, with the steps its walk was allowed and spent,
+    // and whether it was cut short.
+    struct Walked {
+        const TimeValue* time;
+        std::uint64_t allowed;
+        std::uint64_t steps;
+        bool cut;
+        ResolvedValue value;
+    };
+
+    // The value of a time that walks like one resolved before, found without
+    // its walk where that walk tells what this one would do with `allowed`
+    // steps: it spends the same steps from `budget` (and every budget in
+    // force), or, where it would be cut short, all of them. The rules read
+    // the same time through many trees, each a reading of its own.
+    std::optional<ResolvedValue> walked_before(const TimeValue& time, std::uint64_t allowed, WalkBudget& budget) {
+        hash_ = walk_hash(*time.constraint);
+        const auto [from, to] = walked_.equal_range(hash_);
+        for (auto it = from; it != to; ++it) {
+            const Walked& w = it->second;
+            if (!same_time(*w.time, time)) continue;
+            if (!w.cut && w.steps <= allowed) {
+                WalkBudget::spend(w.steps);
+                if (budget.exhausted()) return ResolvedValue(resolved::None{});
+                return w.value;
+            }
+            // A walk that needs more steps than it is allowed is cut short
+            // once it has spent them all, and resolves to nothing.
+            if (!w.cut || allowed <= w.allowed) {
+                WalkBudget::spend(allowed + 1);
+                return ResolvedValue(resolved::None{});
+            }
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    // Of the time walked_before last looked for.
+    void remember(const TimeValue& time, std::uint64_t allowed, std::uint64_t steps, bool cut,
+                  const ResolvedValue& value) {
+        const auto [from, to] = walked_.equal_range(hash_);
+        const auto same = std::find_if(from, to, [&](const auto& w) { return same_time(*w.second.time, time); });
+        if (same != to) {
+            same->second = Walked{&time, allowed, steps, cut, value};
+        } else {
+            walked_.emplace(hash_, Walked{&time, allowed, steps, cut, value});
+        }
+    }
+
     selection::SentenceChecks& s_;
     const TimeContext& context_;
     SelectionTrace* trace_;
     CountedSideBySide& counted_;
+    std::unordered_multimap<std::size_t, Walked> walked_;
+    std::size_t hash_ = 0;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
     struct MetNowhere {
