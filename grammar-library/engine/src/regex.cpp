@@ -136,8 +136,14 @@ public:
         // end with any byte.
         std::optional<StartBytes> ends;
     };
-    static Reading of(const detail::syntax::Tree& tree) {
+    // With `in_pieces`, two lists too long to join are read as pieces of
+    // their texts (see fewer): asked where the plain reading knows no texts,
+    // so that the texts it does find stay as they were.
+    static Reading of(const detail::syntax::Tree& tree, bool in_pieces = false) {
+        const bool was = in_pieces_;
+        in_pieces_ = in_pieces;
         const Info info = read(tree.root);
+        in_pieces_ = was;
         Reading reading;
         if (info.starts.known && !info.starts.empty) {
             reading.starts = info.starts.bytes;
@@ -154,6 +160,7 @@ public:
 private:
     using Texts = std::vector<std::string>;
     static constexpr std::size_t kMaxTexts = 16;
+    static inline thread_local bool in_pieces_ = false;
 
     // The bytes a piece's non-empty matches start with, and whether it can
     // match the empty text; unknown stands for any byte.
@@ -289,9 +296,54 @@ private:
         }
         auto fa = factors(a);
         auto fb = factors(b);
-        if (!fa || !fb || fa->size() + fb->size() > kMaxTexts) return Info{std::nullopt, std::nullopt, ends};
+        if (!fa || !fb) return Info{std::nullopt, std::nullopt, ends};
+        if (fa->size() + fb->size() > kMaxTexts) {
+            if (!in_pieces_) return Info{std::nullopt, std::nullopt, ends};
+            // Two long lists ("cem|duzentos|trezentos|..."): the longer one
+            // is read as fewer, shorter pieces of its texts, so that the two
+            // still fit.
+            auto& longer = fa->size() >= fb->size() ? fa : fb;
+            const std::size_t room = kMaxTexts - std::min(kMaxTexts, (fa->size() >= fb->size() ? fb : fa)->size());
+            longer = fewer(std::move(*longer), room);
+            if (!longer) return Info{std::nullopt, std::nullopt, ends};
+        }
         fa->insert(fa->end(), fb->begin(), fb->end());
         return Info{std::nullopt, std::move(fa), ends};
+    }
+
+    // At most `room` texts, each a piece of one of `t`, that every text of
+    // `t` holds one of: the texts' endings (or beginnings) of one length,
+    // the longest length at which few enough differ, cut at the start of a
+    // character. None when even their last (or first) characters are too
+    // many.
+    static std::optional<Texts> fewer(Texts t, std::size_t room) {
+        if (room == 0 || t.empty()) return std::nullopt;
+        std::size_t shortest = SIZE_MAX;
+        for (const auto& x : t) shortest = std::min(shortest, x.size());
+        const auto pieces = [&](std::size_t length, bool endings) {
+            Texts out;
+            for (const auto& x : t) {
+                std::size_t from = endings && length < x.size() ? x.size() - length : 0;
+                std::size_t to = endings || length >= x.size() ? x.size() : length;
+                // Whole characters: a piece starts and ends on one's edge.
+                while (from > 0 && (static_cast<unsigned char>(x[from]) & 0xC0) == 0x80) --from;
+                while (to < x.size() && (static_cast<unsigned char>(x[to]) & 0xC0) == 0x80) ++to;
+                out.push_back(x.substr(from, to - from));
+            }
+            std::sort(out.begin(), out.end());
+            out.erase(std::unique(out.begin(), out.end()), out.end());
+            return out;
+        };
+        std::optional<Texts> best;
+        for (const bool endings : {true, false}) {
+            for (std::size_t length = shortest; length > 0; --length) {
+                Texts cut = pieces(length, endings);
+                if (cut.size() > room) continue;
+                best = better(std::move(best), minimal(std::move(cut)));
+                break;
+            }
+        }
+        return best;
     }
 
     using Node = detail::syntax::Node;
@@ -954,6 +1006,15 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case, S
             std::sort(members.begin(), members.end());
             std::sort(required.begin(), required.end());
             impl->run_starts_at_required = members == required;
+        }
+        if (impl->required.empty() && tree) {
+            // Nothing read so far: pieces of the texts of long lists may
+            // still be known ("cem|cento|duzentos|trezentos|...").
+            auto pieces = RequiredTexts::of(*tree, true);
+            if (auto& texts = pieces.texts; texts && std::all_of(texts->begin(), texts->end(), starts_a_character)) {
+                impl->required = std::move(*texts);
+                impl->required_set = numbered(impl->required, scan);
+            }
         }
         if (impl->literal && !impl->required.empty()) {
             std::size_t shortest = SIZE_MAX;

@@ -267,6 +267,9 @@ struct TimeChangingWords {
     std::vector<bool> opens;
     std::vector<bool> closes;
     std::uint32_t longest = 0;
+    // The longest word starting with byte b: a place further back than that
+    // before the white space ahead of a time starts no word that reaches it.
+    std::array<std::uint32_t, 256> longest_from{};
 };
 
 namespace {
@@ -296,6 +299,8 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
         if (w.empty()) return std::unexpected(message_error("a time-changing word is empty"));
         list->longest = std::max(list->longest, static_cast<std::uint32_t>(w.size()));
         list->starts[static_cast<unsigned char>(w.front())] = true;
+        std::uint32_t& from_here = list->longest_from[static_cast<unsigned char>(w.front())];
+        from_here = std::max(from_here, static_cast<std::uint32_t>(w.size()));
     }
     // By first byte, then by the bytes of their prefix, the words of one
     // prefix together: every word is tried at each place, in any order.
@@ -1073,7 +1078,7 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
     const std::uint32_t last = std::min<std::uint32_t>(behind + 1, static_cast<std::uint32_t>(text.size()));
     for (std::uint32_t at = ahead > list.longest ? ahead - list.longest : 0; at < last; ++at) {
         const unsigned char b = bytes[at];
-        if (!starts[b]) continue;
+        if (!starts[b] || at + list.longest_from[b] < ahead) continue;
         // A word of letters does not start right after a letter.
         if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
         const std::uint32_t here = packed_prefix(text.substr(at));

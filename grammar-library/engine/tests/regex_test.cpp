@@ -285,6 +285,15 @@ TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
         {R"((\d{4})[-/](\d\d))", {"-", "/"}},
         {R"(\d[.-]\d)", {"-", "."}},
         {R"(\d[a-c]\d)", {}},
+        // Two lists too long to join: the longer is read as pieces of its
+        // texts (their endings here), cut where a character starts.
+        {R"((?:one|two(?=x))|(?:a|b|c|d|e|f|g|h)x[yz]w)", {"one", "two", "xyw", "xzw"}},
+        {R"((?:ab|c(?=d))|(?:ka|ke|ki|ko|ku|ta|te|to)[éè])",
+         {"c", "ab", "aè", "aé", "eè", "eé", "iè", "ié", "oè", "oé", "uè", "ué"}},
+        // A list of fixed texts keeps them all.
+        {R"((?:one|two)|(?:a|b|c|d|e|f|g|h)x[yz]w)",
+         {"one", "two", "axyw", "axzw", "bxyw", "bxzw", "cxyw", "cxzw", "dxyw", "dxzw", "exyw", "exzw", "fxyw",
+          "fxzw", "gxyw", "gxzw", "hxyw", "hxzw"}},
         // Nothing sure: every search runs the engine.
         {R"((?:a|)b?)", {}},
         {R"(x*)", {}},
@@ -326,6 +335,11 @@ TEST(Regex, TheSubstringTestNeverRefusesAMatch) {
         {R"(ab{2,3}c)", "abbc", "abbc"},
         {R"(monday|mon\.?)", "tues", nullptr},
         {R"((?:the |this )?next)", "the nex", nullptr},
+        {R"((?:one|two(?=x))|(?:a|b|c|d|e|f|g|h)x[yz]w)", "la gxzw", "gxzw"},
+        {R"((?:one|two(?=x))|(?:a|b|c|d|e|f|g|h)x[yz]w)", "twox", "two"},
+        {R"((?:one|two(?=x))|(?:a|b|c|d|e|f|g|h)x[yz]w)", "ixyw twoy", nullptr},
+        {R"((?:ab|c(?=d))|(?:ka|ke|ki|ko|ku|ta|te|to)[éè])", "un toè", "toè"},
+        {R"((?:ab|c(?=d))|(?:ka|ke|ki|ko|ku|ta|te|to)[éè])", "pié", nullptr},
     };
     for (const auto& c : cases) {
         const auto m = compile(c.re).find(c.text);
