@@ -525,7 +525,9 @@ TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
     for (const Case& c : cases) {
         EXPECT_EQ(walks_alike(*c.a, *c.b), c.alike) << c.what;
         EXPECT_EQ(walks_alike(*c.b, *c.a), c.alike) << c.what;
-        if (c.alike) EXPECT_EQ(walk_hash(*c.a), walk_hash(*c.b)) << c.what;
+        if (c.alike) {
+            EXPECT_EQ(walk_hash(*c.a), walk_hash(*c.b)) << c.what;
+        }
     }
 }
 
