@@ -244,6 +244,14 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         if (previous > MAX_STASH_VALUES && !full_pieces.full(std::span(stash.ranges(), stash.size()), full)) break;
     }
     if (!unfinished.empty()) {
+        // A word between that some value reads (a numeral, "の間") is no word
+        // left unread: known once the stash is whole.
+        const ByteRange* ranges = stash.ranges();
+        std::erase_if(unfinished, [&](const Stash::Unfinished& u) {
+            return std::any_of(ranges, ranges + stash.size(), [&](const ByteRange& v) {
+                return v.start < u.between.end && u.between.start < v.end;
+            });
+        });
         std::ranges::sort(unfinished, {}, [](const Stash::Unfinished& u) {
             return std::tuple(u.read.start, u.read.end, u.between.start, u.between.end);
         });

@@ -1568,11 +1568,6 @@ ConstraintPtr easter_constraint() {
 
 namespace {
 
-bool same_fields(const CalendarFields& x, const CalendarFields& y) noexcept {
-    return x.year == y.year && x.months == y.months && x.days == y.days && x.weekdays == y.weekdays &&
-           x.hours == y.hours && x.minutes == y.minutes && x.none == y.none;
-}
-
 bool alike(const ConstraintPtr& x, const ConstraintPtr& y) noexcept {
     return x == y || (x && y && walks_alike(*x, *y));
 }
@@ -1637,7 +1632,7 @@ bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
         case ConstraintShape::Intersection: {
             // An intersection may be built with the fields it holds given.
             auto [x, y] = as(std::type_identity<IntersectionConstraint>{});
-            return x.can_hold() == y.can_hold() && same_fields(x.fields(), y.fields()) && alike(x.a, y.a) &&
+            return x.can_hold() == y.can_hold() && x.fields() == y.fields() && alike(x.a, y.a) &&
                    alike(x.b, y.b);
         }
         case ConstraintShape::Span: {

@@ -28,6 +28,8 @@ struct CalendarFields {
     std::uint64_t minutes = (std::uint64_t{1} << 60) - 1;
     bool none = false;                  // no moment at all
 
+    friend bool operator==(const CalendarFields&, const CalendarFields&) = default;
+
     static CalendarFields nothing() noexcept {
         CalendarFields f;
         f.none = true;

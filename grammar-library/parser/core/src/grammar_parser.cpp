@@ -1223,13 +1223,11 @@ public:
         ResolvedValue resolved = nowhere ? ResolvedValue(resolved::None{}) : [&] {
             const std::uint64_t allowed = std::min({left, kReadingWalkSteps, range_left});
             WalkBudget budget(allowed);
-            std::optional<ResolvedValue> known = time != nullptr && time->constraint
-                                                     ? walked_before(*time, allowed, budget)
-                                                     : std::nullopt;
+            const bool walks = time != nullptr && time->constraint != nullptr;
+            const std::size_t hash = walks ? walk_hash(*time->constraint) : 0;
+            std::optional<ResolvedValue> known = walks ? walked_before(*time, hash, allowed, budget) : std::nullopt;
             ResolvedValue r = known ? std::move(*known) : resolve_value(c.node->value.clone(), context_);
-            if (!known && time != nullptr && time->constraint) {
-                remember(*time, allowed, budget.steps_used(), budget.exhausted(), r);
-            }
+            if (!known && walks) remember(*time, hash, allowed, budget.steps_used(), budget.exhausted(), r);
             left -= budget.steps_used();
             range_left -= budget.steps_used();
             cut_short = budget.exhausted();
@@ -1259,9 +1257,9 @@ private:
     // steps: it spends the same steps from `budget` (and every budget in
     // force), or, where it would be cut short, all of them. The rules read
     // the same time through many trees, each a reading of its own.
-    std::optional<ResolvedValue> walked_before(const TimeValue& time, std::uint64_t allowed, WalkBudget& budget) {
-        hash_ = walk_hash(*time.constraint);
-        const auto [from, to] = walked_.equal_range(hash_);
+    std::optional<ResolvedValue> walked_before(const TimeValue& time, std::size_t hash, std::uint64_t allowed,
+                                               WalkBudget& budget) {
+        const auto [from, to] = walked_.equal_range(hash);
         for (auto it = from; it != to; ++it) {
             const Walked& w = it->second;
             if (!same_time(*w.time, time)) continue;
@@ -1280,15 +1278,15 @@ private:
         }
         return std::nullopt;
     }
-    // Of the time walked_before last looked for.
-    void remember(const TimeValue& time, std::uint64_t allowed, std::uint64_t steps, bool cut,
+    // `hash`: the time's walk_hash.
+    void remember(const TimeValue& time, std::size_t hash, std::uint64_t allowed, std::uint64_t steps, bool cut,
                   const ResolvedValue& value) {
-        const auto [from, to] = walked_.equal_range(hash_);
+        const auto [from, to] = walked_.equal_range(hash);
         const auto same = std::find_if(from, to, [&](const auto& w) { return same_time(*w.second.time, time); });
         if (same != to) {
             same->second = Walked{&time, allowed, steps, cut, value};
         } else {
-            walked_.emplace(hash_, Walked{&time, allowed, steps, cut, value});
+            walked_.emplace(hash, Walked{&time, allowed, steps, cut, value});
         }
     }
 
@@ -1297,7 +1295,6 @@ private:
     SelectionTrace* trace_;
     CountedSideBySide& counted_;
     std::unordered_multimap<std::size_t, Walked> walked_;
-    std::size_t hash_ = 0;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
     struct MetNowhere {

@@ -1392,14 +1392,8 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range) {
 }
 
 bool inside_an_unfinished_phrase(const SentenceChecks& s, ByteRange range) {
-    const Stash& stash = s.parse.stash;
-    const auto overlaps = [](ByteRange a, ByteRange b) { return a.start < b.end && b.start < a.end; };
-    return std::ranges::any_of(stash.unfinished(), [&](const Stash::Unfinished& p) {
-        if (range.start < p.read.start || p.read.end < range.end) return false;
-        // A word between that some rule reads (a numeral, "の間") is no word
-        // left unread.
-        return std::none_of(stash.ranges(), stash.ranges() + stash.size(),
-                            [&](const ByteRange& v) { return overlaps(v, p.between); });
+    return std::ranges::any_of(s.parse.stash.unfinished(), [&](const Stash::Unfinished& p) {
+        return p.read.start <= range.start && range.end <= p.read.end;
     });
 }
 

@@ -74,9 +74,9 @@ public:
 
     // The phrases a rule read up to its last word but for one short word
     // between its last value and that word ("昨日の2日以上前": a time, "の", a
-    // count, then "以上" before "前"): what its values read, from the first
-    // value's start to the end of the last, and what lies between the last
-    // value and the last word.
+    // count, then "以上" before "前"), where no value reads the word between:
+    // what its values read, from the first value's start to the end of the
+    // last, and what lies between the last value and the last word.
     struct Unfinished {
         ByteRange read;
         ByteRange between;
