@@ -1239,6 +1239,63 @@ GrammarResult<std::pair<TimeValue, TimeValue>> produce::ends_in_the_half_said(co
     return std::pair(a, b);
 }
 
+namespace {
+
+// An end of a span of clock times as the 12-hour clock reads it: a bare hour
+// (and minutes) below noon written on the 24-hour clock may be either half;
+// one already on the 12-hour clock stays. Null for any other end: one past
+// noon, or one a word has placed. `minutes` is the end's time on the 12-hour
+// clock, in minutes.
+ConstraintPtr end_on_twelve_hour_clock(const ConstraintPtr& c, bool& moved, std::uint32_t& minutes) {
+    const auto on_twelve = [&](std::uint32_t hour, std::uint32_t minute, bool is_12_clock) {
+        minutes = (hour % 12) * 60 + minute;
+        if (is_12_clock) return true;
+        if (hour < 1 || hour >= 12) return false;
+        moved = true;
+        return true;
+    };
+    if (const auto* h = constraint_as<HourConstraint>(c.get())) {
+        if (!on_twelve(h->hour, 0, h->is_12_clock)) return nullptr;
+        if (h->is_12_clock) return c;
+        auto t = make_hour(h->hour, true);
+        return t ? t->constraint : nullptr;
+    }
+    if (const auto* h = constraint_as<HourMinuteConstraint>(c.get())) {
+        if (!on_twelve(h->hour, h->minute, h->is_12_clock)) return nullptr;
+        if (h->is_12_clock) return c;
+        auto t = make_hour_minute(h->hour, h->minute, true);
+        return t ? t->constraint : nullptr;
+    }
+    return nullptr;
+}
+
+// The span read on the 12-hour clock where both its ends are bare clock
+// times below noon and the end comes later on the clock than the start; any
+// other span unchanged. One whose end comes first ("de 7h à 3h") runs
+// through noon or midnight, which a part of the day would cut.
+TimeValue span_on_twelve_hour_clock(const TimeValue& t) {
+    const auto* span = constraint_as<SpanConstraint>(t.constraint.get());
+    if (span == nullptr) return t;
+    bool moved = false;
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    ConstraintPtr start = end_on_twelve_hour_clock(span->start, moved, from);
+    ConstraintPtr end = end_on_twelve_hour_clock(span->end, moved, to);
+    if (!start || !end || !moved || from >= to) return t;
+    TimeValue out = t;
+    out.constraint = std::make_shared<const SpanConstraint>(std::move(start), std::move(end), span->inclusive);
+    return out;
+}
+
+}  // namespace
+
+TimeValue span_in_part_of_day(const TimeValue& span, const TimeValue& part) {
+    if (part.form.kind() == FormKind::Meal) return span;
+    TimeValue twelve = span_on_twelve_hour_clock(span);
+    if (twelve.constraint == span.constraint || !part_holds_span_whole(twelve, part)) return span;
+    return twelve;
+}
+
 GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
     if (t.form.kind() != FormKind::TimeOfDay) return t;
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));

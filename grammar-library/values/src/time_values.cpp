@@ -351,6 +351,68 @@ bool states_clock_hour(const TimeValue& t) {
     return !t.from_to && t.constraint && says<HourConstraint, HourMinuteConstraint>(*t.constraint);
 }
 
+namespace {
+
+// A span said from one bare clock time to another ("from 7 to 9", "de 19h
+// à 21h"), its ends of no day.
+const SpanConstraint* span_of_clock_times(const TimeValue& t) {
+    if (!t.from_to || !t.constraint) return nullptr;
+    const auto* s = constraint_as<SpanConstraint>(t.constraint.get());
+    const auto clock = [](const TimeConstraint& c) {
+        return constraint_is<HourConstraint>(c) || constraint_is<HourMinuteConstraint>(c);
+    };
+    return s != nullptr && clock(*s->start) && clock(*s->end) ? s : nullptr;
+}
+
+// An end of such a span: its time in minutes from midnight, and whether the
+// 12-hour clock may put it in either half.
+struct ClockEnd {
+    std::uint32_t minutes;
+    bool either_half;
+};
+ClockEnd clock_end(const TimeConstraint& c) {
+    if (const auto* h = constraint_as<HourConstraint>(&c)) return {(h->hour % 24) * 60, h->is_12_clock};
+    const auto* h = constraint_as<HourMinuteConstraint>(&c);
+    return {(h->hour % 24) * 60 + h->minute, h->is_12_clock};
+}
+
+// Whether some reading of a span of clock times lies whole inside `hours`
+// (bit h for the hour from h:00): the span from a start the clock allows to
+// the first end after it, through midnight if need be.
+bool span_held_in_hours(const SpanConstraint& s, std::uint32_t hours) {
+    constexpr std::uint32_t kDay = 24 * 60;
+    const ClockEnd start = clock_end(*s.start);
+    const ClockEnd end = clock_end(*s.end);
+    const auto held_from = [&](std::uint32_t from) {
+        std::uint32_t to = kDay * 2;
+        for (const std::uint32_t half : {0u, 12u * 60}) {
+            if (half != 0 && !end.either_half) continue;
+            const std::uint32_t at = (end.minutes % (end.either_half ? 12 * 60 : kDay)) + half;
+            const std::uint32_t after = at > from ? at : at + kDay;
+            to = std::min(to, after);
+        }
+        for (std::uint32_t m = from; m < to; m += 60) {
+            if ((hours & (1u << ((m / 60) % 24))) == 0) return false;
+        }
+        return true;
+    };
+    if (!start.either_half) return held_from(start.minutes);
+    const std::uint32_t morning = start.minutes % (12 * 60);
+    return held_from(morning) || held_from(morning + 12 * 60);
+}
+
+}  // namespace
+
+bool part_holds_span_whole(const TimeValue& span, const TimeValue& part) {
+    const SpanConstraint* s = span_of_clock_times(span);
+    if (s == nullptr || part.from_to || !part.constraint || part.constraint->grain() != Grain::Hour ||
+        states_clock_hour(part)) {
+        return false;
+    }
+    const std::uint32_t hours = part.constraint->fields().hours & 0xFFFFFF;
+    return hours != 0xFFFFFF && span_held_in_hours(*s, hours);
+}
+
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
     return (weekdays_said(a) & weekdays_said(b)) == 0 || joins_two_spans(a, b);
 }

@@ -441,6 +441,27 @@ TEST(ReadingsAcrossLanguages, APartOfTheDayAtOneEndOfASpanOfClockTimesIsOfBoth) 
     expect_reported(cases);
 }
 
+// Digits of the 24-hour clock said from one hour to a later one with a part
+// of the day ("demain soir de 7h à 9h") are that part's hours, as a single
+// clock time is ("demain soir à 7h"), in either order: the part places both
+// ends. A span the part would not hold whole stays as said, and a meal's
+// hours name no half of the day.
+TEST(ReadingsAcrossLanguages, APartOfTheDaySaidWithASpanOfClockTimesPlacesBothEnds) {
+    const Reading cases[] = {
+        {Language::FR, "demain soir de 7h à 9h",
+         {"demain soir de 7h à 9h = Between(2026-12-17 19:00:00 +01:00, 2026-12-17 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "de 7h30 à 9h lundi soir",
+         {"de 7h30 à 9h lundi soir = Between(2026-12-21 19:30:00 +01:00, 2026-12-21 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "vendredi après-midi de 1h à 3h",
+         {"vendredi après-midi de 1h à 3h = Between(2026-12-18 13:00:00 +01:00, 2026-12-18 15:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "demain matin de 7h à 9h",
+         {"demain matin de 7h à 9h = Between(2026-12-17 07:00:00 +01:00, 2026-12-17 09:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "réunion mardi 9h-11h dîner",
+         {"mardi 9h-11h = Between(2026-12-22 09:00:00 +01:00, 2026-12-22 11:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A night named from now ("last night": from yesterday evening into this
 // morning) holds the clock times said with it, whichever comes first: they
 // are searched inside that night, never the night counted again from each

@@ -83,6 +83,11 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhe
 // intersection's constraints are not: dates and spans said side by side
 // make many such pairs, and each would be built only to be dropped.
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b);
+// Whether `span` is a span from one bare clock time to another ("from 7 to
+// 9", "de 19h à 21h") and `part` a part of the day (hours of no clock time,
+// known from its fields) that some reading of the span lies whole inside:
+// joined, the part places the span and cuts nothing of it.
+bool part_holds_span_whole(const TimeValue& span, const TimeValue& part);
 // Whether time_intersect(a, b, met_nowhere) would meet nowhere, told from
 // the fields each operand's constraint keeps, with nothing copied or built.
 // False where that cannot be told so: a weekday on either side (a date may

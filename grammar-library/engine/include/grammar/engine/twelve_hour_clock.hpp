@@ -17,6 +17,14 @@ GrammarResult<TimeValue> on_clock(const TimeValue& t, bool twelve_hour);
 // unchanged.
 GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t);
 
+// A span from one bare clock time to a later one, both below noon and
+// written on the 24-hour clock ("de 7h à 9h"), said with a part of the day
+// ("demain soir"): re-read on the 12-hour clock where the part then holds
+// it whole, so that the part places both ends (19:00-21:00) as it places a
+// single clock time. Any other span, or one the part would not hold whole,
+// is unchanged; a meal's hours name no half of the day.
+TimeValue span_in_part_of_day(const TimeValue& span, const TimeValue& part);
+
 }  // namespace grammar
 
 namespace grammar::produce {

@@ -71,11 +71,17 @@ GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a
     const auto day = [](const TimeValue& t) { return t.constraint && t.constraint->grain() == Grain::Day; };
     if (pred::is_night(*b) && day(*a)) return produce::night_of(kNightStart, kNightEnd).of(*a);
     if (pred::is_night(*a) && day(*b)) return produce::night_of(kNightStart, kNightEnd).of(*b);
-    if (is_part_of_day(*b)) {
+    // A span from one clock time to another holds hours too, but said with a
+    // part of the day it is the span that is read in the part ("demain soir
+    // de 7h à 9h"), not the part in the span.
+    const bool part_with_clock_span = b->from_to && is_part_of_day(*a) && !a->from_to;
+    if (is_part_of_day(*b) && !part_with_clock_span) {
+        if (a->from_to) return Dimension(time_intersect(span_in_part_of_day(*a, *b), *b));
         VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*a));
         return Dimension(time_intersect(time, *b));
     }
     if (is_part_of_day(*a)) {
+        if (b->from_to) return Dimension(time_intersect(*a, span_in_part_of_day(*b, *a)));
         VOKRA_TRY_ASSIGN(const TimeValue time, on_twelve_hour_clock(*b));
         return Dimension(time_intersect(*a, time));
     }
