@@ -51,6 +51,9 @@ ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context
     }
     if (!found) found = walker.backward.next();
     if (!found) return resolved::None{};
+    // A span said from one clock time to another is that span, whole, or no
+    // time at all.
+    if (cuts_its_span_of_clock_times(t, *found)) return resolved::None{};
 
     if (!t.direction) {
         if (found->end) {

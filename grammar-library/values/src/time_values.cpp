@@ -413,6 +413,66 @@ bool part_holds_span_whole(const TimeValue& span, const TimeValue& part) {
     return hours != 0xFFFFFF && span_held_in_hours(*s, hours);
 }
 
+namespace {
+
+// Calls `f` with each span a time was joined from: the time itself, or an
+// operand of its intersections. A part of the day is such a span too
+// ("tonight", 18:00 to midnight).
+template <class F>
+void for_each_joined_span(const TimeConstraint& c, F&& f) {
+    if (const auto* s = constraint_as<SpanConstraint>(&c)) {
+        f(*s);
+        return;
+    }
+    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
+        for_each_joined_span(*both->a, f);
+        for_each_joined_span(*both->b, f);
+    }
+}
+
+bool bare_clock_time(const TimeConstraint& c) {
+    return constraint_is<HourConstraint>(c) || constraint_is<HourMinuteConstraint>(c);
+}
+
+// Whether a moment's wall clock reads an end of such a span: its clock time,
+// in either half where the 12-hour clock allows it, or the end of that
+// clock time's hour or minute where the span includes its end.
+bool on_clock_end(const Moment& at, const ClockEnd& end, bool inclusive, Grain grain) {
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    const std::int64_t second = ((at.local_seconds() % kDay) + kDay) % kDay;
+    const std::int64_t said = std::int64_t{end.minutes} * 60;
+    const std::int64_t step = inclusive ? (grain == Grain::Hour ? 3600 : 60) : 0;
+    for (const std::int64_t half : {std::int64_t{0}, std::int64_t{12 * 60 * 60}}) {
+        if (half != 0 && !end.either_half) continue;
+        for (const std::int64_t extra : {std::int64_t{0}, step}) {
+            if ((said % (end.either_half ? kDay / 2 : kDay) + half + extra) % kDay == second) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool cuts_its_span_of_clock_times(const TimeValue& t, const Interval& found) {
+    if (!t.from_to || !t.constraint || !found.end) return false;
+    // The occurrence is whole where it runs from one end to the other of
+    // some span it was joined from: the span said ("tonight from 7 to 9" is
+    // 19:00 to 21:00), or the part of the day where a span of days was said
+    // with one ("from Monday to Friday in the evening"). Only an end said as
+    // a bare clock time is told; any other end ("4 pm", "ce soir de 10h")
+    // may be where the occurrence has it.
+    bool any = false;
+    bool whole = false;
+    for_each_joined_span(*t.constraint, [&](const SpanConstraint& s) {
+        const bool start_told = bare_clock_time(*s.start);
+        const bool end_told = bare_clock_time(*s.end);
+        any = any || start_told || end_told;
+        whole = whole || ((!start_told || on_clock_end(found.start, clock_end(*s.start), false, s.start->grain())) &&
+                          (!end_told || on_clock_end(*found.end, clock_end(*s.end), s.inclusive, s.end->grain())));
+    });
+    return any && !whole;
+}
+
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
     return (weekdays_said(a) & weekdays_said(b)) == 0 || joins_two_spans(a, b);
 }

@@ -462,6 +462,27 @@ TEST(ReadingsAcrossLanguages, APartOfTheDaySaidWithASpanOfClockTimesPlacesBothEn
     expect_reported(cases);
 }
 
+// A span said from one clock time to another is that span or nothing: a
+// part of the day said with it that holds no reading of it whole would cut
+// it ("tomorrow morning from 10 to 2" as 10:00 to 12:00), reporting an end
+// that was not said. A span the part holds, or whose ends name their own
+// half of the day, stays.
+TEST(ReadingsAcrossLanguages, APartOfTheDayThatWouldCutASpanOfClockTimesLeavesNoTime) {
+    const Reading cases[] = {
+        {Language::EN, "tomorrow morning from 10 to 2", {}},
+        {Language::ES, "esta noche de 5 a 9", {}},
+        {Language::DE, "gestern Morgen von 9 bis 17 Uhr", {}},
+        {Language::IT, "domani pomeriggio dalle 9 alle 18", {}},
+        {Language::EN, "tonight from 7 to 9",
+         {"tonight from 7 to 9 = Between(2026-12-16 19:00:00 -05:00, 2026-12-16 21:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "friday afternoon between 1 pm and 4 pm",
+         {"friday afternoon between 1 pm and 4 pm = Between(2026-12-18 13:00:00 -05:00, 2026-12-18 16:00:00 -05:00, Exact, latent: false)"}},
+        {Language::DE, "heute Abend von 7 bis 9",
+         {"heute Abend von 7 bis 9 = Between(2026-12-16 19:00:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A night named from now ("last night": from yesterday evening into this
 // morning) holds the clock times said with it, whichever comes first: they
 // are searched inside that night, never the night counted again from each

@@ -88,6 +88,12 @@ bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b);
 // known from its fields) that some reading of the span lies whole inside:
 // joined, the part places the span and cuts nothing of it.
 bool part_holds_span_whole(const TimeValue& span, const TimeValue& part);
+// Whether `found`, an occurrence of a from-to time joined from a span said
+// from one bare clock time to another, starts or ends elsewhere than at
+// those clock times: another time joined to the span cut it ("tonight from
+// 5 to 9" walked as 18:00 to 21:00, "tomorrow from 10 pm to 2 am" as 22:00
+// to midnight), and the occurrence has an end that was not said.
+bool cuts_its_span_of_clock_times(const TimeValue& t, const Interval& found);
 // Whether time_intersect(a, b, met_nowhere) would meet nowhere, told from
 // the fields each operand's constraint keeps, with nothing copied or built.
 // False where that cannot be told so: a weekday on either side (a date may
