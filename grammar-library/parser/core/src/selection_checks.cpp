@@ -1147,7 +1147,7 @@ private:
 SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules, const TimeContext& context,
                                CheckLists& lists)
     : parse(parse), rules(rules), text(parse.text.text()), context(context), lists(lists), ordinals(parse.stash),
-      from_to_spans(parse.stash, text) {
+      from_to_spans(parse.stash, text, lists.from_to_timed, lists.from_to_clocks) {
     // Sized once from the stash's count of each kind: grown a value at a
     // time, each list would be allocated again and again for every sentence.
     const auto count_of = [&](DimensionKind kind) {
