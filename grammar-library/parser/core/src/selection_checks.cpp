@@ -2244,6 +2244,8 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
 }
 
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    // What is found below refuses values reported; nothing reads it after.
+    if (out.empty()) return;
     std::vector<ReportedFacts>& out_facts = s.lists.out_facts;
     std::vector<ByteRange>& dates_unread = s.lists.dates_unread;
     const std::string_view text = s.text;
