@@ -127,8 +127,9 @@ public:
 
 private:
     // Latest end first, and of equal ends the last added first: the ranges
-    // of one length are tried from the sentence's end back, so a long line
-    // adds each at the back rather than moving all the others.
+    // of one length are tried from the sentence's end back, so each one
+    // added moves only the ranges of other lengths that end before it, not
+    // every range of its own length reported before it.
     std::vector<ByteRange>& by_end_;
 };
 
