@@ -351,10 +351,10 @@ private:
     std::array<std::uint32_t, kDimensionKindCount> ranks_{};
 };
 
-// A candidate's tree height, size and score.
-// A measured tree holds at least its root.
+// Whether a candidate was measured: a measured tree holds at least its root.
 bool is_measured(const Candidate& c) { return c.tree_size != 0; }
 
+// A candidate's tree height, size and score.
 void measure_candidate(Candidate& c, TreeScorer& scorer) {
     const Node& root = *c.node->root_node;
     const TreeMeasure m = measure(root);
