@@ -116,14 +116,21 @@ public:
     explicit TakenRanges(std::vector<ByteRange>& by_end) : by_end_(by_end) { by_end_.clear(); }
     bool overlaps(ByteRange r) const {
         // The first range that ends after r starts is the only one that can
-        // overlap it without a later one overlapping it too.
-        auto it = std::ranges::upper_bound(by_end_, r.start, {}, &ByteRange::end);
-        return it != by_end_.end() && it->start < r.end;
+        // overlap it without a later one overlapping it too: the last one
+        // before those that end by r's start.
+        const auto it = std::ranges::partition_point(by_end_, [&](const ByteRange& t) { return t.end > r.start; });
+        return it != by_end_.begin() && std::prev(it)->start < r.end;
     }
-    void add(ByteRange r) { by_end_.insert(std::ranges::upper_bound(by_end_, r.end, {}, &ByteRange::end), r); }
+    void add(ByteRange r) {
+        by_end_.insert(std::ranges::partition_point(by_end_, [&](const ByteRange& t) { return t.end > r.end; }), r);
+    }
 
 private:
-    std::vector<ByteRange>& by_end_;  // by end, then in the order added
+    // Latest end first, and of equal ends the last added first: the ranges
+    // of one length are tried from the sentence's end back, so each one
+    // added moves only the ranges of other lengths that end before it, not
+    // every range of its own length reported before it.
+    std::vector<ByteRange>& by_end_;
 };
 
 // The spans of the number words that are read only inside a larger value
@@ -344,6 +351,9 @@ private:
     std::array<std::uint32_t, kDimensionKindCount> ranks_{};
 };
 
+// Whether a candidate was measured: a measured tree holds at least its root.
+bool is_measured(const Candidate& c) { return c.tree_size != 0; }
+
 // A candidate's tree height, size and score.
 void measure_candidate(Candidate& c, TreeScorer& scorer) {
     const Node& root = *c.node->root_node;
@@ -497,7 +507,7 @@ struct SelectionLists {
     std::vector<std::uint64_t> steps_left;
     // The readings of the range being tried.
     std::vector<Candidate*> group;
-    // The ranges reported, by end.
+    // The ranges reported, by end, latest first.
     std::vector<ByteRange> taken;
     // The pieces of the sentence the candidates' ranges make.
     SentencePieces pieces;
@@ -1448,7 +1458,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             continue;
         }
         if (ranks_shared) {
-            for (Candidate* c : group) measure_candidate(*c, scorer);
+            // Readings of one kind rank lie side by side in the group, and
+            // only they are compared by score and tree: a reading alone in
+            // its rank is measured only if it is reported.
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                const std::uint32_t rank = group[i]->kind_rank;
+                if ((i > 0 && group[i - 1]->kind_rank == rank) ||
+                    (i + 1 < group.size() && group[i + 1]->kind_rank == rank)) {
+                    measure_candidate(*group[i], scorer);
+                }
+            }
             stable_sort_short(group.begin(), group.end(),
                               [](const Candidate* a, const Candidate* b) { return candidate_order(*a, *b); });
         }
@@ -1476,7 +1495,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (!resolved) continue;
             reported = true;
             taken.add(range);
-            if (!ranks_shared) measure_candidate(c, scorer);
+            if (!is_measured(c)) measure_candidate(c, scorer);
             const ByteRange original = parse.original_range(*c.node->root_node);
             // Room for a sentence's few matches at once, not grown one by one.
             if (out.capacity() == 0) out.reserve(kUsualMatches);

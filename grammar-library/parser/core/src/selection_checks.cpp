@@ -236,40 +236,43 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
     const auto drop = [&](std::size_t k, SelectionCheck check) {
         if (!dropped[k]) dropped[k] = check;
     };
-    const PhraseNeighbours beside(facts, text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!facts[i].weekday_only) continue;
-        const std::optional<DaySpan> weekday = day_span(out[i].value);
-        if (!weekday || weekday->first != weekday->last) continue;
-        beside.each(i, [&](std::size_t j) {
-            const ReportedFacts& other = facts[j];
-            if (other.weekday_only || !(other.counted || other.ends_counted || other.dated)) return true;
-            const std::optional<DaySpan> days = day_span(out[j].value);
-            if (!days || days->first != days->last || days->first == weekday->first) return true;
-            drop(i, SelectionCheck::WeekdayBesideDate);
-            if (!other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) {
-                drop(j, SelectionCheck::WeekdayBesideDate);
-            }
-            return true;
-        });
-    }
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        // A bare number guessed as an hour is reported as such a guess; a
-        // part of the day is not, latent or not ("fin de la soirée mardi" is
-        // Tuesday's, not tonight).
-        if (!facts[i].clock_only || facts[i].guessed) continue;
-        const std::optional<Moment> at = first_moment(out[i].value);
-        if (!at) continue;
-        const std::int64_t day = local_day(*at);
-        beside.each(i, [&](std::size_t j) {
-            if (facts[j].clock_only) return true;
-            // Only a single day says which day the clock time is on: beside a
-            // week or a month it may be any of their days.
-            const std::optional<DaySpan> days = day_span(out[j].value);
-            if (!days || days->first != days->last) return true;
-            if (day < days->first || day > days->last) drop(i, SelectionCheck::ClockApartFromItsDay);
-            return !dropped[i];
-        });
+    // A value beside another in its phrase: only where two are reported.
+    if (out.size() > 1) {
+        const PhraseNeighbours beside(facts, text);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (!facts[i].weekday_only) continue;
+            const std::optional<DaySpan> weekday = day_span(out[i].value);
+            if (!weekday || weekday->first != weekday->last) continue;
+            beside.each(i, [&](std::size_t j) {
+                const ReportedFacts& other = facts[j];
+                if (other.weekday_only || !(other.counted || other.ends_counted || other.dated)) return true;
+                const std::optional<DaySpan> days = day_span(out[j].value);
+                if (!days || days->first != days->last || days->first == weekday->first) return true;
+                drop(i, SelectionCheck::WeekdayBesideDate);
+                if (!other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) {
+                    drop(j, SelectionCheck::WeekdayBesideDate);
+                }
+                return true;
+            });
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            // A bare number guessed as an hour is reported as such a guess; a
+            // part of the day is not, latent or not ("fin de la soirée mardi" is
+            // Tuesday's, not tonight).
+            if (!facts[i].clock_only || facts[i].guessed) continue;
+            const std::optional<Moment> at = first_moment(out[i].value);
+            if (!at) continue;
+            const std::int64_t day = local_day(*at);
+            beside.each(i, [&](std::size_t j) {
+                if (facts[j].clock_only) return true;
+                // Only a single day says which day the clock time is on: beside a
+                // week or a month it may be any of their days.
+                const std::optional<DaySpan> days = day_span(out[j].value);
+                if (!days || days->first != days->last) return true;
+                if (day < days->first || day > days->last) drop(i, SelectionCheck::ClockApartFromItsDay);
+                return !dropped[i];
+            });
+        }
     }
     // A time counted by a duration ("21 days ago") right after another
     // duration and a comma ("1 month, 21 days ago") counts by their sum, of
@@ -1147,7 +1150,7 @@ private:
 SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules, const TimeContext& context,
                                CheckLists& lists)
     : parse(parse), rules(rules), text(parse.text.text()), context(context), lists(lists), ordinals(parse.stash),
-      from_to_spans(parse.stash, text) {
+      from_to_spans(parse.stash, text, lists.from_to_timed, lists.from_to_clocks) {
     // Sized once from the stash's count of each kind: grown a value at a
     // time, each list would be allocated again and again for every sentence.
     const auto count_of = [&](DimensionKind kind) {
@@ -1193,6 +1196,9 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     });
     std::ranges::sort(lists.month_days, {}, &ByteRange::start);
     std::ranges::sort(lists.unit_words);
+    // Only a time that ends where a duration ends is looked at: most
+    // sentences say no duration.
+    if (lists.duration_ends.empty()) return;
     for (const ParsedNode& v : parse.stash.values()) {
         const TimeValue* t = v.value.get_if<TimeValue>();
         if (t == nullptr || t->latent) continue;
@@ -2244,6 +2250,8 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
 }
 
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    // What is found below refuses values reported; nothing reads it after.
+    if (out.empty()) return;
     std::vector<ReportedFacts>& out_facts = s.lists.out_facts;
     std::vector<ByteRange>& dates_unread = s.lists.dates_unread;
     const std::string_view text = s.text;

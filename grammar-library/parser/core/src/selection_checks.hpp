@@ -428,7 +428,13 @@ private:
 // next one's. The reading of the day with the other time is not reported.
 class SpansSaidFromTo {
 public:
-    SpansSaidFromTo(const Stash& stash, std::string_view text) : text_(text) {
+    // The lists are the caller's, kept with their room from one sentence to
+    // the next, and cleared here.
+    SpansSaidFromTo(const Stash& stash, std::string_view text, std::vector<ByteRange>& timed_list,
+                    std::vector<ByteRange>& clock_list)
+        : text_(text), timed_(timed_list), clocks_(clock_list) {
+        timed_.clear();
+        clocks_.clear();
         const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
         if (times == nullptr) return;
         // With fewer than two clock times no day lies between two: nothing
@@ -553,8 +559,8 @@ private:
     std::string_view text_;
     // The times that hold a clock time or are said from one time to another,
     // and those of them that name no day.
-    std::vector<ByteRange> timed_;
-    std::vector<ByteRange> clocks_;
+    std::vector<ByteRange>& timed_;
+    std::vector<ByteRange>& clocks_;
     std::uint32_t longest_ = 0;  // of the times
 };
 
@@ -618,6 +624,9 @@ struct CheckLists {
     // not read), with where that word starts: the words before it are a
     // piece of that value, and no value of their own.
     std::vector<std::pair<ByteRange, std::uint32_t>> cut_values;
+    // The lists of SpansSaidFromTo, which clears them itself.
+    std::vector<ByteRange> from_to_timed;
+    std::vector<ByteRange> from_to_clocks;
 
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
