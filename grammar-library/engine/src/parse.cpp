@@ -1,6 +1,7 @@
 #include "grammar/engine/parse.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -38,7 +39,6 @@ public:
         auto& memories = lists_->memories;
         if (memories.size() < count) memories.resize(count);
         lists_->fresh.clear();
-        lists_->live.clear();
     }
     ~ParseLists() {
         // The nodes of the last pass hold their children: none stays behind.
@@ -50,14 +50,18 @@ public:
 
     RuleMemory& memory(std::size_t i) noexcept { return lists_->memories[i]; }
     std::vector<ParsedNode>& fresh() noexcept { return lists_->fresh; }
-    std::vector<std::uint32_t>& live() noexcept { return lists_->live; }
+    // Bit i % 64 of word i / 64: composition rule i is still in the passes.
+    std::vector<std::uint64_t>& live() noexcept { return lists_->live; }
+    std::vector<std::uint64_t>& applied() noexcept { return lists_->applied; }
     std::vector<std::uint32_t>& may_match() noexcept { return lists_->may_match; }
 
 private:
     struct Lists {
         std::vector<RuleMemory> memories;
         std::vector<ParsedNode> fresh;
-        std::vector<std::uint32_t> live;
+        std::vector<std::uint64_t> live;
+        // The rules a pass applies.
+        std::vector<std::uint64_t> applied;
         // The rules whose text patterns may match in the sentence.
         std::vector<std::uint32_t> may_match;
     };
@@ -196,11 +200,14 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // The rules not exhausted yet, in list order: an exhausted rule leaves
     // the passes for good, and a rule with a text pattern that cannot match
     // in this sentence never joins them.
-    std::vector<std::uint32_t>& live = lists.live();
+    const std::size_t words = rules.composition_words();
+    std::vector<std::uint64_t>& live = lists.live();
+    std::vector<std::uint64_t>& applied = lists.applied();
+    live.assign(words, 0);
     composition_texts.groups_that_may_match(may_match);
     for (const std::uint32_t i : may_match) {
         lists.memory(i).reset();
-        live.push_back(i);
+        live[i / 64] |= std::uint64_t{1} << (i % 64);
     }
     // The kinds that gained values in the previous pass. After the first
     // pass, a rule that reads none of them sees the very matches it saw when
@@ -214,24 +221,30 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     detail::FullPieces full_pieces;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
-        std::size_t kept = 0;
-        for (const std::uint32_t i : live) {
-            if (pass > 0 && (kinds[i] & gained) == 0) {
-                live[kept++] = i;
-                continue;
+        applied.assign(live.begin(), live.end());
+        if (pass > 0) {
+            // After the first pass, a rule that reads none of the kinds just
+            // gained is passed over (see `gained`).
+            std::fill(applied.begin(), applied.end(), 0);
+            for (std::uint32_t g = gained; g != 0; g &= g - 1) {
+                const auto readers = rules.composition_readers(static_cast<std::uint32_t>(std::countr_zero(g)));
+                for (std::size_t w = 0; w < words; ++w) applied[w] |= readers[w];
             }
-            // Every filter of a rule must match: while the stash holds no
-            // value of one of its kinds, the rule makes nothing. It is applied
-            // in the pass after such a value arrives, as its kind then gained.
-            if (kinds[i] != Rule::kEveryKind && (kinds[i] & ~present) != 0) {
-                live[kept++] = i;
-                continue;
-            }
-            auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh, context);
-            if (!status) return std::unexpected(std::move(status).error());
-            if (*status != ParsingStatus::Exhausted) live[kept++] = i;
+            for (std::size_t w = 0; w < words; ++w) applied[w] &= live[w];
         }
-        live.resize(kept);
+        for (std::size_t w = 0; w < words; ++w) {
+            for (std::uint64_t bits = applied[w]; bits != 0; bits &= bits - 1) {
+                const auto i = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+                // Every filter of a rule must match: while the stash holds no
+                // value of one of its kinds, the rule makes nothing. It is
+                // applied in the pass after such a value arrives, as its kind
+                // then gained.
+                if (kinds[i] != Rule::kEveryKind && (kinds[i] & ~present) != 0) continue;
+                auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh, context);
+                if (!status) return std::unexpected(std::move(status).error());
+                if (*status == ParsingStatus::Exhausted) live[w] &= ~(std::uint64_t{1} << (i % 64));
+            }
+        }
         if (!full.empty()) {
             std::erase_if(fresh, [&](const ParsedNode& n) { return overlaps_any(full, n.root_node->byte_range); });
         }
