@@ -88,6 +88,25 @@ bool overlaps_any(const std::vector<ByteRange>& stretches, ByteRange r) {
     return it != stretches.end() && it->start < r.end;
 }
 
+// The rules a pass applies, in `applied`: every live rule in the first pass;
+// after it, the live rules that read one of the kinds the previous pass
+// gained (see `gained` in apply_rules). Out of line: the loop of the passes
+// stays small.
+[[gnu::noinline]] void rules_to_apply(const RuleSet& rules, bool first_pass, std::uint32_t gained,
+                                      const std::vector<std::uint64_t>& live, std::vector<std::uint64_t>& applied) {
+    const std::size_t words = live.size();
+    if (first_pass) {
+        applied.assign(live.begin(), live.end());
+        return;
+    }
+    applied.assign(words, 0);
+    for (std::uint32_t g = gained; g != 0; g &= g - 1) {
+        const auto readers = rules.composition_readers(static_cast<std::uint32_t>(std::countr_zero(g)));
+        for (std::size_t w = 0; w < words; ++w) applied[w] |= readers[w];
+    }
+    for (std::size_t w = 0; w < words; ++w) applied[w] &= live[w];
+}
+
 }  // namespace
 
 void sentence_pieces(std::span<const ByteRange> ranges, SentencePieces& out) {
@@ -171,9 +190,18 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     context.text_matches = detail::TextMatchCache::active_for(sentence);
     std::vector<Stash::Unfinished> unfinished;
     context.unfinished = &unfinished;
-    const auto push = [&](ParsedNode& n) {
-        adjacency.add(value_kind(n.value), n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
-        stash.push(std::move(n));
+    // Moves the nodes of a pass into the stash; the kinds they hold, as
+    // bits. A call per pass, not per node: where the call is not in line,
+    // its cost is paid a few times a parse.
+    const auto push_all = [&](std::vector<ParsedNode>& nodes) {
+        std::uint32_t kinds = 0;
+        for (ParsedNode& n : nodes) {
+            const std::uint8_t kind = value_kind(n.value);
+            kinds |= std::uint32_t{1} << kind;
+            adjacency.add(kind, n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
+            stash.push(std::move(n));
+        }
+        return kinds;
     };
     const auto& composition = rules.composition_rules();
     ParseLists lists(composition.size());
@@ -189,11 +217,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         if (!status) return std::unexpected(std::move(status).error());
     }
     // The kinds the stash holds values of.
-    std::uint32_t present = 0;
-    for (auto& n : fresh) {
-        present |= std::uint32_t{1} << value_kind(n.value);
-        push(n);
-    }
+    std::uint32_t present = push_all(fresh);
     std::size_t previous = stash.size();
 
     const auto& kinds = rules.composition_kinds();
@@ -221,17 +245,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     detail::FullPieces full_pieces;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
-        applied.assign(live.begin(), live.end());
-        if (pass > 0) {
-            // After the first pass, a rule that reads none of the kinds just
-            // gained is passed over (see `gained`).
-            std::fill(applied.begin(), applied.end(), 0);
-            for (std::uint32_t g = gained; g != 0; g &= g - 1) {
-                const auto readers = rules.composition_readers(static_cast<std::uint32_t>(std::countr_zero(g)));
-                for (std::size_t w = 0; w < words; ++w) applied[w] |= readers[w];
-            }
-            for (std::size_t w = 0; w < words; ++w) applied[w] &= live[w];
-        }
+        rules_to_apply(rules, pass == 0, gained, live, applied);
         for (std::size_t w = 0; w < words; ++w) {
             for (std::uint64_t bits = applied[w]; bits != 0; bits &= bits - 1) {
                 const auto i = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
@@ -248,10 +262,8 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         if (!full.empty()) {
             std::erase_if(fresh, [&](const ParsedNode& n) { return overlaps_any(full, n.root_node->byte_range); });
         }
-        gained = 0;
-        for (const auto& n : fresh) gained |= std::uint32_t{1} << value_kind(n.value);
+        gained = push_all(fresh);
         present |= gained;
-        for (auto& n : fresh) push(n);
         if (stash.size() <= previous) break;
         previous = stash.size();
         if (previous > MAX_STASH_VALUES && !full_pieces.full(std::span(stash.ranges(), stash.size()), full)) break;
