@@ -1,6 +1,7 @@
 #include "grammar/engine/parse.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -38,7 +39,6 @@ public:
         auto& memories = lists_->memories;
         if (memories.size() < count) memories.resize(count);
         lists_->fresh.clear();
-        lists_->live.clear();
     }
     ~ParseLists() {
         // The nodes of the last pass hold their children: none stays behind.
@@ -50,14 +50,18 @@ public:
 
     RuleMemory& memory(std::size_t i) noexcept { return lists_->memories[i]; }
     std::vector<ParsedNode>& fresh() noexcept { return lists_->fresh; }
-    std::vector<std::uint32_t>& live() noexcept { return lists_->live; }
+    // Bit i % 64 of word i / 64: composition rule i is still in the passes.
+    std::vector<std::uint64_t>& live() noexcept { return lists_->live; }
+    std::vector<std::uint64_t>& applied() noexcept { return lists_->applied; }
     std::vector<std::uint32_t>& may_match() noexcept { return lists_->may_match; }
 
 private:
     struct Lists {
         std::vector<RuleMemory> memories;
         std::vector<ParsedNode> fresh;
-        std::vector<std::uint32_t> live;
+        std::vector<std::uint64_t> live;
+        // The rules a pass applies.
+        std::vector<std::uint64_t> applied;
         // The rules whose text patterns may match in the sentence.
         std::vector<std::uint32_t> may_match;
     };
@@ -82,6 +86,25 @@ bool overlaps_any(const std::vector<ByteRange>& stretches, ByteRange r) {
     auto it = std::upper_bound(stretches.begin(), stretches.end(), r.start,
                                [](std::uint32_t offset, const ByteRange& s) { return offset < s.end; });
     return it != stretches.end() && it->start < r.end;
+}
+
+// The rules a pass applies, in `applied`: every live rule in the first pass;
+// after it, the live rules that read one of the kinds the previous pass
+// gained (see `gained` in apply_rules). Out of line: the loop of the passes
+// stays small.
+[[gnu::noinline]] void rules_to_apply(const RuleSet& rules, bool first_pass, std::uint32_t gained,
+                                      const std::vector<std::uint64_t>& live, std::vector<std::uint64_t>& applied) {
+    const std::size_t words = live.size();
+    if (first_pass) {
+        applied.assign(live.begin(), live.end());
+        return;
+    }
+    applied.assign(words, 0);
+    for (std::uint32_t g = gained; g != 0; g &= g - 1) {
+        const auto readers = rules.composition_readers(static_cast<std::uint32_t>(std::countr_zero(g)));
+        for (std::size_t w = 0; w < words; ++w) applied[w] |= readers[w];
+    }
+    for (std::size_t w = 0; w < words; ++w) applied[w] &= live[w];
 }
 
 }  // namespace
@@ -167,9 +190,18 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     context.text_matches = detail::TextMatchCache::active_for(sentence);
     std::vector<Stash::Unfinished> unfinished;
     context.unfinished = &unfinished;
-    const auto push = [&](ParsedNode& n) {
-        adjacency.add(value_kind(n.value), n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
-        stash.push(std::move(n));
+    // Moves the nodes of a pass into the stash; the kinds they hold, as
+    // bits. A call per pass, not per node: where the call is not in line,
+    // its cost is paid a few times a parse.
+    const auto push_all = [&](std::vector<ParsedNode>& nodes) {
+        std::uint32_t kinds = 0;
+        for (ParsedNode& n : nodes) {
+            const std::uint8_t kind = value_kind(n.value);
+            kinds |= std::uint32_t{1} << kind;
+            adjacency.add(kind, n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
+            stash.push(std::move(n));
+        }
+        return kinds;
     };
     const auto& composition = rules.composition_rules();
     ParseLists lists(composition.size());
@@ -185,22 +217,21 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         if (!status) return std::unexpected(std::move(status).error());
     }
     // The kinds the stash holds values of.
-    std::uint32_t present = 0;
-    for (auto& n : fresh) {
-        present |= std::uint32_t{1} << value_kind(n.value);
-        push(n);
-    }
+    std::uint32_t present = push_all(fresh);
     std::size_t previous = stash.size();
 
     const auto& kinds = rules.composition_kinds();
     // The rules not exhausted yet, in list order: an exhausted rule leaves
     // the passes for good, and a rule with a text pattern that cannot match
     // in this sentence never joins them.
-    std::vector<std::uint32_t>& live = lists.live();
+    const std::size_t words = rules.composition_words();
+    std::vector<std::uint64_t>& live = lists.live();
+    std::vector<std::uint64_t>& applied = lists.applied();
+    live.assign(words, 0);
     composition_texts.groups_that_may_match(may_match);
     for (const std::uint32_t i : may_match) {
         lists.memory(i).reset();
-        live.push_back(i);
+        live[i / 64] |= std::uint64_t{1} << (i % 64);
     }
     // The kinds that gained values in the previous pass. After the first
     // pass, a rule that reads none of them sees the very matches it saw when
@@ -214,31 +245,25 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     detail::FullPieces full_pieces;
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
-        std::size_t kept = 0;
-        for (const std::uint32_t i : live) {
-            if (pass > 0 && (kinds[i] & gained) == 0) {
-                live[kept++] = i;
-                continue;
+        rules_to_apply(rules, pass == 0, gained, live, applied);
+        for (std::size_t w = 0; w < words; ++w) {
+            for (std::uint64_t bits = applied[w]; bits != 0; bits &= bits - 1) {
+                const auto i = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+                // Every filter of a rule must match: while the stash holds no
+                // value of one of its kinds, the rule makes nothing. It is
+                // applied in the pass after such a value arrives, as its kind
+                // then gained.
+                if (kinds[i] != Rule::kEveryKind && (kinds[i] & ~present) != 0) continue;
+                auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh, context);
+                if (!status) return std::unexpected(std::move(status).error());
+                if (*status == ParsingStatus::Exhausted) live[w] &= ~(std::uint64_t{1} << (i % 64));
             }
-            // Every filter of a rule must match: while the stash holds no
-            // value of one of its kinds, the rule makes nothing. It is applied
-            // in the pass after such a value arrives, as its kind then gained.
-            if (kinds[i] != Rule::kEveryKind && (kinds[i] & ~present) != 0) {
-                live[kept++] = i;
-                continue;
-            }
-            auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh, context);
-            if (!status) return std::unexpected(std::move(status).error());
-            if (*status != ParsingStatus::Exhausted) live[kept++] = i;
         }
-        live.resize(kept);
         if (!full.empty()) {
             std::erase_if(fresh, [&](const ParsedNode& n) { return overlaps_any(full, n.root_node->byte_range); });
         }
-        gained = 0;
-        for (const auto& n : fresh) gained |= std::uint32_t{1} << value_kind(n.value);
+        gained = push_all(fresh);
         present |= gained;
-        for (auto& n : fresh) push(n);
         if (stash.size() <= previous) break;
         previous = stash.size();
         if (previous > MAX_STASH_VALUES && !full_pieces.full(std::span(stash.ranges(), stash.size()), full)) break;

@@ -215,6 +215,9 @@ struct Step {
     const Regex* regex = nullptr;
     Keep keep = nullptr;
     std::uint8_t kind = 0;
+    // A filter's number among the builder's filters that keep the same
+    // values (FilterClasses::kNone when it shares its list with none).
+    std::uint32_t shared = 0;
 };
 
 template <FilterKind K>
@@ -230,8 +233,7 @@ public:
     // others).
     PatternRule(Sym sym, std::vector<AnyPattern> patterns, Production production,
                 const std::array<std::uint32_t, kMaxPatterns>& shared, std::uint32_t space)
-        : Rule(sym), patterns_(std::move(patterns)), production_(std::move(production)), shared_(shared),
-          space_(space) {
+        : Rule(sym), space_(space), patterns_(std::move(patterns)), production_(std::move(production)) {
         vokra::common::check_invariant(!patterns_.empty() && patterns_.size() <= kMaxPatterns,
                                        "rule: one to six patterns");
         count_ = static_cast<std::uint32_t>(patterns_.size());
@@ -241,6 +243,7 @@ public:
                     using P = std::decay_t<decltype(p)>;
                     Step& s = steps_[i];
                     s.pattern = &p;
+                    s.shared = shared[i];
                     if constexpr (is_text_pattern_v<P>) {
                         regexes_.push_back(&text_regex(p));
                         s.regex = &text_regex(p);
@@ -380,11 +383,11 @@ private:
     std::uint8_t filter_bits_ = 0;
     // Whether the rule's shape is a value, a word, a value and a last word.
     bool reads_a_last_word_ = false;
+    // The builder's number (see FilterClasses::space).
+    std::uint32_t space_ = 0;
     std::array<Step, kMaxPatterns> steps_{};
     std::vector<AnyPattern> patterns_;
     Production production_;
-    std::array<std::uint32_t, kMaxPatterns> shared_{};
-    std::uint32_t space_ = 0;
     std::uint32_t kinds_ = 0;
     std::vector<const Regex*> regexes_;
 };
@@ -537,8 +540,8 @@ bool PatternRule::match_filter(std::size_t i, Walk& w) const {
     }
     // A shared filter reads the parse's one list of its values.
     FilterShares::List* list = nullptr;
-    if (shared_[i] != FilterClasses::kNone && w.context.shares != nullptr) {
-        list = w.context.shares->list(space_, shared_[i]);
+    if (s.shared != FilterClasses::kNone && w.context.shares != nullptr) {
+        list = w.context.shares->list(space_, s.shared);
     }
     PositionList& passed = list != nullptr ? list->passed : w.memory.passed[i];
     if (list == nullptr) w.memory.filled |= static_cast<std::uint8_t>(1u << i);

@@ -369,6 +369,33 @@ TEST(ParseLoop, RulesRunInTheFirstPassAndAgainWhenAKindTheyReadGainsValues) {
     EXPECT_EQ(stash->size(), 2u * 4u + 2u);
 }
 
+TEST(ParseLoop, RulesFarDownTheListRunAgainWhenTheirKindGains) {
+    // Rules that read every kind ahead of a chain 0 -> 1 -> 2, so that the
+    // chain's rules stand in the first, the second or a later word of 64
+    // rules: each pass reaches them wherever they stand.
+    for (const std::size_t ahead : {std::size_t{0}, std::size_t{62}, std::size_t{63}, std::size_t{64}, std::size_t{130}}) {
+        SCOPED_TRACE(ahead);
+        RuleSetBuilder b(kDetailed, {});
+        std::vector<int> calls(ahead, 0);
+        ASSERT_TRUE(
+            b.rule("x").text("x").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(0); }));
+        for (std::size_t k = 0; k < ahead; ++k) {
+            b.add_rule(std::make_unique<CountingRule>(b.intern_rule_name("every kind " + std::to_string(k)),
+                                                      ParsingStatus::Continue, calls[k]),
+                       RuleSetBuilder::List::Composition);
+        }
+        ASSERT_TRUE(b.rule("1 from 0").integer(pred::integer_between(0, 0)).produce(plus_one));
+        ASSERT_TRUE(b.rule("2 from 1").integer(pred::integer_between(1, 1)).produce(plus_one));
+        auto stash = apply_rules(std::move(b).build(), "x");
+        ASSERT_TRUE(stash);
+        EXPECT_EQ(count_value(*stash, 1), 1u);
+        EXPECT_EQ(count_value(*stash, 2), 1u);
+        // Three passes: the second and the third follow a pass that gained
+        // integers, which a rule of every kind reads.
+        EXPECT_EQ(std::ranges::count(calls, 3), static_cast<std::ptrdiff_t>(ahead));
+    }
+}
+
 // A predicate of plain state with no comparison of its own, which counts
 // its tests.
 struct CountingAtLeast {

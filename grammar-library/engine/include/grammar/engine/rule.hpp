@@ -424,6 +424,14 @@ public:
             composition_kinds_.push_back(r->stash_kinds_read());
             composition_texts.push_back(r->text_regexes());
         }
+        composition_words_ = (composition_.size() + 63) / 64;
+        composition_readers_.assign(kKindBits * composition_words_, 0);
+        for (std::size_t i = 0; i < composition_kinds_.size(); ++i) {
+            for (std::uint32_t k = 0; k < kKindBits; ++k) {
+                if (((composition_kinds_[i] >> k) & 1) == 0) continue;
+                composition_readers_[k * composition_words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+            }
+        }
         for (const auto& r : terminal_) terminal_texts.push_back(r->text_regexes());
         composition_texts_ = TextScreen(composition_texts);
         terminal_texts_ = TextScreen(terminal_texts);
@@ -436,6 +444,14 @@ public:
     const std::vector<RulePtr>& terminal_rules() const noexcept { return terminal_; }
     // The stash kinds each composition rule reads (Rule::stash_kinds_read).
     const std::vector<std::uint32_t>& composition_kinds() const noexcept { return composition_kinds_; }
+    // The composition rules that read the stash kind of bit `kind` (a rule
+    // of Rule::kEveryKind reads them all), as bit i % 64 of word i / 64 of
+    // composition_words() words: a pass after the first looks at those of
+    // the kinds just gained alone.
+    std::span<const std::uint64_t> composition_readers(std::uint32_t kind) const noexcept {
+        return std::span(composition_readers_).subspan(kind * composition_words_, composition_words_);
+    }
+    std::size_t composition_words() const noexcept { return composition_words_; }
     // The text expressions of each rule (Rule::text_regexes), by list: a
     // rule one of whose expressions cannot match in a sentence makes nothing.
     const TextScreen& composition_texts() const noexcept { return composition_texts_; }
@@ -638,7 +654,10 @@ private:
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::shared_ptr<const WordsBesideValues> words_beside_values_;
+    static constexpr std::uint32_t kKindBits = 32;
     std::vector<std::uint32_t> composition_kinds_;
+    std::size_t composition_words_ = 0;
+    std::vector<std::uint64_t> composition_readers_;
     TextScreen composition_texts_;
     TextScreen terminal_texts_;
 };
