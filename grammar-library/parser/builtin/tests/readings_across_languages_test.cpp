@@ -465,11 +465,14 @@ TEST(ReadingsAcrossLanguages, APartOfTheDaySaidWithASpanOfClockTimesPlacesBothEn
 // A span said from one clock time to another is that span or nothing: a
 // part of the day said with it that holds no reading of it whole would cut
 // it ("tomorrow morning from 10 to 2" as 10:00 to 12:00), reporting an end
-// that was not said. A span the part holds, or whose ends name their own
-// half of the day, stays.
+// that was not said. Nor is another reading of its words reported ("5 to 9"
+// as 8:55), or a piece of it ("demain matin de 10h"). A span the part
+// holds, or whose ends name their own half of the day, stays.
 TEST(ReadingsAcrossLanguages, APartOfTheDayThatWouldCutASpanOfClockTimesLeavesNoTime) {
     const Reading cases[] = {
         {Language::EN, "tomorrow morning from 10 to 2", {}},
+        {Language::EN, "tonight from 5 to 9", {}},
+        {Language::FR, "demain matin de 10h à 14h", {}},
         {Language::ES, "esta noche de 5 a 9", {}},
         {Language::DE, "gestern Morgen von 9 bis 17 Uhr", {}},
         {Language::IT, "domani pomeriggio dalle 9 alle 18", {}},

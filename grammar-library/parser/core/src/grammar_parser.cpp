@@ -1492,6 +1492,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // a reading the ranking put after it joins them otherwise only
             // to find one moment.
             if (!resolved && is_on_each_day_of_span(c)) break;
+            // The best reading of the words is a span from one clock time to
+            // another that the times said with it cut ("tomorrow morning
+            // from 10 to 2"): the words say no time, and a reading the
+            // ranking put after it ("from 5 | to 9" as 8:55) or a piece of
+            // the range would report what was said as if some words were not
+            // there.
+            if (!resolved && resolves_to_a_cut_span(c.node->value, context)) {
+                g.said_wrong = true;
+                break;
+            }
             if (!resolved) continue;
             reported = true;
             taken.add(range);
