@@ -379,26 +379,36 @@ ClockEnd clock_end(const TimeConstraint& c) {
 // Whether some reading of a span of clock times lies whole inside `hours`
 // (bit h for the hour from h:00): the span from a start the clock allows to
 // the first end after it, through midnight if need be.
-bool span_held_in_hours(const SpanConstraint& s, std::uint32_t hours) {
+// The first time of a span's end after `from` (minutes from midnight), in
+// minutes from that midnight: through midnight if need be.
+std::uint32_t first_end_after(std::uint32_t from, const ClockEnd& end) {
     constexpr std::uint32_t kDay = 24 * 60;
-    const ClockEnd start = clock_end(*s.start);
+    std::uint32_t to = kDay * 2;
+    for (const std::uint32_t half : {0u, 12u * 60}) {
+        if (half != 0 && !end.either_half) continue;
+        const std::uint32_t at = (end.minutes % (end.either_half ? 12 * 60 : kDay)) + half;
+        to = std::min(to, at > from ? at : at + kDay);
+    }
+    return to;
+}
+
+// The starts a span's start may be read at, in minutes from midnight: one,
+// or both halves of the day on the 12-hour clock.
+template <class F>
+bool any_start(const ClockEnd& start, F&& f) {
+    if (!start.either_half) return f(start.minutes);
+    const std::uint32_t morning = start.minutes % (12 * 60);
+    return f(morning) || f(morning + 12 * 60);
+}
+
+bool span_held_in_hours(const SpanConstraint& s, std::uint32_t hours) {
     const ClockEnd end = clock_end(*s.end);
-    const auto held_from = [&](std::uint32_t from) {
-        std::uint32_t to = kDay * 2;
-        for (const std::uint32_t half : {0u, 12u * 60}) {
-            if (half != 0 && !end.either_half) continue;
-            const std::uint32_t at = (end.minutes % (end.either_half ? 12 * 60 : kDay)) + half;
-            const std::uint32_t after = at > from ? at : at + kDay;
-            to = std::min(to, after);
-        }
-        for (std::uint32_t m = from; m < to; m += 60) {
+    return any_start(clock_end(*s.start), [&](std::uint32_t from) {
+        for (std::uint32_t m = from, to = first_end_after(from, end); m < to; m += 60) {
             if ((hours & (1u << ((m / 60) % 24))) == 0) return false;
         }
         return true;
-    };
-    if (!start.either_half) return held_from(start.minutes);
-    const std::uint32_t morning = start.minutes % (12 * 60);
-    return held_from(morning) || held_from(morning + 12 * 60);
+    });
 }
 
 }  // namespace
@@ -507,11 +517,43 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// A span of clock times said with a part of the day that does not hold it
+// whole but holds where it may start ("tomorrow morning from 10 to 2"): the
+// span starts in the part and runs whole to its own end (10:00 to 14:00).
+// Null for any other pair, which intersects as it is.
+ConstraintPtr span_started_in_part(const TimeValue& a, const TimeValue& b) {
+    const bool a_span = span_of_clock_times(a) != nullptr;
+    const TimeValue& span = a_span ? a : b;
+    const TimeValue& part = a_span ? b : a;
+    const SpanConstraint* s = span_of_clock_times(span);
+    if (s == nullptr || part.from_to || !part.constraint || part.constraint->grain() != Grain::Hour ||
+        states_clock_hour(part)) {
+        return nullptr;
+    }
+    const std::uint32_t hours = part.constraint->fields().hours & 0xFFFFFF;
+    if (hours == 0xFFFFFF || span_held_in_hours(*s, hours)) return nullptr;
+    // A start the part holds, from which the span runs no more than half a
+    // day: one longer ("evening 9:00-17:00") is no span said in that part.
+    const ClockEnd end = clock_end(*s->end);
+    const bool starts_in_part = any_start(clock_end(*s->start), [&](std::uint32_t from) {
+        return (hours >> ((from / 60) % 24) & 1u) != 0 && first_end_after(from, end) - from <= 12 * 60;
+    });
+    if (!starts_in_part) return nullptr;
+    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, part.constraint), s->end,
+                                                  s->inclusive);
+}
+
+}  // namespace
+
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
+    if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
     return joined_time(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), a, b);
 }
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhere) {
+    if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
     ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &met_nowhere);
     if (met_nowhere) return TimeValue{};
     return joined_time(std::move(both), a, b);

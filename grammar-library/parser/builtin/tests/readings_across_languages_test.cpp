@@ -462,17 +462,20 @@ TEST(ReadingsAcrossLanguages, APartOfTheDaySaidWithASpanOfClockTimesPlacesBothEn
     expect_reported(cases);
 }
 
-// A span said from one clock time to another is that span or nothing: a
-// part of the day said with it that holds no reading of it whole would cut
-// it ("tomorrow morning from 10 to 2" as 10:00 to 12:00), reporting an end
-// that was not said. Nor is another reading of its words reported ("5 to 9"
-// as 8:55), or a piece of it ("demain matin de 10h"). A span the part
-// holds, or whose ends name their own half of the day, stays.
-TEST(ReadingsAcrossLanguages, APartOfTheDayThatWouldCutASpanOfClockTimesLeavesNoTime) {
+// A span said from one clock time to another is that span or nothing, never
+// cut to the hours of a part of the day said with it ("tomorrow morning from
+// 10 to 2" as 10:00 to 12:00), which would report an end that was not said.
+// Starting in the part, it runs whole to its end; starting outside it, it is
+// no time, and neither another reading of its words ("5 to 9" as 8:55) nor
+// a piece of it is reported. A span the part holds, or whose ends name their
+// own half of the day, stays.
+TEST(ReadingsAcrossLanguages, APartOfTheDayNeverCutsASpanOfClockTimes) {
     const Reading cases[] = {
-        {Language::EN, "tomorrow morning from 10 to 2", {}},
+        {Language::EN, "tomorrow morning from 10 to 2",
+         {"tomorrow morning from 10 to 2 = Between(2026-12-17 10:00:00 -05:00, 2026-12-17 14:00:00 -05:00, Exact, latent: false)"}},
+        {Language::FR, "demain matin de 10h à 14h",
+         {"demain matin de 10h à 14h = Between(2026-12-17 10:00:00 +01:00, 2026-12-17 14:00:00 +01:00, Exact, latent: false)"}},
         {Language::EN, "tonight from 5 to 9", {}},
-        {Language::FR, "demain matin de 10h à 14h", {}},
         {Language::ES, "esta noche de 5 a 9", {}},
         {Language::DE, "gestern Morgen von 9 bis 17 Uhr", {}},
         {Language::IT, "domani pomeriggio dalle 9 alle 18", {}},
