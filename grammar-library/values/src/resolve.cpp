@@ -15,9 +15,8 @@ namespace {
 // rather than holding the thread.
 constexpr std::uint64_t kResolveWalkSteps = 20'000;
 
-// The occurrence a time resolves to: the first of its forward walk that has
-// not wholly gone by, else the first of its backward walk.
-std::optional<Interval> occurrence(const TimeValue& t, const TimeContext& context) {
+ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context) {
+    if (!t.constraint) return resolved::None{};
     BiWalker walker = t.constraint->to_walker(context.reference, context);
     std::optional<Interval> found = walker.forward.next();
     const auto* weekday = t.form.get_if<forms::DayOfWeek>();
@@ -51,16 +50,10 @@ std::optional<Interval> occurrence(const TimeValue& t, const TimeContext& contex
         if (!found || gone_by(*found)) found = first;
     }
     if (!found) found = walker.backward.next();
-    return found;
-}
-
-ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context) {
-    if (!t.constraint) return resolved::None{};
-    const std::optional<Interval> found = occurrence(t, context);
     if (!found) return resolved::None{};
     // A span said from one clock time to another is that span, whole, or no
     // time at all.
-    if (cuts_its_span_of_clock_times(t, *found)) return resolved::None{};
+    if (cuts_its_span_of_clock_times(t, *found)) return resolved::None{.span_cut = true};
 
     if (!t.direction) {
         if (found->end) {
@@ -89,14 +82,6 @@ ResolvedValue resolve_time(const TimeValue& t, const TimeContext& context) {
 }
 
 }  // namespace
-
-bool resolves_to_a_cut_span(const Dimension& value, const TimeContext& context) {
-    const auto* t = value.get_if<TimeValue>();
-    if (t == nullptr || !t->from_to || !t->constraint) return false;
-    WalkBudget budget(kResolveWalkSteps);
-    const std::optional<Interval> found = occurrence(*t, context);
-    return found && !budget.exhausted() && cuts_its_span_of_clock_times(*t, *found);
-}
 
 bool states_missing_date(const Dimension& value) {
     const auto* t = value.get_if<TimeValue>();

@@ -1,6 +1,7 @@
 #include "grammar/time_values.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -353,15 +354,30 @@ bool states_clock_hour(const TimeValue& t) {
 
 namespace {
 
+// A clock time said as its hour, or its hour and minutes, alone.
+bool bare_clock_time(const TimeConstraint& c) {
+    return constraint_is<HourConstraint>(c) || constraint_is<HourMinuteConstraint>(c);
+}
+
 // A span said from one bare clock time to another ("from 7 to 9", "de 19h
 // à 21h"), its ends of no day.
 const SpanConstraint* span_of_clock_times(const TimeValue& t) {
     if (!t.from_to || !t.constraint) return nullptr;
     const auto* s = constraint_as<SpanConstraint>(t.constraint.get());
-    const auto clock = [](const TimeConstraint& c) {
-        return constraint_is<HourConstraint>(c) || constraint_is<HourMinuteConstraint>(c);
-    };
-    return s != nullptr && clock(*s->start) && clock(*s->end) ? s : nullptr;
+    return s != nullptr && bare_clock_time(*s->start) && bare_clock_time(*s->end) ? s : nullptr;
+}
+
+// The hours of a part of the day (bit h for the hour from h:00), told from
+// its fields: a time of hours that is no clock time and no span said from
+// one time to another ("tonight", "demain soir"). None for any other time,
+// or where the fields keep no hours.
+std::optional<std::uint32_t> hours_of_a_part(const TimeValue& part) {
+    if (part.from_to || !part.constraint || part.constraint->grain() != Grain::Hour || states_clock_hour(part)) {
+        return std::nullopt;
+    }
+    const std::uint32_t hours = part.constraint->fields().hours & 0xFFFFFF;
+    if (hours == 0xFFFFFF) return std::nullopt;
+    return hours;
 }
 
 // An end of such a span: its time in minutes from midnight, and whether the
@@ -376,9 +392,6 @@ ClockEnd clock_end(const TimeConstraint& c) {
     return {(h->hour % 24) * 60 + h->minute, h->is_12_clock};
 }
 
-// Whether some reading of a span of clock times lies whole inside `hours`
-// (bit h for the hour from h:00): the span from a start the clock allows to
-// the first end after it, through midnight if need be.
 // The first time of a span's end after `from` (minutes from midnight), in
 // minutes from that midnight: through midnight if need be.
 std::uint32_t first_end_after(std::uint32_t from, const ClockEnd& end) {
@@ -401,6 +414,8 @@ bool any_start(const ClockEnd& start, F&& f) {
     return f(morning) || f(morning + 12 * 60);
 }
 
+// Whether some reading of a span of clock times lies whole inside `hours`:
+// the span from a start the clock allows to the first end after it.
 bool span_held_in_hours(const SpanConstraint& s, std::uint32_t hours) {
     const ClockEnd end = clock_end(*s.end);
     return any_start(clock_end(*s.start), [&](std::uint32_t from) {
@@ -415,12 +430,8 @@ bool span_held_in_hours(const SpanConstraint& s, std::uint32_t hours) {
 
 bool part_holds_span_whole(const TimeValue& span, const TimeValue& part) {
     const SpanConstraint* s = span_of_clock_times(span);
-    if (s == nullptr || part.from_to || !part.constraint || part.constraint->grain() != Grain::Hour ||
-        states_clock_hour(part)) {
-        return false;
-    }
-    const std::uint32_t hours = part.constraint->fields().hours & 0xFFFFFF;
-    return hours != 0xFFFFFF && span_held_in_hours(*s, hours);
+    const std::optional<std::uint32_t> hours = s != nullptr ? hours_of_a_part(part) : std::nullopt;
+    return hours && span_held_in_hours(*s, *hours);
 }
 
 namespace {
@@ -438,10 +449,6 @@ void for_each_joined_span(const TimeConstraint& c, F&& f) {
         for_each_joined_span(*both->a, f);
         for_each_joined_span(*both->b, f);
     }
-}
-
-bool bare_clock_time(const TimeConstraint& c) {
-    return constraint_is<HourConstraint>(c) || constraint_is<HourMinuteConstraint>(c);
 }
 
 // Whether a moment's wall clock reads an end of such a span: its clock time,
@@ -524,16 +531,13 @@ namespace {
 // span starts in the part and runs whole to its own end (10:00 to 14:00).
 // Null for any other pair, which intersects as it is.
 ConstraintPtr span_started_in_part(const TimeValue& a, const TimeValue& b) {
-    const bool a_span = span_of_clock_times(a) != nullptr;
-    const TimeValue& span = a_span ? a : b;
-    const TimeValue& part = a_span ? b : a;
-    const SpanConstraint* s = span_of_clock_times(span);
-    if (s == nullptr || part.from_to || !part.constraint || part.constraint->grain() != Grain::Hour ||
-        states_clock_hour(part)) {
-        return nullptr;
-    }
-    const std::uint32_t hours = part.constraint->fields().hours & 0xFFFFFF;
-    if (hours == 0xFFFFFF || span_held_in_hours(*s, hours)) return nullptr;
+    const SpanConstraint* s = span_of_clock_times(a);
+    const TimeValue& part = s != nullptr ? b : a;
+    if (s == nullptr) s = span_of_clock_times(b);
+    if (s == nullptr) return nullptr;
+    const std::optional<std::uint32_t> part_hours = hours_of_a_part(part);
+    if (!part_hours || span_held_in_hours(*s, *part_hours)) return nullptr;
+    const std::uint32_t hours = *part_hours;
     // A start the part holds, from which the span runs no more than half a
     // day: one longer ("evening 9:00-17:00") is no span said in that part.
     const ClockEnd end = clock_end(*s->end);

@@ -1244,6 +1244,7 @@ public:
             return r;
         }();
         if (resolved.is_none()) {
+            g.span_cut = resolved.get_if<resolved::None>()->span_cut;
             if (apart) met_nowhere_.push_back({operands_, !cut_short});
             return unresolved();
         }
@@ -1498,7 +1499,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // ranking put after it ("from 5 | to 9" as 8:55) or a piece of
             // the range would report what was said as if some words were not
             // there.
-            if (!resolved && resolves_to_a_cut_span(c.node->value, context)) {
+            if (!resolved && g.span_cut) {
                 g.said_wrong = true;
                 break;
             }

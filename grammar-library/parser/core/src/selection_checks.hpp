@@ -682,6 +682,9 @@ struct RangeGroup {
     // A reading was said wrong and no piece of the range is reported; and
     // its date is one whose day was not read.
     bool said_wrong = false;
+    // The reading last resolved was a span of clock times cut by the times
+    // said with it.
+    bool span_cut = false;
     bool day_unread = false;
 
     // Read once the readings that are no time are dropped (has_time, the

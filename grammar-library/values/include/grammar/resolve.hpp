@@ -55,7 +55,11 @@ struct Duration {
     Period period;
     Precision precision;
 };
-struct None {};
+struct None {
+    // A span said from one clock time to another that the times joined to
+    // it cut (cuts_its_span_of_clock_times): the words say no time at all.
+    bool span_cut = false;
+};
 }  // namespace resolved
 
 enum class ResolvedKind : std::uint8_t {
@@ -98,10 +102,6 @@ private:
 // None. Money units, cycles, units of duration and relative minutes are None.
 ResolvedValue resolve_value(Dimension value, const TimeContext& context);
 
-// Whether the value is a time said as a span from one clock time to
-// another that the times joined to it cut (cuts_its_span_of_clock_times):
-// it resolves to None, and the words say a span no time holds whole.
-bool resolves_to_a_cut_span(const Dimension& value, const TimeContext& context);
 // Whether the value is a time that states a date the calendar lacks (30
 // February, 29 February 2014): it resolves to None, and is no date at all.
 bool states_missing_date(const Dimension& value);
