@@ -365,6 +365,24 @@ bool is_night(const TimeValue& t) noexcept {
     return part != nullptr && part->value == PartOfDayForm::Night;
 }
 
+namespace {
+
+// Through intersections and the ends of spans ("heute Nacht" runs from
+// tonight into tomorrow).
+bool holds_count_from_now(const TimeConstraint& c) {
+    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
+        return holds_count_from_now(*both->a) || holds_count_from_now(*both->b);
+    }
+    if (const auto* span = constraint_as<SpanConstraint>(&c)) {
+        return holds_count_from_now(*span->start) || holds_count_from_now(*span->end);
+    }
+    return c.counted_from_origin();
+}
+
+}  // namespace
+
+bool counted_from_now(const TimeValue& t) { return t.constraint && holds_count_from_now(*t.constraint); }
+
 bool is_plain_hour(const TimeValue& t) noexcept {
     return is_hour(t) && constraint_as<HourConstraint>(t.constraint.get()) != nullptr;
 }
@@ -515,7 +533,9 @@ GrammarResult<Dimension> NightOf::of(const TimeValue& day) const {
 }
 
 GrammarResult<Dimension> DayThenPart::operator()(const Time& day, const Time& part) const {
-    if (day->constraint && day->constraint->grain() == Grain::Day && pred::is_night(*part)) return night.of(*day);
+    if (day->constraint && day->constraint->grain() == Grain::Day && pred::is_night_of_a_day_said(*part)) {
+        return night.of(*day);
+    }
     return intersect(day, part);
 }
 

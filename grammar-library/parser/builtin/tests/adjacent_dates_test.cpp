@@ -238,6 +238,40 @@ TEST(AdjacentDates, APartOfTheDayWithItsOwnDayLeavesTheClockTimeBeforeIt) {
     expect_each_read_as_alone(runs);
 }
 
+// A word of the part of the day that ends a join ("früh" of "Samstag früh")
+// is that join's where no rule reads it with the time after it: the time
+// after is read as it is alone, as the join is.
+TEST(AdjacentDates, AWordTheJoinBeforeReadsIsNoWordOfTheTimeAfter) {
+    const DateRun runs[] = {
+        {Language::DE, "Europe/Berlin", {"Samstag früh", "übermorgen"}},
+        {Language::DE, "Europe/Berlin", {"Dienstag früh", "morgen"}},
+        {Language::FR, "Europe/Paris", {"jeudi après-midi", "aujourd'hui"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
+// A moment counted from now by minutes said beside a time of the day it
+// falls on, with the words said of that day ("oggi a pranzo"), is counted
+// from now, not from inside that time: each is read as it is alone.
+TEST(AdjacentDates, AnOffsetBesideATimeOfItsOwnDayIsReadAsAlone) {
+    const DateRun runs[] = {
+        {Language::IT, "Europe/Rome", {"oggi a pranzo", "tra 10 minuti"}},
+        {Language::KO, "Asia/Seoul", {"오늘 저녁", "10분 후"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
+// Tonight is today's night: said beside another day ("il 9 aprile |
+// stasera"), it is not that day's night, and each is read as it is alone.
+TEST(AdjacentDates, TonightBesideAnotherDayIsTodaysNight) {
+    const DateRun runs[] = {
+        {Language::IT, "Europe/Rome", {"il 9 aprile", "stasera"}},
+        {Language::IT, "Europe/Rome", {"venerdì", "stasera"}},
+        {Language::JA, "Asia/Tokyo", {"4月9日", "今夜"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
 // Two times each counted from now said side by side ("next month | tomorrow
 // morning") name two moments: joined, one would be counted from the other
 // (the 2nd of next month). Each is read as it is alone.

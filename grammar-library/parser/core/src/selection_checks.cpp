@@ -133,9 +133,11 @@ int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7);
 // only confirms it.
 void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                                std::span<const ByteRange> units, std::string_view text, SelectionTrace* trace) {
+    // The unit as reported, alone or with the words said of it ("oggi" of
+    // "oggi pomeriggio"): the day it names holds the offset, or not.
     const auto holds = [&](const ByteRange& unit, std::int64_t day) {
         for (std::size_t j = 0; j < out.size(); ++j) {
-            if (facts[j].range.start != unit.start || facts[j].range.end != unit.end) continue;
+            if (facts[j].range.start > unit.start || facts[j].range.end < unit.end) continue;
             const std::optional<DaySpan> days = day_span(out[j].value);
             return days && days->first == days->last && days->first == day;
         }
@@ -1241,25 +1243,45 @@ void RangeGroup::read(SentenceChecks& s) {
     day_from = range.start;
     if (words != RuleSet::TimeWords::Unread) return;
     // A word beside the range that is a time itself and that a longer time
-    // of one form (no join of times, no span) apart from it reads whole
-    // ("après-midi" of "cet après-midi" before
+    // apart from it reads whole ("après-midi" of "cet après-midi" before
     // "dans trois jours") is that time's, no word said of the range: where
-    // every word beside is so read, the range has none. A word that changes
+    // every word beside is so read, the range has none. The longer time is
+    // one of one form (no span), or a join of times ("früh" of "morgen
+    // früh | übermorgen") where no time the rules read holds the word with
+    // the range: a word a rule reads with the range ("午後" of "9時から午後 |
+    // 1時に") is said of it, whatever join took it too. A word that changes
     // the times beside it ("later" of "20 minutes later | this week") may
     // change either.
     std::vector<ByteRange>& beside = unread_words;
     const RuleSet::TimeWords with_words = s.rules.time_changing_words_at(s.text, range.start, range.end, &beside);
     if (with_words != RuleSet::TimeWords::Unread || beside.empty()) return;
     const auto& times = s.quantities().times;
-    const auto one_form = [&](const QuantitySpans::Time& t) {
-        const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
-        return v != nullptr && !v->latent && v->can_hold() && v->form.kind() != FormKind::Empty && !v->from_to &&
-               !off_word_edges(s, ByteRange{t.start, t.end});
+    // Whether a time starts with the word and runs into the range (a word
+    // before it), or starts inside the range and ends with the word.
+    const auto read_with_the_range = [&](const ByteRange& w) {
+        if (w.end <= range.start) {
+            for (auto t = std::ranges::lower_bound(times, std::uint64_t{w.start} << 32, {}, &QuantitySpans::Time::key);
+                 t != times.end() && t->start == w.start; ++t) {
+                if (t->end > range.start) return true;
+            }
+            return false;
+        }
+        for (auto t = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+             t != times.end() && t->start < range.end; ++t) {
+            if (t->end == w.end) return true;
+        }
+        return false;
     };
     const auto read_apart = [&](const ByteRange& w) {
         const QuantitySpans::Time word{w.start, w.end, 0};
-        return std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key) &&
-               read_by_a_time_apart(s, w, range, one_form);
+        if (!std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key)) return false;
+        const bool joins_may_take_it = !read_with_the_range(w);
+        return read_by_a_time_apart(s, w, range, [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+            return v != nullptr && !v->latent && v->can_hold() && !v->from_to &&
+                   (v->form.kind() != FormKind::Empty || joins_may_take_it) &&
+                   !off_word_edges(s, ByteRange{t.start, t.end});
+        });
     };
     // Or a word said after a stretch's start that a time starting inside
     // the range reads on with ("から" of "3月1日から2週間後" after a join

@@ -66,15 +66,25 @@ GrammarResult<Dimension> clock_time_in(const TimeValue& part, const TimeValue& s
 // clock time is taken with the day first, so that midnight in the night of
 // a day is the one that ends it ("heute Nacht um 12").
 GrammarResult<Dimension> time_part_of_day_clock(const Time& t, const Time& part, const Time& clock) {
+    // A third time of a day or longer ("am 10. April abends | am Samstag") is
+    // joined to the time and the part as they are: the hours a clock time is
+    // placed in run past midnight ("12 Uhr abends"), and a day would take the
+    // first of them, the evening before's last.
+    if (clock->constraint && clock->constraint->grain() <= Grain::Day) {
+        return Dimension(time_intersect(time_intersect(*t, *part), *clock));
+    }
     VOKRA_TRY_ASSIGN(const TimeValue hours, clock_hours_of(*part));
     VOKRA_TRY_ASSIGN(const TimeValue at, night_clock(*part, *clock));
     // The night of a day runs into the next one: "morgen Nacht um 2" is 2:00
     // after tomorrow evening.
-    if (t->constraint && t->constraint->grain() == Grain::Day && pred::is_night(*part)) {
+    if (t->constraint && t->constraint->grain() == Grain::Day && pred::is_night_of_a_day_said(*part)) {
         VOKRA_TRY_ASSIGN(const Dimension night, produce::night_of(23, 5).of(*t));
         return Dimension(time_intersect(*night.get_if<TimeValue>(), at));
     }
-    return Dimension(time_intersect(time_intersect(*t, at), hours));
+    TimeValue in = time_intersect(time_intersect(*t, at), hours);
+    // A part counted from now ("heute Nachmittag") keeps its day.
+    if (pred::counted_from_now(*part)) in = time_intersect(in, *part);
+    return Dimension(std::move(in));
 }
 
 // A time, a meal and a time ("montag mittagessen 13 uhr").
@@ -181,7 +191,7 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<time> <part-of-day/meal>").time(not_year_month_or_clock).time(part_or_meal).produce(
         [](const Time& t, const Time& part) -> GrammarResult<Dimension> {
             const bool one_day = t->constraint && t->constraint->grain() == Grain::Day;
-            if (one_day && pred::is_night(*part)) return produce::night_of(23, 5).of(*t);
+            if (one_day && pred::is_night_of_a_day_said(*part)) return produce::night_of(23, 5).of(*t);
             return produce::intersect(t, part);
         }));
     VOKRA_TRY(b.rule("<time> <meal> <time>")

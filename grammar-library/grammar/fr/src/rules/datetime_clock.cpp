@@ -69,8 +69,8 @@ GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a
     // The night of a day begins on that day ("mardi nuit", "la nuit de
     // demain"), not the small hours that end it.
     const auto day = [](const TimeValue& t) { return t.constraint && t.constraint->grain() == Grain::Day; };
-    if (pred::is_night(*b) && day(*a)) return produce::night_of(kNightStart, kNightEnd).of(*a);
-    if (pred::is_night(*a) && day(*b)) return produce::night_of(kNightStart, kNightEnd).of(*b);
+    if (pred::is_night_of_a_day_said(*b) && day(*a)) return produce::night_of(kNightStart, kNightEnd).of(*a);
+    if (pred::is_night_of_a_day_said(*a) && day(*b)) return produce::night_of(kNightStart, kNightEnd).of(*b);
     // A span from one clock time to another holds hours too, but said with a
     // part of the day it is the span that is read in the part ("demain soir
     // de 7h à 9h"), not the part in the span.

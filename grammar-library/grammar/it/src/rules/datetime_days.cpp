@@ -34,7 +34,7 @@ GrammarResult<TimeValue> day_of(const Int& d) { return make_day_of_month(static_
 struct DateAfterWeekday {
     static GrammarResult<Dimension> after(const TimeValue& day, const TimeValue& t) {
         const bool part_of_day = t.form.kind() == FormKind::PartOfDay;
-        if (part_of_day && pred::is_night(t)) return produce::night_of(22, 6).of(day);
+        if (part_of_day && pred::is_night_of_a_day_said(t)) return produce::night_of(22, 6).of(day);
         if (t.latent && !part_of_day && !fixes_day_of_month(*t.constraint)) return Dimension(t);
         if (part_of_day) return Dimension(with_form(time_intersect(day, t), t.form));
         return Dimension(time_intersect(day, t));

@@ -102,15 +102,20 @@ struct InSmallHours {
     }
 };
 
-// The night of a day: 18:00 of it up to 3:00 of the day after.
+// The night of a day: 18:00 of it up to 3:00 of the day after. A night
+// counted from now ("今夜") is tonight: said with a day, the two are joined
+// as any two times.
 struct NightOf {
     GrammarResult<Dimension> of(const TimeValue& day) const {
         VOKRA_TRY_ASSIGN(const TimeValue evening, make_hour(18, false));
         VOKRA_TRY_ASSIGN(const TimeValue small_hours, make_hour(3, false));
         return Dimension(time_span(time_intersect(day, evening), small_hours, false));
     }
-    GrammarResult<Dimension> operator()(const Time& t, const Time&) const { return of(*t); }
-    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Time&) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Time& t, const Time& night) const {
+        if (pred::counted_from_now(*night)) return produce::intersect(t, night);
+        return of(*t);
+    }
+    GrammarResult<Dimension> operator()(const Time& t, const Text&, const Time& night) const { return (*this)(t, night); }
 };
 
 }  // namespace
