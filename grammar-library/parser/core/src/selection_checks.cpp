@@ -1425,6 +1425,33 @@ bool inside_an_unfinished_phrase(const SentenceChecks& s, ByteRange range) {
     });
 }
 
+bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range) {
+    const std::string_view text = s.text;
+    const auto letter_at = [&](std::uint32_t at) { return at < text.size() && is_alphabetic(decode_at(text, at).cp); };
+    const auto letter_before = [&](std::uint32_t at) { return at > 0 && is_alphabetic(decode_before(text, at).cp); };
+    // The hyphen inside a word of letters that ends or starts the range.
+    std::optional<std::uint32_t> hyphen;
+    if (range.end < text.size() && text[range.end] == '-' && letter_before(range.end) && letter_at(range.end + 1)) {
+        hyphen = range.end;
+    } else if (range.start > 0 && text[range.start - 1] == '-' && letter_at(range.start) &&
+               letter_before(range.start - 1)) {
+        hyphen = range.start - 1;
+    }
+    if (!hyphen) return false;
+    // The times that start a word or two before the hyphen.
+    constexpr std::uint32_t kWordReach = 32;
+    const auto& times = s.quantities().times;
+    for (auto t = std::ranges::lower_bound(times, *hyphen > kWordReach ? *hyphen - kWordReach : 0, {},
+                                           &QuantitySpans::Time::start);
+         t != times.end() && t->start <= *hyphen; ++t) {
+        const ByteRange r{t->start, t->end};
+        if (r.end > *hyphen + 1 && r.start <= range.start && r.end >= range.end && r != range && !off_word_edges(s, r)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range) {
     const auto cut = RuleSet::joined_digits_cut(s.text, range.start, range.end);
     if (!cut) return false;

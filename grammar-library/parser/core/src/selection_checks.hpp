@@ -702,6 +702,11 @@ bool finer_than_a_day(const Candidate* c);
 
 // --- Checks of a range ---
 
+// Whether the range ends or starts at a hyphen inside a word of letters
+// that a time reads whole ("sexta" of "sexta-feira"): a piece of the word is
+// no value of its own, whatever becomes of the time.
+bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
+
 // Not on the edges the language's rules and words allow a value's range:
 // a range inside a word, or one the rules mark as no value alone.
 bool off_word_edges(const SentenceChecks& s, ByteRange range);
