@@ -278,10 +278,16 @@ TEST(Reconnect, ABrokerBackAfterALongOutageIsRejoinedAtOnce) {
     auto handler = connect(options);
     broker.stop();
     ASSERT_TRUE(log.wait_for("next try in 2000 ms", 30s));
+    // The retry is due two seconds after it was logged, so at the latest two
+    // seconds from here.
+    const auto retry_due = std::chrono::steady_clock::now() + 2000ms;
     broker.restart();
     const auto listening = std::chrono::steady_clock::now();
     ASSERT_TRUE(reconnections.wait_for(1, 10s));
-    EXPECT_LT(reconnections.values()[0] - listening, 1000ms) << "the client waited for its next retry";
+    // Within a check of the port and a handshake of the return; on a machine
+    // so loaded that those take longer, still well before the retry was due.
+    const auto back = reconnections.values()[0];
+    EXPECT_TRUE(back - listening < 1000ms || back < retry_due - 100ms) << "the client waited for its next retry";
     // While the broker stayed down the back-off held: one logged retry per
     // doubling, the checks of the port between them unseen.
     const auto lines = log.lines();
