@@ -37,13 +37,18 @@ GrammarResult<TimeValue> clock_hours_of(const TimeValue& part) {
 }
 
 // Twelve o'clock in the evening or the night is midnight ("12 Uhr nachts",
-// "12:30 nachts", "12 Uhr abends").
+// "12:30 nachts", "12 Uhr abends"), and midnight said with them is the one
+// that ends the evening's day ("heute Abend um Mitternacht", "um 0 Uhr
+// abends"), not the one it began with.
 // Digits written on the 24-hour clock with an hour up to 12 take their half
 // from the part of the day after them: "um 8:15 Uhr abends" is 20:15.
 GrammarResult<TimeValue> night_clock(const TimeValue& part, const TimeValue& written) {
     VOKRA_TRY_ASSIGN(const PartOfDayForm p, form_part_of_day(part));
     VOKRA_TRY_ASSIGN(const TimeValue clock, on_twelve_hour_clock(written));
-    return p == PartOfDayForm::Night || p == PartOfDayForm::Evening ? twelve_as_midnight(clock) : clock;
+    if (p != PartOfDayForm::Night && p != PartOfDayForm::Evening) return clock;
+    const auto* f = clock.form.get_if<forms::TimeOfDay>();
+    if (f != nullptr && f->value.kind == TimeOfDayForm::Kind::Hour && f->value.full_hour == 0) return make_hour(24, false);
+    return twelve_as_midnight(clock);
 }
 
 // A clock time in the hours of a part of the day, in either order; the

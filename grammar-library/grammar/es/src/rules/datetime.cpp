@@ -90,13 +90,13 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
                     .text(R"(ahor(?:it)?a(?: mismo)?|ya|en\s?seguida|cuanto antes|en este preciso (?:istante|momento))")
                     .produce(produce::relative_cycle(Grain::Second, 0)));
     VOKRA_TRY(b.rule("now / today").text("(?:hoy)|(?:en este momento)").produce(produce::relative_cycle(Grain::Day, 0)));
-    // After an article "mañana" is the morning ("por la mañana", "de la
-    // mañana"), never tomorrow.
+    // After an article or a word that makes it one, "mañana" is the morning
+    // ("por la mañana", "esta mañana"), never tomorrow.
     VOKRA_TRY(b.rule("tomorrow")
                     .text("ma[nñ]ana|el d[iíì]a (?:siguiente|(?:de )?despu[eéè]s)")
                     .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                         const std::string_view before = word_before(sentence, m.byte_range.start);
-                        if (m.whole().size() <= 7 && (before == "la" || before == "La" || before == "LA")) {
+                        if (m.whole().size() <= 7 && is_one_of(before, kBeforeNoTomorrow)) {
                             return std::unexpected(rule_error());
                         }
                         return produce::relative_cycle(Grain::Day, 1)(m);

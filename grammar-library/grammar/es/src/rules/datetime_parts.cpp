@@ -35,10 +35,6 @@ constexpr std::string_view kBeforeAnAfternoon[] = {
     "sabado", "domingo",
 };
 
-constexpr std::string_view kBeforeAMorning[] = {
-    "la", "La", "esta", "Esta", "esa", "una", "cada", "otra", "media", "toda",
-};
-
 GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     const Form morning = Form::part_of_day(PartOfDayForm::Morning);
     const Form afternoon = Form::part_of_day(PartOfDayForm::Afternoon);

@@ -21,6 +21,17 @@ inline constexpr std::string_view kWordsGoingOn[] = {
     "cada", "que", "hoy", "mañana", "ayer", "ahora", "ya", "más", "mas", "menos", "pero",
 };
 
+// The words after which "mañana" may be a morning ("esta mañana", "media
+// mañana"), and those after which it is never tomorrow ("cada mañana"): "y
+// media mañana" and "a la una mañana" are half past and one o'clock
+// tomorrow.
+inline constexpr std::string_view kBeforeAMorning[] = {
+    "la", "La", "esta", "Esta", "esa", "una", "cada", "otra", "media", "toda",
+};
+inline constexpr std::string_view kBeforeNoTomorrow[] = {
+    "la", "La", "LA", "esta", "Esta", "esa", "Esa", "cada", "Cada", "otra", "Otra",
+};
+
 // The complete Spanish rule set, or the first error of a builder.
 GrammarResult<RuleSet> build_rules_es_main();
 
