@@ -248,7 +248,7 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("float number")
                   .text("((?:\\d|〇)*[,，\\.．](?:\\d|〇)+)")
                   .in_passes()
-                  .produce([](const Text& m) -> GrammarResult<Dimension> {
+                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(auto text, m.text(1));
                       std::string digits = normalize_digits(text);
                       // Byte-wise, the set finds the first byte of ，．
@@ -265,6 +265,13 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                       // part (".5"); after a comma the digits begin the next
                       // item of a list ("1時間,30分").
                       if (point == 0 && sep != ".") return std::unexpected(rule_error());
+                      // Nor the last point of a run of them ("...9" is 9).
+                      if (point == 0 && m.byte_range.start > 0) {
+                          const std::string_view before = sentence.substr(0, m.byte_range.start);
+                          if (before.ends_with(".") || before.ends_with("．") || before.ends_with("…")) {
+                              return std::unexpected(rule_error());
+                          }
+                      }
                       // The separator becomes a full stop; erased and
                       // assigned rather than replaced, which g++ 12 at -O3
                       // reports as an overlapping copy.
