@@ -565,7 +565,15 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
     };
     const bool before = start > 0 && (text[start - 1] == '-' || rules.has_year_before_cue() || digit_ahead());
     if (!before && !digit_near() && !rules.spoken_year_after(text, end)) return false;
-    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    StatedDateFields stated = stated_date_fields(*t->constraint);
+    // A span of days ("de 26 a 28 de junio") states what its ends state.
+    if (const auto* span = constraint_as<SpanConstraint>(t->constraint.get())) {
+        const StatedDateFields from = stated_date_fields(*span->start);
+        const StatedDateFields to = stated_date_fields(*span->end);
+        if (stated.year == 0) stated.year = from.year != 0 ? from.year : to.year;
+        stated.month = stated.month || from.month || to.month;
+        stated.day = stated.day || from.day || to.day;
+    }
     const Grain grain = t->constraint->grain();
     if (stated.year) return false;
     if ((stated.month || stated.day) && dash_joins_unread_part(text, start, end)) return true;
