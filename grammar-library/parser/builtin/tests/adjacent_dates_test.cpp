@@ -251,12 +251,16 @@ TEST(AdjacentDates, AWordTheJoinBeforeReadsIsNoWordOfTheTimeAfter) {
 }
 
 // A moment counted from now by minutes said beside a time of the day it
-// falls on, with the words said of that day ("oggi a pranzo"), is counted
-// from now, not from inside that time: each is read as it is alone.
+// falls on, with the words said of that day ("oggi a pranzo", "today at
+// noon"), is counted from now, not from inside that time: each is read as it
+// is alone.
 TEST(AdjacentDates, AnOffsetBesideATimeOfItsOwnDayIsReadAsAlone) {
     const DateRun runs[] = {
         {Language::IT, "Europe/Rome", {"oggi a pranzo", "tra 10 minuti"}},
         {Language::KO, "Asia/Seoul", {"오늘 저녁", "10분 후"}},
+        {Language::EN, "UTC", {"today at noon", "in 10 minutes"}},
+        {Language::DE, "Europe/Berlin", {"heute Mittag", "in 10 Minuten"}},
+        {Language::FR, "Europe/Paris", {"aujourd'hui à midi", "dans 10 minutes"}},
     };
     expect_each_read_as_alone(runs);
 }

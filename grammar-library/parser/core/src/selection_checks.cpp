@@ -134,10 +134,13 @@ int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7);
 void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                                std::span<const ByteRange> units, std::string_view text, SelectionTrace* trace) {
     // The unit as reported, alone or with the words said of it ("oggi" of
-    // "oggi pomeriggio"): the day it names holds the offset, or not.
+    // "oggi pomeriggio", "heute" of "heute Mittag"): the day it names holds
+    // the offset, or not.
     const auto holds = [&](const ByteRange& unit, std::int64_t day) {
         for (std::size_t j = 0; j < out.size(); ++j) {
             if (facts[j].range.start > unit.start || facts[j].range.end < unit.end) continue;
+            const auto* at = out[j].value.get_if<resolved::Time>();
+            if (at != nullptr && at->grain > Grain::Day) return local_day(at->moment) == day;
             const std::optional<DaySpan> days = day_span(out[j].value);
             return days && days->first == days->last && days->first == day;
         }
