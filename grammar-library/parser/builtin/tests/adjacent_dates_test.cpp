@@ -229,7 +229,7 @@ TEST(AdjacentDates, APartOfTheDayWithItsOwnDayLeavesTheClockTimeBeforeIt) {
         // The part's word is one the rules read with the day before it
         // ("morgen Abend"), not with the clock time.
         {Language::DE, "Europe/Berlin", {"am Freitag um 10 Uhr", "morgen Abend"}},
-        {Language::DE, "Europe/Berlin", {"am 3. Juni um 16 Uhr", "morgen früh"}},
+        {Language::DE, "Europe/Berlin", {"am 5. Juni um 15 Uhr", "morgen Vormittag"}},
         {Language::ES, "Europe/Madrid", {"el viernes a las 10", "mañana por la tarde"}},
         {Language::IT, "Europe/Rome", {"venerdì alle 22", "domani mattina"}},
         {Language::IT, "Europe/Rome", {"il 3 giugno alle 16", "domani mattina"}},
@@ -315,15 +315,15 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
          {"on Monday at 7 next year = Time(2027-01-04 07:00:00 +00:00, Hour, Exact, latent: false)"}},
         {fr, "lundi à 7h l'année prochaine demain matin de 15h à 17h",
          {"lundi à 7h l'année prochaine = Time(2027-01-04 07:00:00 +01:00, Hour, Exact, latent: false)"}},
-        // "demain matin à sept heures" is one time, and "à sept heures le
-        // 21 juin" another: neither is guessed, and the weekend after them,
-        // in neither, is read.
-        {fr, "demain matin à sept heures et demie le 21 juin ce week-end",
+        // "demain soir à huit heures" is one time, and "à huit heures le 9
+        // mai" another: neither is guessed, and the weekend after them, in
+        // neither, is read.
+        {fr, "demain soir à huit heures et quart le 9 mai ce week-end",
          {"ce week-end = Between(2026-12-18 18:00:00 +01:00, 2026-12-21 00:00:00 +01:00, Exact, latent: false)"}},
         // The clock time may be the day's before it or the date's after it:
         // the date is read without it.
-        {de, "heute Nachmittag übermorgen um 8 Uhr am 3. März",
-         {"am 3. März = Time(2027-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {de, "gestern Abend morgen um 9 Uhr am 5. April",
+         {"am 5. April = Time(2027-04-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
     };
     for (const Case& c : cases) {
         auto got = testing::extracted(c.run.language, c.sentence, OutputKind::Time, kReference, c.run.zone);
@@ -372,8 +372,8 @@ TEST(AdjacentDates, APartAndAClockOfTheOtherHalfTakeNoOtherTimeWithThem) {
         // another time reads stays that time's.
         {Language::DE, "übermorgen früh um 7 Uhr abends", {}},
         {Language::DE, "morgen Vormittag um 9 Uhr nachts", {}},
-        {Language::DE, "morgen früh am 3. März um 16 Uhr",
-         {"morgen früh = Between(2026-12-17 04:00:00 +00:00, 2026-12-17 09:00:00 +00:00, Exact, latent: false)"}},
+        {Language::DE, "übermorgen früh am 5. April um 15 Uhr",
+         {"übermorgen früh = Between(2026-12-18 04:00:00 +00:00, 2026-12-18 09:00:00 +00:00, Exact, latent: false)"}},
     };
     for (const Case& c : cases) {
         auto got = testing::extracted(c.language, c.sentence, OutputKind::Time, kReference, "UTC");

@@ -174,8 +174,8 @@ TEST(ReadingsAcrossLanguages, NoonNamesItsHalfOfTheDay) {
         {Language::EN, "at noon this evening", {}},
         {Language::FR, "midi ce soir", {}},
         {Language::IT, "a mezzogiorno stasera", {}},
-        {Language::EN, "at noon this afternoon",
-         {"at noon this afternoon = Time(2026-12-16 12:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "at 12 noon this afternoon",
+         {"at 12 noon this afternoon = Time(2026-12-16 12:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::EN, "midnight tonight", {"midnight tonight = Time(2026-12-17 00:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::DE, "zwölf Uhr nachts", {"zwölf Uhr nachts = Time(2026-12-17 00:00:00 +01:00, Hour, Exact, latent: false)"}},
     };

@@ -588,8 +588,8 @@ public:
     bool operator()(const Candidate& c) { return counted_side_by_side(*c.node->root_node); }
 
 private:
-    // Of the join a node makes, or one it is made of ("le mois prochain
-    // demain" of "le mois prochain demain matin").
+    // Of the join a node makes, or one it is made of ("la semaine prochaine
+    // demain" of "la semaine prochaine demain soir").
     bool counted_side_by_side(const Node& n) {
         if (n.children.size() == 2) {
             const Node& a = *n.children[0];

@@ -134,8 +134,8 @@ int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7);
 void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                                std::span<const ByteRange> units, std::string_view text, SelectionTrace* trace) {
     // The unit as reported, alone or with the words said of it ("oggi" of
-    // "oggi pomeriggio", "heute" of "heute Mittag"): the day it names holds
-    // the offset, or not.
+    // "oggi a pranzo", "heute" of "heute Mittag"): the day it names holds the
+    // offset, or not.
     const auto holds = [&](const ByteRange& unit, std::int64_t day) {
         for (std::size_t j = 0; j < out.size(); ++j) {
             if (facts[j].range.start > unit.start || facts[j].range.end < unit.end) continue;
@@ -1255,14 +1255,14 @@ void RangeGroup::read(SentenceChecks& s) {
     if (words != RuleSet::TimeWords::Unread) return;
     // A word beside the range that is a time itself and that a longer time
     // apart from it reads whole ("après-midi" of "cet après-midi" before
-    // "dans trois jours") is that time's, no word said of the range: where
-    // every word beside is so read, the range has none. The longer time is
-    // one of one form (no span), or a join of times ("früh" of "morgen
-    // früh | übermorgen") where no time the rules read holds the word with
-    // the range: a word a rule reads with the range ("午後" of "9時から午後 |
-    // 1時に") is said of it, whatever join took it too. A word that changes
-    // the times beside it ("later" of "20 minutes later | this week") may
-    // change either.
+    // "demain") is that time's, no word said of the range: where every word
+    // beside is so read, the range has none. The longer time is one of one
+    // form (no span), or a join of times ("früh" of "Samstag früh |
+    // übermorgen") where no time the rules read holds the word with the
+    // range: a word a rule reads with the range ("午後" of "…から午後 |
+    // 3時に") is said of it, whatever join took it too. A word that changes
+    // the times beside it ("later" of "an hour later | next week") may change
+    // either.
     std::vector<ByteRange>& beside = unread_words;
     const RuleSet::TimeWords with_words = s.rules.time_changing_words_at(s.text, range.start, range.end, &beside);
     if (with_words != RuleSet::TimeWords::Unread || beside.empty()) return;

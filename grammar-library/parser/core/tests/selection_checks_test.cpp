@@ -226,11 +226,11 @@ TEST(SelectionChecks, PartAndClockApart) {
 }
 
 TEST(SelectionChecks, CutsASide) {
-    // "at 11 am tomorrow morning" would join the clock time of the day
+    // "at 9 am tomorrow morning" would join the clock time of the day
     // before to the time after.
     expect_rows(SelectionCheck::CutsASide,
-                {{EN, "on Wednesday at 11 am tomorrow morning", "at 11 am tomorrow morning", Refused},
-                 {EN, "on Wednesday at 11 am tomorrow morning", "tomorrow morning", Reported},
+                {{EN, "on Friday at 9 am tomorrow morning", "at 9 am tomorrow morning", Refused},
+                 {EN, "on Friday at 9 am tomorrow morning", "tomorrow morning", Reported},
                  {DE, "am Freitag um 10 Uhr morgen Abend", "um 10 Uhr morgen Abend", Refused},
                  {DE, "am Freitag um 10 Uhr morgen Abend", "morgen Abend", Reported}});
 }
