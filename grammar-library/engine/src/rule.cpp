@@ -1427,7 +1427,7 @@ bool continues_digits(std::string_view text, std::uint32_t left_start, std::uint
 bool is_count_kind(DimensionKind k) { return k == DimensionKind::Number || k == DimensionKind::Ordinal; }
 
 // Whether a word between quantities of these kinds joins them into one
-// value: counts and percentages ("1 sobre 3 por ciento"), an amount and its
+// value: counts and percentages ("2 sobre 5 por ciento"), an amount and its
 // cents ("25 euros con 50"); not an amount over a duration ("$100 over 3
 // years").
 bool is_measure_kind(DimensionKind k) {
@@ -1812,7 +1812,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     };
     // Whether the word joining a number to a fraction goes on from the number
     // ending at `from` to a fraction, through at most `links` more numbers
-    // joined the same way: "twenty and three and three fifths" and "이십과
+    // joined the same way: "thirty and four and two sevenths" and "이십과
     // 삼과 오분의 삼" are a sum or a list, neither sure, and so is each
     // number of it.
     const auto fraction_joined_after = [&](const Regex& re, std::uint32_t from, int links, const auto& go_on) -> bool {

@@ -573,7 +573,7 @@ struct CheckLists {
     PartsBesideClocks parts_and_clocks;
     Amounts amounts;
     // The dates reported with their day and month, and the times said wrong
-    // and not reported ("二〇〇九 年 十月 十二 日" with an unread year): a
+    // and not reported ("二〇〇七 年 六月 十一 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
     // month is left to the weekday beside it (refuse_times_read_apart): where
     // they disagree neither is what was meant.

@@ -144,7 +144,7 @@ TEST(SelectionChecks, PieceOfCutValue) {
                                                   {KO, "18시 30분이상", "18시 30분", Reported},
                                                   {JA, "12時半に昼休み", "12時半に", Reported},
                                                   {JA, "12 時 半 に 昼休み", "12 時 半 に", Reported},
-                                                  {EN, "meet next month after 3pm", "next month", Reported},
+                                                  {EN, "call me next week after 4pm", "next week", Reported},
                                                   {DE, "423 0000 wird erkannt", "423", Reported}});
 }
 

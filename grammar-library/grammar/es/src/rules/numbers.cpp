@@ -187,12 +187,12 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                     .text("con")
                     .number()
                     .produce(produce::whole_and_fraction));
-    // "siete con cincuenta" is 7.50, "trescientos cuarenta y siete con
-    // quinientos doce" 347.512: the decimals said as one number after "con".
+    // "siete con cincuenta" is 7.50, "doscientos quince con trescientos
+    // ocho" 215.308: the decimals said as one number after "con".
     // After it a word that goes on with the sentence, a currency, a
     // percentage or degrees; any other may say what the number counts
     // ("para dos con tres niños"), and "y" goes on with the number itself
-    // ("once con uno y medio"): no decimal is read there.
+    // ("doce con dos y medio"): no decimal is read there.
     VOKRA_TRY(b.rule("<integer> con <integer> (decimal)")
                     .number(pred::not_prefixed)
                     .text("con")
