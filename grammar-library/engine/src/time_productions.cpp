@@ -365,23 +365,14 @@ bool is_night(const TimeValue& t) noexcept {
     return part != nullptr && part->value == PartOfDayForm::Night;
 }
 
-namespace {
-
-// Through intersections and the ends of spans ("heute Nacht" runs from
-// tonight into tomorrow).
-bool holds_count_from_now(const TimeConstraint& c) {
-    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
-        return holds_count_from_now(*both->a) || holds_count_from_now(*both->b);
+bool counted_from_now(const TimeValue& t) {
+    if (!t.constraint) return false;
+    // A span by its ends ("heute Nacht" runs from tonight into tomorrow).
+    if (const auto* span = constraint_as<SpanConstraint>(t.constraint.get())) {
+        return holds_count_from_origin(*span->start) || holds_count_from_origin(*span->end);
     }
-    if (const auto* span = constraint_as<SpanConstraint>(&c)) {
-        return holds_count_from_now(*span->start) || holds_count_from_now(*span->end);
-    }
-    return c.counted_from_origin();
+    return holds_count_from_origin(*t.constraint);
 }
-
-}  // namespace
-
-bool counted_from_now(const TimeValue& t) { return t.constraint && holds_count_from_now(*t.constraint); }
 
 bool is_plain_hour(const TimeValue& t) noexcept {
     return is_hour(t) && constraint_as<HourConstraint>(t.constraint.get()) != nullptr;

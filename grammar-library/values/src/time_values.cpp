@@ -522,10 +522,6 @@ namespace {
     return t;
 }
 
-}  // namespace
-
-namespace {
-
 // A span of clock times said with a part of the day that does not hold it
 // whole but holds where it may start ("tomorrow morning from 10 to 2"): the
 // span starts in the part and runs whole to its own end (10:00 to 14:00).

@@ -111,18 +111,14 @@ bool is_plain_hour(const TimeValue& t) noexcept;
 // The night, the one part of the day that runs from one day into the next.
 bool is_night(const TimeValue& t) noexcept;
 inline bool is_not_night(const TimeValue& t) noexcept { return !is_night(t); }
-// A time counted from now, through its intersections and the ends of its
-// spans ("tonight", "stasera", "heute Nacht", "今夜", "cette nuit"): a part of
+// A time counted from now, through its intersections, or a span one of whose
+// ends is ("tonight", "stasera", "heute Nacht", "今夜", "cette nuit"): a part of
 // the day so said is today's or tomorrow's, and no rule places its hours on
 // another day said beside it.
 bool counted_from_now(const TimeValue& t);
 // A night that a day said with it places ("Nacht" of "Freitag Nacht"): one
 // not counted from now.
 inline bool is_night_of_a_day_said(const TimeValue& t) { return is_night(t) && !counted_from_now(t); }
-
-// A whole hour said alone, latent or not ("3", "at 3", "3 o'clock"): no half
-// of the day ("3 pm") nor day limits it.
-bool is_plain_hour(const TimeValue& t) noexcept;
 
 // A number that is a whole hour from 1 to 23 plus a fraction ("3.5" as half
 // past three).
