@@ -1656,7 +1656,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.end == at; });
     };
     // Another quantity joined to it by a hyphen ("demi-million",
-    // "septante-huitième"); a word that is none stays ("siebenhundert-Euro-Ticket").
+    // "septante-huitième"); a word that is none stays ("neunhundert-Euro-Ticket").
     const auto letter = [](char c) { return ascii_letter_or_digit(c) && !is_ascii_digit(c); };
     if (end + 1 < text.size() && text[end] == '-' && letter(text[end + 1]) && letter(text[end - 1]) &&
         !starting_at(end + 1).empty()) {

@@ -68,9 +68,9 @@ TEST(ReadingsAcrossLanguages, TheWordsAroundAValueCallForItsKind) {
         {Language::JA, "3日間", {"3日間 = Duration(Period { Day: 3 }, Exact)"}},
         {Language::KO, "15일에 만나요", {"15일에 = Time(2027-01-15 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "2008년에 태어났어요", {"2008년에 = Time(2008-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
-        // 1928 lies before the years a parse resolves: no value, and above
-        // all no duration of 1928 years.
-        {Language::KO, "1928년에", {}},
+        // 1934 lies before the years a parse resolves: no value, and above
+        // all no duration of 1934 years.
+        {Language::KO, "1934년에", {}},
         {Language::KO, "3년 동안", {"3년 동안 = Duration(Period { Year: 3 }, Exact)"}},
         {Language::KO, "약 3일", {"약 3일 = Duration(Period { Day: 3 }, Approximate)"}},
         {Language::KO, "이십오일", {"이십오일 = Time(2026-12-25 00:00:00 +09:00, Day, Exact, latent: false)"}},
@@ -320,8 +320,8 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
           "after 2:00 = After(2026-12-16 14:00:00 -05:00, Exact, latent: false)"}},
         {Language::EN, "on 23.04.2027 14:55 30.04.2027 12:04", {"on 23.04.2027 14:55 = Time(2027-04-23 14:55:00 -04:00, Minute, Exact, latent: false)",
           "30.04.2027 12:04 = Time(2027-04-30 12:04:00 -04:00, Minute, Exact, latent: false)"}},
-        {Language::EN, "10 $ 30 $", {"10 $ = AmountOfMoney(10, Exact, \"$\")", "30 $ = AmountOfMoney(30, Exact, \"$\")"}},
-        {Language::EN, "it was 50 dollars 40 euros", {"50 dollars = AmountOfMoney(50, Exact, \"$\")", "40 euros = AmountOfMoney(40, Exact, \"EUR\")"}},
+        {Language::EN, "20 $ 40 $", {"20 $ = AmountOfMoney(20, Exact, \"$\")", "40 $ = AmountOfMoney(40, Exact, \"$\")"}},
+        {Language::EN, "we paid 60 dollars 25 euros", {"60 dollars = AmountOfMoney(60, Exact, \"$\")", "25 euros = AmountOfMoney(25, Exact, \"EUR\")"}},
         {Language::FR, "10 euros 30 dollars", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")", "30 dollars = AmountOfMoney(30, Exact, \"$\")"}},
         {Language::DE, "10 Euro 30 Dollar", {"10 Euro = AmountOfMoney(10, Exact, \"EUR\")", "30 Dollar = AmountOfMoney(30, Exact, \"$\")"}},
         {Language::FR, "je reviens 20:00 sur 15", {}},
@@ -346,8 +346,8 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
         {Language::DE, "zwanzig Dollar 8 Uhr abends",
          {"zwanzig Dollar = AmountOfMoney(20, Exact, \"$\")",
           "8 Uhr abends = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {Language::EN, "it was 50 dollar 40 rmb",
-         {"50 dollar = AmountOfMoney(50, Exact, \"$\")", "40 rmb = AmountOfMoney(40, Exact, \"CNY\")"}},
+        {Language::EN, "we paid 30 dollar 70 rmb",
+         {"30 dollar = AmountOfMoney(30, Exact, \"$\")", "70 rmb = AmountOfMoney(70, Exact, \"CNY\")"}},
         // A number read from the words of a measure's unit or approximation
         // ("cent" of "pour cent", "menos" of "más o menos") joins nothing.
         {Language::FR, "cinquante pour cent 3 livres sterling",
@@ -384,7 +384,7 @@ TEST(ReadingsAcrossLanguages, DigitsASpacePartsAreTwoNumbers) {
         {Language::JA, "5ドル50 50%", {"5ドル50 = AmountOfMoney(5.5, Exact, \"$\")", "50% = Percentage(50)"}},
         {Language::JA, "２０ ３０個", {"２０ = Integer(20)", "３０個 = Integer(30)"}},
         {Language::JA, "1 ３/5", {}},
-        {Language::JA, "一万 零 二百五十", {"一万 零 二百五十 = Integer(10250)"}},
+        {Language::JA, "二万 零 三百六十", {"二万 零 三百六十 = Integer(20360)"}},
     };
     expect_reported(cases);
 }
@@ -538,12 +538,12 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
         {Language::EN, english, "Pay $5.00 at 9 am tomorrow."},
         {Language::EN, english, "Meet me this friday (dec-18) at noon."},
         {Language::EN, english, "It is 35 °C on Monday."},
-        {Language::EN, english, "Wake me at 10:38, 16 Nov. 2016."},
+        {Language::EN, english, "Wake me at 17:52, 23 Oct. 2015."},
         // A sum's second part said without its unit, and a clock time said
         // again in the other half of the day.
         {Language::EN, english, "It took 2 hours and 15, then I paid 12 euros and 40."},
         {Language::EN, english, "Come at 9 tonight at 9 pm, not tomorrow morning at 10 pm."},
-        {Language::DE, german, "Am 16. Nov. 2016 10:38 kam der Zug."},
+        {Language::DE, german, "Am 23. Okt. 2015 17:52 fuhr der Bus ab."},
         {Language::DE, german, "Es sind 35 °C am Montag."},
     };
     constexpr int kCopies = 30;

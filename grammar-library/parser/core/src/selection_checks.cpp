@@ -2342,7 +2342,7 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
         dates_unread.insert(dates_unread.end(), dates_in_pieces.begin(), dates_in_pieces.end());
     }
     // A clock time of no day right beside a date whose day the rules did not
-    // read ("16. Nov. 2016 10:38") is that date's, not today's.
+    // read ("23. Okt. 2015 17:52") is that date's, not today's.
     if (dates_unread.empty()) return;
     const DatesBeside unread(dates_unread), in_pieces(dates_in_pieces);
     remove_reported(out, out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
@@ -2407,7 +2407,7 @@ bool composes_digits(std::string_view text, const ParsedNode& value, std::span<c
     // The runs of digits, a separator of thousands or of decimals inside
     // one ("1,500", "1.5", "10 000") joining its pieces. A run shorter than
     // one before it is the units of a sum ("20 4"), unless a number word
-    // stands between them (a scale word: "29万1,890", "25 mil 3"); one
+    // stands between them (a scale word: "37万2,540", "25 mil 3"); one
     // longer multiplies ("2 1000000").
     std::size_t last = 0;
     std::size_t last_end = 0;

@@ -449,7 +449,7 @@ TEST(SelectionChecks, EndsInsideAMeasure) {
                  {EN, "on the 4th of May in 15 minutes", "on the 4th of May", Reported},
                  {EN, "on the 4th of May in 2015", "on the 4th of May in 2015", Reported},
                  // A measure read into the next word is none.
-                 {DE, "bist du am 05/05/89 frei", "am 05/05/89", Reported}});
+                 {DE, "bist du am 07/07/91 frei", "am 07/07/91", Reported}});
 }
 
 TEST(SelectionChecks, JoinsACountedMeasure) {
@@ -574,7 +574,7 @@ TEST(SelectionChecks, DigitsComposed) {
                                                  {EN, "twenty four", "twenty four", Reported},
                                                  {EN, "1 million 20 thousand", "1 million 20 thousand", Reported},
                                                  {ES, "son 25 mil 3", "25 mil 3", Reported},
-                                                 {JA, "29万1,890", "29万1,890", Reported}});
+                                                 {JA, "37万2,540", "37万2,540", Reported}});
     // An ordinal is composed as a number is: "20 the 5th" is no 25th.
     expect_rows(SelectionCheck::DigitsComposed, {{EN, "20 the 5th of May", "20 the 5th of May", Refused},
                                                  {EN, "20 the 5th of May", "the 5th of May", Reported},

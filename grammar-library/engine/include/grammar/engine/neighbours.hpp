@@ -65,7 +65,7 @@ inline bool follows_one_of(std::string_view sentence, std::size_t offset, std::s
 }
 
 // True when a digit and "-" or "/" come right before `offset`: what starts
-// there ends a range of dates in digits ("11/2/2017" in "10/1-11/2/2017").
+// there ends a range of dates in digits ("14/6/2019" in "13/5-14/6/2019").
 inline bool ends_a_digit_range(std::string_view sentence, std::size_t offset) {
     if (offset < 2 || offset > sentence.size()) return false;
     const char joint = sentence[offset - 1];

@@ -271,7 +271,7 @@ struct ValueChangingWords {
     // suffix, a denominator, an exponent ("dozen", "fifths", "lakh").
     std::string after{};
     // Between two quantities: together they are one value the rules do not
-    // read ("1 over 3", "siete con cincuenta"); neither is reported.
+    // read ("1 over 3", "nueve con cuarenta"); neither is reported.
     std::string joining{};
     // Between a number and a fraction after it ("five and three quarters"):
     // a sum the rules do not read; neither is reported.

@@ -189,7 +189,7 @@ GrammarResult<void> build_rules_de_number_forms(RuleSetBuilder& b) {
                     .number(pred::not_prefixed, produce::below_a_scale)
                     .text("(?:und )?einhalb|und ein halb")
                     .produce(produce::number_and_a_half));
-    // Half of anything after its article ("ein halbes Schwein", "eine halbe
+    // Half of anything after its article ("ein halbes Hähnchen", "eine halbe
     // Million"), and half a dozen: never the article's one.
     VOKRA_TRY(b.rule("half, half a dozen")
                     .text("(?:ein )?halbes (dutzend)|ein(?:e[mnrs]?)? halbe[mnrs]?")

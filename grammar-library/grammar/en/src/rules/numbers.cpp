@@ -145,7 +145,7 @@ GrammarResult<Dimension> scaled(const NumberPayload& n, std::string_view word) {
     return std::visit([](auto& v) { return Dimension(std::move(v)); }, product);
 }
 
-// A part of the scale word of group 1: "half a million", "a quarter million".
+// A part of the scale word of group 1: "half a million", "a quarter billion".
 auto part_of_scale(double part) {
     return [part](const Text& m) -> GrammarResult<Dimension> {
         FloatValue f;
@@ -242,9 +242,9 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     // After a scale word the half is half of that scale: "a million and a
     // half" is 1,500,000.
     VOKRA_TRY(b.rule("<integer> and a half").integer().text("and a half").produce(produce::and_a_half));
-    // Before a scale word the quarter counts that scale: "one billion and a
-    // quarter million" is a billion and 250,000.
-    // Other parts are added the same way: "three and a fifth" is 3.2.
+    // Before a scale word the quarter counts that scale: "two billion and a
+    // quarter million" is two billion and 250,000.
+    // Other parts are added the same way: "seven and a fifth" is 7.2.
     VOKRA_TRY(b.rule("<integer> and a quarter")
                     .integer()
                     .text("and an? (quarter|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth)")

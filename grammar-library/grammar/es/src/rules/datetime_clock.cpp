@@ -216,7 +216,7 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("yyyy-mm-dd - ISO")
                     .text(R"((\d{4})[-/](0?[1-9]|1[0-2])[-/](3[01]|[12]\d|0?[1-9]))")
                     .produce(produce::numeric_date(1, 2, 3)));
-    // A date that runs on into more digits ("10/1-11" in "10/1-11/2/2017")
+    // A date that runs on into more digits ("13/5-14" in "13/5-14/6/2019")
     // is a piece of a range or of a longer date, no date of its own; nor is
     // the end of such a range ("11/2/2017"), which no rule reads whole.
     VOKRA_TRY(b.rule("dd/mm/yy or dd/mm/yyyy")

@@ -180,14 +180,14 @@ GrammarResult<void> build_rules_es_number_words(RuleSetBuilder& b) {
                         }
                         return produce::fraction(kFractionParts)(n, m);
                     }));
-    // "cinco con un cuarto" is 5.25: a whole number and a fraction in words
-    // after "con" ("siete con cincuenta" has no fraction and is not read).
+    // "seis con un cuarto" is 6.25: a whole number and a fraction in words
+    // after "con" ("nueve con cuarenta" has no fraction and is not read).
     VOKRA_TRY(b.rule("<number> con <fraction>")
                     .number(pred::not_prefixed)
                     .text("con")
                     .number()
                     .produce(produce::whole_and_fraction));
-    // "siete con cincuenta" is 7.50, "doscientos quince con trescientos
+    // "nueve con cuarenta" is 9.40, "doscientos quince con trescientos
     // ocho" 215.308: the decimals said as one number after "con".
     // After it a word that goes on with the sentence, a currency, a
     // percentage or degrees; any other may say what the number counts

@@ -161,8 +161,8 @@ constexpr NumberWord kParts[] = {
 
 GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
     // A count before a part is a fraction, not a number and an ordinal. A
-    // count joined by "e" ("cento e tre quarti") is the whole number and the
-    // fraction after it, read below, not 103 quarters.
+    // count joined by "e" ("duecento e tre quarti") is the whole number and the
+    // fraction after it, read below, not 203 quarters.
     VOKRA_TRY(b.rule("fraction")
                   .integer(pred::integer_between(1, 999))
                   .text("(terz|quart|quint|sest|settim|ottav|non|decim|centesim|millesim)[oi]")

@@ -186,7 +186,7 @@ GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
                   .produce(produce::hour_minute_second(kClock)));
     // Day, month and year is the written order: a date whose first group has
     // two digits is never read year first ("25-12-20" is 25 December 2020).
-    // A date that runs on into more digits ("10/1-11" in "10/1-11/2/2017")
+    // A date that runs on into more digits ("13/5-14" in "13/5-14/6/2019")
     // is a piece of a range, no date of its own; nor is the end of such a
     // range ("11/2/2017"), which no rule reads whole.
     VOKRA_TRY(b.rule("dd[/-.]mm[/-.]yyyy")

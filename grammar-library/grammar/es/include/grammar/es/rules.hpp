@@ -13,7 +13,7 @@
 namespace grammar::es {
 
 // Words that go on with the sentence after a number said as the last part
-// of a value ("dos euros y quince a Ana", "siete con cincuenta por favor"):
+// of a value ("dos euros y quince a Ana", "nueve con cuarenta por favor"):
 // any other word after it may say what else it counts ("20 euros y 3
 // manzanas", "para dos con tres niños").
 inline constexpr std::string_view kWordsGoingOn[] = {
