@@ -527,6 +527,9 @@ GrammarResult<Dimension> DayThenPart::operator()(const Time& day, const Time& pa
     if (day->constraint && day->constraint->grain() == Grain::Day && pred::is_night_of_a_day_said(*part)) {
         return night.of(*day);
     }
+    if (part->form.kind() == FormKind::PartOfDay && is_clock_said_on_a_day(*day)) {
+        return as_time_value(time_in_part_of_day(*part, *day));
+    }
     return intersect(day, part);
 }
 
@@ -1169,11 +1172,57 @@ std::optional<HourInPart> hour_in_part(PartOfDayForm part, std::uint32_t hour, b
     return std::nullopt;
 }
 
+// A clock time said with a day between it and the part of the day ("at 5
+// tomorrow evening", "at 5:30 on Friday evening"): the clock time and the day
+// it was intersected with, the clock time in the form it was said. None for
+// any other time.
+struct ClockOnADay {
+    TimeValue clock;
+    TimeValue day;
+};
+std::optional<ClockOnADay> clock_on_a_day(const TimeValue& t) {
+    const auto* both = constraint_as<IntersectionConstraint>(t.constraint.get());
+    if (both == nullptr || t.direction || t.from_to || t.latent) return std::nullopt;
+    const auto clock_form = [](const ConstraintPtr& c) -> std::optional<TimeOfDayForm> {
+        if (const auto* h = constraint_as<HourConstraint>(c.get())) return TimeOfDayForm::hour(h->hour, h->is_12_clock);
+        if (const auto* hm = constraint_as<HourMinuteConstraint>(c.get())) {
+            return TimeOfDayForm::hour_minute(hm->hour, hm->minute, hm->is_12_clock);
+        }
+        return std::nullopt;
+    };
+    for (const auto& [c, d] : {std::pair{both->a, both->b}, std::pair{both->b, both->a}}) {
+        const auto form = clock_form(c);
+        if (!form || d->grain() > Grain::Day) continue;
+        TimeValue clock = t;
+        clock.constraint = c;
+        clock.form = Form::time_of_day(*form);
+        TimeValue day = t;
+        day.constraint = d;
+        day.form = Form::empty();
+        return ClockOnADay{std::move(clock), std::move(day)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool is_clock_said_on_a_day(const TimeValue& t) { return clock_on_a_day(t).has_value(); }
 
 GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeValue& clock) {
     const auto* p = part.form.get_if<forms::PartOfDay>();
     const auto* f = clock.form.get_if<forms::TimeOfDay>();
+    // The part of the day places the clock time as it would beside it, and
+    // the time stays on the day said between them: "at 5 tomorrow evening"
+    // is 17:00 tomorrow, as "tomorrow evening at 5" and "at 5 in the
+    // evening" are. Not a night, whose small hours are on the day after its
+    // own.
+    if (p != nullptr && f == nullptr && (p->value == PartOfDayForm::Morning || p->value == PartOfDayForm::Afternoon ||
+                                         p->value == PartOfDayForm::Evening)) {
+        if (const auto split = clock_on_a_day(clock)) {
+            VOKRA_TRY_ASSIGN(const TimeValue in_part, time_in_part_of_day(part, split->clock));
+            return time_intersect(split->day, in_part);
+        }
+    }
     if (p == nullptr || f == nullptr || p->value == PartOfDayForm::None) return time_intersect(clock, part);
     const TimeOfDayForm tod = f->value;
     // A bare number beside a bare part confirms neither ("one morning"),

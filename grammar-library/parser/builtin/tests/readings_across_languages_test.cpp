@@ -493,6 +493,28 @@ TEST(ReadingsAcrossLanguages, APartOfTheDayNeverCutsASpanOfClockTimes) {
 // morning) holds the clock times said with it, whichever comes first: they
 // are searched inside that night, never the night counted again from each
 // of them (one night later).
+// A clock time, the day it is on and a part of the day after them: the part
+// places the hour as it would right beside it ("5 in the evening" is 17:00),
+// on the day said between them. An hour the part holds on neither half of
+// the day is no time; a night keeps its own small hours.
+TEST(ReadingsAcrossLanguages, APartOfTheDayAfterAClockTimeAndItsDayPlacesTheClockTime) {
+    const Reading cases[] = {
+        {Language::EN, "we land at 5:45 tomorrow evening",
+         {"at 5:45 tomorrow evening = Time(2026-12-17 17:45:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "at 2 tomorrow night", {"at 2 tomorrow night = Time(2026-12-18 02:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "call me at 11 tomorrow afternoon", {}},
+        {Language::FR, "on dîne à 5h samedi soir",
+         {"à 5h samedi soir = Time(2026-12-19 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "wir essen um 5 am Samstag Abend",
+         {"um 5 am Samstag Abend = Time(2026-12-19 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "ceniamo alle 5 sabato sera",
+         {"alle 5 sabato sera = Time(2026-12-19 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "ceniamo alle 10 sabato mattina",
+         {"alle 10 sabato mattina = Time(2026-12-19 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
     const Reading cases[] = {
         {Language::EN, "from 1 to 3 last night",

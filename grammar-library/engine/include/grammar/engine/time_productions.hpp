@@ -1242,6 +1242,10 @@ bool recurs_daily(const TimeValue& t) noexcept;
 // only as a whole hour beside a confirmed part. The time keeps the form of
 // the time of day as said, read on the 12-hour clock where it may be.
 GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeValue& clock);
+// A clock time intersected with a day said after it ("at 5 tomorrow", "alle 5
+// domani"): a part of the day after them places the clock time in its half
+// of the day, as it would right beside it (time_in_part_of_day).
+bool is_clock_said_on_a_day(const TimeValue& t);
 
 }  // namespace grammar
 

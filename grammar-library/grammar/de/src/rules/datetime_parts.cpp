@@ -197,6 +197,10 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
         [](const Time& t, const Time& part) -> GrammarResult<Dimension> {
             const bool one_day = t->constraint && t->constraint->grain() == Grain::Day;
             if (one_day && pred::is_night_of_a_day_said(*part)) return produce::night_of(23, 5).of(*t);
+            // "um 5 morgen Abend" is read as "morgen Abend um 5".
+            if (part->form.kind() == FormKind::PartOfDay && is_clock_said_on_a_day(*t)) {
+                return clock_time_in(*part, *t);
+            }
             return produce::intersect(t, part);
         }));
     VOKRA_TRY(b.rule("<time> <meal> <time>")

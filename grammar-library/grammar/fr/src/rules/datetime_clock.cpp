@@ -64,7 +64,7 @@ GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a
     // Two clock times side by side are no one moment: "six heures six du
     // matin" is 6:06, not "six heures" and "six du matin" said of one hour.
     if (states_clock_hour(*a) && states_clock_hour(*b)) return std::unexpected(rule_error());
-    if (named_part(*b) && clock(*a)) return as_time_value(time_in_part_of_day(*b, *a));
+    if (named_part(*b) && (clock(*a) || is_clock_said_on_a_day(*a))) return as_time_value(time_in_part_of_day(*b, *a));
     if (named_part(*a) && clock(*b)) return as_time_value(time_in_part_of_day(*a, *b));
     // The night of a day begins on that day ("mardi nuit", "la nuit de
     // demain"), not the small hours that end it.
