@@ -71,7 +71,7 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     // "for" before an hour and a day sets a clock time on that day ("set an
     // alarm for 7 tomorrow"); before a number alone it may count people.
     VOKRA_TRY(b.rule("at <time-of-day>")
-                    .text(R"(at|@|for(?= [\d:.]+ (?:today|tonight|tomorrow|tmrw|this|next|on|mon|tue|wed|thu|fri|sat|sun)))")
+                    .text("at|@")
                     .time(time_of_day)
                     .produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("<time-of-day> o'clock").time(time_of_day).text("o.?clock").produce(produce::time_not_latent));
