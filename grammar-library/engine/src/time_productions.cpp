@@ -1174,8 +1174,11 @@ std::optional<HourInPart> hour_in_part(PartOfDayForm part, std::uint32_t hour, b
 
 // A clock time said with a day between it and the part of the day ("at 5
 // tomorrow evening", "at 5:30 on Friday evening"): the clock time and the day
-// it was intersected with, the clock time in the form it was said. None for
-// any other time.
+// it was intersected with, the clock time in the form it was said. Only an
+// hour from 1 to 11, which either half of the day may hold: twelve and
+// midnight are often said by their names ("midi", "noon"), which no part of
+// the day moves, and the name is no longer told once a day is joined. None
+// for any other time.
 struct ClockOnADay {
     TimeValue clock;
     TimeValue day;
@@ -1183,9 +1186,12 @@ struct ClockOnADay {
 std::optional<ClockOnADay> clock_on_a_day(const TimeValue& t) {
     const auto* both = constraint_as<IntersectionConstraint>(t.constraint.get());
     if (both == nullptr || t.direction || t.from_to || t.latent) return std::nullopt;
-    const auto clock_form = [](const ConstraintPtr& c) -> std::optional<TimeOfDayForm> {
-        if (const auto* h = constraint_as<HourConstraint>(c.get())) return TimeOfDayForm::hour(h->hour, h->is_12_clock);
-        if (const auto* hm = constraint_as<HourMinuteConstraint>(c.get())) {
+    const auto either_half = [](std::uint32_t hour) { return hour >= 1 && hour <= 11; };
+    const auto clock_form = [&](const ConstraintPtr& c) -> std::optional<TimeOfDayForm> {
+        if (const auto* h = constraint_as<HourConstraint>(c.get()); h != nullptr && either_half(h->hour)) {
+            return TimeOfDayForm::hour(h->hour, h->is_12_clock);
+        }
+        if (const auto* hm = constraint_as<HourMinuteConstraint>(c.get()); hm != nullptr && either_half(hm->hour)) {
             return TimeOfDayForm::hour_minute(hm->hour, hm->minute, hm->is_12_clock);
         }
         return std::nullopt;
