@@ -63,6 +63,14 @@ GrammarResult<Dimension> clock_time_in(const TimeValue& part, const TimeValue& s
         TimeValue of_day = part;
         of_day.constraint = std::move(day);
         in = time_intersect(of_day, in);
+    } else if (const auto* night = constraint_as<SpanConstraint>(part.constraint.get());
+               night != nullptr && part.form.kind() == FormKind::PartOfDay) {
+        // The night of a day said ("morgen Nacht") holds no day of its own
+        // but the span from that day's evening: "11 Uhr morgen Nacht" is
+        // 23:00 tomorrow, "2 Uhr morgen Nacht" 02:00 after it.
+        TimeValue start = part;
+        start.constraint = night->start;
+        if (day_said_of(start)) in = time_intersect(part, in);
     }
     return Dimension(with_form(std::move(in), clock.form));
 }
@@ -197,8 +205,11 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
         [](const Time& t, const Time& part) -> GrammarResult<Dimension> {
             const bool one_day = t->constraint && t->constraint->grain() == Grain::Day;
             if (one_day && pred::is_night_of_a_day_said(*part)) return produce::night_of(23, 5).of(*t);
-            // "um 5 morgen Abend" is read as "morgen Abend um 5".
-            if (part->form.kind() == FormKind::PartOfDay && is_clock_said_on_a_day(*t)) {
+            // "um 5 morgen Abend" is read as "morgen Abend um 5". Not a night,
+            // whose small hours are on the day after its own.
+            const auto* named = part->form.get_if<forms::PartOfDay>();
+            if (named != nullptr && named->value != PartOfDayForm::Night && named->value != PartOfDayForm::None &&
+                is_clock_said_on_a_day(*t)) {
                 return clock_time_in(*part, *t);
             }
             return produce::intersect(t, part);
