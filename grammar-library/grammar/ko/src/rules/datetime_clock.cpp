@@ -30,10 +30,14 @@ GrammarResult<Dimension> in_morning(const produce::Text& word, const produce::Ti
 }
 
 // 밤 12시 and 저녁 12시 are midnight, the 12 that ends the evening; 오후 12시
-// is noon.
+// is noon. 밤 before an hour of the small hours is the night's, not the
+// afternoon's: "밤 2시" is never 14:00.
 GrammarResult<Dimension> in_afternoon(const produce::Text& word, const produce::Time& t, std::string_view sentence) {
     if (took_its_particle(t, sentence)) return std::unexpected(rule_error());
     const auto* tod = t->form.get_if<forms::TimeOfDay>();
+    if (tod != nullptr && word.whole() == "밤" && tod->value.full_hour >= 1 && tod->value.full_hour <= 5) {
+        return std::unexpected(rule_error());
+    }
     if (tod != nullptr && tod->value.full_hour == 12 && word.whole() != "오후") {
         return produce::in_morning_half(word, t);
     }
