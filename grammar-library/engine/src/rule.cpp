@@ -937,18 +937,14 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
     }
 }
 
-bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, const QuantitySpans& spans,
-                                  DimensionKind kind, std::uint32_t start, std::uint32_t end) const {
-    if (!words_beside_values_ || start >= end || end > text.size()) return false;
+std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash,
+                                                      const QuantitySpans& spans, DimensionKind kind,
+                                                      std::uint32_t start, std::uint32_t end) const {
+    if (!words_beside_values_ || start >= end || end > text.size()) return std::nullopt;
     const std::uint32_t after = skip_white_space(text, end);
-    if (after >= text.size()) return false;
-    for (const std::uint16_t i :
-         words_beside_values_->at(static_cast<std::uint8_t>(kind), true, static_cast<unsigned char>(text[after]))) {
-        const WordBesideValue& w = words_beside_values_->words[i];
-        if (!w.sums) continue;
-        const auto found = word_at(w, text, after);
-        if (!found) continue;
-        const std::uint32_t next = skip_white_space(text, found->second);
+    if (after >= text.size()) return std::nullopt;
+    // The number of a sum's second part starting at `next`, or none.
+    const auto bare_number_at = [&](std::uint32_t next) -> std::optional<ByteRange> {
         const auto first_there = std::ranges::lower_bound(spans.by_start, next, {}, &QuantitySpans::Span::start);
         const auto there = std::ranges::subrange(
             first_there, std::ranges::upper_bound(first_there, spans.by_start.end(), next, {}, &QuantitySpans::Span::start));
@@ -958,7 +954,7 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, con
         };
         if (measure_there(kind) || measure_there(DimensionKind::Duration) ||
             measure_there(DimensionKind::AmountOfMoney) || measure_there(DimensionKind::Percentage)) {
-            continue;
+            return std::nullopt;
         }
         // The longest number there, the first the stash holds of that length.
         // After an amount it is a count of cents, a whole 1 to 99 ("10 euros
@@ -973,10 +969,17 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, con
             number_end = q.end;
             longest_at = q.position;
         }
-        if (number_end == 0) continue;
+        if (number_end == 0) return std::nullopt;
+        // A time said from there reads the number with more words ("2 hours
+        // 10 am to noon"): it is no count left over.
+        const auto time_there = std::ranges::lower_bound(spans.times, next, {}, &QuantitySpans::Time::start);
+        for (auto t = time_there; t != spans.times.end() && t->start == next; ++t) {
+            const TimeValue* v = stash.at(t->position).value.get_if<TimeValue>();
+            if (t->end > number_end && v != nullptr && !v->latent) return std::nullopt;
+        }
         const IntegerValue* longest = stash.at(longest_at).value.integer();
         if (kind == DimensionKind::AmountOfMoney && (longest == nullptr || longest->value < 1 || longest->value > 99)) {
-            continue;
+            return std::nullopt;
         }
         // Words after it may say what else it counts ("20 euros y 3
         // manzanas"), but as often they go on with the sentence ("dos euros
@@ -989,9 +992,22 @@ bool RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash, con
             const char32_t letter = decode_at(text, at).cp;
             return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
         };
-        if (!glued_counter(shortest_end) && !counts_a_thing(text, number_end)) return true;
+        if (glued_counter(shortest_end) || counts_a_thing(text, number_end)) return std::nullopt;
+        return ByteRange{next, number_end};
+    };
+    for (const std::uint16_t i :
+         words_beside_values_->at(static_cast<std::uint8_t>(kind), true, static_cast<unsigned char>(text[after]))) {
+        const WordBesideValue& w = words_beside_values_->words[i];
+        if (!w.sums) continue;
+        const auto found = word_at(w, text, after);
+        if (!found) continue;
+        if (const auto number = bare_number_at(skip_white_space(text, found->second))) return number;
     }
-    return false;
+    // A duration goes on into a bare count said right after it ("1 Stunde
+    // 20"), where the language reads no such sum as one: the count is the
+    // minutes of the hours as much as it is a number of its own.
+    if (kind == DimensionKind::Duration && after > end) return bare_number_at(after);
+    return std::nullopt;
 }
 
 bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t start, std::uint32_t end) const {

@@ -515,6 +515,26 @@ TEST(ReadingsAcrossLanguages, APartOfTheDayAfterAClockTimeAndItsDayPlacesTheCloc
     expect_reported(cases);
 }
 
+// A duration or an amount with a bare number after it that no rule reads
+// with it, joined by the sum's word or, after a duration, right beside it:
+// neither part is what was said, the number no more than the unit.
+TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
+    const Reading cases[] = {
+        {Language::DE, "der Film dauert 1 Stunde 20", {}},
+        {Language::DE, "der Film dauert 1 Stunde und 20", {}},
+        {Language::ES, "la peli dura 1 hora y 20", {}},
+        {Language::PT_PT, "o filme dura 1 hora e 20", {}},
+        {Language::EN, "the film lasts 1 hour 20", {"1 hour 20 = Duration(Period { Hour: 1, Minute: 20 }, Exact)"}},
+        {Language::DE, "der Film dauert 1 Stunde und 20 Minuten",
+         {"1 Stunde und 20 Minuten = Duration(Period { Hour: 1, Minute: 20 }, Exact)"}},
+        // A time said from the number on is no count left over.
+        {Language::EN, "it lasts 2 hours 10 am to noon",
+         {"2 hours = Duration(Period { Hour: 2 }, Exact)",
+          "10 am to noon = Between(2026-12-16 10:00:00 -05:00, 2026-12-16 12:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
     const Reading cases[] = {
         {Language::EN, "from 1 to 3 last night",

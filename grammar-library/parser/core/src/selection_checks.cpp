@@ -1931,8 +1931,24 @@ bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
             const MoneyValue* m = c->node->value.get_if<MoneyValue>();
             return c->node->value.kind() == k && (m == nullptr || m->value == std::floor(m->value));
         };
-        return std::ranges::any_of(g.readings, open) &&
-               s.rules.joins_a_bare_number(s.text, s.parse.stash, s.quantities(), k, g.range.start, g.range.end);
+        if (!std::ranges::any_of(g.readings, open)) return false;
+        const auto number = s.rules.joins_a_bare_number(s.text, s.parse.stash, s.quantities(), k, g.range.start,
+                                                        g.range.end);
+        // The whole or nothing: the number is no value of its own either.
+        if (number) s.lists.sum_parts_unread.push_back(*number);
+        return number.has_value();
+    });
+}
+
+void refuse_parts_of_sums_unread(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& parts = s.lists.sum_parts_unread;
+    if (parts.empty()) return;
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ResolvedKind k = out[i].value.kind();
+        if (k != ResolvedKind::Integer && k != ResolvedKind::Float) return std::nullopt;
+        const ByteRange r = s.lists.out_facts[i].range;
+        const bool part = std::ranges::any_of(parts, [&](const ByteRange& p) { return p.start <= r.start && r.end <= p.end; });
+        return part ? std::optional(SelectionCheck::SumWithoutItsUnit) : std::nullopt;
     });
 }
 

@@ -589,6 +589,9 @@ struct CheckLists {
     std::vector<std::uint64_t> offset_bits;
     // The dates not reported because a day's number beside them was not read.
     std::vector<ByteRange> dates_unread;
+    // The bare numbers after a duration or an amount that the rules did not
+    // read with it ("1 hora y 20"): neither part is what was said.
+    std::vector<ByteRange> sum_parts_unread;
     // The spans whose first end was not reported because the rules did not
     // build them: a time after their joiner is no moment meant either.
     std::vector<RuleSet::UnbuiltSpan> spans_unbuilt;
@@ -631,8 +634,8 @@ struct CheckLists {
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
-                        dates_unread, spans_unbuilt, weekdays_refused, units_from_now, bare_time_starts, month_days,
-                        unit_words, offsets_from_now, cut_values);
+                        dates_unread, sum_parts_unread, spans_unbuilt, weekdays_refused, units_from_now,
+                        bare_time_starts, month_days, unit_words, offsets_from_now, cut_values);
     }
     void clear() {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
@@ -991,5 +994,9 @@ void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, S
 // range or a subtraction, and neither number is what was said
 // (SignAfterANumber).
 void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// The bare number after a duration or an amount that no rule read with it
+// ("1 hora y 20", see sum_without_its_unit) is no number of its own: the
+// whole or nothing.
+void refuse_parts_of_sums_unread(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 
 }  // namespace grammar::selection

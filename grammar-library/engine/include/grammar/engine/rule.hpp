@@ -631,14 +631,15 @@ public:
     void readings_with_words_beside(std::string_view text, std::span<const ParsedNode* const> values,
                                     std::vector<ReadingWithWord>& out) const;
     // Whether a word of a rule that sums two values of `kind` (durations,
-    // amounts) stands right after the value over text[start, end), with a
-    // number after it that no value of that kind reads and that counts no
-    // word the language counts after a number ("2 hours and 15", "12 euros
-    // y 40"): the sum's second part, its unit left unsaid, is part of the
-    // value.
+    // amounts) stands right after the value over text[start, end), or for a
+    // duration nothing but blanks, with a number after it that no value of
+    // that kind reads and that counts no word the language counts after a
+    // number ("2 hours and 15", "12 euros y 40", "1 Stunde 20"): the sum's
+    // second part, its unit left unsaid, is part of the value. The range of
+    // that number, or none.
     // `spans` are the quantities of `stash`.
-    bool joins_a_bare_number(std::string_view text, const Stash& stash, const QuantitySpans& spans,
-                             DimensionKind kind, std::uint32_t start, std::uint32_t end) const;
+    std::optional<ByteRange> joins_a_bare_number(std::string_view text, const Stash& stash, const QuantitySpans& spans,
+                                                 DimensionKind kind, std::uint32_t start, std::uint32_t end) const;
     void set_words_beside_values(std::shared_ptr<const WordsBesideValues> words) noexcept {
         words_beside_values_ = std::move(words);
     }
