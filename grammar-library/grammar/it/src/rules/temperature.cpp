@@ -22,10 +22,11 @@ GrammarResult<void> build_rules_it_temperature(RuleSetBuilder& b) {
                     .produce(produce::temperature_unit("fahrenheit")));
     VOKRA_TRY(b.rule("<temp> Kelvin").temperature().text(R"(k(?:elvin|\.)?)").produce(produce::temperature_unit("kelvin")));
     // "gradi" read before "sotto zero" is the unit of the number before it:
-    // "5 gradi sotto zero" is -5 degrees, as "-5 gradi" is.
+    // "5 gradi sotto zero" is -5 degrees, as "-5 gradi" is. Only the word:
+    // the end of "centigradi" leaves "sotto zero" to the unit before it.
     VOKRA_TRY(b.rule("<latent temp> temp below zero")
                     .temperature()
-                    .text("(?:grad[oi] |° )?(?:sotto (?:lo )?zero)")
+                    .text(R"((?:\bgrad[oi] |° )?(?:sotto (?:lo )?zero))")
                     .produce([](const Temp& t, const Text& words) -> GrammarResult<Dimension> {
                         TemperatureReading below{-t->value, t->unit, false};
                         if (!below.unit && !words.whole().starts_with("sotto")) below.unit = "degree";
