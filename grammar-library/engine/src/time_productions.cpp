@@ -1173,15 +1173,17 @@ std::optional<HourInPart> hour_in_part(PartOfDayForm part, std::uint32_t hour, b
 }
 
 // A clock time said with a day between it and the part of the day ("at 5
-// tomorrow evening", "at 5:30 on Friday evening"): the clock time and the day
-// it was intersected with, the clock time in the form it was said. Only an
-// hour from 1 to 11, which either half of the day may hold: twelve and
-// midnight are often said by their names ("midi", "noon"), which no part of
-// the day moves, and the name is no longer told once a day is joined. None
-// for any other time.
+// tomorrow evening", "at 5:30 on Friday evening"): the operands of the
+// intersection that are the clock time and the day, and the clock time in
+// the form it was said. Only an hour from 1 to 11, which either half of the
+// day may hold: twelve and midnight are often said by their names ("midi",
+// "noon"), which no part of the day moves, and the name is no longer told
+// once a day is joined. None for any other time. Asked of every time joined
+// to a part of the day: it reads the operands, and copies nothing.
 struct ClockOnADay {
-    TimeValue clock;
-    TimeValue day;
+    const ConstraintPtr* clock;
+    const ConstraintPtr* day;
+    TimeOfDayForm form;
 };
 std::optional<ClockOnADay> clock_on_a_day(const TimeValue& t) {
     const auto* both = constraint_as<IntersectionConstraint>(t.constraint.get());
@@ -1196,16 +1198,9 @@ std::optional<ClockOnADay> clock_on_a_day(const TimeValue& t) {
         }
         return std::nullopt;
     };
-    for (const auto& [c, d] : {std::pair{both->a, both->b}, std::pair{both->b, both->a}}) {
-        const auto form = clock_form(c);
-        if (!form || d->grain() > Grain::Day) continue;
-        TimeValue clock = t;
-        clock.constraint = c;
-        clock.form = Form::time_of_day(*form);
-        TimeValue day = t;
-        day.constraint = d;
-        day.form = Form::empty();
-        return ClockOnADay{std::move(clock), std::move(day)};
+    for (const auto& [c, d] : {std::pair{&both->a, &both->b}, std::pair{&both->b, &both->a}}) {
+        const auto form = clock_form(*c);
+        if (form && (*d)->grain() <= Grain::Day) return ClockOnADay{c, d, *form};
     }
     return std::nullopt;
 }
@@ -1225,8 +1220,14 @@ GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeVa
     if (p != nullptr && f == nullptr && (p->value == PartOfDayForm::Morning || p->value == PartOfDayForm::Afternoon ||
                                          p->value == PartOfDayForm::Evening)) {
         if (const auto split = clock_on_a_day(clock)) {
-            VOKRA_TRY_ASSIGN(const TimeValue in_part, time_in_part_of_day(part, split->clock));
-            return time_intersect(split->day, in_part);
+            TimeValue said = clock;
+            said.constraint = *split->clock;
+            said.form = Form::time_of_day(split->form);
+            TimeValue day = clock;
+            day.constraint = *split->day;
+            day.form = Form::empty();
+            VOKRA_TRY_ASSIGN(const TimeValue in_part, time_in_part_of_day(part, said));
+            return time_intersect(day, in_part);
         }
     }
     if (p == nullptr || f == nullptr || p->value == PartOfDayForm::None) return time_intersect(clock, part);

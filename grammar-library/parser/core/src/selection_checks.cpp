@@ -1947,7 +1947,8 @@ void refuse_parts_of_sums_unread(SentenceChecks& s, std::vector<ParserMatch>& ou
         const ResolvedKind k = out[i].value.kind();
         if (k != ResolvedKind::Integer && k != ResolvedKind::Float) return std::nullopt;
         const ByteRange r = s.lists.out_facts[i].range;
-        const bool part = std::ranges::any_of(parts, [&](const ByteRange& p) { return p.start <= r.start && r.end <= p.end; });
+        const bool part =
+            std::ranges::any_of(parts, [&](const ByteRange& p) { return p.start <= r.start && r.end <= p.end; });
         return part ? std::optional(SelectionCheck::SumWithoutItsUnit) : std::nullopt;
     });
 }

@@ -68,8 +68,8 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
         produce::latent_hour_and(30, latent_clock)));
     VOKRA_TRY(b.rule("time-of-day (latent) (quarter)").number(pred::hour_and_quarter).produce(
         produce::latent_hour_and(15, latent_clock)));
-    // "for" before an hour and a day sets a clock time on that day ("set an
-    // alarm for 7 tomorrow"); before a number alone it may count people.
+    // Not "for": before a number and a day it counts people as often as it
+    // sets a clock time ("a table for 5 tomorrow", "an alarm for 7 tomorrow").
     VOKRA_TRY(b.rule("at <time-of-day>")
                     .text("at|@")
                     .time(time_of_day)
