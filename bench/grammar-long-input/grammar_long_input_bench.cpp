@@ -82,8 +82,8 @@ constexpr Sets kDates = {{
     {"el domingo a las 11", "las 4 de la tarde del jueves", "el martes a las 7", "las 8 de la noche del 12 de mayo"},
     {"dimanche à 11 heures", "vers 16 heures jeudi", "mardi à 7 heures", "vers 20 heures le 12 mai"},
     {"domenica alle 11", "alle 16 giovedì", "martedì alle 7", "alle 20 il 12 maggio"},
-    {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas do dia 12 de maio"},
-    {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas do dia 12 de maio"},
+    {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas de 12 de maio"},
+    {"domingo ao meio-dia", "às 16 horas de quinta-feira", "terça-feira às 7 horas", "às 20 horas de 12 de maio"},
     {"日曜日の午前11時", "木曜日の午後4時", "火曜日の午前7時", "5月12日の午後8時"},
     {"일요일 11시", "16시 목요일", "화요일 7시", "20시 5월 12일"},
 }};

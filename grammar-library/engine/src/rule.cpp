@@ -52,15 +52,29 @@ GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, c
         // zeroed whole, its groups' room with it.
         found.emplace_back(std::move(caps), whole, sym, sentence);
     };
-    if (refused_end == RefusedEnd::Refuse) {
-        re.for_each_match(sentence, [&](Captures& caps) {
-            const ByteRange whole = *caps[0];
-            if (match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) push(caps);
-            return true;
-        }, utf8);
-    } else if (utf8 == Regex::Utf8::Trusted || Regex::valid_utf8(sentence)) {
+    if (utf8 == Regex::Utf8::Check && !Regex::valid_utf8(sentence)) {
+        // No match in text that is not UTF-8.
+    } else if (refused_end == RefusedEnd::Refuse) {
+        // The successive matches whose ends the boundaries accept. A refused
+        // match uses up no text: the search goes on from its second
+        // character, so that a match starting inside it ("el" inside "del"
+        // before a match that may start with "el") is still found.
+        std::size_t at = 0;
+        while (at <= sentence.size()) {
+            auto caps = re.find_at(sentence, at, Regex::Utf8::Trusted);
+            if (!caps) break;
+            const ByteRange whole = *(*caps)[0];
+            if (!match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) {
+                at = Regex::next_char(sentence, whole.start);
+                continue;
+            }
+            push(*caps);
+            at = whole.end > whole.start ? whole.end : Regex::next_char(sentence, whole.end);
+        }
+    } else {
         // The successive matches as above; a refused one may give way to a
-        // match of another end, and the search goes on after the end taken.
+        // match of another end from its start, and the search goes on after
+        // the end taken (from the second character where none is taken).
         std::size_t at = 0;
         while (at <= sentence.size()) {
             auto caps = re.find_at(sentence, at, Regex::Utf8::Trusted);
@@ -71,6 +85,9 @@ GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, c
             } else if (auto other = match_at_boundary(re, boundaries, sentence, whole)) {
                 whole = *(*other)[0];
                 push(*other);
+            } else {
+                at = Regex::next_char(sentence, whole.start);
+                continue;
             }
             at = whole.end > whole.start ? whole.end : Regex::next_char(sentence, whole.end);
         }

@@ -167,6 +167,34 @@ TEST(TextPatterns, ARefusedEndCanGiveWayToTheLongestEndAtABoundary) {
     EXPECT_EQ(*one->matches[0].text(2), "1");
 }
 
+// A match the boundaries refuse uses up no text: a match that starts inside
+// it ("el" of "del" before "mes") is found, in both ways of taking ends.
+TEST(TextPatterns, ARefusedMatchHidesNoMatchStartingInsideIt) {
+    RuleSetBuilder b(kDetailed, {});
+    auto month = compile_rule_regex(b, "(?:el )?mes");
+    auto date = compile_rule_regex(b, R"((?:el )?([12]\d|0?[1-9])/(1[0-2]|0?[1-9]))", RefusedEnd::TakeLongestAtBoundary);
+    ASSERT_TRUE(month && date);
+    struct Case {
+        const RegexPattern* pattern;
+        const char* sentence;
+        std::vector<std::string> wanted;
+    };
+    const Case cases[] = {
+        {&*month, "del mes", {"mes"}},
+        {&*month, "el mes del mes", {"el mes", "mes"}},
+        // Every match that starts inside the word ends inside the next one.
+        {&*month, "del mesón", {}},
+        {&*date, "del 15/10", {"15/10"}},
+        {&*date, "el 5/1 del 7/2", {"el 5/1", "7/2"}},
+        {&*date, "115/10", {}},
+    };
+    for (const auto& c : cases) {
+        auto m = match_regex_pattern(*c.pattern, c.sentence);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(texts(*m), c.wanted) << c.sentence;
+    }
+}
+
 TEST(FilterPatterns, KindPredicatesAndIntegerOnly) {
     Stash stash;
     FloatValue three;

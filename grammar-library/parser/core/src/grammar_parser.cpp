@@ -1548,6 +1548,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_times_read_apart(s, out, trace);
     refuse_signs_after_numbers(s, out, trace);
     refuse_parts_of_sums_unread(s, out, trace);
+    refuse_days_of_clocks_apart(s, out, trace);
     count_chars_before(parse.text.original(), out);
     return out;
 }

@@ -235,7 +235,7 @@ private:
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                            std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
-                           std::string_view text, SelectionTrace* trace) {
+                           std::string_view text, std::vector<ByteRange>& clocks_apart, SelectionTrace* trace) {
     // The check that dropped each value, the first one that did.
     std::vector<std::optional<SelectionCheck>> dropped(out.size());
     const auto drop = [&](std::size_t k, SelectionCheck check) {
@@ -274,7 +274,10 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
                 // week or a month it may be any of their days.
                 const std::optional<DaySpan> days = day_span(out[j].value);
                 if (!days || days->first != days->last) return true;
-                if (day < days->first || day > days->last) drop(i, SelectionCheck::ClockApartFromItsDay);
+                if (day < days->first || day > days->last) {
+                    drop(i, SelectionCheck::ClockApartFromItsDay);
+                    clocks_apart.push_back(facts[i].range);
+                }
                 return !dropped[i];
             });
         }
@@ -1720,9 +1723,19 @@ bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g) {
     return !read_as_time && std::ranges::any_of(g.readings, finer_than_a_day);
 }
 
-bool clock_beside_unread_day(const SentenceChecks& s, const RangeGroup& g) {
-    return g.has_time && s.rules.beside_an_unread_day(s.text, g.range.start, g.range.end) &&
-           std::ranges::any_of(g.readings, clock_only);
+bool clock_beside_unread_day(SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time || !std::ranges::any_of(g.readings, clock_only) ||
+        !s.rules.beside_an_unread_day(s.text, g.range.start, g.range.end)) {
+        return false;
+    }
+    // A bare number is no clock time said ("2 10/4"): the date beside it
+    // stays a date of its own.
+    if (std::ranges::any_of(g.readings, [](const Candidate* c) {
+            return clock_only(c) && !c->node->value.get_if<TimeValue>()->latent;
+        })) {
+        s.lists.clocks_apart_from_days.push_back(g.range);
+    }
+    return true;
 }
 
 bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g) {
@@ -1950,6 +1963,35 @@ void refuse_parts_of_sums_unread(SentenceChecks& s, std::vector<ParserMatch>& ou
         const bool part =
             std::ranges::any_of(parts, [&](const ByteRange& p) { return p.start <= r.start && r.end <= p.end; });
         return part ? std::optional(SelectionCheck::SumWithoutItsUnit) : std::nullopt;
+    });
+}
+
+void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& clocks = s.lists.clocks_apart_from_days;
+    if (clocks.empty()) return;
+    const std::string_view text = s.text;
+    const auto blank_or_comma = [&](std::uint32_t i) { return text[i] == ',' || is_space_or_tab(text[i]); };
+    // The day the clock time was said with: right after it, blanks or a
+    // comma and the words of a day's number between ("às 8 do dia 3"), or
+    // right before it ("no dia 3 às 8").
+    const auto said_with = [&](const ByteRange& clock, const ByteRange& day) {
+        std::uint32_t at = clock.end;
+        while (at < text.size() && blank_or_comma(at)) ++at;
+        if (day.start == at) return true;
+        if (at > clock.end) {
+            std::uint32_t words_end = s.rules.day_number_word_end(text, at);
+            while (words_end < text.size() && is_space_or_tab(text[words_end])) ++words_end;
+            if (at < day.start && day.start <= words_end) return true;
+        }
+        std::uint32_t back = clock.start;
+        while (back > 0 && blank_or_comma(back - 1)) --back;
+        return back < clock.start && day.end == back;
+    };
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ReportedFacts& f = s.lists.out_facts[i];
+        if (!names_one_day(out[i].value)) return std::nullopt;
+        const bool beside = std::ranges::any_of(clocks, [&](const ByteRange& c) { return said_with(c, f.range); });
+        return beside ? std::optional(SelectionCheck::ClockApartFromItsDay) : std::nullopt;
     });
 }
 
@@ -2483,7 +2525,7 @@ void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out
 
 void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     drop_times_read_apart(out, s.lists.out_facts, s.lists.duration_starts, s.lists.duration_ends,
-                          s.lists.number_starts, s.text, trace);
+                          s.lists.number_starts, s.text, s.lists.clocks_apart_from_days, trace);
 }
 
 }  // namespace grammar::selection

@@ -592,6 +592,10 @@ struct CheckLists {
     // The bare numbers after a duration or an amount that the rules did not
     // read with it ("1 hora y 20"): neither part is what was said.
     std::vector<ByteRange> sum_parts_unread;
+    // The clock times not reported because the rules did not read them with
+    // the day said beside them ("às 8 do dia 3"): the day alone is not what
+    // was said either.
+    std::vector<ByteRange> clocks_apart_from_days;
     // The spans whose first end was not reported because the rules did not
     // build them: a time after their joiner is no moment meant either.
     std::vector<RuleSet::UnbuiltSpan> spans_unbuilt;
@@ -634,7 +638,7 @@ struct CheckLists {
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
-                        dates_unread, sum_parts_unread, spans_unbuilt, weekdays_refused, units_from_now,
+                        dates_unread, sum_parts_unread, clocks_apart_from_days, spans_unbuilt, weekdays_refused, units_from_now,
                         bare_time_starts, month_days, unit_words, offsets_from_now, cut_values);
     }
     void clear() {
@@ -812,8 +816,10 @@ bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g);
 // rules did not read ("8pm on 15"), drops the clock times and takes the
 // range; after the ranges are chosen, refuses one beside a date whose day
 // was not read (refuse_beside_unread_dates), and one beside a day reported
-// that it does not fall on (refuse_times_read_apart).
-bool clock_beside_unread_day(const SentenceChecks& s, const RangeGroup& g);
+// that it does not fall on (refuse_times_read_apart). A clock time said
+// as one (not a bare number) is kept in `clocks_apart_from_days`: the day
+// said with it is no day of its own either (refuse_days_of_clocks_apart).
+bool clock_beside_unread_day(SentenceChecks& s, const RangeGroup& g);
 // WeekdayBesideDate: a weekday alone said with a date the rules did not
 // read with it is that date's, not the next such weekday. Beside a date
 // reported or said wrong, or a day the rules did not read ("friday 7-6",
@@ -989,6 +995,10 @@ void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, Select
 // does not fall on (ClockApartFromItsDay), one part of a sum of durations
 // (PartOfASum).
 void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A day reported right beside a clock time that was not reported because the
+// rules did not read the two together (ClockApartFromItsDay): neither is
+// what was said.
+void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a
 // range or a subtraction, and neither number is what was said

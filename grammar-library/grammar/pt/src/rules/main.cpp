@@ -66,7 +66,7 @@ constexpr std::string_view kBounds[] = {
 
 // The words before a day's number that make it the day of a clock time
 // beside it ("às 8 do dia 15", "no dia 15 às 8"): a clock time said with a day the rules do
-// not read is not reported.
+// not read is not reported, nor is that day alone.
 constexpr std::string_view kDayNumberWords[] = {"dia", "do dia", "no dia", "no"};
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
