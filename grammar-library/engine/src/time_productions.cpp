@@ -126,8 +126,10 @@ GrammarResult<Dimension> FixedHour::operator()(const Text&) const {
     return Dimension(with_form(h, Form::time_of_day(TimeOfDayForm::named_hour(hour))));
 }
 
+bool is_unconfirmed_year(const TimeValue& t) noexcept { return t.latent && t.form.kind() == FormKind::Year; }
+
 bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
-    const auto unconfirmed_year = [](const TimeValue& t) { return t.latent && t.form.kind() == FormKind::Year; };
+    const auto unconfirmed_year = is_unconfirmed_year;
     // A bare number is a year only beside a day and its month ("15 April
     // 87"): beside a month alone, a weekday or a time of the day it is a day,
     // an hour or a count ("Jan-1", "May twenty one", "8 di notte").
@@ -496,6 +498,7 @@ GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::str
 }
 
 GrammarResult<Dimension> After::operator()(const Text&, const Time& t) const {
+    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
     const Grain grain = t->constraint->grain();
     if (grain > Grain::Day) return Dimension(with_direction(*t, Bound::EndOnlyInterval, Direction::After));
     VOKRA_TRY_ASSIGN(const TimeValue next, cycle_nth_after(grain, 1, *t));
@@ -503,6 +506,7 @@ GrammarResult<Dimension> After::operator()(const Text&, const Time& t) const {
 }
 
 GrammarResult<Dimension> Since::operator()(const Text&, const Time& t) const {
+    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue last, time_nth(*t, -1, false));
     return Dimension(with_direction(not_latent(last), Bound::Start, Direction::After));
 }

@@ -535,6 +535,23 @@ TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
     expect_reported(cases);
 }
 
+// A bare number taken for a year is no year a bound word confirms ("after 5"
+// is no time after 2005), and an hour a bound word was said of, read apart
+// from the day said right beside it, is that day's: neither is reported
+// alone. A year said as one stays bounded.
+TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
+    const Reading cases[] = {
+        {Language::EN, "the shop opens friday after 5", {}},
+        {Language::EN, "we have been here since 4 on tuesday", {}},
+        {Language::DE, "offen Freitag seit 5", {}},
+        {Language::EN, "prices fell after 2015", {"after 2015 = After(2016-01-01 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::DE, "offen seit 2011", {"seit 2011 = After(2011-01-01 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::EN, "come tomorrow after 3pm",
+         {"tomorrow after 3pm = After(2026-12-17 15:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
     const Reading cases[] = {
         {Language::EN, "from 1 to 3 last night",

@@ -263,8 +263,13 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
         for (std::size_t i = 0; i < out.size(); ++i) {
             // A bare number guessed as an hour is reported as such a guess; a
             // part of the day is not, latent or not ("fin de la soirée mardi" is
-            // Tuesday's, not tonight).
-            if (!facts[i].clock_only || facts[i].guessed) continue;
+            // Tuesday's, not tonight), nor is an hour a bound word was said of
+            // ("friday after 5" is no time after five today).
+            const auto bounded = [&] {
+                const TimeValue* t = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
+                return t != nullptr && t->direction.has_value();
+            };
+            if (!facts[i].clock_only || (facts[i].guessed && !bounded())) continue;
             const std::optional<Moment> at = first_moment(out[i].value);
             if (!at) continue;
             const std::int64_t day = local_day(*at);
@@ -1239,6 +1244,23 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
     return lists.parts_and_clocks;
 }
 
+const RangesByStart& SentenceChecks::said_times() {
+    if (!said_times_read_) {
+        RangesByStart& said = lists.said_times;
+        said.clear();
+        if (const auto* positions = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
+            for (const std::uint32_t pos : *positions) {
+                const ParsedNode& v = parse.stash.at(pos);
+                const TimeValue* t = v.value.get_if<TimeValue>();
+                if (t != nullptr && !t->latent && !recurs_daily(*t)) said.add(v.root_node->byte_range);
+            }
+        }
+        said.sort_unique();
+    }
+    said_times_read_ = true;
+    return lists.said_times;
+}
+
 const Amounts& SentenceChecks::amounts() {
     if (!amounts_read_) {
         // A sum that took the number of a measure said after it is refused:
@@ -1801,15 +1823,9 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optiona
         // 오후 6시").
         const auto word_of_time_beside = [&] {
             const ByteRange w = reading.word;
-            const auto* positions = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-            if (positions == nullptr) return false;
-            return std::ranges::any_of(*positions, [&](std::uint32_t pos) {
-                const ParsedNode& v = s.parse.stash.at(pos);
-                const ByteRange r = v.root_node->byte_range;
-                const TimeValue* other = v.value.get_if<TimeValue>();
+            return std::ranges::any_of(s.said_times().holding_range(w), [&](const ByteRange& r) {
                 const bool holds_range = r.start <= g.range.start && r.end >= g.range.end;
-                return r.start <= w.start && r.end >= w.end && r.size() > w.size() && !holds_range &&
-                       other != nullptr && !other->latent && !recurs_daily(*other);
+                return r.start <= w.start && r.end >= w.end && r.size() > w.size() && !holds_range;
             });
         };
         const auto impossible = [&] {

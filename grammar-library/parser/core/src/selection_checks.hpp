@@ -572,6 +572,9 @@ struct CheckLists {
     QuantitySpans quantities;
     PartsBesideClocks parts_and_clocks;
     Amounts amounts;
+    // The ranges of the times of the parse said as such (no guess, no time
+    // of every day), each once.
+    RangesByStart said_times;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇七 年 六月 十一 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
@@ -638,8 +641,8 @@ struct CheckLists {
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
-                        dates_unread, sum_parts_unread, clocks_apart_from_days, spans_unbuilt, weekdays_refused, units_from_now,
-                        bare_time_starts, month_days, unit_words, offsets_from_now, cut_values);
+                        dates_unread, sum_parts_unread, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
+                        units_from_now, bare_time_starts, month_days, unit_words, offsets_from_now, cut_values);
     }
     void clear() {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
@@ -664,11 +667,13 @@ public:
     const QuantitySpans& quantities();
     PartsBesideClocks& parts_and_clocks();
     const Amounts& amounts();
+    const RangesByStart& said_times();
 
 private:
     bool quantities_read_ = false;
     bool parts_and_clocks_read_ = false;
     bool amounts_read_ = false;
+    bool said_times_read_ = false;
 };
 
 // The readings of one range while the checks run, and what the checks found

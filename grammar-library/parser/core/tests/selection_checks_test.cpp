@@ -435,7 +435,8 @@ TEST(SelectionChecks, CountsAThing) {
 }
 
 TEST(SelectionChecks, UnconfirmedYear) {
-    expect_rows(SelectionCheck::UnconfirmedYear, {{DE, "bis zu 40", "bis zu 40", Refused},
+    // A bound ("bis zu 40") makes no year of the number at all: it stays a number.
+    expect_rows(SelectionCheck::UnconfirmedYear, {{DE, "wir sind in 15", "in 15", Refused},
                                                   {DE, "bis zu 40", "40", Reported},
                                                   {EN, "in five or six minutes", "in five", Refused}});
 }

@@ -188,6 +188,11 @@ struct TimePrecision {
 };
 inline TimePrecision time_precision(Precision p) { return {p}; }
 
+// Whether the time is a bare number taken for a year, which only a day and
+// its month said with it confirm (joins_unconfirmed_year): no bound does,
+// "after 5" is no time after 2005, "before 9" none before 2009.
+bool is_unconfirmed_year(const TimeValue& t) noexcept;
+
 // The time value with an open end ("before <time>", "after <time>", "<time>
 // onwards", "from <time> onwards"); made `not_latent()`, the time is
 // confirmed too ("at the latest <time>").
@@ -196,6 +201,7 @@ struct OpenInterval {
     Direction direction;
     bool confirms = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
+        if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
         return Dimension(with_direction(confirms ? grammar::not_latent(*t) : *t, bound, direction));
     }
     OpenInterval not_latent() const { return {bound, direction, true}; }
