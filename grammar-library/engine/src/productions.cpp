@@ -8,6 +8,7 @@
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/time_productions.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
 
@@ -661,12 +662,16 @@ GrammarResult<TimeValue> counted_from(const TimeValue& t) {
 
 }  // namespace
 
+// A bare number taken for a year is no anchor a count is said from ("3
+// days after 5", "the week after 8").
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
+    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t));
     return as_time_value(duration_after(*d, from));
 }
 
 GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
+    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t));
     return as_time_value(duration_before(*d, from));
 }
@@ -710,6 +715,7 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     // The minute or second that holds a time names nothing one says: "el
     // segundo de agosto" is the second day of August.
     if (n == 0 && c->grain > Grain::Hour) return std::unexpected(rule_error());
+    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
     // A week, month or year is not counted from a time of day: "next month
     // after 3pm" is next month and, apart, from 15:00.
     if (c->grain < Grain::Day && t->constraint && t->constraint->grain() > Grain::Day) {

@@ -574,6 +574,7 @@ GrammarResult<Dimension> NthOf::operator()(const Time& base, const Ord& o, const
 }
 
 GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {
+    if (is_unconfirmed_year(*base)) return std::unexpected(rule_error());
     return as_time_value(time_nth_after(*t, count_from_zero(o->value), *base));
 }
 

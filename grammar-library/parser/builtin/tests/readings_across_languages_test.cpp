@@ -552,6 +552,60 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
     expect_reported(cases);
 }
 
+// Generated: a day, a bound or anchor word and a bare number, in both orders.
+// Whatever is read, no time lies years away from the reference: the number
+// is an hour, a day or a count, never a year of its own.
+TEST(ReadingsAcrossLanguages, ABareNumberBesideABoundWordAndADayIsNoYear) {
+    struct Words {
+        Language language;
+        std::vector<const char*> days;
+        std::vector<const char*> bounds;
+    };
+    const Words languages[] = {
+        {Language::EN, {"monday", "friday", "tomorrow", "next week"}, {"after", "before", "since", "until", "the week after"}},
+        {Language::DE, {"Montag", "Freitag", "morgen", "nächste Woche"}, {"nach", "vor", "seit", "bis", "ab"}},
+        {Language::ES, {"el lunes", "el viernes", "mañana", "la semana que viene"},
+         {"después de", "antes de", "desde", "hasta", "a partir de"}},
+        {Language::FR, {"lundi", "vendredi", "demain", "la semaine prochaine"},
+         {"après", "avant", "depuis", "jusqu'à", "à partir de"}},
+        {Language::IT, {"lunedì", "venerdì", "domani", "la settimana prossima"}, {"dopo", "prima di", "fino a", "dal"}},
+        {Language::PT_PT, {"segunda", "sexta", "amanhã", "a próxima semana"}, {"depois de", "antes de", "desde", "até"}},
+    };
+    const auto years_of = [](const std::string& reading) {
+        std::vector<int> years;
+        for (std::size_t at = reading.find('('); at != std::string::npos; at = reading.find_first_of("(,", at + 1)) {
+            std::size_t from = at + 1;
+            while (from < reading.size() && reading[from] == ' ') ++from;
+            if (from + 5 <= reading.size() && reading[from + 4] == '-' &&
+                std::all_of(reading.begin() + static_cast<std::ptrdiff_t>(from),
+                            reading.begin() + static_cast<std::ptrdiff_t>(from + 4),
+                            [](char c) { return c >= '0' && c <= '9'; })) {
+                years.push_back(std::stoi(reading.substr(from, 4)));
+            }
+        }
+        return years;
+    };
+    for (const Words& w : languages) {
+        for (const char* day : w.days) {
+            for (const char* bound : w.bounds) {
+                for (const char* n : {"5", "8", "11", "23"}) {
+                    for (const std::string sentence : {std::string(day) + " " + bound + " " + n,
+                                                       std::string(bound) + " " + n + " " + day}) {
+                        const auto got = testing::extracted(w.language, sentence, kAllOutputKinds,
+                                                            "2026-12-16 09:30:00", zone_of(w.language));
+                        for (const std::string& reading : got) {
+                            for (const int year : years_of(reading)) {
+                                EXPECT_TRUE(year >= 2026 && year <= 2028)
+                                    << language_code(w.language) << ": " << sentence << " gave " << reading;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
     const Reading cases[] = {
         {Language::EN, "from 1 to 3 last night",

@@ -128,7 +128,8 @@ TEST(SelectionChecks, OffWordEdges) {
     expect_rows(SelectionCheck::OffWordEdges, {{PT, "10:15 kg", "10", Refused},
                                                {PT, "no dia 10/12/2025 quilo", "12", Refused},
                                                {EN, "on 05/05/89 euro", "89 euro", Refused},
-                                               {EN, "next week after 2:00", "next week after 2", Refused},
+                                               // No week is counted from the "2" of "2:00" taken
+                                               // for a year: each reads alone.
                                                {EN, "next week after 2:00", "next week", Reported},
                                                {EN, "next week after 2:00", "after 2:00", Reported}});
 }
