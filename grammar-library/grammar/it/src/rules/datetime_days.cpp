@@ -35,7 +35,14 @@ struct DateAfterWeekday {
     static GrammarResult<Dimension> after(const TimeValue& day, const TimeValue& t) {
         const bool part_of_day = t.form.kind() == FormKind::PartOfDay;
         if (part_of_day && pred::is_night_of_a_day_said(t)) return produce::night_of(22, 6).of(day);
-        if (t.latent && !part_of_day && !fixes_day_of_month(*t.constraint)) return Dimension(t);
+        // A guess (a bare number taken for an hour) stays one, but on the
+        // weekday: "venerdì dopo 5" is after five on Friday, not today.
+        if (t.latent && !part_of_day && !fixes_day_of_month(*t.constraint)) {
+            TimeValue on_day = time_intersect(day, t);
+            on_day.latent = true;
+            on_day.report_mode = t.report_mode;
+            return Dimension(std::move(on_day));
+        }
         if (part_of_day) return Dimension(with_form(time_intersect(day, t), t.form));
         return Dimension(time_intersect(day, t));
     }
