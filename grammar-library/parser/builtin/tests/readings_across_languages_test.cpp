@@ -544,6 +544,8 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
         {Language::EN, "the shop opens friday after 5", {}},
         {Language::EN, "we have been here since 4 on tuesday", {}},
         {Language::DE, "offen Freitag seit 5", {}},
+        {Language::ES, "abrimos el viernes después de 5", {}},
+        {Language::FR, "on ouvre vendredi après 5", {}},
         {Language::EN, "prices fell after 2015", {"after 2015 = After(2016-01-01 00:00:00 -05:00, Exact, latent: false)"}},
         {Language::DE, "offen seit 2011", {"seit 2011 = After(2011-01-01 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::EN, "come tomorrow after 3pm",

@@ -265,11 +265,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             // part of the day is not, latent or not ("fin de la soirée mardi" is
             // Tuesday's, not tonight), nor is an hour a bound word was said of
             // ("friday after 5" is no time after five today).
-            const auto bounded = [&] {
-                const TimeValue* t = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
-                return t != nullptr && t->direction.has_value();
-            };
-            if (!facts[i].clock_only || (facts[i].guessed && !bounded())) continue;
+            if (!facts[i].clock_only || (facts[i].guessed && !facts[i].bounded)) continue;
             const std::optional<Moment> at = first_moment(out[i].value);
             if (!at) continue;
             const std::int64_t day = local_day(*at);
@@ -2366,6 +2362,7 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
         .range = range,
         .clock_only = clock_only(&c),
         .guessed = value_is_latent(c.node->value) && !(t != nullptr && t->form.kind() == FormKind::PartOfDay),
+        .bounded = t != nullptr && t->direction.has_value(),
         .counted = std::ranges::binary_search(starts, range.start),
         .ends_counted = std::ranges::binary_search(ends, range.end),
         .weekday_only = weekday_only(&c),
@@ -2422,7 +2419,8 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
     const DatesBeside unread(dates_unread), in_pieces(dates_in_pieces);
     remove_reported(out, out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ByteRange a = out_facts[i].range;
-        const bool beside = (out_facts[i].clock_only && !out_facts[i].guessed && unread.near(text, a)) ||
+        const bool beside = (out_facts[i].clock_only && (!out_facts[i].guessed || out_facts[i].bounded) &&
+                             unread.near(text, a)) ||
                             (hour_of_no_date(i) && in_pieces.near(text, a));
         if (beside) return SelectionCheck::ClockApartFromItsDay;
         // Nor is a day's number read alone inside that date ("el 22" of

@@ -42,6 +42,9 @@ struct ReportedFacts {
     ByteRange range;
     bool clock_only = false;
     bool guessed = false;
+    // A time a bound word was said of ("after 5"): no bare guess, even when
+    // its hour is one.
+    bool bounded = false;
     bool counted = false;
     bool ends_counted = false;
     bool weekday_only = false;
