@@ -591,7 +591,7 @@ TEST(ReadingsAcrossLanguages, ABareNumberBesideABoundWordAndADayIsNoYear) {
         for (const char* day : w.days) {
             for (const char* bound : w.bounds) {
                 for (const char* n : {"5", "8", "11", "23"}) {
-                    for (const std::string sentence : {std::string(day) + " " + bound + " " + n,
+                    for (const std::string& sentence : {std::string(day) + " " + bound + " " + n,
                                                        std::string(bound) + " " + n + " " + day}) {
                         const auto got = testing::extracted(w.language, sentence, kAllOutputKinds,
                                                             "2026-12-16 09:30:00", zone_of(w.language));
