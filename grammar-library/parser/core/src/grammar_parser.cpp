@@ -1489,6 +1489,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         std::uint64_t range_left = kRangeWalkSteps;
         for (auto it = group.rbegin(); it != group.rend(); ++it) {
             Candidate& c = **it;
+            const bool day_was_unread = g.day_unread;
             std::optional<ResolvedValue> resolved = resolver.resolve(g, c, left, range_left);
             // The best reading of the words is a time on each day of a span:
             // a reading the ranking put after it joins them otherwise only
@@ -1504,6 +1505,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 g.said_wrong = true;
                 break;
             }
+            // A reading refused because the day said right beside the words
+            // was left unread ("giugno | 5"): no reading of the same words
+            // reads it, and one the ranking put after it ("il primo" taken
+            // for the 1st of the month) would report them as if the day were
+            // not there.
+            if (!resolved && g.day_unread && !day_was_unread) break;
             if (!resolved) continue;
             reported = true;
             taken.add(range);

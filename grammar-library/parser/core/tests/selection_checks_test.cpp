@@ -461,6 +461,10 @@ TEST(SelectionChecks, JoinsACountedMeasure) {
 }
 
 TEST(SelectionChecks, MonthLeavesDayUnread) {
+    // Nor is a reading the ranking put after the refused one: "il primo" of
+    // "il primo week-end di giugno | 5" taken for the 1st of the month.
+    expect_rows(SelectionCheck::MonthLeavesDayUnread,
+                {{IT, "il primo week-end di giugno 5", "il primo week-end di giugno", Refused}});
     expect_rows(SelectionCheck::MonthLeavesDayUnread, {{FR, "le rendez-vous est en mai 17", "en mai", Refused},
                                                        {ES, "el 14 do marzo", "marzo", Refused},
                                                        {FR, "le rendez-vous est en mai", "en mai", Reported}});

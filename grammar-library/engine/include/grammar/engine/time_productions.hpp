@@ -374,18 +374,18 @@ inline RelativeCycle relative_cycle(Grain grain, std::int64_t n) { return {grain
 
 // The n-th occurrence of the time counted from now ("this <time>": 0,
 // "last <time>": -1, "<time> after next": 1 passing over the current one).
+// A bare number taken for a year has no occurrence counted ("pasado 5" is
+// no last 2005).
 struct NthOccurrence {
     std::int64_t n;
     bool not_immediate;
-    GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
-        return as_time_value(time_nth(*t, n, not_immediate));
+    GrammarResult<Dimension> of(const TimeValue& t) const {
+        if (is_unconfirmed_year(t)) return std::unexpected(rule_error());
+        return as_time_value(time_nth(t, n, not_immediate));
     }
-    GrammarResult<Dimension> operator()(const Time& t, const Text&) const {
-        return as_time_value(time_nth(*t, n, not_immediate));
-    }
-    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const {
-        return as_time_value(time_nth(*t, n, not_immediate));
-    }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Time& t, const Text&) const { return of(*t); }
+    GrammarResult<Dimension> operator()(const Text&, const Time& t, const Text&) const { return of(*t); }
 };
 inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return {n, not_immediate}; }
 // "this <time>": the occurrence of the time said after the word, never of
@@ -393,6 +393,7 @@ inline NthOccurrence nth_occurrence(std::int64_t n, bool not_immediate) { return
 struct ThisOccurrence {
     bool not_immediate;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
+        if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
         return as_time_value(time_this(*t, not_immediate));
     }
 };
