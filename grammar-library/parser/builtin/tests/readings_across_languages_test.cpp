@@ -554,7 +554,8 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
     expect_reported(cases);
 }
 
-// Generated: a day, a bound or anchor word and a bare number, in both orders.
+// Generated: a day, a bound, anchor or "last" word and a bare number, in
+// both orders.
 // Whatever is read, no time lies years away from the reference: the number
 // is an hour, a day or a count, never a year of its own.
 TEST(ReadingsAcrossLanguages, ABareNumberBesideABoundWordAndADayIsNoYear) {
@@ -567,10 +568,12 @@ TEST(ReadingsAcrossLanguages, ABareNumberBesideABoundWordAndADayIsNoYear) {
         {Language::EN, {"monday", "friday", "tomorrow", "next week"}, {"after", "before", "since", "until", "the week after"}},
         {Language::DE, {"Montag", "Freitag", "morgen", "nächste Woche"}, {"nach", "vor", "seit", "bis", "ab"}},
         {Language::ES, {"el lunes", "el viernes", "mañana", "la semana que viene"},
-         {"después de", "antes de", "desde", "hasta", "a partir de"}},
+         {"después de", "antes de", "desde", "hasta", "a partir de", "pasado"}},
         {Language::FR, {"lundi", "vendredi", "demain", "la semaine prochaine"},
          {"après", "avant", "depuis", "jusqu'à", "à partir de"}},
-        {Language::IT, {"lunedì", "venerdì", "domani", "la settimana prossima"}, {"dopo", "prima di", "fino a", "dal"}},
+        {Language::IT,
+         {"lunedì", "venerdì", "domani", "la settimana prossima"},
+         {"dopo", "prima di", "fino a", "dal", "scorso"}},
         {Language::PT_PT, {"segunda", "sexta", "amanhã", "a próxima semana"}, {"depois de", "antes de", "desde", "até"}},
     };
     const auto years_of = [](const std::string& reading) {
