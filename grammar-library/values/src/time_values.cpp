@@ -470,22 +470,60 @@ bool on_clock_end(const Moment& at, const ClockEnd& end, bool inclusive, Grain g
 
 }  // namespace
 
+namespace {
+
+// A clock time said with its half of the day ("8am": the hour and the
+// half's span of hours), as the clock time of that half; none for any other
+// time.
+std::optional<ClockEnd> clock_in_said_half(const TimeConstraint& c) {
+    const auto* both = constraint_as<IntersectionConstraint>(&c);
+    if (both == nullptr) return std::nullopt;
+    for (const auto& [clock, half] : {std::pair(both->a.get(), both->b.get()), std::pair(both->b.get(), both->a.get())}) {
+        const auto* span = constraint_as<SpanConstraint>(half);
+        const auto* from = span != nullptr ? constraint_as<HourConstraint>(span->start.get()) : nullptr;
+        const auto* to = span != nullptr ? constraint_as<HourConstraint>(span->end.get()) : nullptr;
+        if (!bare_clock_time(*clock) || from == nullptr || to == nullptr || from->hour % 12 != 0 ||
+            to->hour % 12 != 0 || from->hour % 24 == to->hour % 24) {
+            continue;
+        }
+        return ClockEnd{(clock_end(*clock).minutes % (12 * 60)) + (from->hour % 24) * 60, false};
+    }
+    return std::nullopt;
+}
+
+// Whether a moment lies in the afternoon half of its day.
+bool in_afternoon_half(const Moment& at) {
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    return ((at.local_seconds() % kDay) + kDay) % kDay >= kDay / 2;
+}
+
+}  // namespace
+
 bool cuts_its_span_of_clock_times(const TimeValue& t, const Interval& found) {
     if (!t.from_to || !t.constraint || !found.end) return false;
     // The occurrence is whole where it runs from one end to the other of
     // some span it was joined from: the span said ("tonight from 7 to 9" is
     // 19:00 to 21:00), or the part of the day where a span of days was said
-    // with one ("from Monday to Friday in the evening"). Only an end said as
-    // a bare clock time is told; any other end ("4 pm", "ce soir de 10h")
-    // may be where the occurrence has it.
+    // with one ("from Monday to Friday in the evening"). An end said as a
+    // bare clock time is told. One said with its half of the day is told
+    // where the occurrence puts it in the other half ("from 8am to 3 this
+    // afternoon" is no span from noon): within its own half a part of the
+    // day may bound it ("3-8pm in the afternoon" ends with the afternoon).
+    // Any other end ("ce soir de 10h") may be where the occurrence has it.
+    const auto told = [](const TimeConstraint& c, const Moment& at) -> std::optional<ClockEnd> {
+        if (bare_clock_time(c)) return clock_end(c);
+        const std::optional<ClockEnd> said = clock_in_said_half(c);
+        if (said && in_afternoon_half(at) != (said->minutes >= 12 * 60)) return said;
+        return std::nullopt;
+    };
     bool any = false;
     bool whole = false;
     for_each_joined_span(*t.constraint, [&](const SpanConstraint& s) {
-        const bool start_told = bare_clock_time(*s.start);
-        const bool end_told = bare_clock_time(*s.end);
-        any = any || start_told || end_told;
-        whole = whole || ((!start_told || on_clock_end(found.start, clock_end(*s.start), false, s.start->grain())) &&
-                          (!end_told || on_clock_end(*found.end, clock_end(*s.end), s.inclusive, s.end->grain())));
+        const std::optional<ClockEnd> start = told(*s.start, found.start);
+        const std::optional<ClockEnd> end = told(*s.end, *found.end);
+        any = any || start || end;
+        whole = whole || ((!start || on_clock_end(found.start, *start, false, s.start->grain())) &&
+                          (!end || on_clock_end(*found.end, *end, s.inclusive, s.end->grain())));
     });
     return any && !whole;
 }

@@ -611,6 +611,21 @@ TEST(ReadingsAcrossLanguages, ABareNumberBesideABoundWordAndADayIsNoYear) {
     }
 }
 
+// A span's end said with its half of the day is not moved into the other
+// half by a part of the day said with the span: the span is not what the
+// part holds, and nothing is reported. Within its own half the part bounds it.
+TEST(ReadingsAcrossLanguages, AClockTimeSaidWithItsHalfIsNotMovedIntoTheOther) {
+    const Reading cases[] = {
+        {Language::EN, "we met from 9am to 4 this afternoon", {}},
+        {Language::ES, "nos vimos de 9 de la mañana a 4 esta tarde", {}},
+        {Language::IT, "ci siamo visti dalle 9 di mattina alle 4 oggi pomeriggio", {}},
+        {Language::EN, "we met from 2pm to 4pm this afternoon",
+         {"from 2pm to 4pm this afternoon = Between(2026-12-16 14:00:00 -05:00, 2026-12-16 16:00:00 -05:00, Exact, "
+          "latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
     const Reading cases[] = {
         {Language::EN, "from 1 to 3 last night",
