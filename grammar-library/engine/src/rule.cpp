@@ -52,29 +52,14 @@ GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, c
         // zeroed whole, its groups' room with it.
         found.emplace_back(std::move(caps), whole, sym, sentence);
     };
-    if (utf8 == Regex::Utf8::Check && !Regex::valid_utf8(sentence)) {
-        // No match in text that is not UTF-8.
-    } else if (refused_end == RefusedEnd::Refuse) {
-        // The successive matches whose ends the boundaries accept. A refused
-        // match uses up no text: the search goes on from its second
-        // character, so that a match starting inside it ("el" inside "del"
-        // before a match that may start with "el") is still found.
-        std::size_t at = 0;
-        while (at <= sentence.size()) {
-            auto caps = re.find_at(sentence, at, Regex::Utf8::Trusted);
-            if (!caps) break;
-            const ByteRange whole = *(*caps)[0];
-            if (!match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) {
-                at = Regex::next_char(sentence, whole.start);
-                continue;
-            }
-            push(*caps);
-            at = whole.end > whole.start ? whole.end : Regex::next_char(sentence, whole.end);
-        }
-    } else {
-        // The successive matches as above; a refused one may give way to a
-        // match of another end from its start, and the search goes on after
-        // the end taken (from the second character where none is taken).
+    // The successive matches whose ends the boundaries accept; a refused one
+    // may give way to a match of another end from its start (where the
+    // pattern takes one), and the search goes on after the end taken. A
+    // refused match uses up no text: the search goes on from its second
+    // character, so that a match starting inside it ("el" inside "del"
+    // before a match that may start with "el") is still found. Text that is
+    // not UTF-8 has no match.
+    if (utf8 == Regex::Utf8::Trusted || Regex::valid_utf8(sentence)) {
         std::size_t at = 0;
         while (at <= sentence.size()) {
             auto caps = re.find_at(sentence, at, Regex::Utf8::Trusted);
@@ -82,7 +67,9 @@ GrammarResult<PatternMatches<RegexMatch>> match_text(const Regex& re, Sym sym, c
             ByteRange whole = *(*caps)[0];
             if (match_has_valid_boundaries(boundaries, sentence, whole.start, whole.end)) {
                 push(*caps);
-            } else if (auto other = match_at_boundary(re, boundaries, sentence, whole)) {
+            } else if (auto other = refused_end == RefusedEnd::Refuse
+                                        ? std::nullopt
+                                        : match_at_boundary(re, boundaries, sentence, whole)) {
                 whole = *(*other)[0];
                 push(*other);
             } else {

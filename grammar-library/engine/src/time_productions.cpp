@@ -129,14 +129,13 @@ GrammarResult<Dimension> FixedHour::operator()(const Text&) const {
 bool is_unconfirmed_year(const TimeValue& t) noexcept { return t.latent && t.form.kind() == FormKind::Year; }
 
 bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
-    const auto unconfirmed_year = is_unconfirmed_year;
     // A bare number is a year only beside a day and its month ("15 April
     // 87"): beside a month alone, a weekday or a time of the day it is a day,
     // an hour or a count ("Jan-1", "May twenty one", "8 di notte").
     const auto takes_a_year = [](const TimeValue& t) {
         return t.constraint != nullptr && states_month_and_day(*t.constraint);
     };
-    return (unconfirmed_year(a) && !takes_a_year(b)) || (unconfirmed_year(b) && !takes_a_year(a));
+    return (is_unconfirmed_year(a) && !takes_a_year(b)) || (is_unconfirmed_year(b) && !takes_a_year(a));
 }
 
 bool is_shifted_from_now(const TimeValue& t) noexcept {

@@ -451,12 +451,19 @@ void for_each_joined_span(const TimeConstraint& c, F&& f) {
     }
 }
 
+constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+
+// The second of its day a moment's wall clock reads.
+std::int64_t second_of_day(const Moment& at) {
+    return ((at.local_seconds() % kDaySeconds) + kDaySeconds) % kDaySeconds;
+}
+
 // Whether a moment's wall clock reads an end of such a span: its clock time,
 // in either half where the 12-hour clock allows it, or the end of that
 // clock time's hour or minute where the span includes its end.
 bool on_clock_end(const Moment& at, const ClockEnd& end, bool inclusive, Grain grain) {
-    constexpr std::int64_t kDay = 24 * 60 * 60;
-    const std::int64_t second = ((at.local_seconds() % kDay) + kDay) % kDay;
+    constexpr std::int64_t kDay = kDaySeconds;
+    const std::int64_t second = second_of_day(at);
     const std::int64_t said = std::int64_t{end.minutes} * 60;
     const std::int64_t step = inclusive ? (grain == Grain::Hour ? 3600 : 60) : 0;
     for (const std::int64_t half : {std::int64_t{0}, std::int64_t{12 * 60 * 60}}) {
@@ -467,10 +474,6 @@ bool on_clock_end(const Moment& at, const ClockEnd& end, bool inclusive, Grain g
     }
     return false;
 }
-
-}  // namespace
-
-namespace {
 
 // A clock time said with its half of the day ("8am": the hour and the
 // half's span of hours), as the clock time of that half; none for any other
@@ -492,10 +495,7 @@ std::optional<ClockEnd> clock_in_said_half(const TimeConstraint& c) {
 }
 
 // Whether a moment lies in the afternoon half of its day.
-bool in_afternoon_half(const Moment& at) {
-    constexpr std::int64_t kDay = 24 * 60 * 60;
-    return ((at.local_seconds() % kDay) + kDay) % kDay >= kDay / 2;
-}
+bool in_afternoon_half(const Moment& at) { return second_of_day(at) >= kDaySeconds / 2; }
 
 }  // namespace
 
