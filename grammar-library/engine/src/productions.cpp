@@ -652,11 +652,45 @@ GrammarResult<Dimension> SpanFromNow::operator()(const Text&, const Dur& d) cons
 
 namespace {
 
+// Whether a count at least as long as the time's own recurrence is said
+// from a time that recurs ("3 days after 5pm", "2 months after the 5th"):
+// each occurrence moved by it lands on another occurrence's place, so the
+// moved times are the time's own again and name no one of them.
+bool recurs_within(const TimeValue& t, const DurationAmount& d) {
+    if (!t.constraint || t.constraint->counted_from_origin()) return false;
+    // The time recurs with the coarsest field it fixes: a month's every
+    // year, a day of the month's every month, a weekday's every week, a
+    // clock time's every day. A year fixed recurs never; a time that fixes
+    // no field (a computed day) is not known to recur.
+    const CalendarFields f = t.constraint->fields();
+    constexpr CalendarFields kAny;
+    std::optional<Grain> every;
+    if (f.none || f.year != kAny.year) return false;
+    if (f.months != kAny.months) {
+        every = Grain::Year;
+    } else if (f.days != kAny.days) {
+        every = Grain::Month;
+    } else if (f.weekdays != kAny.weekdays) {
+        every = Grain::Week;
+    } else if (f.hours != kAny.hours) {
+        every = Grain::Day;
+    } else if (f.minutes != kAny.minutes) {
+        every = Grain::Hour;
+    } else {
+        return false;
+    }
+    const auto length = d.period.nominal_length_seconds();
+    const auto recurrence = Period(*every, 1).nominal_length_seconds();
+    return length && recurrence && (*length < 0 ? -*length : *length) >= *recurrence;
+}
+
 // The time a duration is counted from: a weekday is its coming occurrence,
 // whatever day the count reaches ("tres días después del lunes" is the
-// Thursday after next Monday, not the next Thursday).
-GrammarResult<TimeValue> counted_from(const TimeValue& t) {
-    if (t.form.kind() != FormKind::DayOfWeek) return t;
+// Thursday after next Monday, not the next Thursday), and so is a time that
+// recurs within the count ("3 days after 5pm": three days after the coming
+// 5 pm, not any 5 pm).
+GrammarResult<TimeValue> counted_from(const TimeValue& t, const DurationAmount& d) {
+    if (t.form.kind() != FormKind::DayOfWeek && !recurs_within(t, d)) return t;
     return time_nth(t, 0, false);
 }
 
@@ -666,13 +700,13 @@ GrammarResult<TimeValue> counted_from(const TimeValue& t) {
 // days after 5", "the week after 8").
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
-    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t));
+    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, *d));
     return as_time_value(duration_after(*d, from));
 }
 
 GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
-    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t));
+    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, *d));
     return as_time_value(duration_before(*d, from));
 }
 

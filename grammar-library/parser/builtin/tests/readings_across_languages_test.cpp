@@ -554,6 +554,28 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
     expect_reported(cases);
 }
 
+// A count as long as a time's own recurrence is counted from its coming
+// occurrence: moved from each one, it would land on the time itself again
+// (a clock time every day, a day of the month every month) and name today.
+// A shorter count, or one from a yearly date, moves the occurrence it
+// reaches as before.
+TEST(ReadingsAcrossLanguages, ACountAsLongAsItsTimesRecurrenceStartsFromTheComingOne) {
+    const Reading cases[] = {
+        {Language::EN, "remind me 3 days after 5pm",
+         {"3 days after 5pm = Time(2026-12-19 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::FR, "rappelle-moi 3 jours après 17h",
+         {"3 jours après 17h = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::JA, "17時の3日後", {"17時の3日後 = Time(2026-12-19 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::DE, "zwei Monate nach dem 20.",
+         {"zwei Monate nach dem 20. = Time(2027-02-20 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::EN, "3 hours after 5pm",
+         {"3 hours after 5pm = Time(2026-12-16 20:00:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "3 days after christmas",
+         {"3 days after christmas = Time(2026-12-28 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Generated: a day, a bound, anchor or "last" word and a bare number, in
 // both orders.
 // Whatever is read, no time lies years away from the reference: the number
