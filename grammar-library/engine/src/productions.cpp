@@ -760,7 +760,16 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     // counted from the time said after the word, which the other narrows
     // as said ("the day after tomorrow | at 8").
     if (t->constraint && joins_times_of_their_own(*t->constraint)) return std::unexpected(rule_error());
-    return as_time_value(cycle_nth_after(c->grain, n, *t));
+    return as_time_value(cycle_after(c->grain, n, *t));
+}
+
+GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValue& t, bool not_immediate) {
+    // A time of longer cycles ("next week", "2015", "next year") starts
+    // with a whole cycle and ends with one.
+    if (n > 0 && t.constraint && t.constraint->grain() < grain) {
+        return cycle_nth_after(grain, n, cycle_last_of(grain, t));
+    }
+    return not_immediate ? cycle_nth_after_not_immediate(grain, n, t) : cycle_nth_after(grain, n, t);
 }
 
 GrammarResult<Dimension> CycleRun::of(const Int& n, const Cyc& c) const {

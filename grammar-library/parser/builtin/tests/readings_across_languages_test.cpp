@@ -576,6 +576,35 @@ TEST(ReadingsAcrossLanguages, ACountAsLongAsItsTimesRecurrenceStartsFromTheComin
     expect_reported(cases);
 }
 
+// The cycle after a time of longer cycles is counted from the last one the
+// time holds, not from its first: the day after next week is the Monday that
+// follows it. After a time no longer than the cycle, and before any time, the
+// count is from the cycle the time starts in.
+TEST(ReadingsAcrossLanguages, TheCycleAfterALongerTimeFollowsItsEnd) {
+    const Reading cases[] = {
+        {Language::EN, "the day after next week",
+         {"the day after next week = Time(2026-12-28 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "the week after 2015",
+         {"the week after 2015 = Time(2016-01-04 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::EN, "the month after next year",
+         {"the month after next year = Time(2028-01-01 00:00:00 -05:00, Month, Exact, latent: false)"}},
+        {Language::DE, "die Woche nach 2015",
+         {"die Woche nach 2015 = Time(2016-01-04 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::FR, "la semaine après 2015",
+         {"la semaine après 2015 = Time(2016-01-04 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::FR, "le lendemain du mois prochain",
+         {"le lendemain du mois prochain = Time(2027-02-01 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::IT, "il giorno dopo della settimana prossima",
+         {"il giorno dopo della settimana prossima = Time(2026-12-28 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::JA, "来週の次の日", {"来週の次の日 = Time(2026-12-28 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::EN, "the week after christmas",
+         {"the week after christmas = Time(2026-12-28 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::EN, "the day before next week",
+         {"the day before next week = Time(2026-12-20 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Generated: a day, a bound, anchor or "last" word and a bare number, in
 // both orders.
 // Whatever is read, no time lies years away from the reference: the number

@@ -608,6 +608,13 @@ struct CycleAfterTime {
 };
 inline CycleAfterTime cycle_after_time(std::int64_t n) { return {n}; }
 
+// The n-th cycle of a grain after a time or before it (n < 0), as
+// cycle_nth_after (or, with `not_immediate`, cycle_nth_after_not_immediate)
+// counts it from the cycle the time starts in; after a time of longer
+// cycles, from the last cycle it holds: the day after next week is the
+// Monday that follows it, not its Tuesday.
+GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValue& t, bool not_immediate = false);
+
 // A run of whole cycles after now (sign 1) or before it (sign -1), the
 // current one left out ("the last 3 days", "les 3 prochaines semaines").
 struct CycleRun {

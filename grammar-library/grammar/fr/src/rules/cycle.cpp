@@ -89,7 +89,7 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
                     .time()
                     .produce(produce::nth_cycle_of));
     const auto of_time = [](Grain g, std::int64_t n, const TimeValue& t) {
-        return as_time_value(cycle_nth_after_not_immediate(g, n, t));
+        return as_time_value(produce::cycle_after(g, n, t, true));
     };
     VOKRA_TRY(b.rule("le <cycle> de <time>").text("l[ea]").cycle().text("d['eu]|en").time().produce(
         [of_time](const Text&, const Cyc& c, const Text&, const Time& t) { return of_time(c->grain, 0, *t); }));

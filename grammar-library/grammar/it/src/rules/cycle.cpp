@@ -49,7 +49,7 @@ GrammarResult<void> build_rules_it_cycle(RuleSetBuilder& b) {
                     .text("(?:l'indomani|il giorno dopo) (?:di|del(?:l[ao'])?)")
                     .time()
                     .produce([](const Text&, const Time& t) {
-                        return as_time_value(cycle_nth_after_not_immediate(Grain::Day, 1, *t));
+                        return as_time_value(produce::cycle_after(Grain::Day, 1, *t, true));
                     }));
     // Written with groups that capture nothing, so that its optional part
     // never leaves a group unset.

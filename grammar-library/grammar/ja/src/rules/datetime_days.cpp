@@ -281,7 +281,7 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("the day before <time>").time().text("の?前の?日").produce(
         [](const Time& t, const Text&) { return as_time_value(cycle_nth_after_not_immediate(Grain::Day, -1, *t)); }));
     VOKRA_TRY(b.rule("the day after <time>").time().text("の?次の日").produce(
-        [](const Time& t, const Text&) { return as_time_value(cycle_nth_after_not_immediate(Grain::Day, 1, *t)); }));
+        [](const Time& t, const Text&) { return as_time_value(produce::cycle_after(Grain::Day, 1, *t, true)); }));
 
     // --- ends of a week and a day ---------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("end of week").text("週の終わりに?").produce(produce::end_of(Grain::Week)));
