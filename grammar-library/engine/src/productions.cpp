@@ -652,46 +652,43 @@ GrammarResult<Dimension> SpanFromNow::operator()(const Text&, const Dur& d) cons
 
 namespace {
 
-// Whether a count at least as long as the time's own recurrence is said
-// from a time that recurs ("3 days after 5pm", "2 months after the 5th"):
-// each occurrence moved by it lands on another occurrence's place, so the
-// moved times are the time's own again and name no one of them.
-bool recurs_within(const TimeValue& t, const DurationAmount& d) {
-    if (!t.constraint || t.constraint->counted_from_origin()) return false;
-    // The time recurs with the coarsest field it fixes: a month's every
-    // year, a day of the month's every month, a weekday's every week, a
-    // clock time's every day. A year fixed recurs never; a time that fixes
-    // no field (a computed day) is not known to recur.
+// How often a time recurs: with the coarsest field it fixes, a month's every
+// year, a day of the month's every month, a weekday's every week, a clock
+// time's every day. None for a time counted from now, a year fixed (which
+// recurs never) or a time that fixes no field (a computed day).
+std::optional<Grain> recurrence(const TimeValue& t) {
+    if (!t.constraint || t.constraint->counted_from_origin()) return std::nullopt;
     const CalendarFields f = t.constraint->fields();
     constexpr CalendarFields kAny;
-    std::optional<Grain> every;
-    if (f.none || f.year != kAny.year) return false;
-    if (f.months != kAny.months) {
-        every = Grain::Year;
-    } else if (f.days != kAny.days) {
-        every = Grain::Month;
-    } else if (f.weekdays != kAny.weekdays) {
-        every = Grain::Week;
-    } else if (f.hours != kAny.hours) {
-        every = Grain::Day;
-    } else if (f.minutes != kAny.minutes) {
-        every = Grain::Hour;
-    } else {
-        return false;
-    }
-    const auto length = d.period.nominal_length_seconds();
-    const auto recurrence = Period(*every, 1).nominal_length_seconds();
-    return length && recurrence && (*length < 0 ? -*length : *length) >= *recurrence;
+    if (f.none || f.year != kAny.year) return std::nullopt;
+    if (f.months != kAny.months) return Grain::Year;
+    if (f.days != kAny.days) return Grain::Month;
+    if (f.weekdays != kAny.weekdays) return Grain::Week;
+    if (f.hours != kAny.hours) return Grain::Day;
+    if (f.minutes != kAny.minutes) return Grain::Hour;
+    return std::nullopt;
 }
 
-// The time a duration is counted from: a weekday is its coming occurrence,
-// whatever day the count reaches ("tres días después del lunes" is the
-// Thursday after next Monday, not the next Thursday), and so is a time that
-// recurs within the count ("3 days after 5pm": three days after the coming
-// 5 pm, not any 5 pm).
-GrammarResult<TimeValue> counted_from(const TimeValue& t, const DurationAmount& d) {
-    if (t.form.kind() != FormKind::DayOfWeek && !recurs_within(t, d)) return t;
-    return time_nth(t, 0, false);
+// The occurrence of a recurring time that a count or a cycle is said from.
+// A day or a longer time is its coming occurrence, whatever the count
+// reaches: "tres días después del lunes" is the Thursday after next Monday,
+// "3 weeks after christmas" is counted from the coming Christmas, and "the
+// month after the 20th" follows the coming 20th. Moved from every occurrence
+// instead, the count would be from whichever one lands after now. A clock
+// time is its occurrence of today where the count is at least a day ("3 days
+// after 5pm" is three days after today's 5 pm; moved from every 5 pm, it
+// would be every 5 pm again); a shorter count moves the occurrence it
+// reaches ("2 hours after 5pm").
+GrammarResult<TimeValue> counted_from(const TimeValue& t, std::optional<Period> count = std::nullopt) {
+    const std::optional<Grain> every = t.form.kind() == FormKind::DayOfWeek ? Grain::Week : recurrence(t);
+    if (!every) return t;
+    if (*every <= Grain::Week) return time_nth(t, 0, false);
+    if (!count) return t;
+    const auto length = count->nominal_length_seconds();
+    const auto day = Period(Grain::Day, 1).nominal_length_seconds();
+    if (!length || !day || (*length < 0 ? -*length : *length) < *day) return t;
+    VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+    return time_intersect(t, today);
 }
 
 }  // namespace
@@ -700,13 +697,13 @@ GrammarResult<TimeValue> counted_from(const TimeValue& t, const DurationAmount& 
 // days after 5", "the week after 8").
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
-    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, *d));
+    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, d->period));
     return as_time_value(duration_after(*d, from));
 }
 
 GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
-    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, *d));
+    VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, d->period));
     return as_time_value(duration_before(*d, from));
 }
 

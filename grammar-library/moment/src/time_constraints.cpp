@@ -1459,7 +1459,11 @@ bool names_weekday_of_every_week(const TimeConstraint& c) { return (reaches(c) &
 
 bool names_computed_day(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return names_computed_day(*i->a) || names_computed_day(*i->b);
-    if (c.counted_from_origin() || c.period_grain() >= Grain::Week) return false;
+    // A day counted from a date's coming occurrence ("3 weeks after 15
+    // January") is computed as much as one counted from each of them; one
+    // counted from now ("in 3 days") recurs with the clock, not the
+    // calendar.
+    if (c.period_grain() >= Grain::Week) return false;
     return constraint_is<ShiftConstraint>(c) || constraint_is<TranslateConstraint>(c) ||
            constraint_is<NthAfterConstraint>(c) || constraint_is<LastOfConstraint>(c);
 }

@@ -554,12 +554,13 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
     expect_reported(cases);
 }
 
-// A count as long as a time's own recurrence is counted from its coming
-// occurrence: moved from each one, it would land on the time itself again
-// (a clock time every day, a day of the month every month) and name today.
-// A shorter count, or one from a yearly date, moves the occurrence it
-// reaches as before.
-TEST(ReadingsAcrossLanguages, ACountAsLongAsItsTimesRecurrenceStartsFromTheComingOne) {
+// A count from a time that recurs is counted from the occurrence meant: the
+// coming one of a day or a longer time, even where the count lands before
+// now, and today's of a clock time where the count is a day or more. Moved
+// from every occurrence, it would land on whichever comes after now: every
+// 5 pm moved three days is every 5 pm again, and two weeks before some
+// Christmas is next year's.
+TEST(ReadingsAcrossLanguages, ACountFromARecurringTimeStartsFromTheOccurrenceMeant) {
     const Reading cases[] = {
         {Language::EN, "remind me 3 days after 5pm",
          {"3 days after 5pm = Time(2026-12-19 00:00:00 -05:00, Day, Exact, latent: false)"}},
@@ -572,6 +573,12 @@ TEST(ReadingsAcrossLanguages, ACountAsLongAsItsTimesRecurrenceStartsFromTheComin
          {"3 hours after 5pm = Time(2026-12-16 20:00:00 -05:00, Minute, Exact, latent: false)"}},
         {Language::EN, "3 days after christmas",
          {"3 days after christmas = Time(2026-12-28 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "2 weeks before christmas",
+         {"2 weeks before christmas = Time(2026-12-11 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::ES, "dos semanas antes de navidad",
+         {"dos semanas antes de navidad = Time(2026-12-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::EN, "two weeks before the 20th",
+         {"two weeks before the 20th = Time(2026-12-06 00:00:00 -05:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
