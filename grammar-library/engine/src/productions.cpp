@@ -761,12 +761,16 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
 }
 
 GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValue& t, bool not_immediate) {
+    // Counted from the occurrence meant, as a count is: "the month after
+    // the 20th" follows the coming 20th, where counted from each 20th it
+    // would be this month, the one after the last.
+    VOKRA_TRY_ASSIGN(const TimeValue from, n != 0 ? counted_from(t) : GrammarResult<TimeValue>(t));
     // A time of longer cycles ("next week", "2015", "next year") starts
     // with a whole cycle and ends with one.
-    if (n > 0 && t.constraint && t.constraint->grain() < grain) {
-        return cycle_nth_after(grain, n, cycle_last_of(grain, t));
+    if (n > 0 && from.constraint && from.constraint->grain() < grain) {
+        return cycle_nth_after(grain, n, cycle_last_of(grain, from));
     }
-    return not_immediate ? cycle_nth_after_not_immediate(grain, n, t) : cycle_nth_after(grain, n, t);
+    return not_immediate ? cycle_nth_after_not_immediate(grain, n, from) : cycle_nth_after(grain, n, from);
 }
 
 GrammarResult<Dimension> CycleRun::of(const Int& n, const Cyc& c) const {

@@ -559,7 +559,8 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
 // now, and today's of a clock time where the count is a day or more. Moved
 // from every occurrence, it would land on whichever comes after now: every
 // 5 pm moved three days is every 5 pm again, and two weeks before some
-// Christmas is next year's.
+// Christmas is next year's. A cycle after or before such a time is counted
+// the same way.
 TEST(ReadingsAcrossLanguages, ACountFromARecurringTimeStartsFromTheOccurrenceMeant) {
     const Reading cases[] = {
         {Language::EN, "remind me 3 days after 5pm",
@@ -579,6 +580,14 @@ TEST(ReadingsAcrossLanguages, ACountFromARecurringTimeStartsFromTheOccurrenceMea
          {"dos semanas antes de navidad = Time(2026-12-11 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::EN, "two weeks before the 20th",
          {"two weeks before the 20th = Time(2026-12-06 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        // A cycle after such a time, likewise: counted from each, it would
+        // be the current cycle, the one after the last occurrence.
+        {Language::EN, "the month after the 20th",
+         {"the month after the 20th = Time(2027-01-01 00:00:00 -05:00, Month, Exact, latent: false)"}},
+        {Language::FR, "la semaine après vendredi",
+         {"la semaine après vendredi = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::DE, "der Monat nach dem 20.",
+         {"der Monat nach dem 20. = Time(2027-01-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
