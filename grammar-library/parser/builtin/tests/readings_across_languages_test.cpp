@@ -621,6 +621,22 @@ TEST(ReadingsAcrossLanguages, TheCycleAfterALongerTimeFollowsItsEnd) {
     expect_reported(cases);
 }
 
+// A bound said right after a unit of time the rules did not read with it is
+// the bound of the cycle meant ("the month after christmas"), not a time of
+// its own; a time after a unit of a frequency is said beside it.
+TEST(ReadingsAcrossLanguages, ABoundAfterAnUnreadUnitIsNotReportedAlone) {
+    const Reading cases[] = {
+        {Language::ES, "el mes después de navidad", {}},
+        {Language::ES, "nos vemos la semana después de mañana", {}},
+        {Language::ES, "el año después de 2015", {}},
+        {Language::ES, "dos veces por semana el lunes",
+         {"dos = Integer(2)", "el lunes = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::FR, "deux fois par semaine le lundi",
+         {"deux = Integer(2)", "le lundi = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Generated: a day, a bound, anchor or "last" word and a bare number, in
 // both orders.
 // Whatever is read, no time lies years away from the reference: the number

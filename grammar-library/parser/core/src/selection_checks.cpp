@@ -2007,6 +2007,30 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
     });
 }
 
+void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
+    if (units == nullptr || units->empty() || out.empty()) return;
+    const std::string_view text = s.text;
+    const ByteRange* ranges = s.parse.stash.ranges();
+    std::vector<ByteRange> reported;
+    reported.reserve(s.lists.out_facts.size());
+    for (const ReportedFacts& f : s.lists.out_facts) reported.push_back(f.range);
+    const auto read = [&](const ByteRange& unit) {
+        return std::ranges::any_of(reported, [&](const ByteRange& r) { return r.start <= unit.start && unit.end <= r.end; });
+    };
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ReportedFacts& f = s.lists.out_facts[i];
+        if (!f.time || !f.bounded) return std::nullopt;
+        std::uint32_t back = f.range.start;
+        while (back > 0 && is_space_or_tab(text[back - 1])) --back;
+        if (back == f.range.start) return std::nullopt;
+        const bool after_unit = std::ranges::any_of(*units, [&](std::uint32_t u) {
+            return ranges[u].end == back && !read(ranges[u]);
+        });
+        return after_unit ? std::optional(SelectionCheck::ChangedByWordBeside) : std::nullopt;
+    });
+}
+
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
     // Its count reading (a number, an ordinal) is the one looked at where
     // it has one: the same digits read as a latent temperature join no

@@ -1007,6 +1007,12 @@ void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, S
 // rules did not read the two together (ClockApartFromItsDay): neither is
 // what was said.
 void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A bound said right after a unit of time that no value reported reads ("el
+// mes | después de navidad", "el año | después de 2015"): the unit is
+// placed by the bound's time, the cycle after or before it, and the bound
+// alone is not what was said. A time of its own after a unit ("dos veces
+// por semana | el lunes") is said beside it.
+void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a
 // range or a subtraction, and neither number is what was said
