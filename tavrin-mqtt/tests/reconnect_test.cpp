@@ -408,9 +408,10 @@ void wait_for_a_broker_that_never_comes(const std::string& address) {
 }
 
 TEST(ReconnectDeathTest, ABrokerNeverReachedIsToldAtEachTryAndGivenUpAsConnect) {
-    vokra::testing::Broker broker;
-    broker.stop();
-    EXPECT_EXIT(wait_for_a_broker_that_never_comes(broker.address()), ::testing::ExitedWithCode(1),
+    // Held, so that no broker of a test beside this one starts on it.
+    const vokra::testing::ClosedPort closed;
+    EXPECT_EXIT(wait_for_a_broker_that_never_comes("127.0.0.1:" + std::to_string(closed.port())),
+                ::testing::ExitedWithCode(1),
                 "INFO:tavrin_mqtt: Could not connect to the MQTT broker [^\n]*; next try in [0-9]+ ms, giving up in "
                 "[0-9]+ s\n(.|\n)*ERROR:tavrin_mqtt: Unable to connect to the mqtt broker 127\\.0\\.0\\.1:[0-9]+, "
                 "ending the program\\.");

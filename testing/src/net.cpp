@@ -5,6 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace vokra::testing {
@@ -33,6 +37,26 @@ std::uint16_t free_port() {
     }
     ::close(fd);
     return ntohs(addr.sin_port);
+}
+
+ClosedPort::ClosedPort() {
+    // Without SO_REUSEADDR: a listener that sets it cannot bind the port
+    // while this socket holds it.
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) throw std::runtime_error("socket: " + std::string(std::strerror(errno)));
+    sockaddr_in addr = loopback(0);
+    socklen_t len = sizeof addr;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        const std::string error = std::strerror(errno);
+        ::close(fd_);
+        throw std::runtime_error("bind: " + error);
+    }
+    port_ = ntohs(addr.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 int connect_to(std::uint16_t port, std::chrono::milliseconds patience) {
