@@ -23,36 +23,39 @@ sockaddr_in loopback(std::uint16_t port) {
     return addr;
 }
 
-}  // namespace
-
-std::uint16_t free_port() {
+// A socket bound to a port of 127.0.0.1 the system picks, not listening,
+// and that port; -1 and errno set when none could be bound.
+int bound_socket(std::uint16_t& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
+    if (fd < 0) return -1;
     sockaddr_in addr = loopback(0);
     socklen_t len = sizeof addr;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        const int error = errno;
         ::close(fd);
-        return 0;
+        errno = error;
+        return -1;
     }
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+}  // namespace
+
+std::uint16_t free_port() {
+    std::uint16_t port = 0;
+    const int fd = bound_socket(port);
+    if (fd < 0) return 0;
     ::close(fd);
-    return ntohs(addr.sin_port);
+    return port;
 }
 
 ClosedPort::ClosedPort() {
     // Without SO_REUSEADDR: a listener that sets it cannot bind the port
     // while this socket holds it.
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) throw std::runtime_error("socket: " + std::string(std::strerror(errno)));
-    sockaddr_in addr = loopback(0);
-    socklen_t len = sizeof addr;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        const std::string error = std::strerror(errno);
-        ::close(fd_);
-        throw std::runtime_error("bind: " + error);
-    }
-    port_ = ntohs(addr.sin_port);
+    fd_ = bound_socket(port_);
+    if (fd_ < 0) throw std::runtime_error("binding a port of 127.0.0.1: " + std::string(std::strerror(errno)));
 }
 
 ClosedPort::~ClosedPort() {

@@ -680,13 +680,12 @@ std::optional<Grain> recurrence(const TimeValue& t) {
 // would be every 5 pm again); a shorter count moves the occurrence it
 // reaches ("2 hours after 5pm").
 GrammarResult<TimeValue> counted_from(const TimeValue& t, std::optional<Period> count = std::nullopt) {
-    const std::optional<Grain> every = t.form.kind() == FormKind::DayOfWeek ? Grain::Week : recurrence(t);
+    constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+    const std::optional<Grain> every = recurrence(t);
     if (!every) return t;
     if (*every <= Grain::Week) return time_nth(t, 0, false);
-    if (!count) return t;
-    const auto length = count->nominal_length_seconds();
-    const auto day = Period(Grain::Day, 1).nominal_length_seconds();
-    if (!length || !day || (*length < 0 ? -*length : *length) < *day) return t;
+    const auto length = count ? count->nominal_length_seconds() : GrammarResult<std::int64_t>(0);
+    if (!length || (*length < 0 ? -*length : *length) < kDaySeconds) return t;
     VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
     return time_intersect(t, today);
 }

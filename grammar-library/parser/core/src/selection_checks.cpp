@@ -2009,7 +2009,10 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 
 void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
-    if (units == nullptr || units->empty() || out.empty()) return;
+    if (units == nullptr || units->empty() ||
+        std::ranges::none_of(s.lists.out_facts, [](const ReportedFacts& f) { return f.time && f.bounded; })) {
+        return;
+    }
     const std::string_view text = s.text;
     const ByteRange* ranges = s.parse.stash.ranges();
     std::vector<ByteRange> reported;
