@@ -313,8 +313,7 @@ std::optional<TimeContext> TimeContext::around(const Moment& reference) {
     };
     thread_local Bounds last;
     if (last.zone != reference.zone() || last.year != year) {
-        last.min = Moment::from_local({std::max<std::int64_t>(1970, year - 70), 1, 1, 0, 0, 0, 0},
-                                      reference.zone());
+        last.min = Moment::from_local({year - 70, 1, 1, 0, 0, 0, 0}, reference.zone());
         last.max = Moment::from_local({year + 70, 1, 1, 0, 0, 0, 0}, reference.zone());
         last.zone = reference.zone();
         last.year = year;

@@ -341,12 +341,12 @@ TEST(Intervals, PlusPeriodAddsCoarsestFirstAndRefinesTheGrain) {
     EXPECT_FALSE(interval_plus_period(closed, Period(Grain::Year, 9000)));
 }
 
-TEST(TimeContext, SeventyYearsEachWayWithoutAn2038Limit) {
+TEST(TimeContext, SeventyYearsEachWayWithoutAnEpochLimit) {
     TimeZone paris = zone("Europe/Paris");
     auto c = TimeContext::around(at(paris, "2026-12-16 21:00:00"));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->reference.grain, Grain::Second);
-    EXPECT_EQ(c->min.start.text(), "1970-01-01 00:00:00 +01:00");
+    EXPECT_EQ(c->min.start.text(), "1956-01-01 00:00:00 +01:00");
     EXPECT_EQ(c->max.start.text(), "2096-01-01 00:00:00 +01:00");
     auto later = TimeContext::around(at(paris, "2100-06-01 12:00:00"));
     ASSERT_TRUE(later);

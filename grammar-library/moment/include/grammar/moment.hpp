@@ -99,9 +99,10 @@ struct TimeContext {
     Interval min;
     Interval max;
 
-    // The context of a reference moment: min starts on 1 January of
-    // max(1970, Y - 70) and max on 1 January of Y + 70 at 00:00:00 local
-    // time, Y being the reference's year; all three of grain Second.
+    // The context of a reference moment: min starts on 1 January of Y - 70
+    // and max on 1 January of Y + 70 at 00:00:00 local time, Y being the
+    // reference's year; all three of grain Second. Moments are 64-bit: the
+    // window is the same on both sides of 1970 and of 2038.
     static std::optional<TimeContext> around(const Moment& reference);
 };
 

@@ -621,6 +621,22 @@ TEST(ReadingsAcrossLanguages, TheCycleAfterALongerTimeFollowsItsEnd) {
     expect_reported(cases);
 }
 
+// A year is read within seventy years of the reference, before 1970 as
+// after it: moments are not counted in 32 bits.
+TEST(ReadingsAcrossLanguages, AYearIsReadWithinSeventyYearsEitherWay) {
+    const Reading cases[] = {
+        {Language::EN, "born in 1965", {"in 1965 = Time(1965-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "in 2095", {"in 2095 = Time(2095-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "in 1955", {}},
+        {Language::FR, "né en 1965", {"en 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
+        {Language::DE, "im Jahr 1965", {"im Jahr 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
+        {Language::IT, "nel 1965", {"nel 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
+        {Language::JA, "1965年に", {"1965年に = Time(1965-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+        {Language::KO, "1965년에", {"1965년에 = Time(1965-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A bound said right after a unit of time the rules did not read with it is
 // the bound of the cycle meant ("the month after christmas"), not a time of
 // its own; a time after a unit of a frequency is said beside it.
