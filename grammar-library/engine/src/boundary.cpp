@@ -1,6 +1,7 @@
 #include "grammar/engine/boundary.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <array>
 #include <optional>
@@ -108,6 +109,11 @@ bool is_alphabetic_beyond_ascii(char32_t c) { return u_hasBinaryProperty(static_
 bool is_numeric(char32_t c) {
     const auto cat = u_charType(static_cast<UChar32>(c));
     return cat == U_DECIMAL_DIGIT_NUMBER || cat == U_LETTER_NUMBER || cat == U_OTHER_NUMBER;
+}
+bool is_han(char32_t c) {
+    if (c < 0x3000) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN && U_SUCCESS(status);
 }
 bool is_uppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
 bool is_lowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }

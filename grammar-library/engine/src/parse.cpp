@@ -355,4 +355,41 @@ bool SentenceParse::on_word_edges(ByteRange r) const {
     });
 }
 
+bool SentenceParse::piece_of_a_compound(ByteRange r, const RuleSet& rules) const {
+    const std::string& joined = text.text();
+    if (!words_joined || split_into_words || r.start >= r.end || r.end > joined.size()) return false;
+    const Decoded lone = decode_at(joined, r.start);
+    if (lone.len != r.size() || !is_han(lone.cp)) return false;
+    const std::string& original = text.original();
+    const ByteRange o = text.original_range(r);
+    // Whether the ideograph right beside the value, on one side, is one that
+    // no other value reads. Where white space stands between, it is none:
+    // the sentence parted the two.
+    const auto unread_han_beside = [&](bool before) {
+        if (before ? o.start == 0 : o.end >= original.size()) return false;
+        const Decoded d = before ? decode_before(original, o.start) : decode_at(original, o.end);
+        if (!is_han(d.cp)) return false;
+        const ByteRange beside = before ? ByteRange{r.start - decode_before(joined, r.start).len, r.start}
+                                        : ByteRange{r.end, r.end + decode_at(joined, r.end).len};
+        // An ideograph after it with kana after that which end no word is
+        // the stem of a verb or an adjective ("今戻ります", "朝起きる"): the
+        // value is a word before it.
+        if (!before && beside.end < joined.size()) {
+            const char32_t next = decode_at(joined, beside.end).cp;
+            const bool hiragana = next >= 0x3041 && next <= 0x309F;
+            if (hiragana && !rules.ends_a_word_of_ideographs(joined, beside.end)) return false;
+        }
+        return std::ranges::none_of(stash.values(), [&](const ParsedNode& v) {
+            const ByteRange w = v.root_node->byte_range;
+            const DimensionKind kind = v.value.kind();
+            // A unit or a cycle alone ("日" of "朝日") names no value.
+            const bool names_a_value = kind != DimensionKind::Cycle && kind != DimensionKind::UnitOfDuration &&
+                                       kind != DimensionKind::MoneyUnit && kind != DimensionKind::RelativeMinute;
+            const bool apart = w.end <= r.start || r.end <= w.start;
+            return names_a_value && apart && w.start <= beside.start && beside.end <= w.end;
+        });
+    };
+    return unread_han_beside(true) || unread_han_beside(false);
+}
+
 }  // namespace grammar

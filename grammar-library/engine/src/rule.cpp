@@ -234,6 +234,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.range_joiners, compiled->range_joiners));
     VOKRA_TRY(compile_words(cues.spoken_years, compiled->spoken_years));
     VOKRA_TRY(compile_words(cues.part_clock_links, compiled->part_clock_links));
+    VOKRA_TRY(compile_words(cues.word_enders, compiled->word_enders));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -751,6 +752,11 @@ bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) 
         if (e > start && (e == text.size() || !is_alphabetic(decode_at(text, e).cp))) return true;
     }
     return false;
+}
+
+bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->word_enders || at >= text.size()) return false;
+    return !reading_cues_->word_enders->match_ends_at(text, at).empty();
 }
 
 bool RuleSet::spoken_year_after(std::string_view text, std::uint32_t end) const {

@@ -217,6 +217,30 @@ TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {
     }
 }
 
+// Written without spaces, a lone ideograph with another beside it that no
+// value reads is a piece of a word ("秋" of a town's name, "明" of "説明",
+// "一" of "一緒", "朝" of "毎朝"). Before the stem of a verb, or beside an
+// ideograph another value reads, it is a word of its own.
+TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
+    const Reading cases[] = {
+        {Language::JA, "秋田に行きます", {}},
+        {Language::JA, "説明してください", {}},
+        {Language::JA, "夏目さんに会う", {}},
+        {Language::JA, "朝日新聞を読む", {}},
+        {Language::JA, "一緒に行こう", {}},
+        {Language::JA, "毎朝走る", {}},
+        {Language::JA, "今戻ります", {"今 = Time(2026-12-16 09:30:00 +09:00, Second, Exact, latent: false)"}},
+        {Language::JA, "朝起きる",
+         {"朝 = Between(2026-12-16 04:00:00 +09:00, 2026-12-16 12:00:00 +09:00, Exact, latent: true)"}},
+        {Language::JA, "25日夜に",
+         {"25日夜に = Between(2026-12-25 18:00:00 +09:00, 2026-12-26 03:00:00 +09:00, Exact, latent: false)"}},
+        // A space parts the two.
+        {Language::JA, "秋 田",
+         {"秋 = Between(2026-09-23 00:00:00 +09:00, 2026-12-22 00:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word a rule reads beside a time, which no reading took with it, is not
 // ignored: where the rule would make a time that cannot occur of the two (a
 // half of the day after an hour it cannot be in), the time alone is not

@@ -1448,7 +1448,8 @@ bool finer_than_a_day(const Candidate* c) {
 }
 
 bool off_word_edges(const SentenceChecks& s, ByteRange range) {
-    return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range);
+    return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range) ||
+           s.parse.piece_of_a_compound(range, s.rules);
 }
 
 bool inside_an_unfinished_phrase(const SentenceChecks& s, ByteRange range) {

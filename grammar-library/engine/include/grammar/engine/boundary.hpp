@@ -48,6 +48,8 @@ inline bool is_alphabetic(char32_t c) {
     return is_alphabetic_beyond_ascii(c);
 }
 bool is_numeric(char32_t c);  // general categories Nd, Nl, No
+// A character of the Han script (a kanji, and the iteration mark "々").
+bool is_han(char32_t c);
 bool is_uppercase(char32_t c);
 bool is_lowercase(char32_t c);
 

@@ -68,6 +68,13 @@ struct SentenceParse {
     // else inside no word the rules read: its words are where the rules
     // find them.
     bool on_word_edges(ByteRange r) const;
+    // Whether text[r], in a sentence whose words were joined, is a lone
+    // ideograph with another right beside it that no other value reads: a
+    // piece of a word written in ideographs ("秋" of "秋田", "明" of "説明",
+    // "一" of "唯一", "朝" of "毎朝"), which the rules do not read. Beside one
+    // that another value reads ("夜" of "25日夜"), or before the stem of a
+    // verb (RuleSet::ends_a_word_of_ideographs), it is a word of its own.
+    bool piece_of_a_compound(ByteRange r, const RuleSet& rules) const;
 };
 
 GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_view sentence,

@@ -234,6 +234,12 @@ struct ReadingCues {
     // is of a month the rules did not read, and a span of hours before one
     // and digits of a date the rules did not read (RuleSet::month_link_after).
     std::string month_links{};
+    // Starts right after an ideograph and ends a word written in ideographs
+    // ("に" of "秋田に", "さん" of "夏目さん"): the particles and the words
+    // said after a name. Other kana right after an ideograph are the ending
+    // of a verb or an adjective whose stem it is ("り" of "戻ります"). See
+    // SentenceParse::piece_of_a_compound.
+    std::string word_enders{};
 };
 
 struct CompiledReadingCues {
@@ -252,6 +258,7 @@ struct CompiledReadingCues {
     std::optional<Regex> part_clock_links;
     std::vector<std::pair<Regex, Regex>> spans;
     std::optional<Regex> month_links;
+    std::optional<Regex> word_enders;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -539,6 +546,8 @@ public:
     // text[.., end), past white space and a comma or a word of
     // ReadingCues::year_links.
     bool spoken_year_after(std::string_view text, std::uint32_t end) const;
+    // Whether a word of ReadingCues::word_enders starts at text[at].
+    bool ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

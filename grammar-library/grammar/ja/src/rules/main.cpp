@@ -93,6 +93,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|先 ?の",
         // "夜 の 5 時": the part of the day and the clock time are one.
         .part_clock_links = "の",
+        // The particles, and the words said after a name ("秋山さん").
+        .word_enders = "[はがをにでとのへもやかねよ]|さん|さま|ちゃん|くん",
     }));
     // The words said after the start of a stretch ("今から", "10時以来"): a
     // time before one that the rules did not read with it is where the
