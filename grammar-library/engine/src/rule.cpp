@@ -235,6 +235,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.spoken_years, compiled->spoken_years));
     VOKRA_TRY(compile_words(cues.part_clock_links, compiled->part_clock_links));
     VOKRA_TRY(compile_words(cues.word_enders, compiled->word_enders));
+    VOKRA_TRY(compile_words(cues.time_links, compiled->time_links));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -856,14 +857,30 @@ bool RuleSet::is_counted(std::string_view text, std::uint32_t start, std::uint32
     return false;
 }
 
-bool RuleSet::links_part_and_clock(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+namespace {
+
+// Whether text[start..end) is white space, or a match of `words` with white
+// space around it; `blank` answers for white space alone.
+bool link_between(const Regex* words, std::string_view text, std::uint32_t start, std::uint32_t end, bool blank) {
     if (end > text.size() || start > end) return false;
     const std::uint32_t from = skip_white_space(text, start);
-    if (from >= end) return true;
+    if (from >= end) return blank;
     std::uint32_t to = end;
     while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t')) --to;
-    if (!reading_cues_ || !reading_cues_->part_clock_links) return false;
-    return matches_whole(*reading_cues_->part_clock_links, text, from, to);
+    return words != nullptr && matches_whole(*words, text, from, to);
+}
+
+}  // namespace
+
+bool RuleSet::links_part_and_clock(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    const Regex* words =
+        reading_cues_ && reading_cues_->part_clock_links ? &*reading_cues_->part_clock_links : nullptr;
+    return link_between(words, text, start, end, true);
+}
+
+bool RuleSet::links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    const Regex* words = reading_cues_ && reading_cues_->time_links ? &*reading_cues_->time_links : nullptr;
+    return words != nullptr && link_between(words, text, start, end, false);
 }
 
 bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const {

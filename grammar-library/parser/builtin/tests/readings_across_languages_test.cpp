@@ -241,6 +241,23 @@ TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
     expect_reported(cases);
 }
 
+// Two times joined by "の" or "의" are said of one moment: the second is a
+// part of the first ("来週の月曜日") or counted from it ("the week after
+// Christmas"). Read together or not at all: a time counted from now after
+// one is no part of it, and neither alone is what was said.
+TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
+    const Reading cases[] = {
+        {Language::JA, "クリスマスの次の週", {}},
+        {Language::KO, "크리스마스의 다음 주", {}},
+        {Language::KO, "다음 달의 다음 달", {}},
+        {Language::JA, "来週の月曜日", {"来週の月曜日 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "다음 주의 월요일",
+         {"다음 주의 월요일 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "2027년의 3월", {"2027년의 3월 = Time(2027-03-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word a rule reads beside a time, which no reading took with it, is not
 // ignored: where the rule would make a time that cannot occur of the two (a
 // half of the day after an hour it cannot be in), the time alone is not

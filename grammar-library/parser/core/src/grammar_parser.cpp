@@ -1557,6 +1557,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_parts_of_sums_unread(s, out, trace);
     refuse_days_of_clocks_apart(s, out, trace);
     refuse_times_after_unread_units(s, out, trace);
+    refuse_times_linked_apart(s, out, trace);
     count_chars_before(parse.text.original(), out);
     return out;
 }

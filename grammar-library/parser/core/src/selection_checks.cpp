@@ -2008,6 +2008,27 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
     });
 }
 
+void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (out.size() < 2 || !s.rules.has_time_links()) return;
+    // The times reported, in the order of the sentence.
+    std::vector<std::size_t> times;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (facts[i].time) times.push_back(i);
+    }
+    std::ranges::sort(times, {}, [&](std::size_t i) { return facts[i].range.start; });
+    std::vector<bool> refused(out.size(), false);
+    for (std::size_t k = 1; k < times.size(); ++k) {
+        const ByteRange a = facts[times[k - 1]].range, b = facts[times[k]].range;
+        if (a.end <= b.start && s.rules.links_times(s.text, a.end, b.start)) {
+            refused[times[k - 1]] = refused[times[k]] = true;
+        }
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;
+    });
+}
+
 void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
     if (units == nullptr || units->empty() ||
@@ -2618,6 +2639,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";
     case SelectionCheck::SignAfterANumber: return "sign-after-a-number";
+    case SelectionCheck::TimesLinkedApart: return "times-linked-apart";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

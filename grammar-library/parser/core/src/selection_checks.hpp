@@ -1013,6 +1013,11 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 // alone is not what was said. A time of its own after a unit ("dos veces
 // por semana | el lunes") is said beside it.
 void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// Two times reported with only a word of RuleSet::links_times between
+// ("クリスマスの | 次の週"): the second is a part of the first or counted from
+// it, which the rules did not read, and neither is what was said
+// (TimesLinkedApart).
+void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a
 // range or a subtraction, and neither number is what was said

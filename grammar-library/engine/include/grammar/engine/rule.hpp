@@ -240,6 +240,12 @@ struct ReadingCues {
     // of a verb or an adjective whose stem it is ("り" of "戻ります"). See
     // SentenceParse::piece_of_a_compound.
     std::string word_enders{};
+    // The whole of what may stand between two times besides white space
+    // that says them of one moment ("の" of "クリスマスの次の週", "의"): the
+    // second is a part of the first or counted from it, and where the rules
+    // did not read the two together neither is what was said
+    // (RuleSet::links_times).
+    std::string time_links{};
 };
 
 struct CompiledReadingCues {
@@ -259,6 +265,7 @@ struct CompiledReadingCues {
     std::vector<std::pair<Regex, Regex>> spans;
     std::optional<Regex> month_links;
     std::optional<Regex> word_enders;
+    std::optional<Regex> time_links;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -540,6 +547,10 @@ public:
     // white space around it: the part and the clock time are said of one
     // moment.
     bool links_part_and_clock(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether text[start..end), between two times, is a word of
+    // ReadingCues::time_links with only white space around it.
+    bool links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    bool has_time_links() const noexcept { return reading_cues_ && reading_cues_->time_links.has_value(); }
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     // Whether a year of ReadingCues::spoken_years starts after

@@ -95,6 +95,7 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .part_clock_links = "の",
         // The particles, and the words said after a name ("秋山さん").
         .word_enders = "[はがをにでとのへもやかねよ]|さん|さま|ちゃん|くん",
+        .time_links = "の",
     }));
     // The words said after the start of a stretch ("今から", "10時以来"): a
     // time before one that the rules did not read with it is where the

@@ -129,8 +129,12 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect").time(not_latent, not_composed).time(not_latent, placed).produce(intersection));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(not_latent).text(",").time(not_latent, placed).produce(
         produce::intersect));
+    // Joined by "의" as side by side: "크리스마스의 다음 주" is the week after
+    // Christmas, no Christmas of next week.
     VOKRA_TRY(b.rule(R"(intersect by "의")").time(not_latent).text("의").time(not_latent, placed).produce(
-        produce::intersect));
+        [](const Time& a, const Text&, const Time& b, std::string_view sentence) {
+            return intersection(a, b, sentence);
+        }));
     // The times whose particle a rule of their own takes ("금요일에", "3월에",
     // "7시에", "점심때") are left to it: read twice, each would be a second
     // value for every time built on it.

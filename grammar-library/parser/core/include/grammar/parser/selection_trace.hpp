@@ -68,6 +68,7 @@ enum class SelectionCheck : std::uint8_t {
     OffsetBesideUnit,
     PartOfASum,
     SignAfterANumber,
+    TimesLinkedApart,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
