@@ -780,6 +780,11 @@ void PatternRule::produce(Walk& w) const {
     }
     GrammarResult<Dimension> value = production_(run.data(), w.sentence);
     if (!value) {
+        // Its words are noted as a phrase left unfinished: no value inside
+        // them is reported, unless one reads on across its end.
+        if (value.error().refuses_the_phrase() && w.context.unfinished != nullptr) {
+            w.context.unfinished->push_back({range, ByteRange{range.end, range.end}});
+        }
         if (value.error().is_rule_error() || held()) return;
         w.failure.emplace(std::move(value).error());
         return;

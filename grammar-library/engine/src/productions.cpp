@@ -760,6 +760,19 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
 }
 
 GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValue& t, bool not_immediate) {
+    // A bare number taken for a year is no anchor a cycle is counted from,
+    // as it is none of a count ("le lendemain du 20" is no 1 January 2021).
+    if (n != 0 && is_unconfirmed_year(t)) return std::unexpected(phrase_error());
+    // A day or a longer cycle after a clock time is counted from its
+    // occurrence of today, from the day that holds it: "the day after 5pm"
+    // is tomorrow (counted from every 5 pm it was today, the day after
+    // yesterday's). A bare number guessed as the hour is no anchor of one:
+    // "le lendemain du 20" is the day after the 20th, if anything.
+    if (n != 0 && grain <= Grain::Day && recurrence(t) == Grain::Day) {
+        if (t.latent) return std::unexpected(phrase_error());
+        VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+        return cycle_nth_after(grain, n, time_intersect(t, today));
+    }
     // Counted from the occurrence meant, as a count is: "the month after
     // the 20th" follows the coming 20th, where counted from each 20th it
     // would be this month, the one after the last.

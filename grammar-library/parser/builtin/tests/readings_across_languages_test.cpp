@@ -678,14 +678,39 @@ TEST(ReadingsAcrossLanguages, AYearIsReadWithinSeventyYearsEitherWay) {
     expect_reported(cases);
 }
 
+// A day after or before a clock time is counted from the day that holds its
+// occurrence of today: "the day after 5pm" is tomorrow. A bare number
+// guessed as an hour or a year is no such anchor, and no piece of the
+// phrase is what was said ("le lendemain du 20" is no tomorrow).
+TEST(ReadingsAcrossLanguages, TheDayAfterAClockTimeIsCountedFromToday) {
+    const Reading cases[] = {
+        {Language::EN, "the day after 5pm",
+         {"the day after 5pm = Time(2026-12-17 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "the day before 5pm",
+         {"the day before 5pm = Time(2026-12-15 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::DE, "der Tag nach 17 Uhr",
+         {"der Tag nach 17 Uhr = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::JA, "17時の次の日", {"17時の次の日 = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::EN, "the day after 5", {}},
+        {Language::FR, "le lendemain du 20", {}},
+        {Language::IT, "il giorno dopo del 20", {}},
+        {Language::FR, "le lendemain du 20 mars",
+         {"le lendemain du 20 mars = Time(2027-03-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A bound said right after a unit of time the rules did not read with it is
 // the bound of the cycle meant ("the month after christmas"), not a time of
-// its own; a time after a unit of a frequency is said beside it.
+// its own, and the unit is no current cycle either; a time after a unit of
+// a frequency is said beside it.
 TEST(ReadingsAcrossLanguages, ABoundAfterAnUnreadUnitIsNotReportedAlone) {
     const Reading cases[] = {
         {Language::ES, "el mes después de navidad", {}},
         {Language::ES, "nos vemos la semana después de mañana", {}},
         {Language::ES, "el año después de 2015", {}},
+        // The unit ends a time read as the current cycle.
+        {Language::DE, "der Monat nach dem nächsten Monat", {}},
         {Language::ES, "dos veces por semana el lunes",
          {"dos = Integer(2)", "el lunes = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::FR, "deux fois par semaine le lundi",

@@ -2037,22 +2037,43 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
     }
     const std::string_view text = s.text;
     const ByteRange* ranges = s.parse.stash.ranges();
-    std::vector<ByteRange> reported;
-    reported.reserve(s.lists.out_facts.size());
-    for (const ReportedFacts& f : s.lists.out_facts) reported.push_back(f.range);
-    const auto read = [&](const ByteRange& unit) {
-        return std::ranges::any_of(reported, [&](const ByteRange& r) { return r.start <= unit.start && unit.end <= r.end; });
+    const auto& facts = s.lists.out_facts;
+    // The value reported over a unit, if any.
+    const auto reader = [&](const ByteRange& unit) -> std::optional<std::size_t> {
+        for (std::size_t j = 0; j < facts.size(); ++j) {
+            if (facts[j].range.start <= unit.start && unit.end <= facts[j].range.end) return j;
+        }
+        return std::nullopt;
     };
-    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
-        const ReportedFacts& f = s.lists.out_facts[i];
-        if (!f.time || !f.bounded) return std::nullopt;
+    // A unit that ends a time reported before a bound of its length or
+    // longer ("der Monat | nach dem nächsten Monat") is that time's cycle,
+    // which the bound places: the time read as the current one is not what
+    // was said either. A bound of a shorter time is said of it ("next week |
+    // after 2:00").
+    const auto no_shorter = [&](std::size_t i, std::uint32_t u) {
+        const TimeValue* bound = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
+        const CycleValue* unit = s.parse.stash.at(u).value.get_if<CycleValue>();
+        return bound != nullptr && bound->constraint && unit != nullptr && bound->constraint->grain() <= unit->grain;
+    };
+    std::vector<bool> refused(out.size(), false);
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const ReportedFacts& f = facts[i];
+        if (!f.time || !f.bounded) continue;
         std::uint32_t back = f.range.start;
         while (back > 0 && is_space_or_tab(text[back - 1])) --back;
-        if (back == f.range.start) return std::nullopt;
-        const bool after_unit = std::ranges::any_of(*units, [&](std::uint32_t u) {
-            return ranges[u].end == back && !read(ranges[u]);
-        });
-        return after_unit ? std::optional(SelectionCheck::ChangedByWordBeside) : std::nullopt;
+        if (back == f.range.start) continue;
+        for (const std::uint32_t u : *units) {
+            if (ranges[u].end != back) continue;
+            const std::optional<std::size_t> j = reader(ranges[u]);
+            if (!j) {
+                refused[i] = true;
+            } else if (facts[*j].time && !facts[*j].bounded && facts[*j].range.end == back && no_shorter(i, u)) {
+                refused[i] = refused[*j] = true;
+            }
+        }
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::ChangedByWordBeside) : std::nullopt;
     });
 }
 

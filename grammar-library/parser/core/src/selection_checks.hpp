@@ -1010,8 +1010,11 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 // A bound said right after a unit of time that no value reported reads ("el
 // mes | después de navidad", "el año | después de 2015"): the unit is
 // placed by the bound's time, the cycle after or before it, and the bound
-// alone is not what was said. A time of its own after a unit ("dos veces
-// por semana | el lunes") is said beside it.
+// alone is not what was said. Nor, where the unit ends a time reported
+// before a bound of a time no shorter than it ("der Monat | nach dem
+// nächsten Monat"), is that time.
+// A time of its own after a unit ("dos veces por semana | el lunes") is
+// said beside it.
 void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // Two times reported with only a word of RuleSet::links_times between
 // ("クリスマスの | 次の週"): the second is a part of the first or counted from
