@@ -236,6 +236,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.part_clock_links, compiled->part_clock_links));
     VOKRA_TRY(compile_words(cues.word_enders, compiled->word_enders));
     VOKRA_TRY(compile_words(cues.time_links, compiled->time_links));
+    VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -753,6 +754,11 @@ bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) 
         if (e > start && (e == text.size() || !is_alphabetic(decode_at(text, e).cp))) return true;
     }
     return false;
+}
+
+bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->counted_from_before || at >= text.size()) return false;
+    return !reading_cues_->counted_from_before->match_ends_at(text, at).empty();
 }
 
 bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const {

@@ -244,12 +244,19 @@ TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
 // Two times joined by "の" or "의" are said of one moment: the second is a
 // part of the first ("来週の月曜日") or counted from it ("the week after
 // Christmas"). Read together or not at all: a time counted from now after
-// one is no part of it, and neither alone is what was said.
+// one is no part of it, and neither alone is what was said. So is a Korean
+// day or week counted from now said right after a time.
 TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
     const Reading cases[] = {
         {Language::JA, "クリスマスの次の週", {}},
         {Language::KO, "크리스마스의 다음 주", {}},
         {Language::KO, "다음 달의 다음 달", {}},
+        // Said right after a time, a day or a week counted from now is
+        // counted from it.
+        {Language::KO, "크리스마스 다음 날", {}},
+        {Language::KO, "크리스마스 전날", {}},
+        {Language::KO, "금요일 다음 주", {}},
+        {Language::KO, "다음 주 금요일", {"다음 주 금요일 = Time(2026-12-25 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::JA, "来週の月曜日", {"来週の月曜日 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "다음 주의 월요일",
          {"다음 주의 월요일 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},

@@ -2017,12 +2017,23 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         if (facts[i].time) times.push_back(i);
     }
     std::ranges::sort(times, {}, [&](std::size_t i) { return facts[i].range.start; });
+    // Counted from now itself, or holding such a count ("내일 9시"): a time
+    // counted from now beside one is counted from now too.
+    const auto from_now = [&](std::size_t i, bool held) {
+        const TimeValue* t = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
+        return t != nullptr && t->constraint &&
+               (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
+    };
     std::vector<bool> refused(out.size(), false);
     for (std::size_t k = 1; k < times.size(); ++k) {
-        const ByteRange a = facts[times[k - 1]].range, b = facts[times[k]].range;
-        if (a.end <= b.start && s.rules.links_times(s.text, a.end, b.start)) {
-            refused[times[k - 1]] = refused[times[k]] = true;
-        }
+        const std::size_t i = times[k - 1], j = times[k];
+        const ByteRange a = facts[i].range, b = facts[j].range;
+        if (a.end > b.start) continue;
+        const bool linked = s.rules.links_times(s.text, a.end, b.start);
+        const bool counted_from_it = whitespace_only_between_offsets(a.end, b.start, s.text) && a.end < b.start &&
+                                     from_now(j, false) && !from_now(i, true) &&
+                                     s.rules.counts_from_before(s.text, b.start);
+        if (linked || counted_from_it) refused[i] = refused[j] = true;
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;

@@ -1017,9 +1017,10 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 // said beside it.
 void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // Two times reported with only a word of RuleSet::links_times between
-// ("クリスマスの | 次の週"): the second is a part of the first or counted from
-// it, which the rules did not read, and neither is what was said
-// (TimesLinkedApart).
+// ("クリスマスの | 次の週"), or a time counted from now that starts with a word
+// of RuleSet::counts_from_before right after one that is not ("크리스마스 |
+// 다음 날"): the second is a part of the first or counted from it, which the
+// rules did not read, and neither is what was said (TimesLinkedApart).
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a

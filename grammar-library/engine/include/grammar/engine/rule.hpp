@@ -246,6 +246,11 @@ struct ReadingCues {
     // did not read the two together neither is what was said
     // (RuleSet::links_times).
     std::string time_links{};
+    // Starts a time counted from now ("다음 날", "전날", "다음 주"): right after
+    // a time that is not, white space between, it is counted from that time
+    // instead ("크리스마스 다음 날": the day after Christmas), which the rules
+    // did not read, and neither is what was said (RuleSet::counts_from_before).
+    std::string counted_from_before{};
 };
 
 struct CompiledReadingCues {
@@ -266,6 +271,7 @@ struct CompiledReadingCues {
     std::optional<Regex> month_links;
     std::optional<Regex> word_enders;
     std::optional<Regex> time_links;
+    std::optional<Regex> counted_from_before;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -550,7 +556,11 @@ public:
     // Whether text[start..end), between two times, is a word of
     // ReadingCues::time_links with only white space around it.
     bool links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const;
-    bool has_time_links() const noexcept { return reading_cues_ && reading_cues_->time_links.has_value(); }
+    bool has_time_links() const noexcept {
+        return reading_cues_ && (reading_cues_->time_links || reading_cues_->counted_from_before);
+    }
+    // Whether a word of ReadingCues::counted_from_before starts at text[at].
+    bool counts_from_before(std::string_view text, std::uint32_t at) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     // Whether a year of ReadingCues::spoken_years starts after

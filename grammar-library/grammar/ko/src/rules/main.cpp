@@ -80,6 +80,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // "밤의 5시": the part of the day and the clock time are one.
         .part_clock_links = "의",
         .time_links = "의",
+        .counted_from_before = "다음|전|지난",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     // Words beside a quantity that change it where the rules do not read
