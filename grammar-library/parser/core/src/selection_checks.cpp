@@ -2010,7 +2010,7 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
-    if (out.size() < 2 || !s.rules.has_time_links()) return;
+    if (out.size() < 2 || !s.rules.reads_times_said_of_one_another()) return;
     // The times reported, in the order of the sentence.
     std::vector<std::size_t> times;
     for (std::size_t i = 0; i < out.size(); ++i) {

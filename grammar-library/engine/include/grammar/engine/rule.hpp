@@ -556,7 +556,9 @@ public:
     // Whether text[start..end), between two times, is a word of
     // ReadingCues::time_links with only white space around it.
     bool links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const;
-    bool has_time_links() const noexcept {
+    // Whether the language has cues of times said of one another
+    // (ReadingCues::time_links, ReadingCues::counted_from_before).
+    bool reads_times_said_of_one_another() const noexcept {
         return reading_cues_ && (reading_cues_->time_links || reading_cues_->counted_from_before);
     }
     // Whether a word of ReadingCues::counted_from_before starts at text[at].
