@@ -237,6 +237,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.word_enders, compiled->word_enders));
     VOKRA_TRY(compile_words(cues.time_links, compiled->time_links));
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
+    VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -759,6 +760,13 @@ bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) 
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {
     if (!reading_cues_ || !reading_cues_->counted_from_before || at >= text.size()) return false;
     return !reading_cues_->counted_from_before->match_ends_at(text, at).empty();
+}
+
+bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->counted_from_after || end > text.size() || end == 0) return false;
+    std::uint32_t start = end;
+    while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t') --start;
+    return start < end && matches_whole(*reading_cues_->counted_from_after, text, start, end);
 }
 
 bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const {

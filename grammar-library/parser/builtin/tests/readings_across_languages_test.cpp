@@ -245,7 +245,8 @@ TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
 // part of the first ("来週の月曜日") or counted from it ("the week after
 // Christmas"). Read together or not at all: a time counted from now after
 // one is no part of it, and neither alone is what was said. So is a Korean
-// day or week counted from now said right after a time.
+// day or week counted from now said right after a time, and an Italian one
+// said right before a time with its "dopo" last.
 TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
     const Reading cases[] = {
         {Language::JA, "クリスマスの次の週", {}},
@@ -257,6 +258,12 @@ TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
         {Language::KO, "크리스마스 전날", {}},
         {Language::KO, "금요일 다음 주", {}},
         {Language::KO, "다음 주 금요일", {"다음 주 금요일 = Time(2026-12-25 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // And an Italian one that ends with its word right before a time.
+        {Language::IT, "la settimana dopo il 20", {}},
+        {Language::IT, "il giorno dopo il 20", {}},
+        {Language::IT, "la settimana dopo domani", {}},
+        {Language::IT, "ci vediamo la settimana dopo",
+         {"la settimana dopo = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
         {Language::JA, "来週の月曜日", {"来週の月曜日 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "다음 주의 월요일",
          {"다음 주의 월요일 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},

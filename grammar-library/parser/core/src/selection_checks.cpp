@@ -2030,10 +2030,13 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         const ByteRange a = facts[i].range, b = facts[j].range;
         if (a.end > b.start) continue;
         const bool linked = s.rules.links_times(s.text, a.end, b.start);
-        const bool counted_from_it = whitespace_only_between_offsets(a.end, b.start, s.text) && a.end < b.start &&
-                                     from_now(j, false) && !from_now(i, true) &&
-                                     s.rules.counts_from_before(s.text, b.start);
-        if (linked || counted_from_it) refused[i] = refused[j] = true;
+        const bool apart = a.end < b.start && whitespace_only_between_offsets(a.end, b.start, s.text);
+        const bool counted_after_it =
+            apart && from_now(j, false) && !from_now(i, true) && s.rules.counts_from_before(s.text, b.start);
+        // Its last word ("dopo") is said of the time after it, whatever
+        // that time is ("la settimana dopo domani").
+        const bool counted_before_it = apart && from_now(i, false) && s.rules.counts_from_after(s.text, a.end);
+        if (linked || counted_after_it || counted_before_it) refused[i] = refused[j] = true;
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;

@@ -1019,8 +1019,10 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
 // Two times reported with only a word of RuleSet::links_times between
 // ("クリスマスの | 次の週"), or a time counted from now that starts with a word
 // of RuleSet::counts_from_before right after one that is not ("크리스마스 |
-// 다음 날"): the second is a part of the first or counted from it, which the
-// rules did not read, and neither is what was said (TimesLinkedApart).
+// 다음 날"), or ends with one of RuleSet::counts_from_after right before one
+// ("la settimana dopo | il 20"): one is a part of the other or counted from
+// it, which the rules did not read, and neither is what was said
+// (TimesLinkedApart).
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a

@@ -251,6 +251,12 @@ struct ReadingCues {
     // instead ("크리스마스 다음 날": the day after Christmas), which the rules
     // did not read, and neither is what was said (RuleSet::counts_from_before).
     std::string counted_from_before{};
+    // Ends a time counted from now ("la settimana dopo", "il giorno
+    // prima"): right before another time, white space between, it is
+    // counted from that time instead ("la settimana dopo il 20"), which the
+    // rules did not read, and neither is what was said
+    // (RuleSet::counts_from_after).
+    std::string counted_from_after{};
 };
 
 struct CompiledReadingCues {
@@ -272,6 +278,7 @@ struct CompiledReadingCues {
     std::optional<Regex> word_enders;
     std::optional<Regex> time_links;
     std::optional<Regex> counted_from_before;
+    std::optional<Regex> counted_from_after;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -557,12 +564,16 @@ public:
     // ReadingCues::time_links with only white space around it.
     bool links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     // Whether the language has cues of times said of one another
-    // (ReadingCues::time_links, ReadingCues::counted_from_before).
+    // (ReadingCues::time_links, counted_from_before, counted_from_after).
     bool reads_times_said_of_one_another() const noexcept {
-        return reading_cues_ && (reading_cues_->time_links || reading_cues_->counted_from_before);
+        return reading_cues_ &&
+               (reading_cues_->time_links || reading_cues_->counted_from_before || reading_cues_->counted_from_after);
     }
     // Whether a word of ReadingCues::counted_from_before starts at text[at].
     bool counts_from_before(std::string_view text, std::uint32_t at) const;
+    // Whether the word that ends at text[end) is one of
+    // ReadingCues::counted_from_after.
+    bool counts_from_after(std::string_view text, std::uint32_t end) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     // Whether a year of ReadingCues::spoken_years starts after

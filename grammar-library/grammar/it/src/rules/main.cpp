@@ -143,6 +143,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
                   {"(?:tra|fra)(?: le| il| i)?", "e|ed"}},
         // "dal 4 al 9 di ...": the month after them was not read.
         .month_links = "di|del",
+        // "la settimana dopo il 20": the week after the 20th.
+        .counted_from_after = "dopo|prima",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
