@@ -763,26 +763,24 @@ GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValu
     // A bare number taken for a year is no anchor a cycle is counted from,
     // as it is none of a count ("le lendemain du 20" is no 1 January 2021).
     if (n != 0 && is_unconfirmed_year(t)) return std::unexpected(phrase_error());
-    // A day or a longer cycle after a clock time is counted from its
-    // occurrence of today, from the day that holds it: "the day after 5pm"
-    // is tomorrow (counted from every 5 pm it was today, the day after
+    // A day or a longer cycle after a clock time is counted from the day
+    // that holds its occurrence of today, at once: "the day after 5pm" is
+    // tomorrow (counted from every 5 pm it was today, the day after
     // yesterday's). A bare number guessed as the hour is no anchor of one:
     // "le lendemain du 20" is the day after the 20th, if anything.
-    if (n != 0 && grain <= Grain::Day && recurrence(t) == Grain::Day) {
-        if (t.latent) return std::unexpected(phrase_error());
-        VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
-        return cycle_nth_after(grain, n, time_intersect(t, today));
-    }
+    const bool after_a_clock_time = n != 0 && grain <= Grain::Day && recurrence(t) == Grain::Day;
+    if (after_a_clock_time && t.latent) return std::unexpected(phrase_error());
     // Counted from the occurrence meant, as a count is: "the month after
     // the 20th" follows the coming 20th, where counted from each 20th it
     // would be this month, the one after the last.
-    VOKRA_TRY_ASSIGN(const TimeValue from, n != 0 ? counted_from(t) : GrammarResult<TimeValue>(t));
+    VOKRA_TRY_ASSIGN(const TimeValue from, n != 0 ? counted_from(t, Period(grain, n)) : GrammarResult<TimeValue>(t));
     // A time of longer cycles ("next week", "2015", "next year") starts
     // with a whole cycle and ends with one.
     if (n > 0 && from.constraint && from.constraint->grain() < grain) {
         return cycle_nth_after(grain, n, cycle_last_of(grain, from));
     }
-    return not_immediate ? cycle_nth_after_not_immediate(grain, n, from) : cycle_nth_after(grain, n, from);
+    return not_immediate && !after_a_clock_time ? cycle_nth_after_not_immediate(grain, n, from)
+                                                : cycle_nth_after(grain, n, from);
 }
 
 GrammarResult<Dimension> CycleRun::of(const Int& n, const Cyc& c) const {

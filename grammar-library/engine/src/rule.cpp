@@ -757,9 +757,17 @@ bool RuleSet::starts_with_year_link(std::string_view text, std::uint32_t start) 
     return false;
 }
 
+namespace {
+
+// Whether a match of `cue` starts at text[at].
+bool cue_starts_at(const std::optional<Regex>& cue, std::string_view text, std::uint32_t at) {
+    return cue && at < text.size() && !cue->match_ends_at(text, at).empty();
+}
+
+}  // namespace
+
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {
-    if (!reading_cues_ || !reading_cues_->counted_from_before || at >= text.size()) return false;
-    return !reading_cues_->counted_from_before->match_ends_at(text, at).empty();
+    return reading_cues_ && cue_starts_at(reading_cues_->counted_from_before, text, at);
 }
 
 bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const {
@@ -770,8 +778,7 @@ bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const 
 }
 
 bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const {
-    if (!reading_cues_ || !reading_cues_->word_enders || at >= text.size()) return false;
-    return !reading_cues_->word_enders->match_ends_at(text, at).empty();
+    return reading_cues_ && cue_starts_at(reading_cues_->word_enders, text, at);
 }
 
 bool RuleSet::spoken_year_after(std::string_view text, std::uint32_t end) const {
@@ -894,7 +901,7 @@ bool RuleSet::links_part_and_clock(std::string_view text, std::uint32_t start, s
 
 bool RuleSet::links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     const Regex* words = reading_cues_ && reading_cues_->time_links ? &*reading_cues_->time_links : nullptr;
-    return words != nullptr && link_between(words, text, start, end, false);
+    return link_between(words, text, start, end, false);
 }
 
 bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const {
