@@ -790,6 +790,26 @@ TEST(ReadingsAcrossLanguages, ABareNumberBesideABoundWordAndADayIsNoYear) {
     }
 }
 
+// A clock time right beside a day of the month the rules read only as a
+// guess ("the 5th", a date of its own only after "on") is that day's: it is
+// not reported as today's. After the clock time, an ordinal in words that
+// goes on into the words after it is no day; nor is a count of the time
+// beside it from now.
+TEST(ReadingsAcrossLanguages, AClockTimeBesideADayGuessedIsThatDays) {
+    const Reading cases[] = {
+        {Language::EN, "see you the 21st at 9 pm", {"the 21st = Ordinal(21)"}},
+        {Language::EN, "book it for the fifth at half nine", {"the fifth = Ordinal(5)"}},
+        {Language::EN, "call me the 3rd at noon", {"the 3rd = Ordinal(3)"}},
+        {Language::EN, "the meeting is at 10:30 the 12th.", {}},
+        {Language::DE, "erinnere mich 5. um 9 Uhr", {"5. = Ordinal(5)"}},
+        {Language::EN, "at 5 pm the first thing",
+         {"at 5 pm = Time(2026-12-16 17:00:00 -05:00, Hour, Exact, latent: false)", "the first = Ordinal(1)"}},
+        {Language::EN, "see you on the 21st at 9 pm",
+         {"on the 21st at 9 pm = Time(2026-12-21 21:00:00 -05:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span's end said with its half of the day is not moved into the other
 // half by a part of the day said with the span: the span is not what the
 // part holds, and nothing is reported. Within its own half the part bounds it.

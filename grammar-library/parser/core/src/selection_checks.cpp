@@ -2497,15 +2497,57 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
         }
         dates_unread.insert(dates_unread.end(), dates_in_pieces.begin(), dates_in_pieces.end());
     }
+    // A day of the month that the rules read only as a guess ("the 5th",
+    // which needs "on" to be a date of its own) and reported as no time:
+    // a clock time right beside it that the rules did not join to it is
+    // that day's ("the 5th at 9 pm"), not today's.
+    std::vector<ByteRange> days_guessed;
+    bool clock_of_no_date = false;
+    for (std::size_t i = 0; i < out.size() && !clock_of_no_date; ++i) clock_of_no_date = hour_of_no_date(i);
+    if (const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+        times != nullptr && clock_of_no_date) {
+        const ByteRange* ranges = s.parse.stash.ranges();
+        for (const std::uint32_t u : *times) {
+            const TimeValue* t = s.parse.stash.at(u).value.get_if<TimeValue>();
+            if (t == nullptr || !t->latent || t->form.kind() != FormKind::DayOfMonth) continue;
+            const ByteRange d = ranges[u];
+            const bool read_as_a_time = std::ranges::any_of(out_facts, [&](const ReportedFacts& f) {
+                return f.time && f.range.start <= d.start && d.end <= f.range.end;
+            });
+            if (!read_as_a_time) days_guessed.push_back(d);
+        }
+    }
+    // A time counted from now ("the coming minutes") is placed by now.
+    const auto counted_from_now = [&](std::size_t i) {
+        const TimeValue* t = out_facts[i].node != nullptr ? out_facts[i].node->value.get_if<TimeValue>() : nullptr;
+        return out_facts[i].shifted_from_now || (t != nullptr && t->constraint && t->constraint->counted_from_origin());
+    };
+    const auto beside_a_guessed_day = [&](ByteRange a) {
+        return std::ranges::any_of(days_guessed, [&](ByteRange d) {
+            if (d.end <= a.start) return d.end < a.start && whitespace_only_between_offsets(d.end, a.start, text);
+            if (a.end > d.start || a.end == d.start || !whitespace_only_between_offsets(a.end, d.start, text)) {
+                return false;
+            }
+            // After the clock time, an ordinal said in words may be of the
+            // words after it ("at 9 the first thing"): a day said after it
+            // ends the phrase, or is written in digits.
+            const std::string_view day = text.substr(d.start, d.end - d.start);
+            if (std::ranges::any_of(day, [](char c) { return c >= '0' && c <= '9'; })) return true;
+            std::uint32_t next = d.end;
+            while (next < text.size() && is_space_or_tab(text[next])) ++next;
+            return next == text.size() || (!is_alphabetic(decode_at(text, next).cp) && (text[next] < '0' || text[next] > '9'));
+        });
+    };
     // A clock time of no day right beside a date whose day the rules did not
     // read ("23. Okt. 2015 17:52") is that date's, not today's.
-    if (dates_unread.empty()) return;
+    if (dates_unread.empty() && days_guessed.empty()) return;
     const DatesBeside unread(dates_unread), in_pieces(dates_in_pieces);
     remove_reported(out, out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ByteRange a = out_facts[i].range;
         const bool beside = (out_facts[i].clock_only && (!out_facts[i].guessed || out_facts[i].bounded) &&
                              unread.near(text, a)) ||
-                            (hour_of_no_date(i) && in_pieces.near(text, a));
+                            (hour_of_no_date(i) && in_pieces.near(text, a)) ||
+                            (hour_of_no_date(i) && !counted_from_now(i) && beside_a_guessed_day(a));
         if (beside) return SelectionCheck::ClockApartFromItsDay;
         // Nor is a day's number read alone inside that date ("el 22" of
         // "el 22 do febrero"): it is that month's day.
