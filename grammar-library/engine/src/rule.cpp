@@ -1648,6 +1648,18 @@ bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) cons
     return next > end && next < text.size() && after_word_from(*value_changing_words_, text, next);
 }
 
+std::optional<ByteRange> RuleSet::fraction_word_range_after(std::string_view text, std::uint32_t end) const {
+    if (!value_changing_words_ || !value_changing_words_->after || end > text.size()) return std::nullopt;
+    const std::uint32_t next = skip_white_space(text, end);
+    if (next >= text.size()) return std::nullopt;
+    std::uint32_t longest = next;
+    for (const std::uint32_t e : value_changing_words_->after->match_ends_at(text, next)) {
+        if (e > longest && ends_a_word(text, next, e)) longest = e;
+    }
+    if (longest == next) return std::nullopt;
+    return ByteRange{next, longest};
+}
+
 bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                       DimensionKind kind, const QuantitySpans& spans) const {
     if (end > text.size() || start >= end) return false;

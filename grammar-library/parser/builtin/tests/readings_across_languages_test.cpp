@@ -590,6 +590,23 @@ TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
     expect_reported(cases);
 }
 
+// A fraction said after a quantity that no rule reads with it changes the
+// quantity: neither the quantity nor a value read inside the fraction's words
+// ("a quarter" as three months, "cuarto" as the fourth) is what was said.
+// Where a rule reads the two together, the whole is reported.
+TEST(ReadingsAcrossLanguages, AFractionSaidAfterAQuantityIsNoValueOfItsOwn) {
+    const Reading cases[] = {
+        {Language::EN, "it came to three dollars and a quarter", {}},
+        {Language::ES, "me costó diez euros y cuarto", {}},
+        {Language::PT_BR, "paguei dez reais e meio", {}},
+        {Language::DE, "das macht zehn Euro einhalb", {}},
+        {Language::EN, "it took two hours and a quarter",
+         {"two hours and a quarter = Duration(Period { Hour: 2, Minute: 15 }, Exact)"}},
+        {Language::PT_BR, "são três e meio", {"três e meio = Float(3.5)"}},
+    };
+    expect_reported(cases);
+}
+
 // A bare number taken for a year is no year a bound word confirms ("after 5"
 // is no time after 2005), and an hour a bound word was said of, read apart
 // from the day said right beside it, is that day's: neither is reported

@@ -1421,6 +1421,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (impossible_word) taken.add(*impossible_word);
             return refuse.all_taking(check);
         };
+        // So is the fraction word said of a quantity ("a quarter" of "3
+        // dollars and a quarter" is no quarter of a year).
+        std::optional<ByteRange> fraction_word;
+        const auto refuse_changed_with_fraction = [&] {
+            if (fraction_word) taken.add(*fraction_word);
+            return refuse.all_taking(ValueChangedBeside);
+        };
         if (time_word_unread(g)) {
             const bool range_taken = refuse.all_taking(TimeWordUnread, sides, [&](RangeGroup& side) {
                 side.read(s);
@@ -1456,7 +1463,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             ((sum_takes_a_measures_number(s, g) || sum_part_read_as_a_time(s, g)) && refuse.all(ValueChangedBeside)) ||
-            (value_changed_beside(s, g) && refuse.all_taking(ValueChangedBeside))) {
+            (value_changed_beside(s, g, fraction_word) && refuse_changed_with_fraction())) {
             continue;
         }
         if (ranks_shared) {

@@ -2091,7 +2091,7 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
     });
 }
 
-bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
+bool value_changed_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& changing_word) {
     // Its count reading (a number, an ordinal) is the one looked at where
     // it has one: the same digits read as a latent temperature join no
     // fraction.
@@ -2105,7 +2105,15 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g) {
         }
     }
     if (quantity_kind) {
-        return s.rules.value_is_changed_beside(s.text, g.range.start, g.range.end, *quantity_kind, s.quantities());
+        if (!s.rules.value_is_changed_beside(s.text, g.range.start, g.range.end, *quantity_kind, s.quantities())) {
+            return false;
+        }
+        // A fraction word after it is said of it ("and a quarter" of "3
+        // dollars and a quarter"): no value inside that word is what was
+        // said either (a quarter of a year). An ordinal's is its own ("the
+        // second half").
+        if (*quantity_kind != DimensionKind::Ordinal) changing_word = s.rules.fraction_word_range_after(s.text, g.range.end);
+        return true;
     }
     if (!g.has_time) return false;
     if (!ends_in_a_letter(s.text, g.range)) {

@@ -868,7 +868,9 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 // Ana"): the number is the sum's second part, its unit unsaid, and the
 // first alone is not what was said.
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
-bool value_changed_beside(SentenceChecks& s, const RangeGroup& g);
+// A fraction word that changes a quantity so goes to `changing_word`, which
+// the caller takes with the quantity's range.
+bool value_changed_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& changing_word);
 // A sum of an amount or a duration whose last number starts a measure with
 // a unit of its own (an amount, a duration, a percentage, a temperature, a
 // clock time said with its word, after an amount) that reads on past the range ("10 $ 30" of "10 $ 30 $", "2 hours and 45

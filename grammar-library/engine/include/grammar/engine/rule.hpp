@@ -638,6 +638,10 @@ public:
     // `after` words: "fifths", "quarter") comes right after text[.., end),
     // white space between at most.
     bool fraction_word_after(std::string_view text, std::uint32_t end) const;
+    // Where such a word starts right after text[.., end), white space
+    // between at most: the range of the longest one ("and a quarter" of
+    // "3 dollars and a quarter"), whose words are said of the quantity.
+    std::optional<ByteRange> fraction_word_range_after(std::string_view text, std::uint32_t end) const;
     // Whether something right beside a quantity over text[start, end) (white
     // space between at most) changes its value without the rules having read
     // it: a sign, digits, a decimal mark or an exponent glued to it ("-x",

@@ -104,7 +104,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .before = "minus|halbe?n?|drittel|viertel|fünftel|achtel|zehntel",
         // Fractions, dozens, an exponent, and "k" for thousands, written in
         // German too though no German locale's format writes it.
-        .after = "(?:und )?(?:ein |eine |zwei |drei |vier |fünf )?(?:halbe?n?|drittel|viertel|fünftel|sechstel|siebtel|"
+        .after = "(?:und )?(?:ein |eine |zwei |drei |vier |fünf )?(?:halbe?n?|einhalb|drittel|viertel|fünftel|sechstel|siebtel|"
                  "achtel|neuntel|zehntel|hundertstel|tausendstel)|dutzend|k|e",
         .joining = "von|durch",
         .fraction_joining = "und",

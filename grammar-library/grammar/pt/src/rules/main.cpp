@@ -164,7 +164,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "menos|\\p{L}+[eé]sim[oa]s?",
-        // Fractions, dozens, and "k" for thousands, written in Portuguese
+        // Fractions, a half said after its whole ("dez euros e meio"; "e
+        // meia" after a unit is the duration rules', which drop the half of
+        // a second), dozens, and "k" for thousands, written in Portuguese
         // too though no Portuguese locale's format writes it. A count of
         // parts said in words before "avos" or "-ésimos" ("cinco trinta e
         // dois avos", "quatro sete milésimos"): the number is the fraction's;
@@ -172,7 +174,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // quintos"), which no rule reads.
         .after = "(?:e |com )?(?:\\p{L}+ )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
                  "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ ){0,3}avos|(?:\\p{L}+ )?\\p{L}+[eé]sim[oa]s?)|"
-                 "d[uú]zias?|k",
+                 "e meio|d[uú]zias?|k",
         .joining = "sobre|com",
         .fraction_joining = "e|com",
         // "dois ou três minutos", "5 a 10 euros", "2-3 horas", "entre as duas
