@@ -592,16 +592,27 @@ TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
 
 // A fraction said after a quantity that no rule reads with it changes the
 // quantity: neither the quantity nor a value read inside the fraction's words
-// ("a quarter" as three months, "cuarto" as the fourth) is what was said.
-// Where a rule reads the two together, the whole is reported.
+// ("a quarter" as three months, "cuarto" as the fourth) is what was said, and
+// nor is a time counted by a duration the fraction is said of. A fraction
+// word read as a unit of quarters of a year after a finer unit is that
+// unit's fraction. Where a rule reads the two together, the whole is
+// reported.
 TEST(ReadingsAcrossLanguages, AFractionSaidAfterAQuantityIsNoValueOfItsOwn) {
     const Reading cases[] = {
         {Language::EN, "it came to three dollars and a quarter", {}},
         {Language::ES, "me costó diez euros y cuarto", {}},
         {Language::PT_BR, "paguei dez reais e meio", {}},
         {Language::DE, "das macht zehn Euro einhalb", {}},
+        {Language::PT_PT, "avisa-me daqui a uma hora e um quarto", {}},
+        {Language::DE, "sag es mir in einer Stunde und ein Viertel", {}},
+        {Language::FR, "préviens-moi dans une heure et un quart", {}},
+        {Language::EN, "remind me in two hours and a third", {}},
+        {Language::EN, "remind me in an hour and three quarters", {}},
+        {Language::EN, "it took a day and a quarter", {}},
         {Language::EN, "it took two hours and a quarter",
          {"two hours and a quarter = Duration(Period { Hour: 2, Minute: 15 }, Exact)"}},
+        {Language::EN, "it took a year and a quarter",
+         {"a year and a quarter = Duration(Period { Year: 1, Quarter: 1 }, Exact)"}},
         {Language::PT_BR, "são três e meio", {"três e meio = Float(3.5)"}},
     };
     expect_reported(cases);

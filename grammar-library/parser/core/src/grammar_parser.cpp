@@ -1425,7 +1425,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // dollars and a quarter" is no quarter of a year).
         std::optional<ByteRange> fraction_word;
         const auto refuse_changed_with_fraction = [&] {
-            if (fraction_word) taken.add(*fraction_word);
+            if (fraction_word) {
+                taken.add(*fraction_word);
+                s.lists.fraction_words.push_back(*fraction_word);
+            }
             return refuse.all_taking(ValueChangedBeside);
         };
         if (time_word_unread(g)) {
@@ -1463,6 +1466,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             ((sum_takes_a_measures_number(s, g) || sum_part_read_as_a_time(s, g)) && refuse.all(ValueChangedBeside)) ||
+            refuse.drop(ValueChangedBeside, [&](const Candidate* c) { return reads_quarters_of_a_fraction(s, c); }) ||
             (value_changed_beside(s, g, fraction_word) && refuse_changed_with_fraction())) {
             continue;
         }
@@ -1562,6 +1566,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_times_read_apart(s, out, trace);
     refuse_signs_after_numbers(s, out, trace);
     refuse_parts_of_sums_unread(s, out, trace);
+    refuse_values_in_fraction_words(s, out, trace);
     refuse_days_of_clocks_apart(s, out, trace);
     refuse_times_after_unread_units(s, out, trace);
     refuse_times_linked_apart(s, out, trace);

@@ -1979,6 +1979,17 @@ void refuse_parts_of_sums_unread(SentenceChecks& s, std::vector<ParserMatch>& ou
     });
 }
 
+void refuse_values_in_fraction_words(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& words = s.lists.fraction_words;
+    if (words.empty()) return;
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ByteRange r = s.lists.out_facts[i].range;
+        const bool inside =
+            std::ranges::any_of(words, [&](const ByteRange& w) { return w.start <= r.start && r.end <= w.end; });
+        return inside ? std::optional(SelectionCheck::ValueChangedBeside) : std::nullopt;
+    });
+}
+
 void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& clocks = s.lists.clocks_apart_from_days;
     if (clocks.empty()) return;
@@ -2131,10 +2142,17 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g, std::optional<
         return false;
     }
     if (!s.rules.fraction_word_after(s.text, g.range.end)) return false;
+    // A time that ends in a number word ("at three | two fifths") or in a
+    // duration ("in one hour | and a quarter") before a fraction word: the
+    // fraction is of that number or of that duration's unit.
     const auto& by_end = s.quantities().by_end;
     const auto at_end = std::ranges::lower_bound(by_end, g.range.end, {}, &QuantitySpans::Span::end);
     for (auto sp = at_end; sp != by_end.end() && sp->end == g.range.end; ++sp) {
-        if (sp->start >= g.range.start && sp->word && sp->kind == DimensionKind::Number) return true;
+        if (sp->start >= g.range.start &&
+            ((sp->word && sp->kind == DimensionKind::Number) || sp->kind == DimensionKind::Duration)) {
+            changing_word = s.rules.fraction_word_range_after(s.text, g.range.end);
+            return true;
+        }
     }
     return false;
 }
@@ -2195,6 +2213,52 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
         return (k == DimensionKind::AmountOfMoney || k == DimensionKind::Duration) &&
                ends_in_a_measures_number(s, g.range, money && !duration, &*c->node->root_node);
     });
+}
+
+bool reads_quarters_of_a_fraction(const SentenceChecks& s, const Candidate* c) {
+    const auto* durations = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Duration));
+    if (durations == nullptr || durations->size() < 3) return false;
+    const ByteRange* ranges = s.parse.stash.ranges();
+    const auto period_at = [&](std::uint32_t u) -> const Period* {
+        const DurationAmount* d = s.parse.stash.at(u).value.get_if<DurationAmount>();
+        return d != nullptr ? &d->period : nullptr;
+    };
+    const ByteRange r = c->node->root_node->byte_range;
+    // Whether the last word of text[.., end) is a fraction word ("quarters"
+    // of "three quarters").
+    const auto ends_in_a_fraction_word = [&](ByteRange d) {
+        std::uint32_t word = d.end;
+        while (word > d.start && !is_space_or_tab(s.text[word - 1])) --word;
+        const std::optional<ByteRange> f = s.rules.fraction_word_range_after(s.text, word);
+        return f && f->start == word && f->end == d.end;
+    };
+    for (const std::uint32_t sum : *durations) {
+        const ByteRange whole = ranges[sum];
+        const Period* p = period_at(sum);
+        if (whole.start < r.start || whole.end > r.end || p == nullptr || !p->has(Grain::Quarter) ||
+            !tree_holds(*c->node->root_node, &*s.parse.stash.at(sum).root_node)) {
+            continue;
+        }
+        // Its first part is finer than a quarter, and its last is of quarters
+        // alone, said in the words of a fraction. Quarters after years are a
+        // fraction of the year too: either reading is the same length.
+        bool finer_first = false, quarters_last = false;
+        for (const std::uint32_t part : *durations) {
+            const ByteRange d = ranges[part];
+            const Period* q = period_at(part);
+            if (q == nullptr || d.start < whole.start || d.end > whole.end || (d.start == whole.start && d.end == whole.end)) {
+                continue;
+            }
+            const std::optional<Grain> finest = q->finest_grain();
+            if (d.start == whole.start && finest && *finest > Grain::Quarter && !q->has(Grain::Quarter)) finer_first = true;
+            if (d.end == whole.end && d.start > whole.start && q->present_count() == 1 && q->has(Grain::Quarter) &&
+                ends_in_a_fraction_word(d)) {
+                quarters_last = true;
+            }
+        }
+        if (finer_first && quarters_last) return true;
+    }
+    return false;
 }
 
 bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g) {

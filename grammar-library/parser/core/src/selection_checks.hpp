@@ -598,6 +598,10 @@ struct CheckLists {
     // The bare numbers after a duration or an amount that the rules did not
     // read with it ("1 hora y 20"): neither part is what was said.
     std::vector<ByteRange> sum_parts_unread;
+    // The fraction words said of a quantity not reported because the rules
+    // did not read the two together ("and a quarter" of "3 dollars and a
+    // quarter"): no value inside one is what was said.
+    std::vector<ByteRange> fraction_words;
     // The clock times not reported because the rules did not read them with
     // the day said beside them ("às 8 do dia 3"): the day alone is not what
     // was said either.
@@ -644,7 +648,7 @@ struct CheckLists {
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
-                        dates_unread, sum_parts_unread, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
+                        dates_unread, sum_parts_unread, fraction_words, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
                         units_from_now, bare_time_starts, month_days, unit_words, offsets_from_now, cut_values);
     }
     void clear() {
@@ -883,6 +887,11 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
 // weeks and 2 days ago is a day gone by, after a span): the sum is reported
 // as if that word were not there. Refused, it leaves its words to the
 // readings on either side.
+// A sum of durations whose later part, said in the words of a fraction,
+// was read as quarters of a year after a finer unit ("an hour and three
+// quarters" as an hour and nine months): the fraction is of that unit,
+// which no rule read.
+bool reads_quarters_of_a_fraction(const SentenceChecks& s, const Candidate* c);
 bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g);
 // Whether `range` ends in a bare number that starts such a measure, or
 // `or_a_clock` such a clock time; with `tree`, a number that tree reads.
@@ -988,6 +997,9 @@ void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& 
     facts.resize(kept);
 }
 
+// A value reported inside a fraction word said of a quantity that was not
+// reported for it (CheckLists::fraction_words).
+void refuse_values_in_fraction_words(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A date said with a day's number the rules left apart from its month's or
 // weekday's name: no time read from a piece of it (PieceOfUnreadDate), and
 // no weekday (WeekdayBesideDate) or clock time (ClockApartFromItsDay) said
