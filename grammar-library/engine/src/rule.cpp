@@ -1747,6 +1747,17 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     for (const auto& sp : starting_at(start)) {
         if (sp.end == end && sp.kind == kind) self = sp;
     }
+    // A temperature with minutes glued after it ("37度5分", "三十七度五分"):
+    // the minutes are tenths of its degree, one value the rules did not
+    // read, and the minutes are no duration either.
+    if (next == end && kind == DimensionKind::Temperature &&
+        std::ranges::any_of(starting_at(end), [](const auto& sp) { return sp.kind == DimensionKind::Duration; })) {
+        return true;
+    }
+    if (ahead == start && kind == DimensionKind::Duration &&
+        std::ranges::any_of(ending_at(start), [](const auto& sp) { return sp.kind == DimensionKind::Temperature; })) {
+        return true;
+    }
     // Number words of a script written without spaces (kana, kanji) may be glued
     // ("一万零二百五十").
     const char32_t first_cp = decode_at(text, start).cp;

@@ -23,5 +23,18 @@ TEST(KoreanReadings, AYearInSyllablesFromAThousandIsAYear) {
     EXPECT_EQ(read("삼 년 동안"), std::vector<std::string>{"삼 년 동안 = Duration(Period { Year: 3 }, Exact)"});
 }
 
+// A Sino-Korean digit syllable glued to a native ten is the particle of the
+// word more often than a unit ("열이 나요": a fever); the native units
+// ("열둘") and a larger value or a counter still read the number.
+TEST(KoreanReadings, ANativeTenWithADigitSyllableIsNoNumberAlone) {
+    const auto read = [](const char* s) {
+        return testing::extracted(Language::KO, s, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Seoul");
+    };
+    EXPECT_EQ(read("열이 나요"), std::vector<std::string>{});
+    EXPECT_EQ(read("스물이 왔어"), std::vector<std::string>{"스물 = Integer(20)"});
+    EXPECT_EQ(read("열둘"), std::vector<std::string>{"열둘 = Integer(12)"});
+    EXPECT_EQ(read("십이"), std::vector<std::string>{"십이 = Integer(12)"});
+}
+
 }  // namespace
 }  // namespace grammar::ko

@@ -618,6 +618,20 @@ TEST(ReadingsAcrossLanguages, AFractionSaidAfterAQuantityIsNoValueOfItsOwn) {
     expect_reported(cases);
 }
 
+// Minutes glued after a temperature are tenths of its degree ("37度5分" is
+// 37.5 degrees), which no rule reads: neither the degrees nor the minutes
+// are what was said. Said apart by a particle, each is read.
+TEST(ReadingsAcrossLanguages, MinutesGluedToATemperatureAreNoDuration) {
+    const Reading cases[] = {
+        {Language::JA, "熱が37度5分ある", {}},
+        {Language::JA, "三十七度五分です", {}},
+        {Language::KO, "열이 37도5분이야", {}},
+        {Language::JA, "21度で5分",
+         {"21度 = Temperature(21, \"degree\", latent: false)", "5分 = Duration(Period { Minute: 5 }, Exact)"}},
+    };
+    expect_reported(cases);
+}
+
 // A bare number taken for a year is no year a bound word confirms ("after 5"
 // is no time after 2005), and an hour a bound word was said of, read apart
 // from the day said right beside it, is that day's: neither is reported

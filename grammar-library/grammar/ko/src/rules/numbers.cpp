@@ -469,7 +469,14 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
                           return c >= '0' && c <= '9';
                       };
                       if (in_digits(tens) || in_digits(units)) return std::unexpected(rule_error());
-                      return Dimension(plain_integer(tens->value + units->value));
+                      // A native ten with a Sino-Korean digit syllable after
+                      // it is no number a speaker says ("열둘" is twelve): the
+                      // syllable is more often a particle ("열이 나요", a
+                      // fever). Read inside a larger value or before a
+                      // counter, as the syllable alone is.
+                      IntegerValue v = plain_integer(tens->value + units->value);
+                      v.never_alone = units->never_alone && !tens->grain.has_value();
+                      return Dimension(v);
                   }));
     // "12.5" of "1,012.5" is the tail of a longer number.
     VOKRA_TRY(b.rule("decimal number")
