@@ -852,6 +852,19 @@ TEST(ReadingsAcrossLanguages, AClockTimeBesideADayGuessedIsThatDays) {
     expect_reported(cases);
 }
 
+// A day of the month guessed from an article and a bare number is no day
+// where the number counts the word after it ("the 5 boxes"); at the end of
+// what was said it is read as the day.
+TEST(ReadingsAcrossLanguages, AGuessedDayWhoseNumberCountsAWordIsNoDay) {
+    const Reading cases[] = {
+        {Language::EN, "the 5 boxes are here", {}},
+        {Language::EN, "bring the 2 chairs", {}},
+        {Language::EN, "I went back for the 27",
+         {"the 27 = Time(2026-12-27 00:00:00 -05:00, Day, Exact, latent: true)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span's end said with its half of the day is not moved into the other
 // half by a part of the day said with the span: the span is not what the
 // part holds, and nothing is reported. Within its own half the part bounds it.

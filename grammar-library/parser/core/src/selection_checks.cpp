@@ -2054,6 +2054,29 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     });
 }
 
+void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const std::string_view text = s.text;
+    // A guessed day that ends in its bare number, with a word after it: the
+    // number counts that word ("the 5 | upcoming years").
+    const auto counts_the_word_after = [&](ByteRange r) {
+        std::uint32_t next = r.end;
+        while (next < text.size() && is_space_or_tab(text[next])) ++next;
+        if (next == r.end || next >= text.size() || !is_alphabetic(decode_at(text, next).cp)) return false;
+        // A time after it may be what it is joined to ("el 4 | hasta el 22").
+        const auto& times = s.quantities().times;
+        const auto after = std::ranges::lower_bound(times, next, {}, &QuantitySpans::Time::start);
+        if (after != times.end() && after->start == next) return false;
+        return number_ends_at(s.quantities(), r.end);
+    };
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ParsedNode* node = s.lists.out_facts[i].node;
+        const TimeValue* t = node != nullptr ? node->value.get_if<TimeValue>() : nullptr;
+        const bool guessed = t != nullptr && t->latent && t->form.kind() == FormKind::DayOfMonth;
+        return guessed && counts_the_word_after(s.lists.out_facts[i].range) ? std::optional(SelectionCheck::GuessedDayAlone)
+                                                                            : std::nullopt;
+    });
+}
+
 void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
     if (units == nullptr || units->empty() ||
@@ -2789,6 +2812,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PartOfASum: return "part-of-a-sum";
     case SelectionCheck::SignAfterANumber: return "sign-after-a-number";
     case SelectionCheck::TimesLinkedApart: return "times-linked-apart";
+    case SelectionCheck::GuessedDayAlone: return "guessed-day-alone";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

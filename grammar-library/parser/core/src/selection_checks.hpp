@@ -719,6 +719,7 @@ bool clock_only(const Candidate* c);
 bool weekday_only(const Candidate* c);
 bool finer_than_a_day(const Candidate* c);
 
+
 // --- Checks of a range ---
 
 // Whether the range ends or starts at a hyphen inside a word of letters
@@ -1038,6 +1039,12 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
 // it, which the rules did not read, and neither is what was said
 // (TimesLinkedApart).
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A day of the month the rules read only as a guess, reported where nothing
+// joined it to a month, a weekday or a clock time, that ends in its bare
+// number before a word ("the 3" of "the 3 kids"): the number counts the word,
+// and no day was said (GuessedDayAlone). Asked after the checks of the values
+// beside it, which read it as a day ("monday the 3").
+void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a
 // range or a subtraction, and neither number is what was said

@@ -69,6 +69,9 @@ enum class SelectionCheck : std::uint8_t {
     PartOfASum,
     SignAfterANumber,
     TimesLinkedApart,
+    // A day of the month read only as a guess, whose bare number counts the
+    // word after it ("the 3" of "the 3 kids"): no day was said.
+    GuessedDayAlone,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
