@@ -417,6 +417,7 @@ GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChanging
     VOKRA_TRY(compile_words(words.count_joining, compiled->count_joining));
     VOKRA_TRY(compile_word_list(words.scales, compiled->scales));
     VOKRA_TRY(compile_word_list(words.eras, compiled->eras));
+    VOKRA_TRY(compile_words(words.one_articles, compiled->one_articles));
     value_changing_words_ = std::move(compiled);
     return {};
 }
@@ -1660,6 +1661,13 @@ std::optional<ByteRange> RuleSet::fraction_word_range_after(std::string_view tex
     return ByteRange{next, longest};
 }
 
+bool RuleSet::counted_by_an_article(std::string_view text, std::uint32_t start) const {
+    if (!value_changing_words_ || !value_changing_words_->one_articles || start > text.size()) return false;
+    const std::uint32_t ahead = white_space_start(text, start);
+    return ahead < start && any_word_ending_at(*value_changing_words_->one_articles, text, ahead,
+                                               [](std::uint32_t) { return true; });
+}
+
 bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                       DimensionKind kind, const QuantitySpans& spans) const {
     if (end > text.size() || start >= end) return false;
@@ -1792,6 +1800,14 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     }
     if (!value_changing_words_) return false;
     const CompiledValueChangingWords& words = *value_changing_words_;
+    // An amount said with the word of its currency first, an article that
+    // counts one before it ("a dollar fifty").
+    if (kind == DimensionKind::AmountOfMoney &&
+        std::ranges::any_of(starting_at(start),
+                            [](const auto& sp) { return sp.kind == DimensionKind::MoneyUnit && sp.word; }) &&
+        counted_by_an_article(text, start)) {
+        return true;
+    }
     // A measure (a temperature, an amount, a duration) whose number has a
     // scale suffix glued to its digits that the rules did not read ("200k
     // K", "3k euros") holds that number's value, not the one said. A longer

@@ -618,6 +618,23 @@ TEST(ReadingsAcrossLanguages, AFractionSaidAfterAQuantityIsNoValueOfItsOwn) {
     expect_reported(cases);
 }
 
+// An article that counts one, where the language's number words do not hold
+// it, is read with what it counts: an ordinal after it is a fraction's
+// denominator ("a third"), and a currency said first is one unit before its
+// cents ("a dollar fifty" is no fifty dollars). A first or a second is no
+// fraction, and a currency written as a sign is the amount's own.
+TEST(ReadingsAcrossLanguages, AnArticleThatCountsOneIsReadWithWhatItCounts) {
+    const Reading cases[] = {
+        {Language::EN, "cut it by a third", {}},
+        {Language::EN, "it was a dollar fifty", {}},
+        {Language::EN, "that's a pound twenty", {}},
+        {Language::EN, "book a first class seat", {"first = Ordinal(1)"}},
+        {Language::EN, "a $5 bill", {R"($5 = AmountOfMoney(5, Exact, "$"))"}},
+        {Language::EN, "it was one dollar fifty", {R"(one dollar fifty = AmountOfMoney(1.5, Exact, "$"))"}},
+    };
+    expect_reported(cases);
+}
+
 // Minutes glued after a temperature are tenths of its degree ("37度5分" is
 // 37.5 degrees), which no rule reads: neither the degrees nor the minutes
 // are what was said. Said apart by a particle, each is read.

@@ -2139,7 +2139,20 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g, std::optional<
         }
     }
     if (quantity_kind) {
-        if (!s.rules.value_is_changed_beside(s.text, g.range.start, g.range.end, *quantity_kind, s.quantities())) {
+        // An ordinal after an article that counts one is the denominator of
+        // a fraction ("a third"); a first or a second never is, nor an
+        // ordinal of a scale ("a hundred trillionth").
+        const auto a_fraction = [&] {
+            if (*quantity_kind != DimensionKind::Ordinal || !s.rules.counted_by_an_article(s.text, g.range.start)) {
+                return false;
+            }
+            return std::ranges::any_of(g.readings, [](const Candidate* c) {
+                const OrdinalNumber* o = c->node->value.get_if<OrdinalNumber>();
+                return o != nullptr && o->value > 2 && !o->grain;
+            });
+        };
+        if (!a_fraction() &&
+            !s.rules.value_is_changed_beside(s.text, g.range.start, g.range.end, *quantity_kind, s.quantities())) {
             return false;
         }
         // A fraction word after it is said of it ("and a quarter" of "3

@@ -323,6 +323,13 @@ struct ValueChangingWords {
     // "紀元前300年"): a count or a year of an era the rules do not read is
     // not the one of that number in ours. From the locales' data.
     std::span<const std::string_view> eras{};
+    // Ends right before a value, white space between: an article that counts
+    // one of what follows, in a language whose number words do not hold it
+    // ("a" of "a third", "a dollar fifty"). An ordinal after it is the
+    // denominator of a fraction, and an amount said with its currency first
+    // is one of that currency and its cents: where the rules did not read the
+    // article with the value, the value is not what was said.
+    std::string one_articles{};
 };
 
 struct CompiledValueChangingWords {
@@ -341,6 +348,7 @@ struct CompiledValueChangingWords {
     std::optional<Regex> count_joining;
     std::optional<Regex> scales;
     std::optional<Regex> eras;
+    std::optional<Regex> one_articles;
 };
 
 // The quantities a sentence's parse found, which the checks of
@@ -650,6 +658,9 @@ public:
     // "1 234 567", "cinq huitièmes", "1 year 2 months").
     bool value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                  DimensionKind kind, const QuantitySpans& spans) const;
+    // Whether a word of the language's ValueChangingWords::one_articles ends
+    // right before text[start, ..), white space between.
+    bool counted_by_an_article(std::string_view text, std::uint32_t start) const;
     // Whether the quantity over text[start, end), a number or a measure, is
     // joined by a word of ValueChangingWords::count_joining to a measure
     // after it or a number before it that the rules did not read with it

@@ -224,6 +224,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .count_joining = "or|and|to|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
+        // "a third", "a dollar fifty".
+        .one_articles = "an?",
     }));
     return std::move(b).build();
 }
