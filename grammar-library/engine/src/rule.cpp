@@ -900,6 +900,11 @@ bool RuleSet::links_part_and_clock(std::string_view text, std::uint32_t start, s
     return link_between(words, text, start, end, true);
 }
 
+bool RuleSet::links_day_and_month(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    const Regex* words = reading_cues_ && reading_cues_->month_links ? &*reading_cues_->month_links : nullptr;
+    return link_between(words, text, start, end, false);
+}
+
 bool RuleSet::links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     const Regex* words = reading_cues_ && reading_cues_->time_links ? &*reading_cues_->time_links : nullptr;
     return link_between(words, text, start, end, false);

@@ -882,6 +882,19 @@ TEST(ReadingsAcrossLanguages, AGuessedDayWhoseNumberCountsAWordIsNoDay) {
     expect_reported(cases);
 }
 
+// A day of the month said of a month after it ("the 12th of next month")
+// that the rules did not read with it: the month alone is not what was
+// said, nor the day alone.
+TEST(ReadingsAcrossLanguages, ADayOfAMonthSaidApartIsNoMonthNorDay) {
+    const Reading cases[] = {
+        {Language::EN, "the 12th of next month works", {"the 12th = Ordinal(12)"}},
+        {Language::FR, "rendez-vous le 12 du mois prochain", {}},
+        {Language::EN, "see you on the 12th of next month",
+         {"on the 12th of next month = Time(2027-01-12 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span's end said with its half of the day is not moved into the other
 // half by a part of the day said with the span: the span is not what the
 // part holds, and nothing is reported. Within its own half the part bounds it.

@@ -2573,6 +2573,64 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
     });
 }
 
+namespace {
+
+// The days of the month the rules read only as a guess ("the 5th") that no
+// time reported holds.
+std::vector<ByteRange> guessed_days_unreported(const SentenceChecks& s) {
+    std::vector<ByteRange> days;
+    const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    if (times == nullptr) return days;
+    const ByteRange* ranges = s.parse.stash.ranges();
+    for (const std::uint32_t u : *times) {
+        const TimeValue* t = s.parse.stash.at(u).value.get_if<TimeValue>();
+        if (t == nullptr || !t->latent || t->form.kind() != FormKind::DayOfMonth) continue;
+        const ByteRange d = ranges[u];
+        const bool read_as_a_time = std::ranges::any_of(s.lists.out_facts, [&](const ReportedFacts& f) {
+            return f.time && f.range.start <= d.start && d.end <= f.range.end;
+        });
+        if (!read_as_a_time) days.push_back(d);
+    }
+    return days;
+}
+
+}  // namespace
+
+void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    // A month, or a longer time, said of no day ("next month", "mois
+    // prochain"), that a day of the month is said of before it.
+    const auto month_of_no_day = [&](std::size_t i) {
+        const TimeValue* t = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
+        return facts[i].time && t != nullptr && t->constraint && t->constraint->grain() <= Grain::Month &&
+               !fixes_day_of_month(*t->constraint);
+    };
+    bool any_month = false;
+    for (std::size_t i = 0; i < out.size() && !any_month; ++i) any_month = month_of_no_day(i);
+    if (!any_month || !s.rules.has_month_links()) return;
+    // The days said before one: those reported without their month, and the
+    // guesses no time holds.
+    std::vector<std::pair<ByteRange, std::optional<std::size_t>>> days;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (facts[i].day_without_month) days.emplace_back(facts[i].range, i);
+    }
+    for (const ByteRange d : guessed_days_unreported(s)) days.emplace_back(d, std::nullopt);
+    std::vector<bool> refused(out.size(), false);
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        if (!month_of_no_day(j)) continue;
+        for (const auto& [d, i] : days) {
+            if (d.end >= facts[j].range.start || !s.rules.links_day_and_month(s.text, d.end, facts[j].range.start)) {
+                continue;
+            }
+            refused[j] = true;
+            if (i) refused[*i] = true;
+        }
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;
+    });
+}
+
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     // What is found below refuses values reported; nothing reads it after.
     if (out.empty()) return;
@@ -2609,22 +2667,9 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
     // which needs "on" to be a date of its own) and reported as no time:
     // a clock time right beside it that the rules did not join to it is
     // that day's ("the 5th at 9 pm"), not today's.
-    std::vector<ByteRange> days_guessed;
     bool clock_of_no_date = false;
     for (std::size_t i = 0; i < out.size() && !clock_of_no_date; ++i) clock_of_no_date = hour_of_no_date(i);
-    if (const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-        times != nullptr && clock_of_no_date) {
-        const ByteRange* ranges = s.parse.stash.ranges();
-        for (const std::uint32_t u : *times) {
-            const TimeValue* t = s.parse.stash.at(u).value.get_if<TimeValue>();
-            if (t == nullptr || !t->latent || t->form.kind() != FormKind::DayOfMonth) continue;
-            const ByteRange d = ranges[u];
-            const bool read_as_a_time = std::ranges::any_of(out_facts, [&](const ReportedFacts& f) {
-                return f.time && f.range.start <= d.start && d.end <= f.range.end;
-            });
-            if (!read_as_a_time) days_guessed.push_back(d);
-        }
-    }
+    const std::vector<ByteRange> days_guessed = clock_of_no_date ? guessed_days_unreported(s) : std::vector<ByteRange>{};
     // A time counted from now ("the coming minutes") is placed by now.
     const auto counted_from_now = [&](std::size_t i) {
         const TimeValue* t = out_facts[i].node != nullptr ? out_facts[i].node->value.get_if<TimeValue>() : nullptr;

@@ -1039,6 +1039,12 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
 // it, which the rules did not read, and neither is what was said
 // (TimesLinkedApart).
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A day of the month, reported without its month or read only as a guess,
+// and a month or a longer time of no day after it, a word of
+// ReadingCues::month_links between, that the rules did not read together
+// ("the 5th of next month", "le 5 du mois prochain"): the day is of that
+// month, and neither alone is what was said (TimesLinkedApart).
+void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A day of the month the rules read only as a guess, reported where nothing
 // joined it to a month, a weekday or a clock time, that ends in its bare
 // number before a word ("the 3" of "the 3 kids"): the number counts the word,

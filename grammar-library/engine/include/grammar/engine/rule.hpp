@@ -568,6 +568,11 @@ public:
     // white space around it: the part and the clock time are said of one
     // moment.
     bool links_part_and_clock(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether text[start..end), between a day of the month and a time after
+    // it, is a word of ReadingCues::month_links with only white space around
+    // it.
+    bool links_day_and_month(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    bool has_month_links() const noexcept { return reading_cues_ && reading_cues_->month_links.has_value(); }
     // Whether text[start..end), between two times, is a word of
     // ReadingCues::time_links with only white space around it.
     bool links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const;

@@ -166,6 +166,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // did not build gives neither end.
         .spans = {{"(?:de|dès|depuis)(?: la| l')?|du|des", "[aà]|au|aux|jusqu'(?:à|au)"},
                   {"entre(?: les?| la| l')?", "et"}},
+        // "le 5 du mois prochain", "du 4 au 9 de ...": the day is of the
+        // month after.
+        .month_links = "de|du",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
