@@ -895,6 +895,20 @@ TEST(ReadingsAcrossLanguages, ADayOfAMonthSaidApartIsNoMonthNorDay) {
     expect_reported(cases);
 }
 
+// An offset counted from a day said beside it ("a year ago today") that the
+// rules did not read together: the offset from now is not what was said,
+// and nor is the day it was counted from.
+TEST(ReadingsAcrossLanguages, ADayAnOffsetIsCountedFromIsNotReportedAlone) {
+    const Reading cases[] = {
+        {Language::EN, "we met a year ago today", {}},
+        {Language::EN, "it opened two years ago tomorrow", {}},
+        {Language::EN, "call me in 2 hours today",
+         {"in 2 hours = Time(2026-12-16 11:30:00 -05:00, Minute, Exact, latent: false)",
+          "today = Time(2026-12-16 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span's end said with its half of the day is not moved into the other
 // half by a part of the day said with the span: the span is not what the
 // part holds, and nothing is reported. Within its own half the part bounds it.

@@ -158,6 +158,8 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
     std::ranges::sort(by_start, {}, &ByteRange::start);
     // Decided before any removal: `holds` looks at the values as reported.
     std::vector<bool> dropped(out.size(), false);
+    // The units the dropped offsets were counted from.
+    std::vector<ByteRange> anchors;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!facts[i].shifted_from_now) continue;
         const std::optional<Moment> at = first_moment(out[i].value);
@@ -168,18 +170,36 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
                 units, [&](const ByteRange& unit) { return apart_in_phrase(a, unit, text) && !confirmed(unit); });
             continue;
         }
-        bool found = false;
+        const ByteRange* found = nullptr;
         for (auto u = std::ranges::upper_bound(by_end, a.start, {}, &ByteRange::end); !found && u != by_end.begin();) {
             --u;
             if (!near_in_phrase(text.substr(u->end, a.start - u->end))) break;
-            found = !confirmed(*u);
+            if (!confirmed(*u)) found = &*u;
         }
         for (auto u = std::ranges::lower_bound(by_start, a.end, {}, &ByteRange::start); !found && u != by_start.end();
              ++u) {
             if (!near_in_phrase(text.substr(a.end, u->start - a.end))) break;
-            found = !confirmed(*u);
+            if (!confirmed(*u)) found = &*u;
         }
-        dropped[i] = found;
+        dropped[i] = found != nullptr;
+        // An offset of a day or more counted from it leaves the day it was
+        // counted from; a shorter one lands inside it ("tomorrow in 2 hours").
+        const auto* shifted = out[i].value.get_if<resolved::Time>();
+        if (found != nullptr && shifted != nullptr && shifted->grain <= Grain::Day) anchors.push_back(*found);
+    }
+    // A day counted from now that an offset of a day or more was counted
+    // from ("today" of "a year ago today") is not the day meant either: the
+    // offset moves it out of that day. A longer unit may hold the moment
+    // meant.
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const std::optional<DaySpan> days = day_span(out[j].value);
+        if (dropped[j] || !days || days->first != days->last || out[j].value.get_if<resolved::Time>() == nullptr ||
+            out[j].value.get_if<resolved::Time>()->grain != Grain::Day) {
+            continue;
+        }
+        dropped[j] = std::ranges::any_of(anchors, [&](const ByteRange& u) {
+            return facts[j].range.start <= u.start && u.end <= facts[j].range.end;
+        });
     }
     remove_reported(out, facts, trace, [&](std::size_t i) {
         return dropped[i] ? std::optional(SelectionCheck::OffsetBesideUnit) : std::nullopt;
