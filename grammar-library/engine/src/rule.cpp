@@ -1573,8 +1573,12 @@ bool is_counted_measure(DimensionKind k) {
 // rules did not read: no measure of the parse holds both. The measure must
 // start with its own count and go on past it (a bare "3" or "2 hundred"
 // read as a latent temperature is no measure counted). `kind` is that of text[start, end).
+// So are a measure and a bare count of its unit after it ("an hour or two");
+// `sum_words` join no such count, and with `after_only` only that count is
+// looked for.
 bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
-                                 const QuantitySpans& spans, const Regex& joiners) {
+                                 const QuantitySpans& spans, const Regex& joiners, const Regex* sum_words,
+                                 bool after_only = false) {
     const auto from_start = [&](std::uint32_t at) {
         auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), at,
                                    [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
@@ -1609,7 +1613,66 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
         }
         return false;
     };
+    // A time over the measure and the number after it ("5 minutes to 10")
+    // reads them together.
+    const auto time_holds = [&](std::uint32_t from_at, std::uint32_t to) {
+        constexpr std::uint32_t kReach = 64;
+        auto t = std::ranges::lower_bound(spans.times, from_at > kReach ? from_at - kReach : 0, {},
+                                          &QuantitySpans::Time::start);
+        for (; t != spans.times.end() && t->start <= from_at; ++t) {
+            if (t->end >= to) return true;
+        }
+        return false;
+    };
+    // Where a measure over text[m_start, m_end) has a bare number after it, a
+    // joiner between ("an hour or two", "5 minutes or 10"), the number's end:
+    // another count of the same unit, the two one quantity; 0 if none. The
+    // measure goes on past any number it starts with ("an hour" counts one),
+    // and a number that starts a measure of its own ("5 minutes or 10
+    // seconds") counts that one.
+    const auto bare_count_after = [&](std::uint32_t m_start, std::uint32_t m_end) -> std::uint32_t {
+        for (const auto& sp : from(m_start)) {
+            if (sp.kind == DimensionKind::Number && sp.end >= m_end) return 0;
+        }
+        const std::uint32_t next = skip_white_space(text, m_end);
+        if (next == m_end || next >= text.size()) return 0;
+        for (const std::uint32_t e : joiners.match_ends_at(text, next)) {
+            // A word of a sum joins no second count: "$4.25 and 32" is a
+            // list, and a sum's own checks read "2 hours and 15". Nor does a
+            // dash after a measure, which sets off what follows ("70 $ - un
+            // ...").
+            if (!ends_a_word(text, next, e) || !is_alphabetic(decode_at(text, next).cp) ||
+                (sum_words != nullptr && sum_words->matches_between(text, next, e))) {
+                continue;
+            }
+            const std::uint32_t other = skip_white_space(text, e);
+            if (other == e || other >= text.size()) continue;
+            std::uint32_t number_end = 0, longest = 0;
+            for (const auto& sp : from(other)) {
+                if (sp.kind == DimensionKind::Number) number_end = std::max(number_end, sp.end);
+                longest = std::max(longest, sp.end);
+            }
+            if (number_end > 0 && longest == number_end && !read_whole(m_start, number_end) &&
+                !time_holds(m_start, number_end)) {
+                return number_end;
+            }
+        }
+        return 0;
+    };
     if (kind == DimensionKind::Number) {
+        // The bare count after such a measure.
+        const std::uint32_t joiner_end = white_space_start(text, start);
+        if (joiner_end < start && any_word_ending_at(joiners, text, joiner_end, [&](std::uint32_t at) {
+                const std::uint32_t before = white_space_start(text, at);
+                auto it = std::lower_bound(spans.by_end.begin(), spans.by_end.end(), before,
+                                           [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.end < v; });
+                for (; it != spans.by_end.end() && it->end == before; ++it) {
+                    if (is_counted_measure(it->kind) && bare_count_after(it->start, it->end) == end) return true;
+                }
+                return false;
+            })) {
+            return true;
+        }
         const std::uint32_t next = skip_white_space(text, end);
         if (next >= text.size()) return false;
         for (const std::uint32_t e : joiners.match_ends_at(text, next)) {
@@ -1624,7 +1687,9 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
         }
         return false;
     }
-    if (!is_counted_measure(kind) || !counted_from(start, end)) return false;
+    if (!is_counted_measure(kind)) return false;
+    if (bare_count_after(start, end) > 0) return true;
+    if (after_only || !counted_from(start, end)) return false;
     const std::uint32_t ahead = white_space_start(text, start);
     return any_word_ending_at(joiners, text, ahead, [&](std::uint32_t at) {
         if (starts_a_time(at, end)) return false;
@@ -1641,11 +1706,13 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
 }  // namespace
 
 bool RuleSet::joins_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end,
-                                      DimensionKind kind, const QuantitySpans& spans) const {
+                                      DimensionKind kind, const QuantitySpans& spans, bool after_only) const {
     if (!value_changing_words_ || !value_changing_words_->count_joining || start >= end || end > text.size()) {
         return false;
     }
-    return joined_to_a_counted_measure(text, start, end, kind, spans, *value_changing_words_->count_joining);
+    const Regex* sums = value_changing_words_->fraction_joining ? &*value_changing_words_->fraction_joining : nullptr;
+    return joined_to_a_counted_measure(text, start, end, kind, spans, *value_changing_words_->count_joining, sums,
+                                       after_only);
 }
 
 bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) const {
@@ -1986,7 +2053,9 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     };
     if (words.joining && joined(*words.joining, false)) return true;
     if (words.fraction_joining && joined(*words.fraction_joining, true)) return true;
-    return words.count_joining && joined_to_a_counted_measure(text, start, end, kind, spans, *words.count_joining);
+    return words.count_joining &&
+           joined_to_a_counted_measure(text, start, end, kind, spans, *words.count_joining,
+                                       words.fraction_joining ? &*words.fraction_joining : nullptr);
 }
 
 }  // namespace grammar

@@ -909,6 +909,27 @@ TEST(ReadingsAcrossLanguages, ADayAnOffsetIsCountedFromIsNotReportedAlone) {
     expect_reported(cases);
 }
 
+// A measure with a second count of its unit after it ("an hour or two") is
+// one quantity the rules did not read: neither the measure, nor a time it
+// counts, nor the count is reported. A number that counts a measure of its
+// own, a word of a sum and a time read over both stay as they are read.
+TEST(ReadingsAcrossLanguages, AMeasureWithASecondCountAfterItIsNotReported) {
+    const Reading cases[] = {
+        {Language::EN, "it takes a day or two", {}},
+        {Language::EN, "call me in an hour or two", {}},
+        {Language::EN, "wait 5 minutes or 10", {}},
+        {Language::FR, "rappelle-moi dans une heure ou deux", {}},
+        {Language::ES, "llámame en una hora o dos", {}},
+        {Language::DE, "ruf mich in einer Stunde oder zwei an", {}},
+        {Language::EN, "wait 5 minutes or 10 seconds",
+         {"5 minutes = Duration(Period { Minute: 5 }, Exact)", "10 seconds = Duration(Period { Second: 10 }, Exact)"}},
+        {Language::EN, "the cost is $4.25 and 32 units", {R"($4.25 = AmountOfMoney(4.25, Exact, "$"))", "32 = Integer(32)"}},
+        {Language::EN, "it is 5 minutes to 10",
+         {"5 minutes to 10 = Time(2026-12-16 09:55:00 -05:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span's end said with its half of the day is not moved into the other
 // half by a part of the day said with the span: the span is not what the
 // part holds, and nothing is reported. Within its own half the part bounds it.

@@ -496,6 +496,15 @@ bool joins_a_counted_measure_at_an_end(const RuleSet& rules, const QuantitySpans
             return true;
         }
     }
+    // Or one that ends with such a measure, a second count after it ("in an
+    // hour | or two").
+    for (const auto& sp : std::ranges::subrange(at_end, spans.by_end.end())) {
+        if (sp.end > range.end) break;
+        if (sp.start > range.start && sp.kind == DimensionKind::Duration &&
+            rules.joins_a_counted_measure(text, sp.start, sp.end, sp.kind, spans, true)) {
+            return true;
+        }
+    }
     return false;
 }
 

@@ -671,8 +671,10 @@ public:
     // after it or a number before it that the rules did not read with it
     // ("two or three minutes"): the check value_is_changed_beside makes of
     // it, for a time that ends in that number or starts with that measure.
+    // With `after_only`, only a bare count after the measure is looked for
+    // ("an hour | or two"), as of a measure that ends a time.
     bool joins_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
-                                 const QuantitySpans& spans) const;
+                                 const QuantitySpans& spans, bool after_only = false) const;
     void set_value_changing_words(std::shared_ptr<const CompiledValueChangingWords> words) noexcept {
         value_changing_words_ = std::move(words);
     }
