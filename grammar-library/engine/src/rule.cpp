@@ -1652,6 +1652,12 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
                 if (sp.kind == DimensionKind::Number) number_end = std::max(number_end, sp.end);
                 longest = std::max(longest, sp.end);
             }
+            // A time that the number starts ("a 21 de junho") is said of its
+            // own.
+            for (auto t = std::ranges::lower_bound(spans.times, other, {}, &QuantitySpans::Time::start);
+                 t != spans.times.end() && t->start == other; ++t) {
+                longest = std::max(longest, t->end);
+            }
             if (number_end > 0 && longest == number_end && !read_whole(m_start, number_end) &&
                 !time_holds(m_start, number_end)) {
                 return number_end;

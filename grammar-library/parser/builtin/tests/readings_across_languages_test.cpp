@@ -924,6 +924,9 @@ TEST(ReadingsAcrossLanguages, AMeasureWithASecondCountAfterItIsNotReported) {
         {Language::EN, "wait 5 minutes or 10 seconds",
          {"5 minutes = Duration(Period { Minute: 5 }, Exact)", "10 seconds = Duration(Period { Second: 10 }, Exact)"}},
         {Language::EN, "the cost is $4.25 and 32 units", {R"($4.25 = AmountOfMoney(4.25, Exact, "$"))", "32 = Integer(32)"}},
+        {Language::PT_PT, "volto daqui a três dias a 21 de junho",
+         {"daqui a três dias = Time(2026-12-19 00:00:00 +00:00, Day, Exact, latent: false)",
+          "21 de junho = Time(2027-06-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::EN, "it is 5 minutes to 10",
          {"5 minutes to 10 = Time(2026-12-16 09:55:00 -05:00, Minute, Exact, latent: false)"}},
     };
