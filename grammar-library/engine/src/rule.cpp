@@ -238,6 +238,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.time_links, compiled->time_links));
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
+    VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -776,6 +777,15 @@ bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const 
     std::uint32_t start = end;
     while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t') --start;
     return start < end && matches_whole(*reading_cues_->counted_from_after, text, start, end);
+}
+
+bool RuleSet::negates_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->negations || start > text.size()) return false;
+    const std::uint32_t end = white_space_start(text, start);
+    if (end == start || end == 0) return false;
+    std::uint32_t word = end;
+    while (word > 0 && text[word - 1] != ' ' && text[word - 1] != '\t') --word;
+    return word < end && matches_whole(*reading_cues_->negations, text, word, end);
 }
 
 bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const {

@@ -933,6 +933,23 @@ TEST(ReadingsAcrossLanguages, AMeasureWithASecondCountAfterItIsNotReported) {
     expect_reported(cases);
 }
 
+// A bound said right after a negation that no rule reads with it ("not
+// before 3 pm") means the other side of the bound: the bound is not
+// reported. A negated time that bounds nothing names the time talked of,
+// and stays.
+TEST(ReadingsAcrossLanguages, ABoundAfterANegationIsNotReported) {
+    const Reading cases[] = {
+        {Language::EN, "call me not before 3 pm", {}},
+        {Language::EN, "not after 5 pm please", {}},
+        {Language::FR, "appelle-moi pas avant 15h", {}},
+        {Language::ES, "llámame no antes de las 3 de la tarde", {}},
+        {Language::DE, "ruf mich nicht vor 15 Uhr an", {}},
+        {Language::IT, "chiamami non prima delle 15", {}},
+        {Language::EN, "not today", {"today = Time(2026-12-16 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span's end said with its half of the day is not moved into the other
 // half by a part of the day said with the span: the span is not what the
 // part holds, and nothing is reported. Within its own half the part bounds it.

@@ -2083,6 +2083,15 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     });
 }
 
+void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ReportedFacts& f = s.lists.out_facts[i];
+        return f.time && f.bounded && s.rules.negates_before(s.text, f.range.start)
+                   ? std::optional(SelectionCheck::NegatedBound)
+                   : std::nullopt;
+    });
+}
+
 void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const std::string_view text = s.text;
     // A guessed day that ends in its bare number, with a word after it: the
@@ -2899,6 +2908,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PartOfASum: return "part-of-a-sum";
     case SelectionCheck::SignAfterANumber: return "sign-after-a-number";
     case SelectionCheck::TimesLinkedApart: return "times-linked-apart";
+    case SelectionCheck::NegatedBound: return "negated-bound";
     case SelectionCheck::GuessedDayAlone: return "guessed-day-alone";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }

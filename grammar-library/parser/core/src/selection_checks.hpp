@@ -1051,6 +1051,10 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
 // and no day was said (GuessedDayAlone). Asked after the checks of the values
 // beside it, which read it as a day ("monday the 3").
 void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A time that bounds a stretch ("before 3 pm") right after a word of
+// ReadingCues::negations that the rules did not read with it ("not before
+// 3 pm"): the stretch meant is the other side of the bound (NegatedBound).
+void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a
 // range or a subtraction, and neither number is what was said

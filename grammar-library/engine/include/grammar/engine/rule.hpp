@@ -257,6 +257,11 @@ struct ReadingCues {
     // rules did not read, and neither is what was said
     // (RuleSet::counts_from_after).
     std::string counted_from_after{};
+    // Ends right before a time that bounds a stretch ("before 3 pm", "until
+    // 5"), white space between: a negation ("not", "pas", "nicht"). The
+    // stretch meant is the other side of the bound, which the rules did not
+    // read, and the bound is not reported (RuleSet::negates_before).
+    std::string negations{};
 };
 
 struct CompiledReadingCues {
@@ -279,6 +284,7 @@ struct CompiledReadingCues {
     std::optional<Regex> time_links;
     std::optional<Regex> counted_from_before;
     std::optional<Regex> counted_from_after;
+    std::optional<Regex> negations;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -587,6 +593,9 @@ public:
     // Whether the word that ends at text[end) is one of
     // ReadingCues::counted_from_after.
     bool counts_from_after(std::string_view text, std::uint32_t end) const;
+    // Whether the word right before text[start, ..), white space between, is
+    // one of ReadingCues::negations.
+    bool negates_before(std::string_view text, std::uint32_t start) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     // Whether a year of ReadingCues::spoken_years starts after

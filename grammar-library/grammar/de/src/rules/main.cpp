@@ -94,6 +94,9 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // "von Montag bis ...", "zwischen 3 Uhr früh und ...": a span the
         // rules did not build gives neither end.
         .spans = {{"von|vom|ab", "bis"}, {"zwischen(?: dem| den)?", "und"}},
+        // A bound said after a negation is the other side of the moment:
+        // "nicht vor 15 Uhr" is after three.
+        .negations = "nicht",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -198,6 +198,9 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .spans = {{"from(?: the)?", "to|till|until|through|thru"}, {"between(?: the)?", "and"}},
         // "from the 4th to the 9th of ...": the month after them was not read.
         .month_links = "of",
+        // A bound said after a negation is the other side of the moment:
+        // "not before 3 pm" is after three.
+        .negations = "not",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -166,6 +166,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .spans = {{"(?:de|desde)(?: las?| los?| el)?|del", "a|al|hasta"}, {"entre(?: las?| los?| el)?", "y|e"}},
         // "del 4 al 9 de ...": the month after them was not read.
         .month_links = "de|del",
+        // A bound said after a negation is the other side of the moment:
+        // "no antes de las 3" is after three.
+        .negations = "no",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

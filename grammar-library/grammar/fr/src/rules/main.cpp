@@ -169,6 +169,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "le 5 du mois prochain", "du 4 au 9 de ...": the day is of the
         // month after.
         .month_links = "de|du",
+        // A bound said after a negation is the other side of the moment:
+        // "pas avant 15h" is after three.
+        .negations = "pas",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

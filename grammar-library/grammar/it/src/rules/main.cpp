@@ -145,6 +145,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .month_links = "di|del",
         // "la settimana dopo il 20": the week after the 20th.
         .counted_from_after = "dopo|prima",
+        // A bound said after a negation is the other side of the moment:
+        // "non prima delle 15" is after three.
+        .negations = "non",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

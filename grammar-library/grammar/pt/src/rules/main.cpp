@@ -151,6 +151,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
                   {"entre(?: as?| os?)?", "e"}},
         // "de 4 a 9 de ...": the month after them was not read.
         .month_links = "de|do",
+        // A bound said after a negation is the other side of the moment:
+        // "não antes das 15h" is after three.
+        .negations = "não",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
