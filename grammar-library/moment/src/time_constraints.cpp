@@ -67,7 +67,9 @@ struct ClockTimes {
 
 ClockTimes clock_times(const Interval& origin, std::uint32_t hour, std::uint32_t minute, bool is_12_clock,
                        Grain g) {
-    const std::int64_t step = (is_12_clock && hour < 13) ? 12 : 24;
+    // No 12-hour clock shows hour 0: "0:30" and "half past midnight" are
+    // after midnight, never half past noon.
+    const std::int64_t step = (is_12_clock && hour >= 1 && hour < 13) ? 12 : 24;
     const Moment rounded = round_to_grain(origin.start, Grain::Hour);
     const std::int64_t k =
         civil::floor_mod(static_cast<std::int64_t>(hour) - rounded.local().hour, step);

@@ -950,6 +950,19 @@ TEST(ReadingsAcrossLanguages, ABoundAfterANegationIsNotReported) {
     expect_reported(cases);
 }
 
+// No 12-hour clock shows hour 0: a clock time of hour 0 is after midnight,
+// never the same minutes after noon.
+TEST(ReadingsAcrossLanguages, AnHourOfZeroIsAfterMidnight) {
+    const Reading cases[] = {
+        {Language::EN, "wake me at 0:30", {"at 0:30 = Time(2026-12-17 00:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "wake me half past midnight",
+         {"half past midnight = Time(2026-12-17 00:30:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::ES, "despiértame a las 0:30",
+         {"a las 0:30 = Time(2026-12-17 00:30:00 +01:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span's end said with its half of the day is not moved into the other
 // half by a part of the day said with the span: the span is not what the
 // part holds, and nothing is reported. Within its own half the part bounds it.
