@@ -766,6 +766,14 @@ bool cue_starts_at(const std::optional<Regex>& cue, std::string_view text, std::
     return cue && at < text.size() && !cue->match_ends_at(text, at).empty();
 }
 
+// Whether the word that ends at text[end) is one of `cue`'s.
+bool cue_ends_at(const std::optional<Regex>& cue, std::string_view text, std::uint32_t end) {
+    if (!cue || end > text.size() || end == 0) return false;
+    std::uint32_t start = end;
+    while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t') --start;
+    return start < end && matches_whole(*cue, text, start, end);
+}
+
 }  // namespace
 
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {
@@ -773,19 +781,13 @@ bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const 
 }
 
 bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const {
-    if (!reading_cues_ || !reading_cues_->counted_from_after || end > text.size() || end == 0) return false;
-    std::uint32_t start = end;
-    while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t') --start;
-    return start < end && matches_whole(*reading_cues_->counted_from_after, text, start, end);
+    return reading_cues_ && cue_ends_at(reading_cues_->counted_from_after, text, end);
 }
 
 bool RuleSet::negates_before(std::string_view text, std::uint32_t start) const {
-    if (!reading_cues_ || !reading_cues_->negations || start > text.size()) return false;
+    if (!reading_cues_ || start > text.size()) return false;
     const std::uint32_t end = white_space_start(text, start);
-    if (end == start || end == 0) return false;
-    std::uint32_t word = end;
-    while (word > 0 && text[word - 1] != ' ' && text[word - 1] != '\t') --word;
-    return word < end && matches_whole(*reading_cues_->negations, text, word, end);
+    return end < start && cue_ends_at(reading_cues_->negations, text, end);
 }
 
 bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const {

@@ -191,12 +191,9 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
     // from ("today" of "a year ago today") is not the day meant either: the
     // offset moves it out of that day. A longer unit may hold the moment
     // meant.
-    for (std::size_t j = 0; j < out.size(); ++j) {
-        const std::optional<DaySpan> days = day_span(out[j].value);
-        if (dropped[j] || !days || days->first != days->last || out[j].value.get_if<resolved::Time>() == nullptr ||
-            out[j].value.get_if<resolved::Time>()->grain != Grain::Day) {
-            continue;
-        }
+    for (std::size_t j = 0; j < out.size() && !anchors.empty(); ++j) {
+        const auto* day = out[j].value.get_if<resolved::Time>();
+        if (dropped[j] || day == nullptr || day->grain != Grain::Day) continue;
         dropped[j] = std::ranges::any_of(anchors, [&](const ByteRange& u) {
             return facts[j].range.start <= u.start && u.end <= facts[j].range.end;
         });
@@ -2060,7 +2057,7 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // Counted from now itself, or holding such a count ("내일 9시"): a time
     // counted from now beside one is counted from now too.
     const auto from_now = [&](std::size_t i, bool held) {
-        const TimeValue* t = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
+        const TimeValue* t = facts[i].time_value();
         return t != nullptr && t->constraint &&
                (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
     };
@@ -2097,8 +2094,7 @@ void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, Selec
     // A guessed day that ends in its bare number, with a word after it: the
     // number counts that word ("the 5 | upcoming years").
     const auto counts_the_word_after = [&](ByteRange r) {
-        std::uint32_t next = r.end;
-        while (next < text.size() && is_space_or_tab(text[next])) ++next;
+        const std::uint32_t next = after_blanks(text, r.end);
         if (next == r.end || next >= text.size() || !is_alphabetic(decode_at(text, next).cp)) return false;
         // A time after it may be what it is joined to ("el 4 | hasta el 22").
         const auto& times = s.quantities().times;
@@ -2107,8 +2103,7 @@ void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, Selec
         return number_ends_at(s.quantities(), r.end);
     };
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
-        const ParsedNode* node = s.lists.out_facts[i].node;
-        const TimeValue* t = node != nullptr ? node->value.get_if<TimeValue>() : nullptr;
+        const TimeValue* t = s.lists.out_facts[i].time_value();
         const bool guessed = t != nullptr && t->latent && t->form.kind() == FormKind::DayOfMonth;
         return guessed && counts_the_word_after(s.lists.out_facts[i].range) ? std::optional(SelectionCheck::GuessedDayAlone)
                                                                             : std::nullopt;
@@ -2137,7 +2132,7 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
     // was said either. A bound of a shorter time is said of it ("next week |
     // after 2:00").
     const auto no_shorter = [&](std::size_t i, std::uint32_t u) {
-        const TimeValue* bound = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
+        const TimeValue* bound = facts[i].time_value();
         const CycleValue* unit = s.parse.stash.at(u).value.get_if<CycleValue>();
         return bound != nullptr && bound->constraint && unit != nullptr && bound->constraint->grain() <= unit->grain;
     };
@@ -2639,7 +2634,7 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
     // A month, or a longer time, said of no day ("next month", "mois
     // prochain"), that a day of the month is said of before it.
     const auto month_of_no_day = [&](std::size_t i) {
-        const TimeValue* t = facts[i].node != nullptr ? facts[i].node->value.get_if<TimeValue>() : nullptr;
+        const TimeValue* t = facts[i].time_value();
         return facts[i].time && t != nullptr && t->constraint && t->constraint->grain() <= Grain::Month &&
                !fixes_day_of_month(*t->constraint);
     };
@@ -2710,7 +2705,7 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
     const std::vector<ByteRange> days_guessed = clock_of_no_date ? guessed_days_unreported(s) : std::vector<ByteRange>{};
     // A time counted from now ("the coming minutes") is placed by now.
     const auto counted_from_now = [&](std::size_t i) {
-        const TimeValue* t = out_facts[i].node != nullptr ? out_facts[i].node->value.get_if<TimeValue>() : nullptr;
+        const TimeValue* t = out_facts[i].time_value();
         return out_facts[i].shifted_from_now || (t != nullptr && t->constraint && t->constraint->counted_from_origin());
     };
     const auto beside_a_guessed_day = [&](ByteRange a) {
@@ -2724,8 +2719,7 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
             // ends the phrase, or is written in digits.
             const std::string_view day = text.substr(d.start, d.end - d.start);
             if (std::ranges::any_of(day, [](char c) { return c >= '0' && c <= '9'; })) return true;
-            std::uint32_t next = d.end;
-            while (next < text.size() && is_space_or_tab(text[next])) ++next;
+            const std::uint32_t next = after_blanks(text, d.end);
             return next == text.size() || (!is_alphabetic(decode_at(text, next).cp) && (text[next] < '0' || text[next] > '9'));
         });
     };

@@ -56,6 +56,8 @@ struct ReportedFacts {
     bool shifted_from_now = false;
     // The stash value reported, which the trace names when a check drops it.
     const ParsedNode* node = nullptr;
+    // The time reported, if it is one.
+    const TimeValue* time_value() const { return node != nullptr ? node->value.get_if<TimeValue>() : nullptr; }
 };
 
 // Ranges by start, with the length of the longest, so that those near a
