@@ -590,18 +590,22 @@ public:
 private:
     // Of the join a node makes, or one it is made of ("la semaine prochaine
     // demain" of "la semaine prochaine demain soir").
+    // The readings of a range share their pieces, and side-by-side times
+    // share them many times over: each node is looked into once a parse.
     bool counted_side_by_side(const Node& n) {
+        if (const auto seen = joins_seen_.find(&n); seen != joins_seen_.end()) return seen->second;
+        bool joins = false;
         if (n.children.size() == 2) {
             const Node& a = *n.children[0];
             const Node& b = *n.children[1];
-            if (whitespace_only_between_offsets(a.byte_range.end, b.byte_range.start, s_.text) && counted(a) &&
-                counted(b)) {
-                return true;
-            }
+            joins = whitespace_only_between_offsets(a.byte_range.end, b.byte_range.start, s_.text) && counted(a) &&
+                    counted(b);
         }
-        return std::ranges::any_of(n.children, [&](const NodeRef& child) {
-            return !child->children.empty() && counted_side_by_side(*child);
-        });
+        joins = joins || std::ranges::any_of(n.children, [&](const NodeRef& child) {
+                    return !child->children.empty() && counted_side_by_side(*child);
+                });
+        joins_seen_.emplace(&n, joins);
+        return joins;
     }
     bool counted(const Node& n) {
         // The nodes of the parse's times counted from now, found once, when
@@ -624,6 +628,7 @@ private:
     selection::SentenceChecks& s_;
     bool counted_read_ = false;
     std::vector<const Node*> counted_;
+    std::unordered_map<const Node*, bool> joins_seen_;
 };
 
 // What the split of a refused range into times said apart does with a time
