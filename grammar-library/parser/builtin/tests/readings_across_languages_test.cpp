@@ -884,13 +884,29 @@ TEST(ReadingsAcrossLanguages, AGuessedDayWhoseNumberCountsAWordIsNoDay) {
 
 // A day of the month said of a month after it ("the 12th of next month")
 // that the rules did not read with it: the month alone is not what was
-// said, nor the day alone.
+// said, nor the day alone, nor a clock time said with them, which is that
+// date's. The month may go on finer ("mois prochain à 17h"), or be the word
+// for a month that the rules read as no time ("do mês que vem").
 TEST(ReadingsAcrossLanguages, ADayOfAMonthSaidApartIsNoMonthNorDay) {
     const Reading cases[] = {
         {Language::EN, "the 12th of next month works", {"the 12th = Ordinal(12)"}},
         {Language::FR, "rendez-vous le 12 du mois prochain", {}},
         {Language::EN, "see you on the 12th of next month",
          {"on the 12th of next month = Time(2027-01-12 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "book it for the 20th of next month at 6", {"the 20th = Ordinal(20)"}},
+        {Language::EN, "at 7 am the 4th of last month", {"the 4th = Ordinal(4)"}},
+        {Language::FR, "on se voit le 20 du mois prochain à 18h", {}},
+        {Language::PT_BR, "marca para o dia 20 do mês que vem às 18h", {}},
+        {Language::PT_PT, "foi no dia 4 deste mês às 7h", {}},
+        {Language::ES, "quedamos el 20 del mes que viene a las 6", {}},
+        // Read together, they are one date and its time.
+        {Language::EN, "book it on the 20th of next month at 6 pm",
+         {"on the 20th of next month at 6 pm = Time(2027-01-20 18:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "quedamos el 20 del próximo mes a las 6 de la tarde",
+         {"el 20 del próximo mes a las 6 de la tarde = Time(2027-01-20 18:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A clock time a sentence away from them is its own.
+        {Language::PT_BR, "o dia 20 do mês que vem é feriado, me acorda às 8h",
+         {"8h = Time(2026-12-17 08:00:00 -03:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

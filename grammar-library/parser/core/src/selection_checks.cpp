@@ -2633,14 +2633,40 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
     const auto& facts = s.lists.out_facts;
     // A month, or a longer time, said of no day ("next month", "mois
     // prochain"), that a day of the month is said of before it.
+    // Or a time that opens with such a month and goes on finer ("mois
+    // prochain à 17h"): the day linked to the month is that time's too.
+    const auto& times = s.quantities().times;
+    const auto month_said = [&](const QuantitySpans::Time& m) {
+        const TimeValue* v = s.parse.stash.at(m.position).value.get_if<TimeValue>();
+        return v != nullptr && !v->latent && v->constraint && v->constraint->grain() <= Grain::Month &&
+               !fixes_day_of_month(*v->constraint);
+    };
     const auto month_of_no_day = [&](std::size_t i) {
         const TimeValue* t = facts[i].time_value();
-        return facts[i].time && t != nullptr && t->constraint && t->constraint->grain() <= Grain::Month &&
-               !fixes_day_of_month(*t->constraint);
+        if (!facts[i].time || t == nullptr || !t->constraint || fixes_day_of_month(*t->constraint)) return false;
+        if (t->constraint->grain() <= Grain::Month) return true;
+        const ByteRange r = facts[i].range;
+        const auto same_start = std::ranges::equal_range(times, r.start, {}, &QuantitySpans::Time::start);
+        return std::ranges::any_of(same_start, [&](const QuantitySpans::Time& m) { return m.end < r.end && month_said(m); });
     };
-    bool any_month = false;
-    for (std::size_t i = 0; i < out.size() && !any_month; ++i) any_month = month_of_no_day(i);
-    if (!any_month || !s.rules.has_month_links()) return;
+    // The months: those reported, and the word for a month itself that no
+    // time reported holds ("do mês que vem", "deste mês"), which the rules
+    // read as no time.
+    std::vector<std::pair<ByteRange, std::optional<std::size_t>>> months;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (month_of_no_day(i)) months.emplace_back(facts[i].range, i);
+    }
+    if (const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle))) {
+        const ByteRange* ranges = s.parse.stash.ranges();
+        for (const std::uint32_t u : *cycles) {
+            const CycleValue* cycle = s.parse.stash.at(u).value.get_if<CycleValue>();
+            const ByteRange c = ranges[u];
+            const bool held = std::ranges::any_of(
+                facts, [&](const ReportedFacts& f) { return f.time && f.range.start <= c.start && c.end <= f.range.end; });
+            if (cycle != nullptr && cycle->grain == Grain::Month && !held) months.emplace_back(c, std::nullopt);
+        }
+    }
+    if (months.empty() || !s.rules.has_month_links()) return;
     // The days said before one: those reported without their month, and the
     // guesses no time holds.
     std::vector<std::pair<ByteRange, std::optional<std::size_t>>> days;
@@ -2649,15 +2675,56 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
     }
     for (const ByteRange d : guessed_days_unreported(s)) days.emplace_back(d, std::nullopt);
     std::vector<bool> refused(out.size(), false);
-    for (std::size_t j = 0; j < out.size(); ++j) {
-        if (!month_of_no_day(j)) continue;
+    // Where each day and its month were said, from the day to the month.
+    std::vector<ByteRange> linked;
+    // The link comes right before the month, or before one word said of it
+    // ("of this month", "de ce mois").
+    const std::string_view text = s.text;
+    const auto offset = [&](std::string_view word) { return static_cast<std::uint32_t>(word.data() - text.data()); };
+    for (const auto& [m, j] : months) {
         for (const auto& [d, i] : days) {
-            if (d.end >= facts[j].range.start || !s.rules.links_day_and_month(s.text, d.end, facts[j].range.start)) {
+            if (d.end >= m.start) continue;
+            const std::uint32_t word = offset(word_before(text, m.start));
+            if (!s.rules.links_day_and_month(text, d.end, m.start) &&
+                (word <= d.end || !s.rules.links_day_and_month(text, d.end, word))) {
                 continue;
             }
-            refused[j] = true;
+            if (j) refused[*j] = true;
             if (i) refused[*i] = true;
+            linked.push_back(ByteRange{d.start, m.end});
+            // A month word the rules did not read may have its words after
+            // it ("do mês que vem às 17h", "del mes que viene a las 5"): a
+            // clock time a few such words after is still the date's.
+            if (!j) {
+                constexpr int kWordsAfterTheMonth = 3;
+                std::uint32_t end = m.end;
+                for (int words = 0; words < kWordsAfterTheMonth; ++words) {
+                    const std::string_view next = word_after(text, end);
+                    if (next.empty() || !is_alphabetic(decode_at(next, 0).cp)) break;
+                    end = offset(next) + static_cast<std::uint32_t>(next.size());
+                    linked.push_back(ByteRange{d.start, end});
+                }
+            }
         }
+    }
+    // A clock time of no day right beside such a date ("the 22nd of next
+    // month at 5") is that date's, not today's.
+    const auto clock_of_no_day = [&](std::size_t i) {
+        const ReportedFacts& f = facts[i];
+        if (!f.time || f.dated || f.guessed || f.shifted_from_now) return false;
+        if (f.clock_only) return true;
+        const auto* t = out[i].value.get_if<resolved::Time>();
+        const TimeValue* v = f.time_value();
+        return t != nullptr && (t->grain == Grain::Hour || t->grain == Grain::Minute) && v != nullptr &&
+               v->constraint && !holds_count_from_origin(*v->constraint);
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (refused[i] || !clock_of_no_day(i)) continue;
+        const ByteRange c = facts[i].range;
+        refused[i] = std::ranges::any_of(linked, [&](const ByteRange& date) {
+            return (date.end < c.start && whitespace_only_between_offsets(date.end, c.start, s.text)) ||
+                   (c.end < date.start && whitespace_only_between_offsets(c.end, date.start, s.text));
+        });
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;

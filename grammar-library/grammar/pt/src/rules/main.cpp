@@ -150,7 +150,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .spans = {{"(?:de|desde)(?: as?| os?)?|do|da|das|dos", "a|ao|à|às|as|aos|até"},
                   {"entre(?: as?| os?)?", "e"}},
         // "de 4 a 9 de ...": the month after them was not read.
-        .month_links = "de|do",
+        .month_links = "de|do|deste|desse",
         // A bound said after a negation is the other side of the moment:
         // "não antes das 15h" is after three.
         .negations = "não",
