@@ -2047,7 +2047,7 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
-    if (out.size() < 2 || !s.rules.reads_times_said_of_one_another()) return;
+    if (out.empty() || !s.rules.reads_times_said_of_one_another()) return;
     // The times reported, in the order of the sentence.
     std::vector<std::size_t> times;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -2062,6 +2062,11 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
                (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
     };
     std::vector<bool> refused(out.size(), false);
+    // Its last word ("après", "dopo") may be said of a thing named after it
+    // ("dix minutes après | le film"): counted from that thing.
+    for (const std::size_t i : times) {
+        refused[i] = from_now(i, false) && s.rules.counts_from_a_thing_after(s.text, facts[i].range.end);
+    }
     for (std::size_t k = 1; k < times.size(); ++k) {
         const std::size_t i = times[k - 1], j = times[k];
         const ByteRange a = facts[i].range, b = facts[j].range;

@@ -1039,7 +1039,9 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
 // 다음 날"), or ends with one of RuleSet::counts_from_after right before one
 // ("la settimana dopo | il 20"): one is a part of the other or counted from
 // it, which the rules did not read, and neither is what was said
-// (TimesLinkedApart).
+// (TimesLinkedApart). So too a time counted from now that ends with such a
+// word right before the words of a thing ("dieci minuti dopo | il film"):
+// it is counted from that thing.
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A day of the month, reported without its month or read only as a guess,
 // and a month or a longer time of no day after it, a word of

@@ -257,6 +257,12 @@ struct ReadingCues {
     // rules did not read, and neither is what was said
     // (RuleSet::counts_from_after).
     std::string counted_from_after{};
+    // Open the words of a thing ("le", "son", "il", "della"): right after a
+    // word of counted_from_after that ends a time counted from now ("dix
+    // minutes après | le film"), the time is counted from that thing, which
+    // no rule reads, and it is not reported
+    // (RuleSet::counts_from_a_thing_after).
+    std::string determiners{};
     // Ends right before a time that bounds a stretch ("before 3 pm", "until
     // 5"), white space between: a negation ("not", "pas", "nicht"). The
     // stretch meant is the other side of the bound, which the rules did not
@@ -284,6 +290,7 @@ struct CompiledReadingCues {
     std::optional<Regex> time_links;
     std::optional<Regex> counted_from_before;
     std::optional<Regex> counted_from_after;
+    std::optional<Regex> determiners;
     std::optional<Regex> negations;
 };
 
@@ -593,6 +600,10 @@ public:
     // Whether the word that ends at text[end) is one of
     // ReadingCues::counted_from_after.
     bool counts_from_after(std::string_view text, std::uint32_t end) const;
+    // Whether the word that ends at text[end) is one of
+    // ReadingCues::counted_from_after and a word of ReadingCues::determiners
+    // follows it, blanks between.
+    bool counts_from_a_thing_after(std::string_view text, std::uint32_t end) const;
     // Whether the word right before text[start, ..), white space between, is
     // one of ReadingCues::negations.
     bool negates_before(std::string_view text, std::uint32_t start) const;

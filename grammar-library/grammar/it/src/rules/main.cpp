@@ -145,6 +145,10 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .month_links = "di|del",
         // "la settimana dopo il 20": the week after the 20th.
         .counted_from_after = "dopo|prima",
+        // "dieci minuti dopo il film": counted from the film.
+        .determiners = "il|lo|la|l'|i|gli|le|un|uno|una|un'|del|dello|della|dell'|dei|degli|delle|"
+                       "mio|mia|miei|mie|tuo|tua|tuoi|tue|suo|sua|suoi|sue|nostr[oaie]|vostr[oaie]|loro|"
+                       "quest[oaie]|quel|quell[oaie']|quei|quegli",
         // A bound said after a negation is the other side of the moment:
         // "non prima delle 15" is after three.
         .negations = "non",
