@@ -55,6 +55,15 @@ constexpr std::string_view kTimeChangingWords[] = {
     "fridays from",
     "saturdays from",
     "sundays from",
+    // Weekdays said of every week ("mondays at 9"), which the rules do not
+    // read: a clock time beside one is on each of them, no one day of its own.
+    "mondays",
+    "tuesdays",
+    "wednesdays",
+    "thursdays",
+    "fridays",
+    "saturdays",
+    "sundays",
     // A count of the time beside it the rules did not read: "see you
     // following tuesday", "the quarter after the next".
     "following",

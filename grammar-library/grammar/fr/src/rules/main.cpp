@@ -73,6 +73,16 @@ constexpr std::string_view kTimeChangingWords[] = {
     "jan",
     "juil",
     "tiers",
+    // Weekdays said of every week ("tous les lundis à 9h"), which the rules
+    // do not read: a clock time beside one is on each of them, no one day of
+    // its own.
+    "lundis",
+    "mardis",
+    "mercredis",
+    "jeudis",
+    "vendredis",
+    "samedis",
+    "dimanches",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
