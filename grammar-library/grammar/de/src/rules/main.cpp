@@ -21,6 +21,17 @@ constexpr std::string_view kTimeChangingWords[] = {
     "spät",
     "anfang",
     "ende",
+    // Weekdays said of every week ("an Samstagen um 10 Uhr"), which the rules
+    // do not read: a time beside one is on each of them, no one day of its
+    // own.
+    "montagen",
+    "dienstagen",
+    "mittwochen",
+    "donnerstagen",
+    "freitagen",
+    "samstagen",
+    "sonnabenden",
+    "sonntagen",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"

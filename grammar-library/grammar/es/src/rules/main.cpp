@@ -69,6 +69,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mas tarde que",
     "más tardar",
     "mas tardar",
+    // Weekdays said of every week ("los sábados a las 10"), which the rules
+    // do not read: a time beside one is on each of them, no one day of its
+    // own. The other weekdays say the week's and one day's alike.
+    "sábados",
+    "sabados",
+    "domingos",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
