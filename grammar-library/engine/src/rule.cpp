@@ -238,7 +238,6 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.time_links, compiled->time_links));
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
-    VOKRA_TRY(compile_words(cues.determiners, compiled->determiners));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
@@ -785,17 +784,10 @@ bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const 
     return reading_cues_ && cue_ends_at(reading_cues_->counted_from_after, text, end);
 }
 
-bool RuleSet::counts_from_a_thing_after(std::string_view text, std::uint32_t end) const {
-    if (!reading_cues_ || !reading_cues_->determiners || !counts_from_after(text, end)) return false;
+bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) const {
+    if (!counts_from_after(text, end)) return false;
     const std::uint32_t at = skip_white_space(text, end);
-    if (at == end || at >= text.size()) return false;
-    for (const std::uint32_t e : reading_cues_->determiners->match_ends_at(text, at)) {
-        // A whole word, or one elided before the next ("l'", "dell'").
-        if (e == at || e >= text.size()) continue;
-        const char32_t last = decode_before(text, e).cp;
-        if (last == U'\'' || last == U'\u2019' || is_white_space(decode_at(text, e).cp)) return true;
-    }
-    return false;
+    return at > end && at < text.size() && is_alphabetic(decode_at(text, at).cp);
 }
 
 bool RuleSet::negates_before(std::string_view text, std::uint32_t start) const {

@@ -247,7 +247,7 @@ TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
 // one is no part of it, and neither alone is what was said. So is a Korean
 // day or week counted from now said right after a time, and an Italian one
 // said right before a time with its "dopo" last, or a French or Italian one
-// with its "après" or "dopo" last right before the words of a thing.
+// with its "après" or "dopo" last right before any word.
 TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
     const Reading cases[] = {
         {Language::JA, "クリスマスの次の週", {}},
@@ -265,8 +265,9 @@ TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
         {Language::IT, "la settimana dopo domani", {}},
         {Language::IT, "ci vediamo la settimana dopo",
          {"la settimana dopo = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
-        // Or right before the words of a thing, which it is counted from.
+        // Or right before any word, which it is said of.
         {Language::IT, "richiamami dieci minuti dopo la partita", {}},
+        {Language::IT, "due giorni dopo natale", {}},
         {Language::IT, "tre giorni prima dell'esame", {}},
         {Language::FR, "rappelle-moi cinq minutes avant la réunion", {}},
         {Language::FR, "deux jours après son retour", {}},
@@ -274,7 +275,8 @@ TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
          {"la semaine après le 20 = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
         {Language::FR, "dix minutes après, on repart",
          {"dix minutes après = Time(2026-12-16 09:40:00 +01:00, Minute, Exact, latent: false)"}},
-        {Language::IT, "dieci minuti dopo arriva",
+        {Language::IT, "dieci minuti dopo è ripartito", {}},
+        {Language::IT, "richiamami dieci minuti dopo",
          {"dieci minuti dopo = Time(2026-12-16 09:40:00 +01:00, Minute, Exact, latent: false)"}},
         {Language::JA, "来週の月曜日", {"来週の月曜日 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "다음 주의 월요일",

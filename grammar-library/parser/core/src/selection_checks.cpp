@@ -2062,10 +2062,11 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
                (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
     };
     std::vector<bool> refused(out.size(), false);
-    // Its last word ("après", "dopo") may be said of a thing named after it
-    // ("dix minutes après | le film"): counted from that thing.
+    // Its last word ("après", "dopo") is said of the words after it ("dix
+    // minutes après | le film", "due giorni dopo | natale"): counted from
+    // what they name, which the rules did not read.
     for (const std::size_t i : times) {
-        refused[i] = from_now(i, false) && s.rules.counts_from_a_thing_after(s.text, facts[i].range.end);
+        refused[i] = from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end);
     }
     for (std::size_t k = 1; k < times.size(); ++k) {
         const std::size_t i = times[k - 1], j = times[k];

@@ -1040,8 +1040,8 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
 // ("la settimana dopo | il 20"): one is a part of the other or counted from
 // it, which the rules did not read, and neither is what was said
 // (TimesLinkedApart). So too a time counted from now that ends with such a
-// word right before the words of a thing ("dieci minuti dopo | il film"):
-// it is counted from that thing.
+// word right before any word ("dieci minuti dopo | il film"): it is counted
+// from what follows.
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A day of the month, reported without its month or read only as a guess,
 // and a month or a longer time of no day after it, a word of

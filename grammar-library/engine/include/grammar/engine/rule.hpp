@@ -255,14 +255,9 @@ struct ReadingCues {
     // prima"): right before another time, white space between, it is
     // counted from that time instead ("la settimana dopo il 20"), which the
     // rules did not read, and neither is what was said
-    // (RuleSet::counts_from_after).
+    // (RuleSet::counts_from_after); so is one right before any word, which
+    // it is said of (RuleSet::counts_from_words_after).
     std::string counted_from_after{};
-    // Open the words of a thing ("le", "son", "il", "della"): right after a
-    // word of counted_from_after that ends a time counted from now ("dix
-    // minutes après | le film"), the time is counted from that thing, which
-    // no rule reads, and it is not reported
-    // (RuleSet::counts_from_a_thing_after).
-    std::string determiners{};
     // Ends right before a time that bounds a stretch ("before 3 pm", "until
     // 5"), white space between: a negation ("not", "pas", "nicht"). The
     // stretch meant is the other side of the bound, which the rules did not
@@ -290,7 +285,6 @@ struct CompiledReadingCues {
     std::optional<Regex> time_links;
     std::optional<Regex> counted_from_before;
     std::optional<Regex> counted_from_after;
-    std::optional<Regex> determiners;
     std::optional<Regex> negations;
 };
 
@@ -601,9 +595,10 @@ public:
     // ReadingCues::counted_from_after.
     bool counts_from_after(std::string_view text, std::uint32_t end) const;
     // Whether the word that ends at text[end) is one of
-    // ReadingCues::counted_from_after and a word of ReadingCues::determiners
-    // follows it, blanks between.
-    bool counts_from_a_thing_after(std::string_view text, std::uint32_t end) const;
+    // ReadingCues::counted_from_after and a word follows it, blanks between:
+    // said of what follows ("dix minutes après | le film", "dieci minuti dopo
+    // | natale"), the time is counted from there, not from now.
+    bool counts_from_words_after(std::string_view text, std::uint32_t end) const;
     // Whether the word right before text[start, ..), white space between, is
     // one of ReadingCues::negations.
     bool negates_before(std::string_view text, std::uint32_t start) const;

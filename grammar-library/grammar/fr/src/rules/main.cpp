@@ -182,7 +182,6 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "la semaine après le 20", "dix minutes après le film": counted
         // from what follows, not from now.
         .counted_from_after = "avant|après",
-        .determiners = "l[ea]|les|l'|une?|des|du|au|aux|[mts]on|[mts]a|[mts]es|notre|votre|nos|vos|leurs?|ce|cet|cette|ces",
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.
         .negations = "pas",

@@ -143,12 +143,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
                   {"(?:tra|fra)(?: le| il| i)?", "e|ed"}},
         // "dal 4 al 9 di ...": the month after them was not read.
         .month_links = "di|del",
-        // "la settimana dopo il 20": the week after the 20th.
+        // "la settimana dopo il 20": the week after the 20th; "dieci minuti
+        // dopo il film": counted from the film.
         .counted_from_after = "dopo|prima",
-        // "dieci minuti dopo il film": counted from the film.
-        .determiners = "il|lo|la|l'|i|gli|le|un|uno|una|un'|del|dello|della|dell'|dei|degli|delle|"
-                       "mio|mia|miei|mie|tuo|tua|tuoi|tue|suo|sua|suoi|sue|nostr[oaie]|vostr[oaie]|loro|"
-                       "quest[oaie]|quel|quell[oaie']|quei|quegli",
         // A bound said after a negation is the other side of the moment:
         // "non prima delle 15" is after three.
         .negations = "non",
