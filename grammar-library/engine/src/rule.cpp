@@ -928,6 +928,20 @@ bool RuleSet::links_times(std::string_view text, std::uint32_t start, std::uint3
     return link_between(words, text, start, end, false);
 }
 
+bool RuleSet::linked_to_a_word_before(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->time_links || at > text.size()) return false;
+    const std::uint32_t to = white_space_start(text, at);
+    // A link is a short word: a particle, glued to the word before it or not.
+    constexpr std::uint32_t kLongestLink = 8;
+    for (std::uint32_t from = to; from > 0 && to - from < kLongestLink;) {
+        from -= decode_before(text, from).len;
+        if (!matches_whole(*reading_cues_->time_links, text, from, to)) continue;
+        const std::uint32_t word_end = white_space_start(text, from);
+        if (word_end > 0 && is_alphabetic(decode_before(text, word_end).cp)) return true;
+    }
+    return false;
+}
+
 bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->particles || end > text.size() || start >= end) return false;
     const std::uint32_t next = skip_white_space(text, end);

@@ -247,7 +247,8 @@ TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
 // one is no part of it, and neither alone is what was said. So is a Korean
 // day or week counted from now said right after a time, and an Italian one
 // said right before a time with its "dopo" last, or a French or Italian one
-// with its "après" or "dopo" last right before any word.
+// with its "après" or "dopo" last right before any word, or a count from now
+// linked to a word before it.
 TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
     const Reading cases[] = {
         {Language::JA, "クリスマスの次の週", {}},
@@ -278,6 +279,15 @@ TEST(ReadingsAcrossLanguages, TimesLinkedAsOneAreReadTogetherOrNotAtAll) {
         {Language::IT, "dieci minuti dopo è ripartito", {}},
         {Language::IT, "richiamami dieci minuti dopo",
          {"dieci minuti dopo = Time(2026-12-16 09:40:00 +01:00, Minute, Exact, latent: false)"}},
+        // A count from now linked to a word before it is counted from what
+        // that word names ("five minutes before the meeting"), and a Korean
+        // one said right after a time is counted from that time.
+        {Language::JA, "会議の5分前に知らせて", {}},
+        {Language::JA, "映画の10分後", {}},
+        {Language::KO, "회의의 5분 전에 알려줘", {}},
+        {Language::KO, "크리스마스 이틀 후", {}},
+        {Language::JA, "10分後に電話して", {"10分後に = Time(2026-12-16 09:40:00 +09:00, Second, Exact, latent: false)"}},
+        {Language::KO, "5분 후에 알려줘", {"5분 후에 = Time(2026-12-16 09:35:00 +09:00, Second, Exact, latent: false)"}},
         {Language::JA, "来週の月曜日", {"来週の月曜日 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "다음 주의 월요일",
          {"다음 주의 월요일 = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},

@@ -2065,8 +2065,12 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // Its last word ("après", "dopo") is said of the words after it ("dix
     // minutes après | le film", "due giorni dopo | natale"): counted from
     // what they name, which the rules did not read.
+    // A time counted by a duration from now linked to a word before it
+    // ("会議の | 5分前": five minutes before the meeting) is counted from
+    // what that word names.
     for (const std::size_t i : times) {
-        refused[i] = from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end);
+        refused[i] = (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
+                     (facts[i].shifted_from_now && s.rules.linked_to_a_word_before(s.text, facts[i].range.start));
     }
     for (std::size_t k = 1; k < times.size(); ++k) {
         const std::size_t i = times[k - 1], j = times[k];
@@ -2075,7 +2079,9 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         const bool linked = s.rules.links_times(s.text, a.end, b.start);
         const bool apart = a.end < b.start && whitespace_only_between_offsets(a.end, b.start, s.text);
         const bool counted_after_it =
-            apart && from_now(j, false) && !from_now(i, true) && s.rules.counts_from_before(s.text, b.start);
+            apart && !from_now(i, true) &&
+            ((from_now(j, false) && s.rules.counts_from_before(s.text, b.start)) ||
+             (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
         // Its last word ("dopo") is said of the time after it, whatever
         // that time is ("la settimana dopo domani").
         const bool counted_before_it = apart && from_now(i, false) && s.rules.counts_from_after(s.text, a.end);

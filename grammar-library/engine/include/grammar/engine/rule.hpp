@@ -591,6 +591,10 @@ public:
     }
     // Whether a word of ReadingCues::counted_from_before starts at text[at].
     bool counts_from_before(std::string_view text, std::uint32_t at) const;
+    // Whether the language has such words: it says what a count is counted
+    // from before the count, so a duration counted from now right after a
+    // time ("크리스마스 | 이틀 후") is counted from that time.
+    bool counts_from_times_before() const noexcept { return reading_cues_ && reading_cues_->counted_from_before; }
     // Whether the word that ends at text[end) is one of
     // ReadingCues::counted_from_after.
     bool counts_from_after(std::string_view text, std::uint32_t end) const;
@@ -599,6 +603,10 @@ public:
     // said of what follows ("dix minutes après | le film", "dieci minuti dopo
     // | natale"), the time is counted from there, not from now.
     bool counts_from_words_after(std::string_view text, std::uint32_t end) const;
+    // Whether a word of ReadingCues::time_links ends right before text[at),
+    // blanks between at most, with a word right before it ("会議の |
+    // 5分前", "회의의 | 10분 후"): what starts at `at` is said of that word.
+    bool linked_to_a_word_before(std::string_view text, std::uint32_t at) const;
     // Whether the word right before text[start, ..), white space between, is
     // one of ReadingCues::negations.
     bool negates_before(std::string_view text, std::uint32_t start) const;
