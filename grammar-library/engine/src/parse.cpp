@@ -358,6 +358,24 @@ bool SentenceParse::on_word_edges(ByteRange r) const {
 bool SentenceParse::piece_of_a_compound(ByteRange r, const RuleSet& rules) const {
     const std::string& joined = text.text();
     if (!words_joined || split_into_words || r.start >= r.end || r.end > joined.size()) return false;
+    const auto hiragana = [](char32_t c) { return c >= 0x3041 && c <= 0x309F; };
+    // A value written in hiragana, with hiragana right after it that end no
+    // word, is the start of a longer word in kana ("いま" of "います", the
+    // verb "to be"; of "いまいち").
+    {
+        bool all_kana = true;
+        for (std::uint32_t at = r.start; at < r.end && all_kana;) {
+            const Decoded d = decode_at(joined, at);
+            all_kana = hiragana(d.cp);
+            at += d.len;
+        }
+        const ByteRange o = text.original_range(r);
+        const std::string& original = text.original();
+        if (all_kana && o.end < original.size() && hiragana(decode_at(original, o.end).cp) &&
+            !rules.ends_a_word_of_ideographs(joined, r.end)) {
+            return true;
+        }
+    }
     const Decoded lone = decode_at(joined, r.start);
     if (lone.len != r.size() || !is_han(lone.cp)) return false;
     const std::string& original = text.original();

@@ -220,7 +220,8 @@ TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {
 // Written without spaces, a lone ideograph with another beside it that no
 // value reads is a piece of a word ("秋" of a town's name, "明" of "説明",
 // "一" of "一緒", "朝" of "毎朝"). Before the stem of a verb, or beside an
-// ideograph another value reads, it is a word of its own.
+// ideograph another value reads, it is a word of its own. So is a value in
+// hiragana with hiragana after it that end no word ("いま" of "います").
 TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
     const Reading cases[] = {
         {Language::JA, "秋田に行きます", {}},
@@ -234,6 +235,9 @@ TEST(ReadingsAcrossLanguages, ALoneIdeographInsideAWordIsNoValue) {
          {"朝 = Between(2026-12-16 04:00:00 +09:00, 2026-12-16 12:00:00 +09:00, Exact, latent: true)"}},
         {Language::JA, "25日夜に",
          {"25日夜に = Between(2026-12-25 18:00:00 +09:00, 2026-12-26 03:00:00 +09:00, Exact, latent: false)"}},
+        {Language::JA, "駅にいます", {}},
+        {Language::JA, "まだ会社にいました", {}},
+        {Language::JA, "いまは忙しい", {"いま = Time(2026-12-16 09:30:00 +09:00, Second, Exact, latent: false)"}},
         // A space parts the two.
         {Language::JA, "秋 田",
          {"秋 = Between(2026-09-23 00:00:00 +09:00, 2026-12-22 00:00:00 +09:00, Exact, latent: false)"}},

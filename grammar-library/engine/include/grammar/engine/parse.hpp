@@ -74,6 +74,8 @@ struct SentenceParse {
     // "一" of "唯一", "朝" of "毎朝"), which the rules do not read. Beside one
     // that another value reads ("夜" of "25日夜"), or before the stem of a
     // verb (RuleSet::ends_a_word_of_ideographs), it is a word of its own.
+    // So is a value written in hiragana with hiragana right after it that
+    // end no word ("いま" of "います").
     bool piece_of_a_compound(ByteRange r, const RuleSet& rules) const;
 };
 
