@@ -27,6 +27,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "하순", "하순에",
     "말에", "말쯤", "말경",
     "늦게", "일찍",
+    // Weekdays said of every week ("토요일마다 10시에"), which the rules do not
+    // read: a clock time beside one is on each of them, no one day of its own.
+    "월요일마다", "화요일마다", "수요일마다", "목요일마다", "금요일마다", "토요일마다", "일요일마다", "주말마다",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
