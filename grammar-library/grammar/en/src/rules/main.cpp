@@ -226,10 +226,10 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // ("seven billion and a half thousand"). The scale words here are
         // the forms the locales' number formats do not write (plurals, "of
         // a million", the news abbreviations "bln", "mln", "tln"); the rest
-        // are `scales`.
+        // are `scales`. "Grand" is a thousand of money ("five grand").
         .after = "(?:- ?)?(?:and )?(?:an? )?(?:(?:twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety)(?:[- ](?:one|two|three|four|five|six|seven|eight|nine))?[- ])?(?:half|halves|firsts|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|"
                  "ninths?|tenths?|elevenths?|twelfths?|\\p{L}+teenths?|\\p{L}+tieths?|hundredths?|thousandths?|"
-                 "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs|crores|bln|tln|mln|e",
+                 "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs|crores|bln|tln|mln|e|grand",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".
