@@ -1034,6 +1034,20 @@ TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
     expect_reported(cases);
 }
 
+// A weekday said right after a count in words is counted ("tra due
+// venerdì": in two Fridays), where the language names one weekday and many
+// alike: no one of them was said. A day's number in digits before it is
+// its date.
+TEST(ReadingsAcrossLanguages, AWeekdayCountedIsNoneOfThem) {
+    const Reading cases[] = {
+        {Language::IT, "ci vediamo tra due venerdì", {"due = Integer(2)"}},
+        {Language::ES, "vuelvo dentro de tres lunes", {"tres = Integer(3)"}},
+        {Language::IT, "ci vediamo venerdì", {"venerdì = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "el 8 viernes", {"el 8 viernes = Time(2027-01-08 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

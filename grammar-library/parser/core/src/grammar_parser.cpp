@@ -1578,6 +1578,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_days_linked_to_months_apart(s, out, trace);
     refuse_guessed_days(s, out, trace);
     refuse_negated_bounds(s, out, trace);
+    refuse_counted_weekdays(s, out, trace);
     count_chars_before(parse.text.original(), out);
     return out;
 }

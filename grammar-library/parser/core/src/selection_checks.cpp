@@ -2092,6 +2092,30 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     });
 }
 
+void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+    if (numbers == nullptr || numbers->empty()) return;
+    const std::string_view text = s.text;
+    const ByteRange* ranges = s.parse.stash.ranges();
+    // A count of two or more said in words, ending where the blanks before
+    // `at` start.
+    const auto counted_in_words = [&](std::uint32_t at) {
+        std::uint32_t end = at;
+        while (end > 0 && is_space_or_tab(text[end - 1])) --end;
+        if (end == at) return false;
+        return std::ranges::any_of(*numbers, [&](std::uint32_t u) {
+            const ByteRange r = ranges[u];
+            const auto* n = std::get_if<IntegerValue>(s.parse.stash.at(u).value.get_if<NumberPayload>());
+            return r.end == end && n != nullptr && n->value >= 2 && said_in_words(text, r.start, r.end);
+        });
+    };
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ReportedFacts& f = s.lists.out_facts[i];
+        return f.time && f.weekday_only && counted_in_words(f.range.start) ? std::optional(SelectionCheck::CountedWeekday)
+                                                                            : std::nullopt;
+    });
+}
+
 void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ReportedFacts& f = s.lists.out_facts[i];
@@ -2983,6 +3007,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::TimesLinkedApart: return "times-linked-apart";
     case SelectionCheck::NegatedBound: return "negated-bound";
     case SelectionCheck::GuessedDayAlone: return "guessed-day-alone";
+    case SelectionCheck::CountedWeekday: return "counted-weekday";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

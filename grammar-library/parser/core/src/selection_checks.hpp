@@ -1059,6 +1059,11 @@ void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, Selec
 // ReadingCues::negations that the rules did not read with it ("not before
 // 3 pm"): the stretch meant is the other side of the bound (NegatedBound).
 void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A weekday reported right after a count of two or more said in words,
+// white space between ("tra due venerdì", "dentro de dos viernes"), where
+// the language names one weekday and many alike: the weekdays are counted,
+// and neither the next one nor any other was said (CountedWeekday).
+void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A number with its sign said right after another number, white space
 // between ("10 - 4", "pages 10 - 12", "10 minus 4"): the sign is a dash of a
 // range or a subtraction, and neither number is what was said

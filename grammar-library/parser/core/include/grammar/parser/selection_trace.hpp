@@ -75,6 +75,9 @@ enum class SelectionCheck : std::uint8_t {
     // A day of the month read only as a guess, whose bare number counts the
     // word after it ("the 3" of "the 3 kids"): no day was said.
     GuessedDayAlone,
+    // A weekday right after a count said in words ("due venerdì"): the
+    // weekdays are counted, and no one of them was said.
+    CountedWeekday,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
