@@ -145,11 +145,31 @@ constexpr std::string_view kMinutesBefore[] = {"para", "pras", "pra", "p'ras"};
 constexpr std::string_view kOtherWeekEndBefore[] = {"próximo", "proximo", "último", "ultimo", "passado"};
 constexpr std::string_view kOtherWeekEndAfter[] = {"que", "passado", "seguinte"};
 
+// Whether `t` is a clock time of the small hours (midnight to five) that
+// the night was said with right before it ("à noite à 1h", "esta noite às
+// 2h"): the hours of that night's next morning.
+bool small_hours_of_the_night(const Time& t, std::string_view sentence) {
+    const auto* tod = t->form.get_if<forms::TimeOfDay>();
+    if (tod == nullptr || tod->value.full_hour > 5 || t.node->children.size() != 2) return false;
+    const ByteRange words = t.node->children[0]->byte_range;
+    return sentence.substr(words.start, words.size()).find("noite") != std::string_view::npos;
+}
+
+// Two adjacent times; a day with the small hours of its night after it
+// ("amanhã à noite às 2h") holds them on the day after.
+GrammarResult<Dimension> adjacent_times(const Time& a, const Time& b, std::string_view sentence) {
+    if (small_hours_of_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {
+        VOKRA_TRY_ASSIGN(const TimeValue next_day, cycle_nth_after(Grain::Day, 1, *a));
+        return produce::intersect_weekday_first(Time{next_day, a.node}, b, sentence);
+    }
+    return produce::intersect_weekday_first(a, b, sentence);
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_pt_datetime(RuleSetBuilder& b) {
     // --- intersections of two adjacent time values --------------------------------------
-    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect_weekday_first));
+    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(adjacent_times));
     VOKRA_TRY(b.rule("intersect by `de`")
                   .time(pred::is_not_latent)
                   .text("de")
