@@ -69,6 +69,14 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mas tarde que",
     "más tardar",
     "mas tardar",
+    // A cycle that follows another time, which the rules read only after
+    // its article ("el día siguiente"): "al día siguiente a las 9" is nine
+    // o'clock of a day after a time not said.
+    "día siguiente",
+    "dia siguiente",
+    "semana siguiente",
+    "mes siguiente",
+    "año siguiente",
     // Weekdays said of every week ("los sábados a las 10"), which the rules
     // do not read: a time beside one is on each of them, no one day of its
     // own. The other weekdays say the week's and one day's alike.
