@@ -2062,12 +2062,10 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
                (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
     };
     std::vector<bool> refused(out.size(), false);
-    // Its last word ("après", "dopo") is said of the words after it ("dix
-    // minutes après | le film", "due giorni dopo | natale"): counted from
-    // what they name, which the rules did not read.
-    // A time counted by a duration from now linked to a word before it
-    // ("会議の | 5分前": five minutes before the meeting) is counted from
-    // what that word names.
+    // A time counted from now is counted from what the words beside it name,
+    // which the rules did not read: words after its last word ("dix minutes
+    // après | le film", "due giorni dopo | natale"), or, for a count of
+    // units, a word linked before it ("会議の | 5分前").
     for (const std::size_t i : times) {
         refused[i] = (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
                      (facts[i].shifted_from_now && s.rules.linked_to_a_word_before(s.text, facts[i].range.start));
@@ -2093,6 +2091,8 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
 }
 
 void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (std::ranges::none_of(facts, [](const ReportedFacts& f) { return f.time && f.weekday_only; })) return;
     const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
     if (numbers == nullptr || numbers->empty()) return;
     const std::string_view text = s.text;
@@ -2100,8 +2100,7 @@ void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, S
     // A count of two or more said in words, ending where the blanks before
     // `at` start.
     const auto counted_in_words = [&](std::uint32_t at) {
-        std::uint32_t end = at;
-        while (end > 0 && is_space_or_tab(text[end - 1])) --end;
+        const std::uint32_t end = before_blanks(text, at);
         if (end == at) return false;
         return std::ranges::any_of(*numbers, [&](std::uint32_t u) {
             const ByteRange r = ranges[u];
@@ -2110,7 +2109,7 @@ void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, S
         });
     };
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
-        const ReportedFacts& f = s.lists.out_facts[i];
+        const ReportedFacts& f = facts[i];
         return f.time && f.weekday_only && counted_in_words(f.range.start) ? std::optional(SelectionCheck::CountedWeekday)
                                                                             : std::nullopt;
     });
@@ -2176,8 +2175,7 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
     for (std::size_t i = 0; i < facts.size(); ++i) {
         const ReportedFacts& f = facts[i];
         if (!f.time || !f.bounded) continue;
-        std::uint32_t back = f.range.start;
-        while (back > 0 && is_space_or_tab(text[back - 1])) --back;
+        const std::uint32_t back = before_blanks(text, f.range.start);
         if (back == f.range.start) continue;
         for (const std::uint32_t u : *units) {
             if (ranges[u].end != back) continue;
@@ -2667,6 +2665,15 @@ std::vector<ByteRange> guessed_days_unreported(const SentenceChecks& s) {
 
 void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
+    if (!s.rules.has_month_links()) return;
+    // The days said before a month: those reported without their month, and
+    // the guesses no time holds.
+    std::vector<std::pair<ByteRange, std::optional<std::size_t>>> days;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (facts[i].day_without_month) days.emplace_back(facts[i].range, i);
+    }
+    for (const ByteRange d : guessed_days_unreported(s)) days.emplace_back(d, std::nullopt);
+    if (days.empty()) return;
     // A month, or a longer time, said of no day ("next month", "mois
     // prochain"), that a day of the month is said of before it.
     // Or a time that opens with such a month and goes on finer ("mois
@@ -2702,14 +2709,7 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
             if (cycle != nullptr && cycle->grain == Grain::Month && !held) months.emplace_back(c, std::nullopt);
         }
     }
-    if (months.empty() || !s.rules.has_month_links()) return;
-    // The days said before one: those reported without their month, and the
-    // guesses no time holds.
-    std::vector<std::pair<ByteRange, std::optional<std::size_t>>> days;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (facts[i].day_without_month) days.emplace_back(facts[i].range, i);
-    }
-    for (const ByteRange d : guessed_days_unreported(s)) days.emplace_back(d, std::nullopt);
+    if (months.empty()) return;
     std::vector<bool> refused(out.size(), false);
     // Where each day and its month were said, from the day to the month.
     std::vector<ByteRange> linked;

@@ -26,10 +26,15 @@ inline std::uint32_t after_blanks(std::string_view sentence, std::uint32_t at) n
     return at;
 }
 
+// Where the spaces and tabs that end at `at` start (`at` where none ends there).
+inline std::uint32_t before_blanks(std::string_view sentence, std::uint32_t at) noexcept {
+    while (at > 0 && is_space_or_tab(sentence[at - 1])) --at;
+    return at;
+}
+
 // The word that ends before `offset`, past spaces and tabs; empty when none.
 inline std::string_view word_before(std::string_view sentence, std::size_t offset) {
-    std::size_t end = std::min(offset, sentence.size());
-    while (end > 0 && is_space_or_tab(sentence[end - 1])) --end;
+    std::size_t end = before_blanks(sentence, static_cast<std::uint32_t>(std::min(offset, sentence.size())));
     std::size_t start = end;
     while (start > 0 && !is_space_or_tab(sentence[start - 1])) --start;
     return sentence.substr(start, end - start);
