@@ -2096,16 +2096,16 @@ void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, S
     const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
     if (numbers == nullptr || numbers->empty()) return;
     const std::string_view text = s.text;
-    const ByteRange* ranges = s.parse.stash.ranges();
+    const auto& by_end = s.quantities().by_end;
     // A count of two or more said in words, ending where the blanks before
     // `at` start.
     const auto counted_in_words = [&](std::uint32_t at) {
         const std::uint32_t end = before_blanks(text, at);
         if (end == at) return false;
-        return std::ranges::any_of(*numbers, [&](std::uint32_t u) {
-            const ByteRange r = ranges[u];
-            const auto* n = std::get_if<IntegerValue>(s.parse.stash.at(u).value.get_if<NumberPayload>());
-            return r.end == end && n != nullptr && n->value >= 2 && said_in_words(text, r.start, r.end);
+        const auto [first, last] = std::ranges::equal_range(by_end, end, {}, &QuantitySpans::Span::end);
+        return std::any_of(first, last, [&](const QuantitySpans::Span& r) {
+            const auto* n = std::get_if<IntegerValue>(s.parse.stash.at(r.position).value.get_if<NumberPayload>());
+            return r.kind == DimensionKind::Number && n != nullptr && n->value >= 2 && said_in_words(text, r.start, r.end);
         });
     };
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
@@ -2318,15 +2318,23 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
     });
 }
 
-bool reads_quarters_of_a_fraction(const SentenceChecks& s, const Candidate* c) {
+bool reads_quarters_of_a_fraction(SentenceChecks& s, const Candidate* c) {
     const auto* durations = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Duration));
     if (durations == nullptr || durations->size() < 3) return false;
-    const ByteRange* ranges = s.parse.stash.ranges();
     const auto period_at = [&](std::uint32_t u) -> const Period* {
         const DurationAmount* d = s.parse.stash.at(u).value.get_if<DurationAmount>();
         return d != nullptr ? &d->period : nullptr;
     };
     const ByteRange r = c->node->root_node->byte_range;
+    // The durations inside [from, to), by start: a long line holds many,
+    // and only those inside the reading can be its parts.
+    const auto& by_start = s.quantities().by_start;
+    const auto durations_inside = [&](std::uint32_t from, std::uint32_t to, auto&& each) {
+        for (auto d = std::ranges::lower_bound(by_start, from, {}, &QuantitySpans::Span::start);
+             d != by_start.end() && d->start < to; ++d) {
+            if (d->kind == DimensionKind::Duration && d->end <= to) each(*d);
+        }
+    };
     // Whether the last word of text[.., end) is a fraction word ("quarters"
     // of "three quarters").
     const auto ends_in_a_fraction_word = [&](ByteRange d) {
@@ -2335,33 +2343,32 @@ bool reads_quarters_of_a_fraction(const SentenceChecks& s, const Candidate* c) {
         const std::optional<ByteRange> f = s.rules.fraction_word_range_after(s.text, word);
         return f && f->start == word && f->end == d.end;
     };
-    for (const std::uint32_t sum : *durations) {
-        const ByteRange whole = ranges[sum];
-        const Period* p = period_at(sum);
-        if (whole.start < r.start || whole.end > r.end || p == nullptr || !p->has(Grain::Quarter) ||
-            !tree_holds(*c->node->root_node, &*s.parse.stash.at(sum).root_node)) {
-            continue;
+    bool found = false;
+    durations_inside(r.start, r.end, [&](const QuantitySpans::Span& sum) {
+        const ByteRange whole{sum.start, sum.end};
+        const Period* p = period_at(sum.position);
+        if (found || p == nullptr || !p->has(Grain::Quarter) ||
+            !tree_holds(*c->node->root_node, &*s.parse.stash.at(sum.position).root_node)) {
+            return;
         }
         // Its first part is finer than a quarter, and its last is of quarters
         // alone, said in the words of a fraction. Quarters after years are a
         // fraction of the year too: either reading is the same length.
         bool finer_first = false, quarters_last = false;
-        for (const std::uint32_t part : *durations) {
-            const ByteRange d = ranges[part];
-            const Period* q = period_at(part);
-            if (q == nullptr || d.start < whole.start || d.end > whole.end || (d.start == whole.start && d.end == whole.end)) {
-                continue;
-            }
+        durations_inside(whole.start, whole.end, [&](const QuantitySpans::Span& part) {
+            const ByteRange d{part.start, part.end};
+            const Period* q = period_at(part.position);
+            if (q == nullptr || (d.start == whole.start && d.end == whole.end)) return;
             const std::optional<Grain> finest = q->finest_grain();
             if (d.start == whole.start && finest && *finest > Grain::Quarter && !q->has(Grain::Quarter)) finer_first = true;
             if (d.end == whole.end && d.start > whole.start && q->present_count() == 1 && q->has(Grain::Quarter) &&
                 ends_in_a_fraction_word(d)) {
                 quarters_last = true;
             }
-        }
-        if (finer_first && quarters_last) return true;
-    }
-    return false;
+        });
+        found = finer_first && quarters_last;
+    });
+    return found;
 }
 
 bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g) {
@@ -2644,19 +2651,29 @@ namespace {
 
 // The days of the month the rules read only as a guess ("the 5th") that no
 // time reported holds.
+// The ranges of the times reported, by start: a long line reports many, and
+// each of its guesses asks whether one holds it.
+RangesByStart reported_times(const std::vector<ReportedFacts>& facts) {
+    RangesByStart times;
+    times.reserve(facts.size());
+    for (const ReportedFacts& f : facts) {
+        if (f.time) times.add(f.range);
+    }
+    times.sort();
+    return times;
+}
+
 std::vector<ByteRange> guessed_days_unreported(const SentenceChecks& s) {
     std::vector<ByteRange> days;
     const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
     if (times == nullptr) return days;
     const ByteRange* ranges = s.parse.stash.ranges();
+    std::optional<RangesByStart> reported;
     for (const std::uint32_t u : *times) {
         const TimeValue* t = s.parse.stash.at(u).value.get_if<TimeValue>();
         if (t == nullptr || !t->latent || t->form.kind() != FormKind::DayOfMonth) continue;
-        const ByteRange d = ranges[u];
-        const bool read_as_a_time = std::ranges::any_of(s.lists.out_facts, [&](const ReportedFacts& f) {
-            return f.time && f.range.start <= d.start && d.end <= f.range.end;
-        });
-        if (!read_as_a_time) days.push_back(d);
+        if (!reported) reported = reported_times(s.lists.out_facts);
+        if (!reported->holding(ranges[u])) days.push_back(ranges[u]);
     }
     return days;
 }
@@ -2701,12 +2718,12 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
     }
     if (const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle))) {
         const ByteRange* ranges = s.parse.stash.ranges();
+        const RangesByStart reported = reported_times(facts);
         for (const std::uint32_t u : *cycles) {
             const CycleValue* cycle = s.parse.stash.at(u).value.get_if<CycleValue>();
-            const ByteRange c = ranges[u];
-            const bool held = std::ranges::any_of(
-                facts, [&](const ReportedFacts& f) { return f.time && f.range.start <= c.start && c.end <= f.range.end; });
-            if (cycle != nullptr && cycle->grain == Grain::Month && !held) months.emplace_back(c, std::nullopt);
+            if (cycle != nullptr && cycle->grain == Grain::Month && !reported.holding(ranges[u])) {
+                months.emplace_back(ranges[u], std::nullopt);
+            }
         }
     }
     if (months.empty()) return;
@@ -2811,20 +2828,37 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
         const TimeValue* t = out_facts[i].time_value();
         return out_facts[i].shifted_from_now || (t != nullptr && t->constraint && t->constraint->counted_from_origin());
     };
+    // The guessed days by end and by start. Only the nearest on each side
+    // can be beside a time: the gap to a farther one holds the gap to it,
+    // and once a gap holds more than blanks every farther one does.
+    std::vector<std::uint32_t> guessed_ends;
+    RangesByStart guessed_by_start;
+    guessed_ends.reserve(days_guessed.size());
+    guessed_by_start.reserve(days_guessed.size());
+    for (const ByteRange d : days_guessed) {
+        guessed_ends.push_back(d.end);
+        guessed_by_start.add(d);
+    }
+    std::ranges::sort(guessed_ends);
+    guessed_by_start.sort();
     const auto beside_a_guessed_day = [&](ByteRange a) {
-        return std::ranges::any_of(days_guessed, [&](ByteRange d) {
-            if (d.end <= a.start) return d.end < a.start && whitespace_only_between_offsets(d.end, a.start, text);
-            if (a.end > d.start || a.end == d.start || !whitespace_only_between_offsets(a.end, d.start, text)) {
-                return false;
-            }
+        const auto before = std::ranges::lower_bound(guessed_ends, a.start);
+        if (before != guessed_ends.begin() && whitespace_only_between_offsets(*std::prev(before), a.start, text)) {
+            return true;
+        }
+        for (const ByteRange d : guessed_by_start.starting_in(a.end + 1, ~std::uint32_t{0})) {
+            if (!whitespace_only_between_offsets(a.end, d.start, text)) return false;
             // After the clock time, an ordinal said in words may be of the
             // words after it ("at 9 the first thing"): a day said after it
             // ends the phrase, or is written in digits.
             const std::string_view day = text.substr(d.start, d.end - d.start);
             if (std::ranges::any_of(day, [](char c) { return c >= '0' && c <= '9'; })) return true;
             const std::uint32_t next = after_blanks(text, d.end);
-            return next == text.size() || (!is_alphabetic(decode_at(text, next).cp) && (text[next] < '0' || text[next] > '9'));
-        });
+            if (next == text.size() || (!is_alphabetic(decode_at(text, next).cp) && (text[next] < '0' || text[next] > '9'))) {
+                return true;
+            }
+        }
+        return false;
     };
     // A clock time of no day right beside a date whose day the rules did not
     // read ("23. Okt. 2015 17:52") is that date's, not today's.

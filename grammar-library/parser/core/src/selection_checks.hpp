@@ -894,7 +894,7 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
 // was read as quarters of a year after a finer unit ("an hour and three
 // quarters" as an hour and nine months): the fraction is of that unit,
 // which no rule read.
-bool reads_quarters_of_a_fraction(const SentenceChecks& s, const Candidate* c);
+bool reads_quarters_of_a_fraction(SentenceChecks& s, const Candidate* c);
 bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g);
 // Whether `range` ends in a bare number that starts such a measure, or
 // `or_a_clock` such a clock time; with `tree`, a number that tree reads.
