@@ -180,6 +180,10 @@ GrammarResult<RuleSet> build_rules_pt_main() {
                  "e meio|d[uú]zias?|k",
         .joining = "sobre|com",
         .fraction_joining = "e|com",
+        // Noon and midnight, which the rules do not read, with the minutes
+        // said after them ("meio-dia e quinze", "meia-noite menos cinco"): the
+        // number is a piece of that clock time, no count of its own.
+        .parts_before = "mei[ao][- ](?:noite|dia)(?: e)?",
         // "dois ou três minutos", "5 a 10 euros", "2-3 horas", "entre as duas
         // e as quatro horas" (no hour after "as" without its accent).
         .count_joining = "(?:ou|e|a)(?: as| os)?|-|–",
