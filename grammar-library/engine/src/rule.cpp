@@ -515,6 +515,11 @@ constexpr std::uint32_t kCueBytes = 32;
 
 }  // namespace
 
+bool RuleSet::is_time_particle(std::string_view text, ByteRange r) const {
+    return has_time_particle() && r.start < r.end && r.end <= text.size() &&
+           matches_whole(*reading_cues_->time_after, text, r.start, r.end);
+}
+
 bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (!reading_cues_ || end > text.size() || start >= end) return false;
     const CompiledReadingCues& cues = *reading_cues_;

@@ -1048,6 +1048,39 @@ TEST(ReadingsAcrossLanguages, AWeekdayCountedIsNoneOfThem) {
     expect_reported(cases);
 }
 
+// A dot after a weekday's day ends the sentence where the rules read the two
+// without it: the next sentence's clock time is of no date left unread.
+TEST(ReadingsAcrossLanguages, ADotAfterAWeekdaysDayEndsItsSentence) {
+    const Reading cases[] = {
+        {Language::IT, "venerdì 4. Chiamami alle 5.",
+         {"venerdì 4 = Time(2026-12-04 00:00:00 +01:00, Day, Exact, latent: false)",
+          "alle 5 = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "el viernes 4. Llámame a las 5.",
+         {"el viernes 4 = Time(2026-12-04 00:00:00 +01:00, Day, Exact, latent: false)",
+          "a las 5 = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// The particle said after a time closes it: a number after it counts what
+// follows ("8名", "4명"), and is no minute of the clock time before it.
+TEST(ReadingsAcrossLanguages, ANumberAfterATimesParticleIsNoMinuteOfIt) {
+    const Reading cases[] = {
+        {Language::JA, "8時に8名で予約して",
+         {"8時に = Time(2026-12-16 20:00:00 +09:00, Hour, Exact, latent: false)", "8名 = Integer(8)"}},
+        {Language::JA, "明日の夜7時に6人で",
+         {"明日の夜7時に = Time(2026-12-17 19:00:00 +09:00, Hour, Exact, latent: false)", "6人 = Integer(6)"}},
+        {Language::KO, "7시에 4명 예약해 줘",
+         {"7시에 = Time(2026-12-16 19:00:00 +09:00, Hour, Exact, latent: false)", "4 = Integer(4)"}},
+        // Minutes said with their own word after the hour are its minutes.
+        {Language::JA, "7時30分に4名で",
+         {"7時30分に = Time(2026-12-16 19:30:00 +09:00, Minute, Exact, latent: false)", "4名 = Integer(4)"}},
+        {Language::KO, "7시 4분에 알람",
+         {"7시 4분에 = Time(2026-12-16 19:04:00 +09:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.
@@ -1077,6 +1110,7 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
     };
     const char* const english = "Call me at 5. It costs $3. Remind me on Monday, 4. The 7th of June was fine.";
     const char* const german = "Ruf mich um 5 an. Es kostet 3 Euro. Freitag, 23. kommt er.";
+    const char* const italian = "Chiamami alle 5. Costa 3 euro. Il 7 giugno va bene, venerdì 4.";
     const Among cases[] = {
         {Language::EN, english, "Pay $5.00 at 9 am tomorrow."},
         {Language::EN, english, "Meet me this friday (dec-18) at noon."},
@@ -1088,6 +1122,11 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
         {Language::EN, english, "Come at 9 tonight at 9 pm, not tomorrow morning at 10 pm."},
         {Language::DE, german, "Am 23. Okt. 2015 17:52 fuhr der Bus ab."},
         {Language::DE, german, "Es sind 35 °C am Montag."},
+        // A clock time beside a day of the month guessed, a weekday counted,
+        // and a sum whose quarters are a fraction of its hour.
+        {Language::EN, english, "See you the 21st at 9 pm, or the 22nd."},
+        {Language::EN, english, "It took an hour and three quarters."},
+        {Language::IT, italian, "Ci vediamo tra due venerdì, alle 9 di sera."},
     };
     constexpr int kCopies = 30;
     for (const Among& c : cases) {

@@ -1472,6 +1472,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             ((sum_takes_a_measures_number(s, g) || sum_part_read_as_a_time(s, g)) && refuse.all(ValueChangedBeside)) ||
             refuse.drop(ValueChangedBeside, [&](const Candidate* c) { return reads_quarters_of_a_fraction(s, c); }) ||
+            refuse.drop(NumberAfterTimeParticle, [&](const Candidate* c) { return reads_past_a_time_particle(s, c); }) ||
             (value_changed_beside(s, g, fraction_word) && refuse_changed_with_fraction())) {
             continue;
         }

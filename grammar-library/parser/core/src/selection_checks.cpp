@@ -843,7 +843,7 @@ public:
             // "3rd") is a day of whatever month is said after it.
             const bool ordinal = mark > e + 1 || (mark > e && text_[e] != '.');
             counted_from(at, day_number_end(at), ordinal ? Before::AnythingOrdinal : Before::Anything);
-            if (mark > e) after_a_weekday(ByteRange{at, mark});
+            if (mark > e) after_a_weekday(ByteRange{at, mark}, e);
             at = e;
         }
         for (const std::uint32_t end : after_clocks) counted_after(end);
@@ -994,14 +994,19 @@ private:
     // A day written as an ordinal right after a weekday's name, white space
     // or a comma between ("Freitag, 23.", "viernes 23º"), where no time
     // reads the two: the weekday names that date, which the rules did not
-    // read.
-    void after_a_weekday(const ByteRange day) {
+    // read. A dot alone may end the sentence ("venerdì 4. Poi..."): a time
+    // that reads the weekday with the day's digits reads the two.
+    void after_a_weekday(const ByteRange day, std::uint32_t digits_end) {
         std::uint32_t back = day.start;
         while (back > 0 && day.start - back < 3 && (blank(back - 1) || text_[back - 1] == ',')) --back;
         if (back == day.start || !letter_before(back) || read_as_date(day)) return;
+        const bool dot_alone = day.end == digits_end + 1 && text_[digits_end] == '.';
         for (const std::uint32_t i : names_at(back, true)) {
             const ByteRange name = names()[i];
-            if (name.end != back || stash_month_at(name) || read_together(day, name)) continue;
+            if (name.end != back || stash_month_at(name) || read_together(day, name) ||
+                (dot_alone && read_together(ByteRange{day.start, digits_end}, name))) {
+                continue;
+            }
             counted_.push_back(ByteRange{name.start, day.end});
             return;
         }
@@ -2371,6 +2376,37 @@ bool reads_quarters_of_a_fraction(SentenceChecks& s, const Candidate* c) {
     return found;
 }
 
+bool reads_past_a_time_particle(SentenceChecks& s, const Candidate* c) {
+    if (!is_time(*c) || !s.rules.has_time_particle()) return false;
+    const auto& by_start = s.quantities().by_start;
+    const auto number_over = [&](ByteRange r) {
+        for (auto q = std::ranges::lower_bound(by_start, r.start, {}, &QuantitySpans::Span::start);
+             q != by_start.end() && q->start == r.start; ++q) {
+            if (q->kind == DimensionKind::Number && q->end == r.end) return true;
+        }
+        return false;
+    };
+    // The last word a node's text ends with: the leaf of its last child.
+    const auto last_leaf = [](const Node& n) {
+        const Node* at = &n;
+        while (!at->children.empty()) at = &*at->children.back();
+        return at->byte_range;
+    };
+    const auto reads_past = [&](const auto& self, const Node& n) -> bool {
+        for (std::size_t i = 0; i + 1 < n.children.size(); ++i) {
+            const Node& time = *n.children[i];
+            const Node& next = *n.children[i + 1];
+            if (time.children.size() > 1 && s.rules.is_time_particle(s.text, last_leaf(time)) &&
+                whitespace_only_between_offsets(time.byte_range.end, next.byte_range.start, s.text) &&
+                number_over(next.byte_range)) {
+                return true;
+            }
+        }
+        return std::ranges::any_of(n.children, [&](const NodeRef& child) { return self(self, *child); });
+    };
+    return reads_past(reads_past, *c->node->root_node);
+}
+
 bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g) {
     const auto& by_end = s.quantities().by_end;
     const auto& times = s.quantities().times;
@@ -3042,6 +3078,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::NegatedBound: return "negated-bound";
     case SelectionCheck::GuessedDayAlone: return "guessed-day-alone";
     case SelectionCheck::CountedWeekday: return "counted-weekday";
+    case SelectionCheck::NumberAfterTimeParticle: return "number-after-time-particle";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

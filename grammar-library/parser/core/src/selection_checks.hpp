@@ -895,6 +895,11 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
 // quarters" as an hour and nine months): the fraction is of that unit,
 // which no rule read.
 bool reads_quarters_of_a_fraction(SentenceChecks& s, const Candidate* c);
+// A time that reads on past the particle said after a time of its own
+// ("8時に" of "8時に8名", "7시에" of "7시에 4명") into the number after it:
+// the particle closed that time, and the number counts what follows (8
+// people, not 8:08). The time before the particle is read alone.
+bool reads_past_a_time_particle(SentenceChecks& s, const Candidate* c);
 bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g);
 // Whether `range` ends in a bare number that starts such a measure, or
 // `or_a_clock` such a clock time; with `tree`, a number that tree reads.

@@ -511,6 +511,10 @@ public:
     // rules read the same words as a time and as something else ("il est
     // 8h30", "1928년에", "2008 年"): see ReadingCues.
     bool calls_for_time(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether the language writes a particle after a time (ReadingCues::
+    // time_after), and whether text[r] is one, whole.
+    bool has_time_particle() const noexcept { return reading_cues_ && reading_cues_->time_after.has_value(); }
+    bool is_time_particle(std::string_view text, ByteRange r) const;
     // Whether text[start, end) is an article before another word ("une
     // minuterie", "einen Timer"): no number, though the word also counts one.
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;

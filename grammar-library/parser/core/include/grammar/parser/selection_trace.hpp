@@ -78,6 +78,10 @@ enum class SelectionCheck : std::uint8_t {
     // A weekday right after a count said in words ("due venerdì"): the
     // weekdays are counted, and no one of them was said.
     CountedWeekday,
+    // A number said after the particle that closed a time, read as a piece
+    // of that time ("8時に8名" as 8:08): the particle ends the time, and the
+    // number counts what follows it.
+    NumberAfterTimeParticle,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
