@@ -1072,6 +1072,10 @@ TEST(ReadingsAcrossLanguages, ANumberAfterATimesParticleIsNoMinuteOfIt) {
          {"明日の夜7時に = Time(2026-12-17 19:00:00 +09:00, Hour, Exact, latent: false)", "6人 = Integer(6)"}},
         {Language::KO, "7시에 4명 예약해 줘",
          {"7시에 = Time(2026-12-16 19:00:00 +09:00, Hour, Exact, latent: false)", "4 = Integer(4)"}},
+        // A counter the rules do not list: the number is left unread, the
+        // time before the particle is not.
+        {Language::KO, "오늘 15시에 5건 일정",
+         {"오늘 15시에 = Time(2026-12-16 15:00:00 +09:00, Hour, Exact, latent: false)"}},
         // Minutes said with their own word after the hour are its minutes.
         {Language::JA, "7時30分に4名で",
          {"7時30分に = Time(2026-12-16 19:30:00 +09:00, Minute, Exact, latent: false)", "4名 = Integer(4)"}},

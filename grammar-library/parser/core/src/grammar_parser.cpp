@@ -1392,11 +1392,19 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const ByteRange range = g.range;
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         Refusals refuse(g, taken, trace);
+        // A range cut inside a word leaves its pieces unread, unless every
+        // reading of it read on past the particle that closed a time ("오늘
+        // 15시에 5" of "5건"): that is no value the word cut.
+        const auto note_cut = [&] {
+            if (!std::ranges::all_of(group, [&](const Candidate* c) { return reads_past_a_time_particle(s, c); })) {
+                note_cut_value(s, range);
+            }
+        };
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
         // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
         if ((taken.overlaps(range) && refuse.all(OverlapsReported)) || (sides.cut(range) && refuse.all(CutsASide)) ||
-            (off_word_edges(s, range) && (note_cut_value(s, range), refuse.all(OffWordEdges))) ||
+            (off_word_edges(s, range) && (note_cut(), refuse.all(OffWordEdges))) ||
             (cuts_digits_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (inside_an_unfinished_phrase(s, range) && refuse.all(UnfinishedPhrase)) ||
