@@ -1076,6 +1076,10 @@ TEST(ReadingsAcrossLanguages, ANumberAfterATimesParticleIsNoMinuteOfIt) {
         // time before the particle is not.
         {Language::KO, "오늘 15시에 5건 일정",
          {"오늘 15시에 = Time(2026-12-16 15:00:00 +09:00, Hour, Exact, latent: false)"}},
+        // Minutes after the particle are a stretch of time, not the clock's.
+        {Language::KO, "3시에 20분 동안 쉬어",
+         {"3시에 = Time(2026-12-16 15:00:00 +09:00, Hour, Exact, latent: false)",
+          "20분 동안 = Duration(Period { Minute: 20 }, Exact)"}},
         // Minutes said with their own word after the hour are its minutes.
         {Language::JA, "7時30分に4名で",
          {"7時30分に = Time(2026-12-16 19:30:00 +09:00, Minute, Exact, latent: false)", "4名 = Integer(4)"}},

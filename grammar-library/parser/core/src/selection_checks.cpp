@@ -2379,10 +2379,12 @@ bool reads_quarters_of_a_fraction(SentenceChecks& s, const Candidate* c) {
 bool reads_past_a_time_particle(SentenceChecks& s, const Candidate* c) {
     if (!is_time(*c) || !s.rules.has_time_particle()) return false;
     const auto& by_start = s.quantities().by_start;
+    // A number, or minutes said with their unit, which are a duration after
+    // the particle ("3時に30分休憩", "3시에 20분 동안").
     const auto number_over = [&](ByteRange r) {
         for (auto q = std::ranges::lower_bound(by_start, r.start, {}, &QuantitySpans::Span::start);
              q != by_start.end() && q->start == r.start; ++q) {
-            if (q->kind == DimensionKind::Number && q->end == r.end) return true;
+            if ((q->kind == DimensionKind::Number || q->kind == DimensionKind::Duration) && q->end == r.end) return true;
         }
         return false;
     };
