@@ -1089,6 +1089,24 @@ TEST(ReadingsAcrossLanguages, ANumberAfterATimesParticleIsNoMinuteOfIt) {
     expect_reported(cases);
 }
 
+// "Or later" and its kin after a time make a stretch of it that no rule
+// reads: the time alone is not what was said. A bound word after "or" is
+// read with the time after it.
+TEST(ReadingsAcrossLanguages, AStretchSaidAfterATimeIsNoMomentOfIt) {
+    const Reading cases[] = {
+        {Language::EN, "meet me at 3 pm or later", {}},
+        {Language::FR, "retrouve-moi à 15h ou plus tard", {}},
+        {Language::ES, "nos vemos a las 3 o más tarde", {}},
+        {Language::DE, "treffen wir uns um 3 Uhr oder später", {}},
+        {Language::IT, "ci vediamo alle 3 o più tardi", {}},
+        {Language::PT_BR, "a gente se vê às 3 ou mais tarde", {}},
+        {Language::EN, "show me sales before 2010 or after 2018",
+         {"before 2010 = Before(2010-01-01 00:00:00 -05:00, Exact, latent: false)",
+          "after 2018 = After(2019-01-01 00:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

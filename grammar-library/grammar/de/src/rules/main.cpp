@@ -19,6 +19,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "früh",
     "später",
     "spät",
+    // A stretch from or up to the time, said after it: "um 3 oder später" is
+    // no 3 alone.
+    "oder später",
+    "oder früher",
     "anfang",
     "ende",
     // Weekdays said of every week ("an Samstagen um 10 Uhr"), which the rules

@@ -14,6 +14,14 @@ namespace {
 constexpr std::string_view kTimeChangingWords[] = {
     "later",
     "late",
+    // A stretch from or up to the time, said after it: "at 3 pm or later" is
+    // no 3 pm alone. Not "or before", "or after": the bound word after "or"
+    // is read with the time after it ("before 2010 or after 2018").
+    "or later",
+    "or earlier",
+    "or sooner",
+    "onwards",
+    "onward",
     "end of",
     "beginning of",
     "start of",

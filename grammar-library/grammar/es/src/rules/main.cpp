@@ -36,6 +36,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     "proximas",
     "más tarde",
     "mas tarde",
+    // A stretch from or up to the time, said after it: "a las 3 o más tarde"
+    // is no 3 alone.
+    "o más tarde",
+    "o mas tarde",
+    "o más temprano",
+    "o mas temprano",
     "más temprano",
     "mas temprano",
     "mañana temprano",

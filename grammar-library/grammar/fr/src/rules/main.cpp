@@ -13,6 +13,11 @@ namespace {
 constexpr std::string_view kTimeChangingWords[] = {
     "tard",
     "tôt",
+    // A stretch from or up to the time, said after it: "à 15h ou plus tard"
+    // is no 15h alone.
+    "ou plus tard",
+    "ou plus tôt",
+    "ou plus tot",
     "tot",
     "de bonne heure",
     "de l'après-midi",

@@ -16,6 +16,11 @@ namespace {
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
     "tardi",
+    // A stretch from or up to the time, said after it: "alle 3 o più tardi"
+    // is no 3 alone.
+    "o più tardi",
+    "o piu tardi",
+    "in poi",
     // Which night, day or week is meant, where the rules did not read it:
     // "la prossima notte" said in the afternoon may be tonight or tomorrow's,
     // "il fine settimana dopo il prossimo" is not the coming weekend. "prossimo"

@@ -22,6 +22,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "p.m.",
     "mais tarde",
     "mais cedo",
+    // A stretch from or up to the time, said after it: "às 3 ou mais tarde"
+    // is no 3 alone.
+    "ou mais tarde",
+    "ou mais cedo",
+    "em diante",
     "no fim do dia",
     "ao fim do dia",
     "no final do dia",
