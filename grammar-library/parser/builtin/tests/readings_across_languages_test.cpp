@@ -382,6 +382,11 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
         {Language::JA, "5月3日から5日まで朝8時", {}},
         {Language::JA, "月曜日から金曜日まで午前7時に", {}},
         {Language::KO, "월요일부터 금요일까지 오전 7시", {}},
+        // Nor is the span's first day alone, where a clock span after it took
+        // its last day ("friday from 9 to 5").
+        {Language::EN, "monday to friday from 9 to 5", {}},
+        {Language::DE, "Montag bis Freitag von 9 bis 17 Uhr", {}},
+        {Language::IT, "lunedì a venerdì dalle 9 alle 17", {}},
         {Language::EN, "from Monday to Friday",
          {"from Monday to Friday = Between(2026-12-14 00:00:00 -05:00, 2026-12-19 00:00:00 -05:00, Exact, latent: false)"}},
         {Language::FR, "du 3 au 5 mai",

@@ -2120,6 +2120,56 @@ void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, S
     });
 }
 
+void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (std::ranges::count_if(facts, [](const ReportedFacts& f) { return f.time; }) < 2) return;
+    const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    if (times == nullptr) return;
+    // The reported times by start, with their place in `out`.
+    std::vector<std::pair<ByteRange, std::size_t>> reported;
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (facts[i].time) reported.emplace_back(facts[i].range, i);
+    }
+    std::ranges::sort(reported, {}, [](const auto& r) { return r.first.start; });
+    std::vector<bool> refused(out.size(), false);
+    const ByteRange* ranges = s.parse.stash.ranges();
+    for (const std::uint32_t u : *times) {
+        const TimeValue* t = s.parse.stash.at(u).value.get_if<TimeValue>();
+        if (t == nullptr || !t->from_to) continue;
+        const ByteRange span = ranges[u];
+        // The reported times that start inside the span: one that reads on
+        // past its end took its second end.
+        const auto first = std::ranges::lower_bound(reported, span.start, {}, [](const auto& r) { return r.first.start; });
+        auto last = first;
+        while (last != reported.end() && last->first.start < span.end) ++last;
+        const auto cutting = std::find_if(first, last, [&](const auto& r) {
+            return r.first.start > span.start && r.first.end > span.end;
+        });
+        // The span's first end was reported as a time of its own, and the
+        // reading that reads on past the span starts at its joiner or at its
+        // second end. A span the rules made across times said apart ("on
+        // Monday | from 8 to 10 am", "amanhã | às 9h no domingo") has no
+        // reported time for its first end, or its joiner inside another.
+        if (cutting == last || first == cutting) continue;
+        // The span's own node joins its ends with a word: a time joined to a
+        // span ("von 14 bis 16 Uhr | um Mitternacht") is said of it, no end.
+        const Node& node = *s.parse.stash.at(u).root_node;
+        const auto& ends = node.children;
+        const auto joined_at = [&](std::size_t k) {
+            return ends[k]->byte_range.start == cutting->first.start &&
+                   (ends[k]->children.empty() || ends[k - 1]->children.empty());
+        };
+        bool cut = false;
+        for (std::size_t k = 1; k < ends.size() && !cut; ++k) cut = joined_at(k);
+        if (ends.size() < 3 || ends.front()->byte_range != first->first || !cut) continue;
+        refused[first->second] = true;
+        refused[cutting->second] = true;
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::PieceOfACutSpan) : std::nullopt;
+    });
+}
+
 void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ReportedFacts& f = s.lists.out_facts[i];
@@ -3081,6 +3131,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::GuessedDayAlone: return "guessed-day-alone";
     case SelectionCheck::CountedWeekday: return "counted-weekday";
     case SelectionCheck::NumberAfterTimeParticle: return "number-after-time-particle";
+    case SelectionCheck::PieceOfACutSpan: return "piece-of-a-cut-span";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

@@ -1064,6 +1064,13 @@ void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, Selec
 // ReadingCues::negations that the rules did not read with it ("not before
 // 3 pm"): the stretch meant is the other side of the bound (NegatedBound).
 void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A span said from one time to another that the parse holds ("monday to
+// friday", "Montag bis Freitag") whose second end a reported time starting
+// inside it reads on past its end ("friday from 9 to 5", "bis Freitag von 9
+// bis 17 Uhr"): the span was said, and no reading reads it whole. That time
+// and the times reported before it inside the span ("monday") are pieces of
+// it, not what was said (PieceOfACutSpan).
+void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A weekday reported right after a count of two or more said in words,
 // white space between ("tra due venerdì", "dentro de dos viernes"), where
 // the language names one weekday and many alike: the weekdays are counted,

@@ -82,6 +82,10 @@ enum class SelectionCheck : std::uint8_t {
     // of that time ("8時に8名" as 8:08): the particle ends the time, and the
     // number counts what follows it.
     NumberAfterTimeParticle,
+    // A span said from one time to another ("monday to friday") whose second
+    // end a longer reading took ("friday from 9 to 5"): neither the first end
+    // alone nor that reading is what was said.
+    PieceOfACutSpan,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
