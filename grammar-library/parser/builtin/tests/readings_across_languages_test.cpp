@@ -1112,6 +1112,21 @@ TEST(ReadingsAcrossLanguages, AStretchSaidAfterATimeIsNoMomentOfIt) {
     expect_reported(cases);
 }
 
+// How early in a time, said beside it, where the rules do not read the two:
+// the part is not the whole time.
+TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
+    const Reading cases[] = {
+        {Language::EN, "we met earlier this month", {}},
+        {Language::EN, "wake me up early tomorrow at 6",
+         {"tomorrow at 6 = Time(2026-12-17 06:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "ci vediamo all'inizio della prossima settimana", {}},
+        {Language::PT_BR, "me liga amanhã cedo", {}},
+        {Language::EN, "let's meet next week",
+         {"next week = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

@@ -14,6 +14,9 @@ namespace {
 constexpr std::string_view kTimeChangingWords[] = {
     "later",
     "late",
+    // "earlier this month" is a past part of it. Not "early": beside a
+    // clock time it is said of the waking ("wake me up early tomorrow at 6").
+    "earlier",
     // A stretch from or up to the time, said after it: "at 3 pm or later" is
     // no 3 pm alone. Not "or before", "or after": the bound word after "or"
     // is read with the time after it ("before 2010 or after 2018").

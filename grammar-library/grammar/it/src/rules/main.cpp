@@ -16,6 +16,13 @@ namespace {
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
     "tardi",
+    // The start of a stretch the rules do not read: "all'inizio della
+    // prossima settimana" is no whole week.
+    "inizio",
+    "all'inizio del",
+    "all'inizio della",
+    "all'inizio dell'",
+    "all'inizio di",
     // A stretch from or up to the time, said after it: "alle 3 o più tardi"
     // is no 3 alone.
     "o più tardi",

@@ -22,6 +22,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "p.m.",
     "mais tarde",
     "mais cedo",
+    "cedo",
     // A stretch from or up to the time, said after it: "às 3 ou mais tarde"
     // is no 3 alone.
     "ou mais tarde",
