@@ -1121,6 +1121,8 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
          {"tomorrow at 6 = Time(2026-12-17 06:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::IT, "ci vediamo all'inizio della prossima settimana", {}},
         {Language::PT_BR, "me liga amanhã cedo", {}},
+        {Language::JA, "来週の初めに会おう", {}},
+        {Language::KO, "다음 주 후반에 만나자", {}},
         {Language::EN, "let's meet next week",
          {"next week = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)"}},
     };

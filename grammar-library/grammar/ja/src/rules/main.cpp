@@ -30,6 +30,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // them ("7月の下旬", "2017年の後半"): the month or the year alone is not
     // what was said.
     "の上旬", "の初旬", "の中旬", "の下旬", "の前半", "の後半",
+    // Its start, where the rules do not read it ("来週の初め"): no whole week.
+    "の初め", "の始め", "の頭",
     // A year followed by 後 is after that year, not the year itself
     // ("2018年後"); a count of years before 後 is read with it ("3年後").
     "年後",

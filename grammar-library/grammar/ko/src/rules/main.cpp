@@ -26,6 +26,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "중순", "중순에", "중순쯤",
     "하순", "하순에",
     "말에", "말쯤", "말경",
+    "전반", "전반에", "후반", "후반에",
     "늦게", "일찍",
     // Weekdays said of every week ("토요일마다 10시에"), which the rules do not
     // read: a clock time beside one is on each of them, no one day of its own.
