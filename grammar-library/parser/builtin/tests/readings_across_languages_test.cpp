@@ -1112,6 +1112,17 @@ TEST(ReadingsAcrossLanguages, AStretchSaidAfterATimeIsNoMomentOfIt) {
     expect_reported(cases);
 }
 
+// A percent sign or word after a number the rules do not read as a
+// percentage (Korean reads none): the number is not what was said.
+TEST(ReadingsAcrossLanguages, APercentUnreadLeavesNoNumber) {
+    const Reading cases[] = {
+        {Language::KO, "볼륨을 30%로 맞춰 줘", {}},
+        {Language::KO, "이십 퍼센트 할인 중", {}},
+        {Language::KO, "사과 30개를 주세요", {"30 = Integer(30)"}},
+    };
+    expect_reported(cases);
+}
+
 // How early in a time, said beside it, where the rules do not read the two:
 // the part is not the whole time.
 TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {

@@ -92,7 +92,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "마이너스",
-        .after = "분의|다스|반|k|e",
+        // And the percent sign or word, which the rules do not read: "30%로"
+        // is no thirty.
+        .after = "분의|다스|반|k|e|(?:%|％|퍼센트)" + particles,
         .joining = "중",
         .fraction_joining = "과|와|하고",
         // "2~3시간", "5-10분": a range of counts the rules do not read.
