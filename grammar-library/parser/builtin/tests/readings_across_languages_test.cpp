@@ -1112,6 +1112,16 @@ TEST(ReadingsAcrossLanguages, AStretchSaidAfterATimeIsNoMomentOfIt) {
     expect_reported(cases);
 }
 
+// A deadline said with a word the rules do not read ("d'ici"): the time
+// after it is the bound, not the moment meant.
+TEST(ReadingsAcrossLanguages, ADeadlineUnreadIsNoMomentOfIt) {
+    const Reading cases[] = {
+        {Language::FR, "rends-le d'ici vendredi midi", {}},
+        {Language::FR, "d'ici demain", {}},
+    };
+    expect_reported(cases);
+}
+
 // A percent sign or word after a number the rules do not read as a
 // percentage (Korean reads none): the number is not what was said.
 TEST(ReadingsAcrossLanguages, APercentUnreadLeavesNoNumber) {

@@ -104,6 +104,10 @@ constexpr std::string_view kDayNumberWords[] = {
     "avril",    "mai",     "juin",   "juillet", "août",      "aout",    "septembre", "octobre", "novembre",
     "décembre", "decembre",
 };
+// The words of a bound the rules do not read ("d'ici vendredi"): the time
+// after one is the deadline, not the moment meant, and is not reported.
+constexpr std::string_view kBounds[] = {"d'ici"};
+
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
 // no time: no time read inside one is reported. One line a name, in lower
@@ -191,7 +195,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "pas avant 15h" is after three.
         .negations = "pas",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
