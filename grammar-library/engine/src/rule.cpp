@@ -902,6 +902,15 @@ bool RuleSet::is_counted(std::string_view text, std::uint32_t start, std::uint32
     return false;
 }
 
+bool RuleSet::counter_glued_at(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->counters || end == 0 || end >= text.size()) return false;
+    // Digits: a word's last syllable before another word glued to it
+    // ("내일회의") is no number.
+    if (text[end - 1] < '0' || text[end - 1] > '9') return false;
+    return std::ranges::any_of(reading_cues_->counters->match_ends_at(text, end),
+                               [&](std::uint32_t e) { return e > end; });
+}
+
 namespace {
 
 // Whether text[start..end) is white space, or a match of `words` with white

@@ -1077,6 +1077,10 @@ TEST(ReadingsAcrossLanguages, ANumberAfterATimesParticleIsNoMinuteOfIt) {
          {"明日の夜7時に = Time(2026-12-17 19:00:00 +09:00, Hour, Exact, latent: false)", "6人 = Integer(6)"}},
         {Language::KO, "7시에 4명 예약해 줘",
          {"7시에 = Time(2026-12-16 19:00:00 +09:00, Hour, Exact, latent: false)", "4 = Integer(4)"}},
+        // Digits written with their counter count it, whatever is said
+        // after the hour.
+        {Language::KO, "7시쯤 4명 와요",
+         {"7시쯤 = Time(2026-12-16 19:00:00 +09:00, Hour, Approximate, latent: false)", "4 = Integer(4)"}},
         // A counter the rules do not list: the number is left unread, the
         // time before the particle is not.
         {Language::KO, "오늘 15시에 5건 일정",

@@ -1447,7 +1447,8 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
         return t != nullptr && t->form.kind() == FormKind::DayOfMonth;
     };
-    counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || before_a_currency(s, range.end) ||
+    counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
+                                  before_a_currency(s, range.end) ||
                                   (std::ranges::any_of(readings, day_of_month) && before_counted_units(s, range.end)));
     // A span of days before a word the link joins it to, or a span of hours
     // before digits ("de las 8 a las 9 de 3/14/2025"): of a month or a date

@@ -524,6 +524,9 @@ public:
     // Whether a counter of the language follows a number over
     // text[start, end): see ReadingCues::counters.
     bool is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether such a counter starts right at `end`, glued to the digits
+    // before it ("4명"): the number counts what it names.
+    bool counter_glued_at(std::string_view text, std::uint32_t end) const;
     // Whether text[start, end) is a verb's particle with no word after it
     // ("schalte das Licht ein", "trag es ein."): no number either.
     bool is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const;
