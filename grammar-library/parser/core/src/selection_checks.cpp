@@ -1188,6 +1188,15 @@ public:
     }
     // Those that end or start within `gap` bytes of `a`, or overlap it.
     std::span<const ByteRange> around(ByteRange a, std::uint32_t gap) const { return by_start_.near(a, gap); }
+    // The latest end before `at`, if one ends before it.
+    std::optional<std::uint32_t> end_before(std::uint32_t at) const {
+        const auto it = std::ranges::lower_bound(by_end_, at, {}, &ByteRange::end);
+        return it == by_end_.begin() ? std::nullopt : std::optional(std::prev(it)->end);
+    }
+    // Those that start after `at`, by start.
+    std::span<const ByteRange> starting_after(std::uint32_t at) const {
+        return by_start_.starting_in(at + 1, ~std::uint32_t{0});
+    }
 
 private:
     std::vector<ByteRange> by_end_;
@@ -2154,15 +2163,14 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
         if (cutting == last || first == cutting) continue;
         // The span's own node joins its ends with a word: a time joined to a
         // span ("von 14 bis 16 Uhr | um Mitternacht") is said of it, no end.
-        const Node& node = *s.parse.stash.at(u).root_node;
-        const auto& ends = node.children;
-        const auto joined_at = [&](std::size_t k) {
-            return ends[k]->byte_range.start == cutting->first.start &&
-                   (ends[k]->children.empty() || ends[k - 1]->children.empty());
-        };
+        const auto& ends = s.parse.stash.at(u).root_node->children;
+        if (ends.size() < 3 || ends.front()->byte_range != first->first) continue;
         bool cut = false;
-        for (std::size_t k = 1; k < ends.size() && !cut; ++k) cut = joined_at(k);
-        if (ends.size() < 3 || ends.front()->byte_range != first->first || !cut) continue;
+        for (std::size_t k = 1; k < ends.size() && !cut; ++k) {
+            cut = ends[k]->byte_range.start == cutting->first.start &&
+                  (ends[k]->children.empty() || ends[k - 1]->children.empty());
+        }
+        if (!cut) continue;
         refused[first->second] = true;
         refused[cutting->second] = true;
     }
@@ -2738,8 +2746,6 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
 
 namespace {
 
-// The days of the month the rules read only as a guess ("the 5th") that no
-// time reported holds.
 // The ranges of the times reported, by start: a long line reports many, and
 // each of its guesses asks whether one holds it.
 RangesByStart reported_times(const std::vector<ReportedFacts>& facts) {
@@ -2752,6 +2758,8 @@ RangesByStart reported_times(const std::vector<ReportedFacts>& facts) {
     return times;
 }
 
+// The days of the month the rules read only as a guess ("the 5th") that no
+// time reported holds.
 std::vector<ByteRange> guessed_days_unreported(const SentenceChecks& s) {
     std::vector<ByteRange> days;
     const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
@@ -2917,25 +2925,14 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
         const TimeValue* t = out_facts[i].time_value();
         return out_facts[i].shifted_from_now || (t != nullptr && t->constraint && t->constraint->counted_from_origin());
     };
-    // The guessed days by end and by start. Only the nearest on each side
-    // can be beside a time: the gap to a farther one holds the gap to it,
-    // and once a gap holds more than blanks every farther one does.
-    std::vector<std::uint32_t> guessed_ends;
-    RangesByStart guessed_by_start;
-    guessed_ends.reserve(days_guessed.size());
-    guessed_by_start.reserve(days_guessed.size());
-    for (const ByteRange d : days_guessed) {
-        guessed_ends.push_back(d.end);
-        guessed_by_start.add(d);
-    }
-    std::ranges::sort(guessed_ends);
-    guessed_by_start.sort();
+    // Only the nearest guessed day on each side can be beside a time: the
+    // gap to a farther one holds the gap to it, and once a gap holds more
+    // than blanks every farther one does.
+    const DatesBeside guessed(days_guessed);
     const auto beside_a_guessed_day = [&](ByteRange a) {
-        const auto before = std::ranges::lower_bound(guessed_ends, a.start);
-        if (before != guessed_ends.begin() && whitespace_only_between_offsets(*std::prev(before), a.start, text)) {
-            return true;
-        }
-        for (const ByteRange d : guessed_by_start.starting_in(a.end + 1, ~std::uint32_t{0})) {
+        const std::optional<std::uint32_t> before = guessed.end_before(a.start);
+        if (before && whitespace_only_between_offsets(*before, a.start, text)) return true;
+        for (const ByteRange d : guessed.starting_after(a.end)) {
             if (!whitespace_only_between_offsets(a.end, d.start, text)) return false;
             // After the clock time, an ordinal said in words may be of the
             // words after it ("at 9 the first thing"): a day said after it
