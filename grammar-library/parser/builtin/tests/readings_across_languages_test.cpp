@@ -1154,6 +1154,29 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
     expect_reported(cases);
 }
 
+// The week of a day is the week that holds it, whatever weekday the day
+// falls on: counted from the day, the first week to start after it would be
+// the next one. A month or a year is the one that starts with its own time.
+TEST(ReadingsAcrossLanguages, TheCycleOfATimeHoldsThatTime) {
+    const Reading cases[] = {
+        {Language::EN, "keep the week of christmas free",
+         {"the week of christmas = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::EN, "what do I have the week of the 18th",
+         {"the week of the 18th = Time(2026-12-14 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::EN, "book the week of March 1st",
+         {"the week of March 1st = Time(2027-03-01 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::EN, "the month of March",
+         {"the month of March = Time(2027-03-01 00:00:00 -05:00, Month, Exact, latent: false)"}},
+        {Language::FR, "je suis pris la semaine du 3 mars",
+         {"la semaine du 3 mars = Time(2027-03-01 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::IT, "sono in ferie la settimana del 10 febbraio",
+         {"la settimana del 10 febbraio = Time(2027-02-08 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::ES, "estoy libre la semana del 10 de febrero",
+         {"la semana del 10 de febrero = Time(2027-02-08 00:00:00 +01:00, Week, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // "This" counts a weekday with its clock time or its date, and a date
 // alone: none of these holds a day of another time, which the word would
 // not read.

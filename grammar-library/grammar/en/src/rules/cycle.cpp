@@ -109,9 +109,7 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
                     .cycle()
                     .text("of")
                     .time()
-                    .produce([](const Text&, const Cyc& c, const Text&, const Time& t) {
-                        return as_time_value(cycle_nth_after_not_immediate(c->grain, 0, *t));
-                    }));
+                    .produce(produce::cycle_after_time(0)));
     VOKRA_TRY(b.rule("<ordinal> <cycle> after <time>").ordinal().cycle().text("after").time().produce(
         produce::nth_cycle_of));
     VOKRA_TRY(b.rule("the <ordinal> <cycle> after <time>")

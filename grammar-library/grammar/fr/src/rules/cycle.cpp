@@ -92,7 +92,7 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
         return as_time_value(produce::cycle_after(g, n, t, true));
     };
     VOKRA_TRY(b.rule("le <cycle> de <time>").text("l[ea]").cycle().text("d['eu]|en").time().produce(
-        [of_time](const Text&, const Cyc& c, const Text&, const Time& t) { return of_time(c->grain, 0, *t); }));
+        produce::cycle_after_time(0)));
     VOKRA_TRY(b.rule("le lendemain du <time>").text("(?:le|au)? ?lendemain du").time().produce(
         [of_time](const Text&, const Time& t) { return of_time(Grain::Day, 1, *t); }));
     VOKRA_TRY(b.rule("le veille du <time>").text("(la )?veille du").time().produce(

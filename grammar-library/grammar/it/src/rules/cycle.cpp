@@ -42,9 +42,7 @@ GrammarResult<void> build_rules_it_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("the <ordinal> <cycle> of <time>").text("il|l['ao]").ordinal().cycle().text(kOf).time().produce(
         produce::nth_cycle_of));
     VOKRA_TRY(b.rule("the <cycle> of <time>").text("il|l['ao]").cycle().text(kOf).time().produce(
-        [](const Text&, const Cyc& c, const Text&, const Time& t) {
-            return as_time_value(cycle_nth_after_not_immediate(c->grain, 0, *t));
-        }));
+        produce::cycle_after_time(0)));
     VOKRA_TRY(b.rule("the day after the <time>")
                     .text("(?:l'indomani|il giorno dopo) (?:di|del(?:l[ao'])?)")
                     .time()
