@@ -1174,6 +1174,24 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
     expect_reported(cases);
 }
 
+// A time that counts only the first units of a sum of durations ("the next
+// 2 days" of "the next 2 days and 4 hours") is not what was said; the sum is
+// read as the duration it is. Where the last units start a time of their own
+// ("2 days ago"), or a clock time's hour counts them ("a las 22 h"), there is
+// no sum.
+TEST(ReadingsAcrossLanguages, ATimeOfTheFirstUnitsOfASumIsNoneOfIt) {
+    const Reading cases[] = {
+        {Language::EN, "I'll be away for the next 2 days and 4 hours", {"2 days and 4 hours = Duration(Period { Day: 2, Hour: 4 }, Exact)"}},
+        {Language::ES, "estaré fuera durante los próximos 2 días y 4 horas", {"2 días y 4 horas = Duration(Period { Day: 2, Hour: 4 }, Exact)"}},
+        {Language::EN, "we worked for the last 3 months and 2 days ago we finished",
+         {"for the last 3 months = Between(2026-09-01 00:00:00 -04:00, 2026-12-01 00:00:00 -05:00, Exact, latent: false)",
+          "2 days ago = Time(2026-12-14 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::ES, "reserva la sala de las 9:15 a. m. a las 22 h",
+         {"de las 9:15 a. m. a las 22 = Between(2026-12-16 09:15:00 +01:00, 2026-12-16 22:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The week of a day is the week that holds it, whatever weekday the day
 // falls on: counted from the day, the first week to start after it would be
 // the next one. A month or a year is the one that starts with its own time.

@@ -471,6 +471,39 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
     return measure && count;
 }
 
+// Whether a time over `range` counts only the first units of a sum of
+// durations the rules read, which starts inside the time at a word of its
+// own and goes on past its end, the time ending with a duration of those
+// units ("the next 2 days" of "the next 2 days and 4 hours"). A time that starts inside the sum and reads on past it ("2 days
+// ago" of "the last 3 months and 2 days ago") says its last units are no
+// part of one.
+bool counts_first_units_of_a_sum(const QuantitySpans& spans, std::string_view text, const ByteRange& range) {
+    const auto inside = std::ranges::upper_bound(spans.by_start, range.start, {}, &QuantitySpans::Span::start);
+    for (const auto& sp : std::ranges::subrange(inside, spans.by_start.end())) {
+        if (sp.start >= range.end) break;
+        if (sp.kind != DimensionKind::Duration || !sp.whole_word || sp.end <= range.end) continue;
+        // Its count starts a word ("2" of "next 2 days").
+        std::uint32_t prev = sp.start - 1;
+        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+        if (is_alphabetic(decode_at(text, prev).cp)) continue;
+        // The time ends with the first units of the sum, a duration of their
+        // own: "23" of "a las 23 h" counts the hours of no sum.
+        const auto same_start = std::ranges::equal_range(spans.by_start, sp.start, {}, &QuantitySpans::Span::start);
+        if (std::ranges::none_of(same_start, [&](const QuantitySpans::Span& first) {
+                return first.kind == DimensionKind::Duration && first.end == range.end;
+            })) {
+            continue;
+        }
+        bool cut = false;
+        for (auto t = std::ranges::upper_bound(spans.times, sp.start, {}, &QuantitySpans::Time::start);
+             !cut && t != spans.times.end() && t->start < sp.end; ++t) {
+            cut = t->end > sp.end;
+        }
+        if (!cut) return true;
+    }
+    return false;
+}
+
 // Whether a time over `range` ends in a number, or starts with a measure,
 // that is joined to the count of another measure or to a number by a word
 // the rules did not read (RuleSet::joins_a_counted_measure).
@@ -2517,7 +2550,9 @@ bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
 bool unconfirmed_year(const Candidate& c) { return is_unconfirmed_year(c.node->value); }
 
 bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
-    if (g.range.end >= s.text.size() || !ends_inside_a_measure(s.quantities(), s.text, g.range)) return false;
+    if (g.range.end >= s.text.size()) return false;
+    if (counts_first_units_of_a_sum(s.quantities(), s.text, g.range)) return true;
+    if (!ends_inside_a_measure(s.quantities(), s.text, g.range)) return false;
     if (said_in_bare_numbers(s.text, g.range, g.words)) return true;
     // Or a date whose last number, read as its year, counts the measure
     // ("on the 21st of June in 20 | minutes" is no June of 2020): the date
