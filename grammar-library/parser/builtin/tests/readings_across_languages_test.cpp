@@ -1157,6 +1157,22 @@ TEST(ReadingsAcrossLanguages, APercentUnreadLeavesNoNumber) {
     expect_reported(cases);
 }
 
+// Hours said with the part of the day of a clock time, where the rules read
+// no clock time of them ("8 horas da manhã" without "às"): they are no
+// duration. Hours with a part of the day said as when they fall stay a
+// duration.
+TEST(ReadingsAcrossLanguages, HoursOfAClockTimeAreNoDuration) {
+    const Reading cases[] = {
+        {Language::PT_BR, "me acorda 6 horas da manhã", {}},
+        {Language::ES, "despiértame 6 horas de la mañana", {}},
+        {Language::PT_BR, "me acorda às 6 horas da manhã",
+         {"às 6 horas da manhã = Time(2026-12-17 06:00:00 -03:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "a viagem dura 6 horas", {"6 horas = Duration(Period { Hour: 6 }, Exact)"}},
+        {Language::ES, "el viaje dura 6 horas", {"6 horas = Duration(Period { Hour: 6 }, Exact)"}},
+    };
+    expect_reported(cases);
+}
+
 // How early in a time, said beside it, where the rules do not read the two:
 // the part is not the whole time.
 TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
