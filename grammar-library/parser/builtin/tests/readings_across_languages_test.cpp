@@ -1184,6 +1184,14 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
         {Language::PT_BR, "me liga amanhã cedo", {}},
         {Language::JA, "来週の初めに会おう", {}},
         {Language::KO, "다음 주 후반에 만나자", {}},
+        // And how late, where the rules do not read the end of the time.
+        {Language::ES, "lo entrego al final de la próxima semana", {}},
+        {Language::IT, "ci sentiamo alla fine della prossima settimana", {}},
+        {Language::PT_BR, "a obra termina no fim de junho", {}},
+        {Language::IT, "alla fine di domani",
+         {"alla fine di domani = Between(2026-12-17 17:00:00 +01:00, 2026-12-17 21:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_BR, "no fim de semana",
+         {"fim de semana = Between(2026-12-18 18:00:00 -03:00, 2026-12-21 00:00:00 -03:00, Exact, latent: false)"}},
         {Language::EN, "let's meet next week",
          {"next week = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)"}},
     };

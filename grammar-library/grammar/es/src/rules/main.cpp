@@ -49,6 +49,14 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mediados de",
     "finales de",
     "principios de",
+    // The end or start of a stretch the rules do not read: "al final de la
+    // próxima semana" is no whole week.
+    "al final de",
+    "al final del",
+    "al comienzo de",
+    "al comienzo del",
+    "al principio de",
+    "al principio del",
     // A weekday before or after the week it is in, said in words the
     // rules do not read ("el martes anterior", "el lunes de semana pasada"),
     // and a week of a month or a year ("la última semana de agosto").

@@ -23,6 +23,13 @@ constexpr std::string_view kTimeChangingWords[] = {
     "all'inizio della",
     "all'inizio dell'",
     "all'inizio di",
+    // Its end, likewise: "alla fine della prossima settimana" is no whole
+    // week ("fine settimana" is a weekend the rules read).
+    "fine del",
+    "fine della",
+    "fine dello",
+    "fine dell'",
+    "fine di",
     // A stretch from or up to the time, said after it: "alle 3 o più tardi"
     // is no 3 alone.
     "o più tardi",
