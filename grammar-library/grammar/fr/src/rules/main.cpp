@@ -13,6 +13,17 @@ namespace {
 constexpr std::string_view kTimeChangingWords[] = {
     "tard",
     "tôt",
+    // The start, middle or end of a time the rules do not read: "au début du
+    // mois prochain" is no whole month.
+    "début du",
+    "début de la",
+    "début de l'",
+    "milieu du",
+    "milieu de la",
+    "milieu de l'",
+    "fin du",
+    "fin de la",
+    "fin de l'",
     // A stretch from or up to the time, said after it: "à 15h ou plus tard"
     // is no 15h alone.
     "ou plus tard",
