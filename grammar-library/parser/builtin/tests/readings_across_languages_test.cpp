@@ -1157,6 +1157,19 @@ TEST(ReadingsAcrossLanguages, APercentUnreadLeavesNoNumber) {
     expect_reported(cases);
 }
 
+// The time of day now said with another day ("domani a quest'ora"): the
+// rules read "quest'ora" as this hour of today, and neither it nor the whole
+// day is what was said.
+TEST(ReadingsAcrossLanguages, TheTimeOfDayNowOnAnotherDayIsNoHourOfToday) {
+    const Reading cases[] = {
+        {Language::IT, "richiamami domani a quest'ora", {}},
+        {Language::IT, "richiamami a quest'ora dopodomani", {}},
+        {Language::IT, "richiamami domani",
+         {"domani = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Hours said with the part of the day of a clock time, where the rules read
 // no clock time of them ("8 horas da manhã" without "às"): they are no
 // duration. Hours with a part of the day said as when they fall stay a

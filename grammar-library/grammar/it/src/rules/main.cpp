@@ -16,6 +16,10 @@ namespace {
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
     "tardi",
+    // The time of day now, on the day said beside it: "domani a quest'ora"
+    // is no whole day, and "quest'ora" no hour of today.
+    "a quest'ora",
+    "alla stessa ora",
     // The start of a stretch the rules do not read: "all'inizio della
     // prossima settimana" is no whole week.
     "inizio",
