@@ -239,6 +239,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
+    VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -793,6 +794,11 @@ bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) 
     if (!counts_from_after(text, end)) return false;
     const std::uint32_t at = skip_white_space(text, end);
     return at > end && at < text.size() && is_alphabetic(decode_at(text, at).cp);
+}
+
+bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {
+    return reading_cues_ && reading_cues_->any_day_hours && range.start < range.end && range.end <= text.size() &&
+           matches_whole(*reading_cues_->any_day_hours, text, range.start, range.end);
 }
 
 bool RuleSet::negates_before(std::string_view text, std::uint32_t start) const {

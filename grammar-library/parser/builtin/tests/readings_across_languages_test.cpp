@@ -1170,6 +1170,31 @@ TEST(ReadingsAcrossLanguages, TheTimeOfDayNowOnAnotherDayIsNoHourOfToday) {
     expect_reported(cases);
 }
 
+// A phrase the rules read as hours of today though no word of it says today
+// ("after work") said with a day of its own ("on monday") is that day's
+// hours: where the rules do not read the two together, neither is reported,
+// today's hours least of all. Tonight said beside another day stays
+// tonight, and a part of the day said with its own today ("오늘 오후") is a
+// time of its own.
+TEST(ReadingsAcrossLanguages, HoursOfTodayBesideADayAreThatDays) {
+    const Reading cases[] = {
+        {Language::EN, "call me after work on monday", {}},
+        {Language::ES, "el lunes después de comer", {}},
+        {Language::FR, "après le travail lundi", {}},
+        {Language::DE, "nach der Arbeit am Montag", {}},
+        {Language::IT, "dopo il lavoro lunedì", {}},
+        {Language::ES, "llámame después de comer",
+         {"después de comer = Between(2026-12-16 13:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "il 9 aprile stasera",
+         {"il 9 aprile = Time(2027-04-09 00:00:00 +02:00, Day, Exact, latent: false)",
+          "stasera = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::KO, "3월 5일 오늘 오후",
+         {"3월 5일 = Time(2027-03-05 00:00:00 +09:00, Day, Exact, latent: false)",
+          "오늘 오후 = Between(2026-12-16 12:00:00 +09:00, 2026-12-16 19:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Hours said with the part of the day of a clock time, where the rules read
 // no clock time of them ("8 horas da manhã" without "às"): they are no
 // duration. Hours with a part of the day said as when they fall stay a

@@ -565,6 +565,32 @@ bool is_on_each_day_of_span(const Candidate& c) {
     return t != nullptr && t->on_each_day_of_span;
 }
 
+// Whether a reading joins a phrase the rules read as hours of today, where
+// no word of it says today (ReadingCues::any_day_hours: "after work"), to a
+// day said beside it ("on friday"): the hours are that day's, and where the
+// join meets nowhere, neither is read apart as if the other were not there
+// (today's hours would be another day's). `phrases` holds the days counted
+// from now inside the times of such phrases.
+bool hours_of_today_beside_a_day(const Candidate& c, std::span<const TimeConstraint* const> phrases) {
+    if (phrases.empty()) return false;
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint || !selection::joins_times_apart(c)) return false;
+    thread_local std::vector<const TimeConstraint*> operands;
+    operands.clear();
+    intersection_operands(*t->constraint, operands);
+    bool today = false, day = false;
+    for (const TimeConstraint* op : operands) {
+        if (std::ranges::binary_search(phrases, op)) {
+            today = true;
+        } else if (op->counted_from_origin()) {
+            return false;
+        } else if (op->grain() == Grain::Day) {
+            day = true;
+        }
+    }
+    return today && day;
+}
+
 // The times a join of times said apart joins, in one order whatever order
 // the rules joined them in: the rules join the same times in many orders.
 void sorted_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out) {
@@ -1353,6 +1379,31 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
     CountedSideBySide counted(s);
     ReadingResolver resolver(s, context, trace, counted);
+    // The days counted from now inside the times of the stash read from a
+    // phrase of hours of any day ("after work"), sorted, found when first
+    // asked.
+    std::vector<const TimeConstraint*> phrase_days;
+    bool phrase_days_read = false;
+    const auto days_of_phrases = [&]() -> std::span<const TimeConstraint* const> {
+        if (!phrase_days_read) {
+            phrase_days_read = true;
+            std::vector<const TimeConstraint*> operands;
+            for (const QuantitySpans::Time& t : s.quantities().times) {
+                const TimeValue* time = parse.stash.at(t.position).value.get_if<TimeValue>();
+                if (time == nullptr || !time->constraint || time->form.kind() != FormKind::PartOfDay ||
+                    !parser.rule_set.hours_of_any_day(text, ByteRange{t.start, t.end})) {
+                    continue;
+                }
+                operands.clear();
+                intersection_operands(*time->constraint, operands);
+                for (const TimeConstraint* op : operands) {
+                    if (op->counted_from_origin()) phrase_days.push_back(op);
+                }
+            }
+            std::ranges::sort(phrase_days);
+        }
+        return phrase_days;
+    };
     SidesApart sides(places, kept, s, counted);
     // A clock time of no day right after a day the rules read with it ("na
     // quarta às 11h"), where that day went to another time or was refused
@@ -1553,6 +1604,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 }
             }
             break;
+        }
+        if (!reported && !g.said_wrong && std::ranges::any_of(group, [&](const Candidate* c) {
+                return selection::joins_times_apart(*c) && hours_of_today_beside_a_day(*c, days_of_phrases());
+            })) {
+            g.said_wrong = true;
         }
         if (g.said_wrong && !reported) {
             taken.add(range);

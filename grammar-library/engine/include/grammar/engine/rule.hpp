@@ -263,6 +263,12 @@ struct ReadingCues {
     // stretch meant is the other side of the bound, which the rules did not
     // read, and the bound is not reported (RuleSet::negates_before).
     std::string negations{};
+    // The whole text of a phrase the rules read as hours of today though no
+    // word of it says today ("after work", "después de comer"): joined to a
+    // day of its own said beside it ("on friday"), the hours are that day's,
+    // and where the rules met nowhere, neither is read apart
+    // (RuleSet::hours_of_any_day).
+    std::string any_day_hours{};
 };
 
 struct CompiledReadingCues {
@@ -286,6 +292,7 @@ struct CompiledReadingCues {
     std::optional<Regex> counted_from_before;
     std::optional<Regex> counted_from_after;
     std::optional<Regex> negations;
+    std::optional<Regex> any_day_hours;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -617,6 +624,8 @@ public:
     // Whether the word right before text[start, ..), white space between, is
     // one of ReadingCues::negations.
     bool negates_before(std::string_view text, std::uint32_t start) const;
+    // Whether text[range) is a phrase of ReadingCues::any_day_hours.
+    bool hours_of_any_day(std::string_view text, ByteRange range) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     // Whether a year of ReadingCues::spoken_years starts after

@@ -112,6 +112,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // A bound said after a negation is the other side of the moment:
         // "nicht vor 15 Uhr" is after three.
         .negations = "nicht",
+        // Hours the rules read as today's, no word of them saying so.
+        .any_day_hours = "nach (?:der)? arbeit|(?:am)? feier ?abend",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

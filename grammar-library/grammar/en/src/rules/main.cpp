@@ -221,6 +221,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // A bound said after a negation is the other side of the moment:
         // "not before 3 pm" is after three.
         .negations = "not",
+        // Hours the rules read as today's, no word of them saying so.
+        .any_day_hours = R"(before work|during work(?: time)?|after(?:-|\s)?lunch|after(?:-|\s)?work)",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -197,6 +197,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // A bound said after a negation is the other side of the moment:
         // "no antes de las 3" is after three.
         .negations = "no",
+        // Hours the rules read as today's, no word of them saying so.
+        .any_day_hours = "despu[eéè]s de (?:la hora de )?comer|antes de comer|después del trabajo|al salir de trabajar",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -205,6 +205,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.
         .negations = "pas",
+        // Hours the rules read as today's, no word of them saying so.
+        .any_day_hours = "apr[eè]s (?:le )?d[eéè]jeuner|avant (?:le )?d[eéè]jeuner|avant le travail|pendant le travail|"
+                         "apr[eè]s (?:le )?travail",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -98,6 +98,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // The particles, and the words said after a name ("秋山さん").
         .word_enders = "[はがをにでとのへもやかねよ]|さん|さま|ちゃん|くん",
         .time_links = "の",
+        // Hours the rules read as today's, no word of them saying so.
+        .any_day_hours = "(?:昼食後|ランチタイム後)に?|仕事の?後に?",
     }));
     // The words said after the start of a stretch ("今から", "10時以来"): a
     // time before one that the rules did not read with it is where the
