@@ -184,7 +184,7 @@ GrammarResult<Dimension> DecimalDigits::operator()(const Text& m, std::string_vi
     std::string ungrouped = without_white_space(text);
     std::erase(ungrouped, *group_separator);
     // As in a grouped integer, a first group with a leading zero groups
-    // nothing ("0.683,5").
+    // nothing ("0.457,5").
     if (text.starts_with('0') && ungrouped.size() < text.size()) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const auto value, read_decimal(ungrouped, decimal_separator));
     return as_dimension(plain_decimal(value));

@@ -166,8 +166,8 @@ GrammarResult<std::int32_t> read_int32(GrammarResult<std::string_view> text) {
 }
 
 GrammarResult<std::int64_t> read_grouped_integer(std::string_view text, char separator) {
-    // No one writes a first group with a zero before its digits: "0.683" is
-    // no 683, whatever it is.
+    // No one writes a first group with a zero before its digits: "0.457" is
+    // no 457, whatever it is.
     if (text.starts_with('0')) return std::unexpected(rule_error());
     std::string digits;
     digits.reserve(text.size());

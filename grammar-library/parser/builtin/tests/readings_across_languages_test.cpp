@@ -119,18 +119,18 @@ TEST(ReadingsAcrossLanguages, DigitsOfAnAmountAreNoDateNorClockTime) {
 }
 
 // Groups of three digits after a first group with a leading zero group
-// nothing: "0.683" is no 683 where a point groups thousands, nor "0,683"
+// nothing: "0.457" is no 457 where a point groups thousands, nor "0,457"
 // where a comma does, and the figure is not read. Grouped figures stay.
 TEST(ReadingsAcrossLanguages, ALeadingZeroGroupsNoThousands) {
     const Reading cases[] = {
-        {Language::ES, "el índice subió a 0.683 puntos", {}},
-        {Language::IT, "l'indice è salito a 0.683", {}},
-        {Language::PT_BR, "o índice foi 0.683", {}},
-        {Language::FR, "l'indice vaut 0.683", {}},
-        {Language::ES, "el índice vale 0.683,5", {}},
-        {Language::DE, "der Index steht bei 0 683,5", {}},
-        {Language::EN, "the ratio is 0,683", {}},
-        {Language::EN, "the ratio is 0.683", {"0.683 = Float(0.683)"}},
+        {Language::ES, "el índice subió a 0.457 puntos", {}},
+        {Language::IT, "l'indice è salito a 0.457", {}},
+        {Language::PT_BR, "o índice foi 0.457", {}},
+        {Language::FR, "l'indice vaut 0.457", {}},
+        {Language::ES, "el índice vale 0.457,5", {}},
+        {Language::DE, "der Index steht bei 0 457,5", {}},
+        {Language::EN, "the ratio is 0,457", {}},
+        {Language::EN, "the ratio is 0.457", {"0.457 = Float(0.457)"}},
         {Language::ES, "pagué 2.500,75 euros", {R"(2.500,75 euros = AmountOfMoney(2500.75, Exact, "EUR"))"}},
         {Language::IT, "sono 1.500 persone", {"1.500 = Integer(1500)"}},
         {Language::EN, "it costs 1,500 dollars", {R"(1,500 dollars = AmountOfMoney(1500, Exact, "$"))"}},
