@@ -1,11 +1,12 @@
 #include "grammar/engine/time_productions.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
-#include <optional>
 #include <utility>
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/twelve_hour_clock.hpp"
@@ -656,6 +657,21 @@ GrammarResult<Dimension> Season::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue to, make_month_day(end_month, end_day));
     const TimeValue span = time_span(from, to, false);
     return Dimension(part_of_year ? with_form(span, Form{forms::PartOfYear{}}) : span);
+}
+
+GrammarResult<Dimension> EndOf::operator()(const Text& m, std::string_view sentence) const {
+    std::uint32_t at = m.byte_range.end;
+    while (at < sentence.size() && (sentence[at] == ' ' || sentence[at] == '\t')) ++at;
+    const std::string_view rest = sentence.substr(std::min<std::size_t>(at, sentence.size()));
+    const bool said_which = at > m.byte_range.end && std::ranges::any_of(which, [&](std::string_view w) {
+        if (rest.size() < w.size()) return false;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(rest[i])) != static_cast<unsigned char>(w[i])) return false;
+        }
+        return rest.size() == w.size() || !is_alphabetic(decode_at(rest, static_cast<std::uint32_t>(w.size())).cp);
+    });
+    if (said_which) return std::unexpected(rule_error());
+    return (*this)(m);
 }
 
 GrammarResult<Dimension> EndOf::operator()(const Text&) const {

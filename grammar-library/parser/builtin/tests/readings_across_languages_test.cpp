@@ -1224,7 +1224,9 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
         {Language::KO, "다음 주 후반에 만나자", {}},
         // And how late, where the rules do not read the end of the time.
         {Language::ES, "lo entrego al final de la próxima semana", {}},
-        {Language::IT, "ci sentiamo alla fine della prossima settimana", {}},
+        {Language::IT, "ci sentiamo alla fine della settimana prossima", {}},
+        {Language::IT, "ne parliamo alla fine del mese prossimo", {}},
+        {Language::ES, "lo pagamos a fin de mes que viene", {}},
         {Language::PT_BR, "a obra termina no fim de junho", {}},
         {Language::FR, "je rends le dossier à la fin du mois prochain", {}},
         {Language::FR, "on se voit au début du mois prochain", {}},
@@ -1249,11 +1251,11 @@ TEST(ReadingsAcrossLanguages, ATimeOfTheFirstUnitsOfASumIsNoneOfIt) {
     const Reading cases[] = {
         {Language::EN, "I'll be away for the next 2 days and 4 hours", {"2 days and 4 hours = Duration(Period { Day: 2, Hour: 4 }, Exact)"}},
         {Language::ES, "estaré fuera durante los próximos 2 días y 4 horas", {"2 días y 4 horas = Duration(Period { Day: 2, Hour: 4 }, Exact)"}},
-        {Language::EN, "we worked for the last 3 months and 2 days ago we finished",
-         {"for the last 3 months = Between(2026-09-01 00:00:00 -04:00, 2026-12-01 00:00:00 -05:00, Exact, latent: false)",
-          "2 days ago = Time(2026-12-14 00:00:00 -05:00, Day, Exact, latent: false)"}},
-        {Language::ES, "reserva la sala de las 9:15 a. m. a las 22 h",
-         {"de las 9:15 a. m. a las 22 = Between(2026-12-16 09:15:00 +01:00, 2026-12-16 22:00:00 +01:00, Exact, latent: false)"}},
+        {Language::EN, "she trained for the last 5 weeks and 3 days ago she won",
+         {"for the last 5 weeks = Between(2026-11-09 00:00:00 -05:00, 2026-12-14 00:00:00 -05:00, Exact, latent: false)",
+          "3 days ago = Time(2026-12-13 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::ES, "la tienda abre de las 8:45 a. m. a las 21 h",
+         {"de las 8:45 a. m. a las 21 = Between(2026-12-16 08:45:00 +01:00, 2026-12-16 21:00:00 +01:00, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
@@ -1265,8 +1267,8 @@ TEST(ReadingsAcrossLanguages, TheCycleOfATimeHoldsThatTime) {
     const Reading cases[] = {
         {Language::EN, "keep the week of christmas free",
          {"the week of christmas = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)"}},
-        {Language::EN, "what do I have the week of the 18th",
-         {"the week of the 18th = Time(2026-12-14 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::EN, "is anything booked the week of the 17th",
+         {"the week of the 17th = Time(2026-12-14 00:00:00 -05:00, Week, Exact, latent: false)"}},
         {Language::EN, "book the week of March 1st",
          {"the week of March 1st = Time(2027-03-01 00:00:00 -05:00, Week, Exact, latent: false)"}},
         {Language::EN, "the month of March",

@@ -657,11 +657,16 @@ inline Season season(std::uint32_t start_month, std::uint32_t start_day, std::ui
 
 // The end of the current week (Thursday to Sunday), month (its last ten
 // days, latent) or year (October to December).
+// `which`: the words that, right after the phrase, say which cycle it is
+// ("prochain" of "la fin du mois prochain", "que viene"): the phrase is then
+// no end of the current one, and nothing is made of it.
 struct EndOf {
     Grain grain;
+    std::span<const std::string_view> which{};
     GrammarResult<Dimension> operator()(const Text&) const;
+    GrammarResult<Dimension> operator()(const Text& m, std::string_view sentence) const;
 };
-inline EndOf end_of(Grain grain) { return {grain}; }
+inline EndOf end_of(Grain grain, std::span<const std::string_view> which = {}) { return {grain, which}; }
 
 // Days of a named month, both ends included ("the beginning of march": 1 to
 // 5); kLastDay as the last one is the month's last day ("the end of march":

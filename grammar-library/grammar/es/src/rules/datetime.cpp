@@ -120,7 +120,11 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
                     .text("a(?: principios|l comienzo) de(?:l mes de)?")
                     .time(month)
                     .produce(beginning));
-    VOKRA_TRY(b.rule("end of month").text("a fin(?:ales)? de mes").produce(produce::end_of(Grain::Month)));
+    // The end of this month, unless a word after "mes" says which month ("a
+    // fin de mes que viene" is the end of next month, which no rule reads).
+    static constexpr std::string_view kWhichMonth[] = {"que viene", "próximo", "proximo", "pasado", "siguiente",
+                                                       "anterior"};
+    VOKRA_TRY(b.rule("end of month").text("a fin(?:ales)? de mes").produce(produce::end_of(Grain::Month, kWhichMonth)));
     VOKRA_TRY(b.rule("end <named-month>(interval)")
                     .text("a fin(?:ales)? de(?:l mes de)?")
                     .time(month)

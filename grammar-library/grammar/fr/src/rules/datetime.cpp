@@ -3,8 +3,6 @@
 // families of datetime_*.cpp follow. The registration order fixes the symbol
 // numbers the ranking model refers to.
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -21,20 +19,8 @@ namespace {
 
 using namespace produce::matches;
 
-// Whether a word after "mois" that ends at `at` says which month it is
-// ("prochain", "dernier", "suivant", "passé").
-bool month_said_after(std::string_view sentence, std::uint32_t at) {
-    while (at < sentence.size() && sentence[at] == ' ') ++at;
-    const std::string_view rest = sentence.substr(std::min<std::size_t>(at, sentence.size()));
-    constexpr std::string_view kWhich[] = {"prochain", "dernier", "suivant", "passé", "passe", "d'après", "d'apres"};
-    return std::ranges::any_of(kWhich, [&](std::string_view w) {
-        if (rest.size() < w.size()) return false;
-        for (std::size_t i = 0; i < w.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(rest[i])) != static_cast<unsigned char>(w[i])) return false;
-        }
-        return rest.size() == w.size() || !std::isalpha(static_cast<unsigned char>(rest[w.size()]));
-    });
-}
+// The words after "mois" that say which month it is.
+constexpr std::string_view kWhichMonth[] = {"prochain", "dernier", "suivant", "passé", "passe", "d'après", "d'apres"};
 
 constexpr std::string_view kDays[] = {
     R"(lun\.?(?:di)?)", R"(mar\.?(?:di)?)", R"(mer\.?(?:credi)?)",  R"(jeu\.?(?:di)?)",
@@ -194,12 +180,8 @@ GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b) {
     // The end of this month, unless a word after "mois" says which month
     // ("la fin du mois prochain" is the end of next month, which no rule
     // reads).
-    VOKRA_TRY(b.rule("fin du mois")
-                  .text("(?:(?:[aà] )?la )?fin (?:du|de) mois")
-                  .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (month_said_after(sentence, m.byte_range.end)) return std::unexpected(rule_error());
-                      return produce::end_of(Grain::Month)(m);
-                  }));
+    VOKRA_TRY(b.rule("fin du mois").text("(?:(?:[aà] )?la )?fin (?:du|de) mois").produce(
+        produce::end_of(Grain::Month, kWhichMonth)));
     VOKRA_TRY(b.rule("après-demain").text("apr(?:e|è)s[- ]?demain").produce(produce::relative_cycle(Grain::Day, 2)));
     VOKRA_TRY(b.rule("avant-hier").text("avant[- ]?hier").produce(produce::relative_cycle(Grain::Day, -2)));
     return {};

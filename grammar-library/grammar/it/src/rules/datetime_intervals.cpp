@@ -170,7 +170,12 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
                   .produce(produce::days_of_month(15, produce::DaysOfMonth::kLastDay)));
     VOKRA_TRY(b.rule("mid - <named-month>").text("met[àa] (?:d[i'])?").time(month).produce(
         produce::days_of_month(10, 19)));
-    VOKRA_TRY(b.rule("end of the month").text("(?:a |alla )?fine (?:del )?mese").produce(produce::end_of(Grain::Month)));
+    // The end of this month, unless a word after "mese" says which month
+    // ("alla fine del mese prossimo" is the end of next month, which no rule
+    // reads).
+    static constexpr std::string_view kWhichMonth[] = {"prossimo", "scorso", "passato", "successivo", "dopo"};
+    VOKRA_TRY(b.rule("end of the month").text("(?:a |alla )?fine (?:del )?mese").produce(
+        produce::end_of(Grain::Month, kWhichMonth)));
 
     // --- spans between dates and between times of day ----------------------------------------------------------
     const auto not_latent = pred::is_not_latent;
