@@ -1,12 +1,10 @@
 #include "grammar/engine/time_productions.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
 #include <utility>
 
-#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/twelve_hour_clock.hpp"
@@ -660,17 +658,7 @@ GrammarResult<Dimension> Season::operator()(const Text&) const {
 }
 
 GrammarResult<Dimension> EndOf::operator()(const Text& m, std::string_view sentence) const {
-    std::uint32_t at = m.byte_range.end;
-    while (at < sentence.size() && (sentence[at] == ' ' || sentence[at] == '\t')) ++at;
-    const std::string_view rest = sentence.substr(std::min<std::size_t>(at, sentence.size()));
-    const bool said_which = at > m.byte_range.end && std::ranges::any_of(which, [&](std::string_view w) {
-        if (rest.size() < w.size()) return false;
-        for (std::size_t i = 0; i < w.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(rest[i])) != static_cast<unsigned char>(w[i])) return false;
-        }
-        return rest.size() == w.size() || !is_alphabetic(decode_at(rest, static_cast<std::uint32_t>(w.size())).cp);
-    });
-    if (said_which) return std::unexpected(rule_error());
+    if (precedes_one_of(sentence, m.byte_range.end, which)) return std::unexpected(rule_error());
     return (*this)(m);
 }
 

@@ -565,16 +565,16 @@ bool is_on_each_day_of_span(const Candidate& c) {
     return t != nullptr && t->on_each_day_of_span;
 }
 
-// Whether a reading joins a phrase the rules read as hours of today, where
-// no word of it says today (ReadingCues::any_day_hours: "after work"), to a
-// day said beside it ("on friday"): the hours are that day's, and where the
-// join meets nowhere, neither is read apart as if the other were not there
-// (today's hours would be another day's). `phrases` holds the days counted
-// from now inside the times of such phrases.
+// Whether a reading that joins times said apart (selection::joins_times_apart)
+// joins a phrase the rules read as hours of today, where no word of it says
+// today (ReadingCues::any_day_hours: "after work"), to a day said beside it
+// ("on friday"): the hours are that day's, and where the join meets nowhere,
+// neither is read apart as if the other were not there (today's hours would
+// be another day's). `phrases` holds the days counted from now inside the
+// times of such phrases.
 bool hours_of_today_beside_a_day(const Candidate& c, std::span<const TimeConstraint* const> phrases) {
     if (phrases.empty()) return false;
     const TimeValue* t = c.node->value.get_if<TimeValue>();
-    if (t == nullptr || !t->constraint || !selection::joins_times_apart(c)) return false;
     thread_local std::vector<const TimeConstraint*> operands;
     operands.clear();
     intersection_operands(*t->constraint, operands);
@@ -1606,6 +1606,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             break;
         }
         if (!reported && !g.said_wrong && std::ranges::any_of(group, [&](const Candidate* c) {
+                // The join is asked first: most ranges hold none, and the
+                // phrases are then not looked for.
                 return selection::joins_times_apart(*c) && hours_of_today_beside_a_day(*c, days_of_phrases());
             })) {
             g.said_wrong = true;

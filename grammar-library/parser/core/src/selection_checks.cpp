@@ -436,18 +436,24 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
 }
 
+namespace {
+
+// Whether the character before text[at) (at > 0) is no letter: a count
+// there starts a word of its own ("일" of "월요일" counts nothing).
+bool no_letter_before(std::string_view text, std::uint32_t at) {
+    std::uint32_t prev = at - 1;
+    while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+    return !is_alphabetic(decode_at(text, prev).cp);
+}
+
+}  // namespace
+
 // Whether a time over `range` ends inside a measure that starts with a
 // count inside the time and goes on past its end ("between two and four
 // hours", "from 5 to 10 dollars"): the last number counts the measure and
 // is no hour, and the time read from it is not what was said. A time that
 // takes the unit word as its own clock word ends with it and stays.
 bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, const ByteRange& range) {
-    // The count starts a word of its own ("일" of "월요일" counts nothing).
-    const auto starts_a_word = [&](std::uint32_t at) {
-        std::uint32_t prev = at - 1;
-        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
-        return !is_alphabetic(decode_at(text, prev).cp);
-    };
     bool measure = false, count = false;
     std::uint32_t at = UINT32_MAX;
     // Those that start inside the range, found by start: a long text holds
@@ -460,7 +466,7 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
             at = sp.start;
             measure = count = false;
         }
-        if (!starts_a_word(sp.start)) continue;
+        if (!no_letter_before(text, sp.start)) continue;
         // The measure's count is the time's last number.
         count = count || (sp.kind == DimensionKind::Number && sp.end == range.end);
         // A measure that ends inside a word is none ("89 f" of "89 frei").
@@ -474,18 +480,16 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
 // Whether a time over `range` counts only the first units of a sum of
 // durations the rules read, which starts inside the time at a word of its
 // own and goes on past its end, the time ending with a duration of those
-// units ("the next 2 days" of "the next 2 days and 4 hours"). A time that starts inside the sum and reads on past it ("2 days
-// ago" of "the last 3 months and 2 days ago") says its last units are no
-// part of one.
+// units ("the next 2 days" of "the next 2 days and 4 hours"). A time that
+// starts inside the sum and reads on past it ("2 days ago" of "the last 3
+// months and 2 days ago") says its last units are no part of one.
 bool counts_first_units_of_a_sum(const QuantitySpans& spans, std::string_view text, const ByteRange& range) {
     const auto inside = std::ranges::upper_bound(spans.by_start, range.start, {}, &QuantitySpans::Span::start);
     for (const auto& sp : std::ranges::subrange(inside, spans.by_start.end())) {
         if (sp.start >= range.end) break;
         if (sp.kind != DimensionKind::Duration || !sp.whole_word || sp.end <= range.end) continue;
         // Its count starts a word ("2" of "next 2 days").
-        std::uint32_t prev = sp.start - 1;
-        while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
-        if (is_alphabetic(decode_at(text, prev).cp)) continue;
+        if (!no_letter_before(text, sp.start)) continue;
         // The time ends with the first units of the sum, a duration of their
         // own: "23" of "a las 23 h" counts the hours of no sum.
         const auto same_start = std::ranges::equal_range(spans.by_start, sp.start, {}, &QuantitySpans::Span::start);

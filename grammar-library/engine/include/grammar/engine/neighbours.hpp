@@ -69,6 +69,19 @@ inline bool follows_one_of(std::string_view sentence, std::size_t offset, std::s
     });
 }
 
+// True when the words after `offset`, past spaces and tabs, start with one of
+// `phrases` as whole words ("prochain" after "la fin du mois").
+inline bool precedes_one_of(std::string_view sentence, std::size_t offset, std::span<const std::string_view> phrases) {
+    const std::string_view after =
+        sentence.substr(after_blanks(sentence, static_cast<std::uint32_t>(std::min(offset, sentence.size()))));
+    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view p) {
+        if (p.empty() || !after.starts_with(p)) return false;
+        if (after.size() == p.size()) return true;
+        const char c = after[p.size()];
+        return is_space_or_tab(c) || c == ',' || c == '.' || c == ';' || c == ':' || c == '!' || c == '?';
+    });
+}
+
 // True when a digit and "-" or "/" come right before `offset`: what starts
 // there ends a range of dates in digits ("14/6/2019" in "13/5-14/6/2019").
 inline bool ends_a_digit_range(std::string_view sentence, std::size_t offset) {
