@@ -392,6 +392,10 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
         spans.times.reserve(times->size());
     }
+    // Whole zeros, by start: a number below one whose count is zero is a
+    // decimal written so ("0.5", "zero point five"), no fraction a whole is
+    // said with ("two and 0.5" are two numbers, "two and a half" one).
+    SmallVec<ByteRange, 4> zeros;
     std::uint32_t position = 0;
     for (const ParsedNode& v : stash.values()) {
         const std::uint32_t at = position++;
@@ -413,6 +417,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
             fraction = f->value > -1.0 && f->value < 1.0 && f->value != std::trunc(f->value);
         }
         const IntegerValue* i = v.value.integer();
+        if (i != nullptr && i->value == 0 && kind == DimensionKind::Number) zeros.push_back(r);
         const bool one = i != nullptr && i->value == 1;
         const bool never_alone = i != nullptr && i->never_alone;
         const OrdinalNumber* ordinal = v.value.get_if<OrdinalNumber>();
@@ -426,6 +431,10 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         constexpr std::string_view kZero = "\u96F6";
         const bool ends_in_zero = !one_char && covered.ends_with(kZero);
         spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr, at});
+    }
+    for (auto& sp : spans.by_start) {
+        if (!sp.fraction || sp.kind != DimensionKind::Number) continue;
+        sp.fraction = std::ranges::none_of(zeros, [&](const ByteRange& z) { return z.start == sp.start && z.end < sp.end; });
     }
     std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
     spans.longest = 0;

@@ -374,6 +374,15 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {EN, "add three halves", "three halves", Reported},
                                                      {KO, "이분의 삼", "이분의 삼", Reported},
                                                      {JA, "三分の四", "三分の四", Reported}});
+    // A decimal said with its zero is a number of its own, not a fraction
+    // the whole before it is summed with.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "add 2 and 0.5", "2", Reported},
+                                                     {EN, "add 2 and 0.5", "0.5", Reported},
+                                                     {EN, "add two plus zero point five", "two", Reported},
+                                                     {FR, "ajoute deux et zéro virgule cinq", "zéro virgule cinq", Reported},
+                                                     {ES, "suma dos y cero coma cinco", "dos", Reported},
+                                                     {DE, "addiere zwei und null Komma fünf", "zwei", Reported},
+                                                     {EN, "add two and point five", "two", Refused}});
     // A half said of a number the rules did not read with it.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "deux milliards et demi mille", "mille", Refused},
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},

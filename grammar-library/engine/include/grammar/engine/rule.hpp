@@ -375,7 +375,8 @@ struct QuantitySpans {
         // Starts with a letter (a number word, not digits).
         bool word;
         // A number strictly between -1 and 1 that is no integer ("three
-        // quarters").
+        // quarters"), but for a decimal said with its zero ("0.5", "zero
+        // point five"): that is a number as whole as any.
         bool fraction;
         // One word, no white space inside ("割", "dozen").
         bool one_word;
