@@ -1298,6 +1298,18 @@ TEST(ReadingsAcrossLanguages, ThisCountsAWeekdayOrADate) {
     expect_reported(cases);
 }
 
+// Where a rule's expression takes the space before a word it may leave out
+// ("a fortnight", "a quarter past"), the words said are reported, not the
+// space before them.
+TEST(ReadingsAcrossLanguages, AReadingIsTheWordsSaidNotTheSpaceBeforeThem) {
+    const Reading cases[] = {
+        {Language::EN, "we leave in the next fortnight", {"fortnight = Duration(Period { Day: 14 }, Exact)"}},
+        {Language::EN, "wake me quarter past seven",
+         {"quarter past seven = Time(2026-12-16 19:15:00 -05:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A sentence said among many others reads as it does alone, and so do
 // they: the checks that ask after the values beside a value (unread dates,
 // amounts, weekday names, clock times of no day) find its neighbours by

@@ -1591,7 +1591,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             reported = true;
             taken.add(range);
             if (!is_measured(c)) measure_candidate(c, scorer);
-            const ByteRange original = parse.original_range(*c.node->root_node);
+            // A rule's expression may take the space before a word it
+            // leaves out (" fortnight" of "(?:a|one)? fortnight"): the
+            // words said are reported, not the space around them.
+            ByteRange said = c.node->root_node->byte_range;
+            said.start = std::min(after_blanks(text, said.start), said.end);
+            said.end = std::max(before_blanks(text, said.end), said.start);
+            const ByteRange original = parse.text.original_range(said);
             // Room for a sentence's few matches at once, not grown one by one.
             if (out.capacity() == 0) out.reserve(kUsualMatches);
             out.push_back(ParserMatch{std::move(*resolved), original, ByteRange{}, c.tree_height, c.tree_size,

@@ -228,8 +228,9 @@ TEST(CandidateSelection, WordsJoinedAreReportedFromWordEdgeToWordEdge) {
     h.add(1, {0, 3}, number(1)).add(2, {0, 2}, number(2)).add(3, {2, 6}, number(3));
     EXPECT_EQ(ranges(select_matches(h.joined_parse(), parser, ctx, kinds)),
               (std::vector<ByteRange>{{3, 8}, {0, 2}}));
-    // Read as it stands, the same ranges are taken by length.
-    EXPECT_EQ(ranges(select_matches(h.parse(), parser, ctx, kinds)), (std::vector<ByteRange>{{2, 6}, {0, 2}}));
+    // Read as it stands, the same ranges are taken by length, and reported
+    // without the spaces around their words.
+    EXPECT_EQ(ranges(select_matches(h.parse(), parser, ctx, kinds)), (std::vector<ByteRange>{{3, 5}, {0, 2}}));
 }
 
 TEST(CandidateSelection, RangesOfTheSentenceAsGiven) {
