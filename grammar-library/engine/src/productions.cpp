@@ -697,13 +697,23 @@ GrammarResult<TimeValue> counted_from(const TimeValue& t, std::optional<Period> 
 
 // A bare number taken for a year is no anchor a count is said from ("3
 // days after 5", "the week after 8").
+// A duration said as a stretch ("durante 3 horas", "for 3 hours") is no
+// offset: "durante 3 horas a partir de las 11" lasts from 11 to 14, and
+// 14:00 alone is not what was said. One said about its length ("cerca de
+// 2 horas después") still counts.
+namespace {
+bool said_as_a_stretch(const DurationAmount& d) { return d.prefixed && d.precision != Precision::Approximate; }
+}  // namespace
+
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
+    if (said_as_a_stretch(*d)) return std::unexpected(rule_error());
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, d->period));
     return as_time_value(duration_after(*d, from));
 }
 
 GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
+    if (said_as_a_stretch(*d)) return std::unexpected(rule_error());
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, d->period));
     return as_time_value(duration_before(*d, from));

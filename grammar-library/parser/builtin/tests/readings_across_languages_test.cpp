@@ -1298,6 +1298,34 @@ TEST(ReadingsAcrossLanguages, ThisCountsAWeekdayOrADate) {
     expect_reported(cases);
 }
 
+// A duration said as a stretch with its word ("for 4 hours", "durante 2
+// horas", "pendant 3 heures") says how long something lasts: no time is
+// counted from it, nor is its word a time's own ("for | 4 hours from 9
+// am"). The stretch is read, and the time it starts from where its words
+// are read whole ("a partir de las 11", not "9 am" of "from 9 am"); a
+// duration said without such a word still counts from the time.
+TEST(ReadingsAcrossLanguages, AStretchSaidWithItsWordCountsNoTimeFromAnother) {
+    const Reading cases[] = {
+        {Language::EN, "book the hall for 4 hours from 9 am", {"for 4 hours = Duration(Period { Hour: 4 }, Exact)"}},
+        {Language::EN, "I'm away for 3 days after christmas",
+         {"for 3 days = Duration(Period { Day: 3 }, Exact)",
+          "after christmas = After(2026-12-26 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::ES, "reserva la sala durante 3 horas a partir de las 11",
+         {"durante 3 horas = Duration(Period { Hour: 3 }, Exact)",
+          "a partir de las 11 = After(2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "réserve la salle pendant 3 heures à partir de 11h",
+         {"pendant 3 heures = Duration(Period { Hour: 3 }, Exact)",
+          "à partir de 11h = After(2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::EN, "3 days after christmas",
+         {"3 days after christmas = Time(2026-12-28 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::ES, "llegó 2 horas después de las 10",
+         {"2 horas después de las 10 = Time(2026-12-16 12:00:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "for 2 hours from now",
+         {"for 2 hours from now = Between(2026-12-16 09:30:00 -05:00, 2026-12-16 11:30:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Where a rule's expression takes the space before a word it may leave out
 // ("a fortnight", "a quarter past"), the words said are reported, not the
 // space before them.

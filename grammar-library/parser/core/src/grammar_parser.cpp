@@ -1174,6 +1174,8 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     if (opens_unbuilt_span(s, g, c)) return wrong(EndOfUnreadRange, true);
     if (days_of_unread_month(g)) return wrong(DaysOfUnreadMonth, true);
     if (claims_amount_digits(s, g)) return ClaimsAmountDigits;
+    if (counts_from_a_stretch(s, c)) return CountsFromAStretch;
+    if (starts_a_stretch(s, g)) return wrong(CountsFromAStretch);
     return std::nullopt;
 }
 

@@ -1266,6 +1266,7 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     lists.duration_ends.reserve(count_of(DimensionKind::Duration));
     // Each value's range from the stash's table, not from its node.
     const ByteRange* ranges = parse.stash.ranges();
+    SmallVec<ByteRange, 4> stretches;
     for (const ParsedNode& v : parse.stash.values()) {
         const ByteRange r = *ranges++;
         if (v.value.kind() == DimensionKind::Time) {
@@ -1286,6 +1287,28 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
         if (v.value.kind() != DimensionKind::Duration) continue;
         lists.duration_starts.push_back(r.start);
         lists.duration_ends.push_back(r.end);
+        if (const DurationAmount* d = v.value.get_if<DurationAmount>(); d->prefixed) stretches.push_back(r);
+    }
+    if (!stretches.empty()) {
+        const ByteRange* at = parse.stash.ranges();
+        for (const ParsedNode& v : parse.stash.values()) {
+            const ByteRange r = *at++;
+            if (v.value.kind() != DimensionKind::Time) continue;
+            // Past every stretch that holds its start: "5h30" of "pour
+            // 5h30" ends no later than the stretch of "pour 5h" goes on.
+            std::optional<ByteRange> left;
+            bool past_all = true;
+            for (const ByteRange& p : stretches) {
+                if (p.start >= r.start || r.start >= p.end) continue;
+                past_all = past_all && p.end < r.end;
+                if (!left || p.end > left->end) left = p;
+            }
+            if (left && past_all) {
+                lists.times_in_stretches.push_back(v.root_node.get());
+                lists.stretch_starts.push_back(ByteRange{left->end, r.end});
+            }
+        }
+        std::ranges::sort(lists.times_in_stretches);
     }
     for (auto* offsets : {&lists.bare_time_starts, &lists.duration_starts, &lists.duration_ends, &lists.number_starts}) {
         sort_offsets(*offsets, lists.offset_bits);
@@ -2527,8 +2550,10 @@ bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g) {
         if (!in_a_sum) continue;
         for (auto t = std::ranges::lower_bound(times, std::uint64_t{d->start} << 32, {}, &QuantitySpans::Time::key);
              t != times.end() && t->start == d->start; ++t) {
-            if (t->end > g.range.end && tree_holds(*s.parse.stash.at(t->position).root_node, part) &&
-                !off_word_edges(s, ByteRange{t->start, t->end})) {
+            // A time read from inside a stretch is none (counts_from_a_stretch).
+            const Node* time = s.parse.stash.at(t->position).root_node.get();
+            if (t->end > g.range.end && tree_holds(*time, part) && !off_word_edges(s, ByteRange{t->start, t->end}) &&
+                !std::ranges::binary_search(s.lists.times_in_stretches, time)) {
                 return true;
             }
         }
@@ -2655,6 +2680,28 @@ bool piece_of_unread_range(const SentenceChecks& s, const RangeGroup& g, const C
     // a guess it may start the range.
     return s.rules.ends_unread_range(s.text, g.range.start) ||
            (!value_is_latent(c.node->value) && s.rules.starts_unread_range(s.text, g.range.end));
+}
+
+bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c) {
+    const auto& inside = s.lists.times_in_stretches;
+    if (inside.empty()) return false;
+    const auto holds = [&](const Node& n, const auto& go_on) -> bool {
+        if (std::ranges::binary_search(inside, &n)) return true;
+        return std::ranges::any_of(n.children, [&](const NodeRef& child) {
+            return !child->children.empty() && go_on(*child, go_on);
+        });
+    };
+    return holds(*c.node->root_node, holds);
+}
+
+bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g) {
+    // A time that reads those words from their first ("a partir de las 11")
+    // is read as what they say; one that leaves the first unread ("9 am"
+    // of "from 9 am") would report a moment of them as if it were not
+    // there.
+    return std::ranges::any_of(s.lists.stretch_starts, [&](const ByteRange& r) {
+        return after_blanks(s.text, r.start) < g.range.start && g.range.end <= r.end;
+    });
 }
 
 bool leaves_count_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
@@ -3168,6 +3215,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::SaidOfALongerUnit: return "said-of-a-longer-unit";
     case SelectionCheck::DaysOfUnreadMonth: return "days-of-unread-month";
     case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
+    case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";
     case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";

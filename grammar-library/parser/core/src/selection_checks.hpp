@@ -643,6 +643,13 @@ struct CheckLists {
     // not read), with where that word starts: the words before it are a
     // piece of that value, and no value of their own.
     std::vector<std::pair<ByteRange, std::uint32_t>> cut_values;
+    // The times that start inside a stretch said with its word and read on
+    // past its end ("4 hours from 9 am" of "for 4 hours from 9 am"), by
+    // node, sorted: they count from, or to, what the words say lasts.
+    std::vector<const Node*> times_in_stretches;
+    // The words after such a stretch that those times read ("from 9 am"):
+    // the start of a stretch the rules did not build, no moment of its own.
+    std::vector<ByteRange> stretch_starts;
     // The lists of SpansSaidFromTo, which clears them itself.
     std::vector<ByteRange> from_to_timed;
     std::vector<ByteRange> from_to_clocks;
@@ -651,7 +658,8 @@ struct CheckLists {
     auto lists() {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
                         dates_unread, sum_parts_unread, fraction_words, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
-                        units_from_now, bare_time_starts, month_days, unit_words, offsets_from_now, cut_values);
+                        units_from_now, bare_time_starts, month_days, unit_words, offsets_from_now, cut_values,
+                        times_in_stretches, stretch_starts);
     }
     void clear() {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
@@ -967,6 +975,14 @@ bool days_of_unread_month(const RangeGroup& g);
 // A time that takes digits of an amount or a temperature said with its
 // unit ("$5.00", "35 °C").
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g);
+// Whether a time reads, in its tree, a time that starts inside a stretch
+// said with its word ("for 4 hours", "durante 2 horas") and goes on past it:
+// the stretch's count is then read as an offset, or its word as the time's
+// own ("for | 4 hours from 9 am"), and what was said lasts from 9 to 13.
+bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c);
+// Whether the range lies in the words after such a stretch that a time
+// counted from it reads ("9 am" of "for 4 hours from 9 am").
+bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g);
 
 // Whether the reading joins two times that each name their own moment ("on
 // 4 May at 2 pm" and "tomorrow", "at 11" and "now"): when it resolves to

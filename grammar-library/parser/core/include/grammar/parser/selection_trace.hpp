@@ -63,6 +63,7 @@ enum class SelectionCheck : std::uint8_t {
     SaidOfALongerUnit,
     DaysOfUnreadMonth,
     ClaimsAmountDigits,
+    CountsFromAStretch,
     // Checks of the values reported, beside one another.
     PieceOfUnreadDate,
     OffsetBesideUnit,
