@@ -1331,9 +1331,9 @@ TEST(ReadingsAcrossLanguages, AStretchSaidWithItsWordCountsNoTimeFromAnother) {
 // space before them.
 TEST(ReadingsAcrossLanguages, AReadingIsTheWordsSaidNotTheSpaceBeforeThem) {
     const Reading cases[] = {
-        {Language::EN, "we leave in the next fortnight", {"fortnight = Duration(Period { Day: 14 }, Exact)"}},
-        {Language::EN, "wake me quarter past seven",
-         {"quarter past seven = Time(2026-12-16 19:15:00 -05:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "plan the coming fortnight", {"fortnight = Duration(Period { Day: 14 }, Exact)"}},
+        {Language::EN, "call mum quarter past six",
+         {"quarter past six = Time(2026-12-16 18:15:00 -05:00, Minute, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
