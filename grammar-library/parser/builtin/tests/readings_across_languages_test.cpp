@@ -964,6 +964,24 @@ TEST(ReadingsAcrossLanguages, ADayOfAMonthSaidApartIsNoMonthNorDay) {
     expect_reported(cases);
 }
 
+// A number joined to a date by a word of ranges ("de 3 a 8 de junho") is the
+// first day of a range of days the rules did not read: no count, no guess of
+// an hour, and the date after it is not the range either.
+TEST(ReadingsAcrossLanguages, TheFirstDayOfARangeUnreadIsNoCount) {
+    const Reading cases[] = {
+        {Language::PT_BR, "vou viajar de 3 a 8 de junho", {}},
+        {Language::PT_PT, "estou fora de 11 até 14 de março", {}},
+        {Language::EN, "book it 3 to 8 of june", {}},
+        // A count whose range goes on to a word of its own, and a count
+        // before a date said apart.
+        {Language::PT_BR, "mesa para 2 pessoas a 8 de junho",
+         {"2 = Integer(2)", "8 de junho = Time(2027-06-08 00:00:00 -03:00, Day, Exact, latent: false)"}},
+        {Language::EN, "book it from 3 to 8 june",
+         {"from 3 to 8 june = Between(2027-06-03 00:00:00 -04:00, 2027-06-09 00:00:00 -04:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // An offset counted from a day said beside it ("a year ago today") that the
 // rules did not read together: the offset from now is not what was said,
 // and nor is the day it was counted from.

@@ -2668,18 +2668,50 @@ bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& 
     return !day_read;
 }
 
+namespace {
+
+// Whether a number is the first day of a range of days the rules did not
+// read: a joiner of ranges and a date that starts with its day's digits
+// after it ("2" of "de 2 a 22 de outubro" is the 2nd of October, no count).
+bool first_day_of_unread_range(SentenceChecks& s, const RangeGroup& g) {
+    if (!s.rules.starts_unread_range(s.text, g.range.end)) return false;
+    // The date starts with the digits after the joiner, a short word, and
+    // goes on past them ("22 de outubro").
+    constexpr std::uint32_t kJoinerBytes = 12;
+    std::uint32_t other = g.range.end;
+    while (other < s.text.size() && other <= g.range.end + kJoinerBytes && (s.text[other] < '0' || s.text[other] > '9')) {
+        ++other;
+    }
+    const auto& times = s.quantities().times;
+    for (auto t = std::ranges::lower_bound(times, std::uint64_t{other} << 32, {}, &QuantitySpans::Time::key);
+         t != times.end() && t->start == other; ++t) {
+        std::uint32_t digits = t->start;
+        while (digits < t->end && s.text[digits] >= '0' && s.text[digits] <= '9') ++digits;
+        if (digits == t->start || digits == t->end) continue;
+        const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+        if (v == nullptr || v->latent || !v->constraint) continue;
+        if (states_month_and_day(*v->constraint)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     return leaves_year_unread(c.node->value, s.rules, s.text, g.range.start, g.range.end);
 }
 
-bool piece_of_unread_range(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     if (!is_time(c)) {
-        return c.node->value.kind() == DimensionKind::Duration && s.rules.ends_unread_range(s.text, g.range.start);
+        if (c.node->value.kind() == DimensionKind::Duration) return s.rules.ends_unread_range(s.text, g.range.start);
+        return first_day_of_unread_range(s, g);
     }
     // A bare number before the word stays a guess of an hour (latent), as
     // a guess it may start the range.
-    return s.rules.ends_unread_range(s.text, g.range.start) ||
-           (!value_is_latent(c.node->value) && s.rules.starts_unread_range(s.text, g.range.end));
+    if (value_is_latent(c.node->value)) {
+        return s.rules.ends_unread_range(s.text, g.range.start) || first_day_of_unread_range(s, g);
+    }
+    return s.rules.ends_unread_range(s.text, g.range.start) || s.rules.starts_unread_range(s.text, g.range.end);
 }
 
 bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c) {

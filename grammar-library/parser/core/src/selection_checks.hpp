@@ -953,7 +953,7 @@ bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Cand
 // start (piece_of_unread_range); the first end of a span whose second end
 // the rules did not read, or read apart (opens_unbuilt_span), and a time
 // reported after its joiner (refuse_second_ends).
-bool piece_of_unread_range(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // A weekday or a week with an ordinal or a count before it the rules did
 // not read ("the third Tuesday"): which one was meant is not known.
 bool leaves_count_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
