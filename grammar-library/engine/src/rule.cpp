@@ -2067,6 +2067,15 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
             fraction_joined_after(re, end, kJoinedNumbersLooked, fraction_joined_after)) {
             return true;
         }
+        // A time the joining word starts that reads the quantity after it
+        // ("in 2008" of "$3 million in 2008") says when, no ratio.
+        const auto a_time_from = [&](std::uint32_t at, std::uint32_t reach) {
+            for (auto t = std::ranges::lower_bound(spans.times, std::uint64_t{at} << 32, {}, &QuantitySpans::Time::key);
+                 t != spans.times.end() && t->start == at; ++t) {
+                if (t->end >= reach && !t->guess) return true;
+            }
+            return false;
+        };
         if (next < text.size()) {
             for (const std::uint32_t e : re.match_ends_at(text, next)) {
                 if (!ends_a_word(text, next, e)) continue;
@@ -2079,7 +2088,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                     if (is_measure_kind(sp.kind) && !joins_with(kind, sp.kind)) other_end = std::max(other_end, sp.end);
                     if (joins_with(kind, sp.kind)) joined_end = std::max(joined_end, sp.end);
                 }
-                if (!fraction_only && joined_end > other_end) return true;
+                if (!fraction_only && joined_end > other_end && !a_time_from(next, joined_end)) return true;
             }
         }
         if (ahead == 0 || (fraction_only && !a_fraction(self)) || !may_end_right_before(re, text, ahead)) return false;

@@ -404,7 +404,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
             // The stash's table of ranges: a long line's nodes lie all
             // over memory, and this sweep meets every value.
             const ByteRange r = stash.ranges()[at];
-            spans.times.push_back(QuantitySpans::Time{r.start, r.end, at});
+            spans.times.push_back(QuantitySpans::Time{r.start, r.end, at, value_is_latent(v.value)});
         }
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
         const ByteRange r = stash.ranges()[at];
@@ -1414,7 +1414,7 @@ void RangeGroup::read(SentenceChecks& s) {
         return false;
     };
     const auto read_apart = [&](const ByteRange& w) {
-        const QuantitySpans::Time word{w.start, w.end, 0};
+        const QuantitySpans::Time word{w.start, w.end, 0, false};
         if (!std::ranges::binary_search(times, word.key(), {}, &QuantitySpans::Time::key)) return false;
         const bool joins_may_take_it = !read_with_the_range(w);
         return read_by_a_time_apart(s, w, range, [&](const QuantitySpans::Time& t) {
@@ -1956,7 +1956,7 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optiona
         // Where the rules read the word with the whole time, that reading
         // was weighed as its own.
         const QuantitySpans::Time together{std::min(reading.word.start, g.range.start),
-                                           std::max(reading.word.end, g.range.end), 0};
+                                           std::max(reading.word.end, g.range.end), 0, false};
         if (std::ranges::binary_search(s.quantities().times, together.key(), {}, &QuantitySpans::Time::key)) {
             return false;
         }

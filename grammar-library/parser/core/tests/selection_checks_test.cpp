@@ -383,6 +383,13 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {ES, "suma dos y cero coma cinco", "dos", Reported},
                                                      {DE, "addiere zwei und null Komma fünf", "zwei", Reported},
                                                      {EN, "add two and point five", "two", Refused}});
+    // A word that joins two numbers into one value ("8 in 10") starts a time
+    // there that reads the number after it: that says when, and the value
+    // before it is what it is. A guess of a time there ("in 10" as 10
+    // o'clock) says nothing.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "she sold it for $ 2 million in 2019", "$ 2 million", Reported},
+                                                     {EN, "he paid 300 dollars in 2015", "300 dollars", Reported},
+                                                     {EN, "it was 8 in 10 people", "8", Refused}});
     // A half said of a number the rules did not read with it.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "deux milliards et demi mille", "mille", Refused},
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},

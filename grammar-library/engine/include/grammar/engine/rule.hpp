@@ -416,6 +416,8 @@ struct QuantitySpans {
         std::uint32_t start;
         std::uint32_t end;
         std::uint32_t position;
+        // A guess the rules hold for latent ("in 5" as 5 o'clock).
+        bool guess;
         // The order of the list, in one number.
         std::uint64_t key() const noexcept { return std::uint64_t{start} << 32 | end; }
     };
