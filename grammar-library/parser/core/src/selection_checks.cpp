@@ -2719,9 +2719,7 @@ bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c) {
     if (inside.empty()) return false;
     const auto holds = [&](const Node& n, const auto& go_on) -> bool {
         if (std::ranges::binary_search(inside, &n)) return true;
-        return std::ranges::any_of(n.children, [&](const NodeRef& child) {
-            return !child->children.empty() && go_on(*child, go_on);
-        });
+        return std::ranges::any_of(n.children, [&](const NodeRef& child) { return go_on(*child, go_on); });
     };
     return holds(*c.node->root_node, holds);
 }
