@@ -1213,14 +1213,18 @@ TEST(ReadingsAcrossLanguages, HoursOfTodayBesideADayAreThatDays) {
     expect_reported(cases);
 }
 
-// Hours said with the part of the day of a clock time, where the rules read
-// no clock time of them ("8 horas da manhã" without "às"): they are no
-// duration. Hours with a part of the day said as when they fall stay a
-// duration.
+// Hours said with the part of the day of a clock time, or with its half of
+// the day, where the rules read no clock time of them ("8 horas da manhã"
+// without "às", "9 h 20 pm"): they are no duration. Hours with a part of the
+// day said as when they fall stay a duration.
 TEST(ReadingsAcrossLanguages, HoursOfAClockTimeAreNoDuration) {
     const Reading cases[] = {
         {Language::PT_BR, "me acorda 6 horas da manhã", {}},
         {Language::ES, "despiértame 6 horas de la mañana", {}},
+        {Language::EN, "ring me 9 h 20 pm", {}},
+        {Language::ES, "llámame 9 horas pm", {}},
+        {Language::PT_BR, "me liga 9 horas p.m.", {}},
+        {Language::EN, "ring me at 9 pm", {"at 9 pm = Time(2026-12-16 21:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::PT_BR, "me acorda às 6 horas da manhã",
          {"às 6 horas da manhã = Time(2026-12-17 06:00:00 -03:00, Hour, Exact, latent: false)"}},
         {Language::PT_BR, "a viagem dura 6 horas", {"6 horas = Duration(Period { Hour: 6 }, Exact)"}},

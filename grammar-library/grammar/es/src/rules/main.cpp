@@ -216,11 +216,11 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // accent, which the locales' formats do not write. A whole number
         // before "y" and a fraction ("dos y tres quintos"), which no rule
         // reads, is the fraction's. The part of the day of a clock time ("8
-        // horas de la mañana" said without "a las"): the hours are its hour,
-        // no duration.
+        // horas de la mañana" said without "a las"), or its half of the day
+        // ("10 horas pm"): the hours are its hour, no duration.
         .after = "(?:y |con )?(?:\\p{L}+ )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
-                 "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)",
+                 "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)|[ap]\\.? ?m\\.?",
         .joining = "sobre|con",
         .fraction_joining = "y|con",
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",

@@ -199,11 +199,11 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // dois avos", "quatro sete milésimos"): the number is the fraction's;
         // so is a whole number before "e" and a fraction ("dois e três
         // quintos"), which no rule reads. The part of the day of a clock time
-        // ("8 horas da manhã" said without "às"): the hours are its hour, no
-        // duration.
+        // ("8 horas da manhã" said without "às"), or its half of the day ("10
+        // horas pm"): the hours are its hour, no duration.
         .after = "(?:e |com )?(?:\\p{L}+ )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
                  "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ ){0,3}avos|(?:\\p{L}+ )?\\p{L}+[eé]sim[oa]s?)|"
-                 "e meio|d[uú]zias?|k|da (?:manh[ãa]|tarde|noite|madrugada)",
+                 "e meio|d[uú]zias?|k|da (?:manh[ãa]|tarde|noite|madrugada)|[ap]\\.? ?m\\.?",
         .joining = "sobre|com",
         .fraction_joining = "e|com",
         // Noon and midnight, which the rules do not read, with the minutes
