@@ -240,6 +240,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
+    VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -794,6 +795,19 @@ bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) 
     if (!counts_from_after(text, end)) return false;
     const std::uint32_t at = skip_white_space(text, end);
     return at > end && at < text.size() && is_alphabetic(decode_at(text, at).cp);
+}
+
+bool RuleSet::names_units(std::string_view text, ByteRange range) const {
+    if (!reading_cues_ || !reading_cues_->plural_units || range.end > text.size()) return false;
+    const Regex& units = *reading_cues_->plural_units;
+    for (std::uint32_t at = range.start; at < range.end; at = skip_white_space(text, at)) {
+        for (const std::uint32_t e : units.match_ends_at(text, at)) {
+            if (e <= range.end && match_has_valid_boundaries(match_boundaries_, text, at, e)) return true;
+        }
+        // On to the next word.
+        while (at < range.end && text[at] != ' ' && text[at] != '\t') ++at;
+    }
+    return false;
 }
 
 bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {

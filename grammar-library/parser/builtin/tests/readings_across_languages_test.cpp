@@ -964,6 +964,23 @@ TEST(ReadingsAcrossLanguages, ADayOfAMonthSaidApartIsNoMonthNorDay) {
     expect_reported(cases);
 }
 
+// A time counted from now with its unit in the plural and no count ("in the
+// next days", "en los próximos días") is several units, how many unsaid: the
+// one unit the rules read is not what was said. With a count, or in the
+// singular, it is read.
+TEST(ReadingsAcrossLanguages, AUnitFromNowSaidInThePluralIsNoOneOfThem) {
+    const Reading cases[] = {
+        {Language::EN, "let's talk in the next days", {}},
+        {Language::EN, "prices rose over the past years", {}},
+        {Language::ES, "hablamos en los próximos días", {}},
+        {Language::EN, "let's talk in the next 2 days",
+         {"in the next 2 days = Between(2026-12-17 00:00:00 -05:00, 2026-12-19 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "let's talk next week", {"next week = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)"}},
+        {Language::ES, "hablamos hace 2 días", {"hace 2 días = Time(2026-12-14 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A number joined to a date by a word of ranges ("de 3 a 8 de junho") is the
 // first day of a range of days the rules did not read: no count, no guess of
 // an hour, and the date after it is not the range either.

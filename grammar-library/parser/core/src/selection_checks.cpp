@@ -2735,7 +2735,15 @@ bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool leaves_count_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
-    return leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, g.range.start);
+    if (leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, g.range.start)) return true;
+    // A time counted from now said with a unit in the plural and no count
+    // ("the next days", "in the coming weeks"): how many was not read.
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint || !holds_count_from_origin(*t->constraint)) return false;
+    const auto& numbers = s.lists.number_starts;
+    const auto number = std::ranges::lower_bound(numbers, g.range.start);
+    if (number != numbers.end() && *number < g.range.end) return false;
+    return s.rules.names_units(s.text, g.range);
 }
 
 bool joins_unit_to_longer_time(const Candidate& c) {

@@ -269,6 +269,11 @@ struct ReadingCues {
     // and where the rules met nowhere, neither is read apart
     // (RuleSet::hours_of_any_day).
     std::string any_day_hours{};
+    // The plural words of the units ("days", "semanas", "Tagen"): a unit
+    // counted from now said with one and no count ("the next days", "los
+    // próximos días") is several of them, which no rule reads; the one unit
+    // the rules read is not what was said (RuleSet::names_units).
+    std::string plural_units{};
 };
 
 struct CompiledReadingCues {
@@ -293,6 +298,7 @@ struct CompiledReadingCues {
     std::optional<Regex> counted_from_after;
     std::optional<Regex> negations;
     std::optional<Regex> any_day_hours;
+    std::optional<Regex> plural_units;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -629,6 +635,8 @@ public:
     bool negates_before(std::string_view text, std::uint32_t start) const;
     // Whether text[range) is a phrase of ReadingCues::any_day_hours.
     bool hours_of_any_day(std::string_view text, ByteRange range) const;
+    // Whether a word of ReadingCues::plural_units lies whole in text[range).
+    bool names_units(std::string_view text, ByteRange range) const;
     bool unread_year_after(std::string_view text, std::uint32_t end, bool states_month, bool states_day,
                            bool of_years) const;
     // Whether a year of ReadingCues::spoken_years starts after

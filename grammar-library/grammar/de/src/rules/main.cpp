@@ -114,6 +114,9 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .negations = "nicht",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "nach (?:der)? arbeit|(?:am)? feier ?abend",
+        // The units said in the plural: the next of them, with no count,
+        // is several, no one of them ("the next days").
+        .plural_units = "tagen?|wochen|monaten?|jahren?|stunden|minuten|sekunden|quartalen?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

@@ -223,6 +223,9 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .negations = "not",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = R"(before work|during work(?: time)?|after(?:-|\s)?lunch|after(?:-|\s)?work)",
+        // The units said in the plural: the next of them, with no count,
+        // is several, no one of them ("the next days").
+        .plural_units = "days|weeks|months|years|hours|minutes|seconds|quarters",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

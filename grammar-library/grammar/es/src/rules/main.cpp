@@ -199,6 +199,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .negations = "no",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "despu[eéè]s de (?:la hora de )?comer|antes de comer|después del trabajo|al salir de trabajar",
+        // The units said in the plural: the next of them, with no count,
+        // is several, no one of them ("the next days").
+        .plural_units = "d[ií]as|semanas|meses|años|horas|minutos|segundos|trimestres",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -208,6 +208,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "apr[eè]s (?:le )?d[eéè]jeuner|avant (?:le )?d[eéè]jeuner|avant le travail|pendant le travail|"
                          "apr[eè]s (?:le )?travail",
+        // The units said in the plural: the next of them, with no count,
+        // is several, no one of them ("the next days").
+        .plural_units = "jours|semaines|années|ans|heures|minutes|secondes|trimestres",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));

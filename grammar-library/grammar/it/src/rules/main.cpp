@@ -175,6 +175,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "dopo (?:il )?pranzo|prima d(?:i|el) pranzo|prima (?:del(?:l'orario di)? lavoro|di (?:andare a )?"
                          "lavorare)|durante (?:il|(?:l'orario|le ore) di) lavoro|dopo (?:il|l'orario di) lavoro",
+        // The units said in the plural: the next of them, with no count,
+        // is several, no one of them ("the next days").
+        .plural_units = "giorni|settimane|mesi|anni|ore|minuti|secondi|trimestri",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -178,6 +178,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // A bound said after a negation is the other side of the moment:
         // "não antes das 15h" is after three.
         .negations = "não",
+        // The units said in the plural: the next of them, with no count,
+        // is several, no one of them ("the next days").
+        .plural_units = "dias|semanas|meses|anos|horas|minutos|segundos|trimestres",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
