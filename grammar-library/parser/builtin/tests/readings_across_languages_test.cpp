@@ -1250,11 +1250,14 @@ TEST(ReadingsAcrossLanguages, HoursOfAClockTimeAreNoDuration) {
     expect_reported(cases);
 }
 
-// How early in a time, said beside it, where the rules do not read the two:
-// the part is not the whole time.
+// How early in a time, said beside it, where the rules do not read the two,
+// or which part of it ("2027 q2"): the part is not the whole time.
 TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
     const Reading cases[] = {
         {Language::EN, "we met earlier this month", {}},
+        {Language::EN, "the launch slips to 2027 q2", {}},
+        {Language::EN, "revenue for Q4 2026 grew", {}},
+        {Language::EN, "hiring stops in 2027-h1", {}},
         {Language::EN, "wake me up early tomorrow at 6",
          {"tomorrow at 6 = Time(2026-12-17 06:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::IT, "ci vediamo all'inizio della prossima settimana", {}},

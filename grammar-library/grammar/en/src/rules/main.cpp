@@ -83,6 +83,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // a time word glued to one ("evening-time").
     "early in",
     "-time",
+    // A quarter or a half of a year by its short name, which the rules do
+    // not read: "2019 q3" is no whole 2019.
+    "q1", "q2", "q3", "q4", "h1", "h2", "-q1", "-q2", "-q3", "-q4", "-h1", "-h2",
     // Time zones the rules do not read: "3pm EST" is no 15:00 here. Their
     // names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
