@@ -1258,6 +1258,12 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
         {Language::EN, "the launch slips to 2027 q2", {}},
         {Language::EN, "revenue for Q4 2026 grew", {}},
         {Language::EN, "hiring stops in 2027-h1", {}},
+        // What is left of a time.
+        {Language::EN, "I'm busy the rest of this month", {}},
+        {Language::FR, "je suis pris le reste de ce mois", {}},
+        {Language::ES, "estoy ocupado el resto de este mes", {}},
+        {Language::IT, "sono occupato il resto di questo mese", {}},
+        {Language::DE, "ich bin den Rest dieses Monats beschäftigt", {}},
         {Language::EN, "wake me up early tomorrow at 6",
          {"tomorrow at 6 = Time(2026-12-17 06:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::IT, "ci vediamo all'inizio della prossima settimana", {}},

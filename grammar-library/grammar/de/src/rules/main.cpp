@@ -11,6 +11,8 @@ namespace {
 // after a day): a time they touch that the rules do not read with them is
 // not reported. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // What is left of a time, which the rules do not read: no whole of it.
+    "rest",
     "heute morgen",
     "gestern morgen",
     "nachts",

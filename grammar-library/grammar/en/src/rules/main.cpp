@@ -26,6 +26,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "onwards",
     "onward",
     "end of",
+    // What is left of a time, which the rules do not read: no whole of it.
+    "rest of",
     "beginning of",
     "start of",
     "middle of",

@@ -52,6 +52,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // The end or start of a stretch the rules do not read: "al final de la
     // próxima semana" is no whole week.
     "al final de",
+    // What is left of a time, which the rules do not read: no whole of it.
+    "resto del", "resto de",
     "al final del",
     "al comienzo de",
     "al comienzo del",

@@ -22,6 +22,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "milieu de la",
     "milieu de l'",
     "fin du",
+    // What is left of a time, which the rules do not read: no whole of it.
+    "reste du", "reste de la", "reste de l'", "reste de",
     "fin de la",
     "fin de l'",
     // A stretch from or up to the time, said after it: "à 15h ou plus tard"

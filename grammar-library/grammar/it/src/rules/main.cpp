@@ -30,6 +30,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Its end, likewise: "alla fine della prossima settimana" is no whole
     // week ("fine settimana" is a weekend the rules read).
     "fine del",
+    // What is left of a time, which the rules do not read: no whole of it.
+    "resto del", "resto della", "resto dello", "resto dell'", "resto di",
     "fine della",
     "fine dello",
     "fine dell'",

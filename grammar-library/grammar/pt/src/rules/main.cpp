@@ -41,6 +41,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "começo da",
     "meados de",
     "fim de",
+    // What is left of a time, which the rules do not read: no whole of it.
+    "resto do", "resto da", "resto de",
     "fim do",
     "fim da",
     "final de",
