@@ -1258,6 +1258,8 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
         {Language::EN, "the launch slips to 2027 q2", {}},
         {Language::EN, "revenue for Q4 2026 grew", {}},
         {Language::EN, "hiring stops in 2027-h1", {}},
+        {Language::ES, "quedamos a comienzos de marzo", {}},
+        {Language::ES, "lo vimos más temprano de esta semana", {}},
         // What is left of a time.
         {Language::EN, "I'm busy the rest of this month", {}},
         {Language::FR, "je suis pris le reste de ce mois", {}},

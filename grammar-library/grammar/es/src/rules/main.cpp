@@ -59,6 +59,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "al comienzo del",
     "al principio de",
     "al principio del",
+    "inicios de", "inicios del",
+    "comienzos de", "comienzos del",
+    // How early in it: "más temprano de este mes" is no whole month.
+    "más temprano de", "más temprano del",
     // A weekday before or after the week it is in, said in words the
     // rules do not read ("el martes anterior", "el lunes de semana pasada"),
     // and a week of a month or a year ("la última semana de agosto").
