@@ -1242,6 +1242,9 @@ TEST(ReadingsAcrossLanguages, HoursOfAClockTimeAreNoDuration) {
         {Language::ES, "llámame 9 horas pm", {}},
         {Language::PT_BR, "me liga 9 horas p.m.", {}},
         {Language::EN, "ring me at 9 pm", {"at 9 pm = Time(2026-12-16 21:00:00 -05:00, Hour, Exact, latent: false)"}},
+        // Minutes past an hour said in a way the rules do not read: neither
+        // the minutes nor the hour.
+        {Language::ES, "llámame 20 minutos pasadas las nueve", {}},
         {Language::PT_BR, "me acorda às 6 horas da manhã",
          {"às 6 horas da manhã = Time(2026-12-17 06:00:00 -03:00, Hour, Exact, latent: false)"}},
         {Language::PT_BR, "a viagem dura 6 horas", {"6 horas = Duration(Period { Hour: 6 }, Exact)"}},

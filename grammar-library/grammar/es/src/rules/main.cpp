@@ -61,6 +61,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "al principio del",
     "inicios de", "inicios del",
     "comienzos de", "comienzos del",
+    // Minutes past an hour said in a way the rules do not read ("cuarto
+    // pasadas las ocho"): no eight o'clock.
+    "pasadas", "pasadas de",
     // How early in it: "más temprano de este mes" is no whole month.
     "más temprano de", "más temprano del",
     // A weekday before or after the week it is in, said in words the
@@ -229,7 +232,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // ("10 horas pm"): the hours are its hour, no duration.
         .after = "(?:y |con )?(?:\\p{L}+ )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
-                 "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)|[ap]\\.? ?m\\.?",
+                 "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)|[ap]\\.? ?m\\.?|pasadas",
         .joining = "sobre|con",
         .fraction_joining = "y|con",
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",
