@@ -1078,6 +1078,15 @@ TEST(ReadingsAcrossLanguages, AClockTimeSaidWithItsHalfIsNotMovedIntoTheOther) {
         {Language::EN, "we met from 2pm to 4pm this afternoon",
          {"from 2pm to 4pm this afternoon = Between(2026-12-16 14:00:00 -05:00, 2026-12-16 16:00:00 -05:00, Exact, "
           "latent: false)"}},
+        // Nor is a span of two clock times one clock time and its minutes:
+        // "3pm e 4pm" and "entre as 3 e 4" are no 15:04. Minutes said after
+        // a part of the day are its clock time's ("às 6 da manhã e 10").
+        {Language::PT_BR, "estou livre entre as 3pm e 4pm", {}},
+        {Language::PT_BR, "estou livre entre as 3 e 4 da tarde", {}},
+        {Language::PT_PT, "acorda-me às 6 da manhã e 10",
+         {"às 6 da manhã e 10 = Time(2026-12-17 06:10:00 +00:00, Minute, Exact, latent: false)"}},
+        {Language::PT_BR, "me liga às 3 e 20 da tarde",
+         {"às 3 e 20 da tarde = Time(2026-12-16 15:20:00 -03:00, Minute, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -112,11 +112,23 @@ constexpr std::string_view kUnitWords[] = {
 
 // Whether the half of the day is named right after sentence[.., end) ("pm",
 // "da tarde"): what it follows is a clock time.
+constexpr std::string_view kHalves[] = {
+    "am", "pm", "a.m.", "p.m.", "da manhã", "da tarde", "da noite", "da madrugada",
+    "de manhã", "de tarde", "de noite", "de madrugada",
+};
+
+// Whether sentence[.., end) ends with the half of the day ("4pm", "4 da
+// tarde").
+bool ends_with_half_of_day(std::string_view sentence, std::size_t end) {
+    const std::string_view head = sentence.substr(0, std::min(end, sentence.size()));
+    return std::ranges::any_of(kHalves, [&](std::string_view half) {
+        if (!head.ends_with(half)) return false;
+        const std::size_t at = head.size() - half.size();
+        return at == 0 || !std::isalpha(static_cast<unsigned char>(head[at - 1]));
+    });
+}
+
 bool half_of_day_after(std::string_view sentence, std::size_t end) {
-    static constexpr std::string_view kHalves[] = {
-        "am", "pm", "a.m.", "p.m.", "da manhã", "da tarde", "da noite", "da madrugada",
-        "de manhã", "de tarde", "de noite", "de madrugada",
-    };
     std::size_t at = std::min(end, sentence.size());
     while (at < sentence.size() && is_space_or_tab(sentence[at])) ++at;
     const std::string_view rest = sentence.substr(at);
@@ -283,6 +295,16 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   .produce([](const Time& h, const Text&, const Int& m,
                               std::string_view sentence) -> GrammarResult<Dimension> {
                       if (h->latent && !spoken_hour_and_minutes(h, m, sentence)) return std::unexpected(rule_error());
+                      // "às 4pm e 5pm" is no 16:05: a half of the day said
+                      // after the hour and again after the number says two
+                      // clock times ("às 4 da manhã e 10" is 4:10).
+                      if (ends_with_half_of_day(sentence, h.byte_range().end) &&
+                          half_of_day_after(sentence, m.byte_range().end)) {
+                          return std::unexpected(rule_error());
+                      }
+                      // After "entre" the "e" joins the span's two ends:
+                      // "entre as 5 e 6 da tarde" is no 17:06.
+                      if (word_before(sentence, h.byte_range().start) == "entre") return std::unexpected(rule_error());
                       return produce::hour_plus_minutes.on_hour_clock()(h, m);
                   }));
     // "às 7 horas e 30 minutos" is a clock time, no duration.
