@@ -695,16 +695,18 @@ GrammarResult<TimeValue> counted_from(const TimeValue& t, std::optional<Period> 
 
 }  // namespace
 
-// A bare number taken for a year is no anchor a count is said from ("3
-// days after 5", "the week after 8").
+namespace {
+
 // A duration said as a stretch ("durante 3 horas", "for 3 hours") is no
 // offset: "durante 3 horas a partir de las 11" lasts from 11 to 14, and
 // 14:00 alone is not what was said. One said about its length ("cerca de
 // 2 horas después") still counts.
-namespace {
 bool said_as_a_stretch(const DurationAmount& d) { return d.prefixed && d.precision != Precision::Approximate; }
+
 }  // namespace
 
+// A bare number taken for a year is no anchor a count is said from ("3
+// days after 5", "the week after 8").
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (said_as_a_stretch(*d)) return std::unexpected(rule_error());
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());

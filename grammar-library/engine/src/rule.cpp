@@ -797,19 +797,6 @@ bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) 
     return at > end && at < text.size() && is_alphabetic(decode_at(text, at).cp);
 }
 
-bool RuleSet::names_units(std::string_view text, ByteRange range) const {
-    if (!reading_cues_ || !reading_cues_->plural_units || range.end > text.size()) return false;
-    const Regex& units = *reading_cues_->plural_units;
-    for (std::uint32_t at = range.start; at < range.end; at = skip_white_space(text, at)) {
-        for (const std::uint32_t e : units.match_ends_at(text, at)) {
-            if (e <= range.end && match_has_valid_boundaries(match_boundaries_, text, at, e)) return true;
-        }
-        // On to the next word.
-        while (at < range.end && text[at] != ' ' && text[at] != '\t') ++at;
-    }
-    return false;
-}
-
 bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {
     return reading_cues_ && reading_cues_->any_day_hours && range.start < range.end && range.end <= text.size() &&
            matches_whole(*reading_cues_->any_day_hours, text, range.start, range.end);
@@ -1777,6 +1764,16 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
 
 }  // namespace
 
+bool RuleSet::names_units(std::string_view text, ByteRange range) const {
+    if (!reading_cues_ || !reading_cues_->plural_units || range.end > text.size()) return false;
+    // Word by word: a unit starts one.
+    for (std::uint32_t at = range.start; at < range.end; at = skip_white_space(text, at)) {
+        if (matches_word_from(*reading_cues_->plural_units, text, at, nullptr)) return true;
+        while (at < range.end && text[at] != ' ' && text[at] != '\t') ++at;
+    }
+    return false;
+}
+
 bool RuleSet::joins_a_counted_measure(std::string_view text, std::uint32_t start, std::uint32_t end,
                                       DimensionKind kind, const QuantitySpans& spans, bool after_only) const {
     if (!value_changing_words_ || !value_changing_words_->count_joining || start >= end || end > text.size()) {
@@ -2084,11 +2081,8 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         // A time the joining word starts that reads the quantity after it
         // ("in 2008" of "$3 million in 2008") says when, no ratio.
         const auto a_time_from = [&](std::uint32_t at, std::uint32_t reach) {
-            for (auto t = std::ranges::lower_bound(spans.times, std::uint64_t{at} << 32, {}, &QuantitySpans::Time::key);
-                 t != spans.times.end() && t->start == at; ++t) {
-                if (t->end >= reach && !t->guess) return true;
-            }
-            return false;
+            return std::ranges::any_of(std::ranges::equal_range(spans.times, at, {}, &QuantitySpans::Time::start),
+                                       [&](const QuantitySpans::Time& t) { return t.end >= reach && !t.guess; });
         };
         if (next < text.size()) {
             for (const std::uint32_t e : re.match_ends_at(text, next)) {

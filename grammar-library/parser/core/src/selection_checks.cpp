@@ -2682,17 +2682,14 @@ bool first_day_of_unread_range(SentenceChecks& s, const RangeGroup& g) {
     while (other < s.text.size() && other <= g.range.end + kJoinerBytes && (s.text[other] < '0' || s.text[other] > '9')) {
         ++other;
     }
-    const auto& times = s.quantities().times;
-    for (auto t = std::ranges::lower_bound(times, std::uint64_t{other} << 32, {}, &QuantitySpans::Time::key);
-         t != times.end() && t->start == other; ++t) {
-        std::uint32_t digits = t->start;
-        while (digits < t->end && s.text[digits] >= '0' && s.text[digits] <= '9') ++digits;
-        if (digits == t->start || digits == t->end) continue;
-        const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
-        if (v == nullptr || v->latent || !v->constraint) continue;
-        if (states_month_and_day(*v->constraint)) return true;
-    }
-    return false;
+    return std::ranges::any_of(std::ranges::equal_range(s.quantities().times, other, {}, &QuantitySpans::Time::start),
+                               [&](const QuantitySpans::Time& t) {
+                                   std::uint32_t digits = t.start;
+                                   while (digits < t.end && s.text[digits] >= '0' && s.text[digits] <= '9') ++digits;
+                                   if (digits == t.start || digits == t.end || t.guess) return false;
+                                   const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+                                   return v != nullptr && v->constraint && states_month_and_day(*v->constraint);
+                               });
 }
 
 }  // namespace
@@ -2715,13 +2712,8 @@ bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candida
 }
 
 bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c) {
-    const auto& inside = s.lists.times_in_stretches;
-    if (inside.empty()) return false;
-    const auto holds = [&](const Node& n, const auto& go_on) -> bool {
-        if (std::ranges::binary_search(inside, &n)) return true;
-        return std::ranges::any_of(n.children, [&](const NodeRef& child) { return go_on(*child, go_on); });
-    };
-    return holds(*c.node->root_node, holds);
+    return std::ranges::any_of(s.lists.times_in_stretches,
+                               [&](const Node* time) { return tree_holds(*c.node->root_node, time); });
 }
 
 bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g) {
