@@ -113,6 +113,10 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
         {Language::IT, "Europe/Rome",
          {"dalle 8 alle 10 giovedì", "dalle 13 alle 15 lunedì", "dalle 9 alle 11 domenica", "dalle 17 alle 19 venerdì"}},
         {Language::IT, "Europe/Rome", {"giovedì dalle 8 alle 10", "lunedì dalle 13 alle 15", "domenica dalle 9 alle 11"}},
+        // A clock time of a day before a date said month first: its number
+        // is no day of that month ("7 on June" of "at 7 on June 5th"), so
+        // the clock time stays the day's before it.
+        {Language::EN, "America/New_York", {"tomorrow at 7", "on June 5th at 2 pm", "the week after next"}},
         // A bare "à" before a clock time is its "at", not the "to" of a span
         // from the date before it.
         {Language::FR, "Europe/Paris",

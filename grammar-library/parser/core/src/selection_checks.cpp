@@ -1267,6 +1267,8 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     // Each value's range from the stash's table, not from its node.
     const ByteRange* ranges = parse.stash.ranges();
     SmallVec<ByteRange, 4> stretches;
+    // Every date said with its day and month, whatever its first word.
+    SmallVec<ByteRange, 8> dates;
     for (const ParsedNode& v : parse.stash.values()) {
         const ByteRange r = *ranges++;
         if (v.value.kind() == DimensionKind::Time) {
@@ -1275,9 +1277,11 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
             if (!t.latent && produce::is_unit_from_now(t) && t.constraint->grain() <= Grain::Day) {
                 lists.units_from_now.push_back(r);
             }
-            if (!t.latent && (t.form.kind() == FormKind::MonthDay || t.form.kind() == FormKind::YearMonthDay) &&
-                r.start < text.size() && text[r.start] >= '0' && text[r.start] <= '9') {
-                lists.month_days.push_back(r);
+            if (!t.latent && (t.form.kind() == FormKind::MonthDay || t.form.kind() == FormKind::YearMonthDay)) {
+                dates.push_back(r);
+                if (r.start < text.size() && text[r.start] >= '0' && text[r.start] <= '9') {
+                    lists.month_days.push_back(r);
+                }
             }
         }
         if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
@@ -1320,6 +1324,19 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
         return std::ranges::binary_search(lists.duration_starts, r.start) ||
                std::ranges::binary_search(lists.duration_ends, r.end);
     });
+    // A number before a month whose words another date reads on with a day
+    // of its own ("8 on March" of "at 8 on March 3rd") is no day of that
+    // month: the month's day is the one said after it.
+    if (!lists.month_days.empty()) {
+        std::ranges::sort(dates, {}, &ByteRange::start);
+        std::erase_if(lists.month_days, [&](const ByteRange& r) {
+            for (auto d = std::ranges::upper_bound(dates, r.start, {}, &ByteRange::start);
+                 d != dates.end() && d->start < r.end; ++d) {
+                if (r.end < d->end) return true;
+            }
+            return false;
+        });
+    }
     std::ranges::sort(lists.month_days, {}, &ByteRange::start);
     std::ranges::sort(lists.unit_words);
     // Only a time that ends where a duration ends is looked at: most
