@@ -395,6 +395,17 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},
                                                      {FR, "un demi mille", "un demi mille", Reported},
                                                      {ES, "medio millón", "medio millón", Reported}});
+    // A half said after the unit of a count the rules did not read as a
+    // measure: the count is the number and the half, not the number alone.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "add four cups and a half of flour", "four", Refused},
+                                                     {FR, "achète quatre litres et demi", "quatre", Refused},
+                                                     {DE, "kauf vier Liter und ein halb", "vier", Refused},
+                                                     {ES, "compra cuatro litros y medio", "cuatro", Refused},
+                                                     {IT, "compra quattro litri e mezzo", "quattro", Refused},
+                                                     {PT, "compra quatro litros e meio", "quatro", Refused},
+                                                     {JA, "水を4リットル半", "4", Refused},
+                                                     {EN, "I met 2 cousins and a half-sister", "2", Reported},
+                                                     {FR, "achète quatre litres et deux bouteilles", "quatre", Reported}});
     // Groups of digits slashed apart with no date over them stay counts.
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "extension 2222/2223", "2222", Reported}});
     // A sum whose last number starts a measure with a unit of its own took a

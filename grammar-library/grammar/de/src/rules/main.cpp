@@ -130,7 +130,10 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // Fractions, dozens, an exponent, and "k" for thousands, written in
         // German too though no German locale's format writes it.
         .after = "(?:und )?(?:ein |eine |zwei |drei |vier |fünf )?(?:halbe?n?|einhalb|drittel|viertel|fünftel|sechstel|siebtel|"
-                 "achtel|neuntel|zehntel|hundertstel|tausendstel)|dutzend|k|e",
+                 "achtel|neuntel|zehntel|hundertstel|tausendstel)|dutzend|k|e|"
+                 // A half said after the count's unit ("zwei Kilo und ein
+                 // halb"): the count is not the number alone.
+                 "\\p{L}+ und (?:ein |eine )?halb(?:e[nrs]?)?(?!-)",
         .joining = "von|durch",
         .fraction_joining = "und",
         // "zwei oder drei Minuten", "5 bis 10 Euro", "2-3 Stunden".

@@ -253,7 +253,10 @@ GrammarResult<RuleSet> build_rules_en_main() {
                  "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs|crores|bln|tln|mln|e|grand|"
                  // A half of the day: the hours of a clock time, no quantity
                  // ("10 h 10 pm" is no duration).
-                 "[ap]\\.?m\\.?",
+                 "[ap]\\.?m\\.?|"
+                 // A half said after the count's unit ("two kilos and a
+                 // half"): the count is not the number alone.
+                 "\\p{L}+ and an? half(?!-)",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".

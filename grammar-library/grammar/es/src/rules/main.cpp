@@ -232,7 +232,10 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // ("10 horas pm"): the hours are its hour, no duration.
         .after = "(?:y |con )?(?:\\p{L}+ )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
-                 "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)|[ap]\\.? ?m\\.?|pasadas",
+                 "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)|[ap]\\.? ?m\\.?|pasadas|"
+                 // A half said after the count's unit ("dos kilos y medio"):
+                 // the count is not the number alone.
+                 "\\p{L}+ y medi[oa](?!-)",
         .joining = "sobre|con",
         .fraction_joining = "y|con",
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",

@@ -225,7 +225,10 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .before = "moins|demie?",
         // Fractions, dozens, an exponent, and "billiard" (10^15), a scale
         // past the largest the locales' number formats write.
-        .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billiards?|e",
+        // A half said after the count's unit ("deux kilos et demi"): the
+        // count is not the number alone.
+        .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billiards?|e|"
+                 "\\p{L}+ et demie?(?!-)",
         .joining = "sur",
         .fraction_joining = "et",
         // "deux ou trois minutes", "5 à 10 euros", "2-3 heures".

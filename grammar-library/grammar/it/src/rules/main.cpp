@@ -194,7 +194,10 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // Fractions, dozens, and "bilione", the long scale's 10^12 the
         // locales' formats write as "mille miliardi".
         .after = "(?:e )?(?:un |una )?(?:mezz[oi]|terz[oi]|quart[oi]|quint[oi]|sest[oi]|settim[oi]|ottav[oi]|non[oi]|"
-                 "decim[oi]|\\p{L}+esim[oiae])|dozzin[ae]|bilion[ei]",
+                 "decim[oi]|\\p{L}+esim[oiae])|dozzin[ae]|bilion[ei]|"
+                 // A half said after the count's unit ("due chili e mezzo"):
+                 // the count is not the number alone.
+                 "\\p{L}+ e mezz[oa](?!-)",
         .joining = "su",
         .fraction_joining = "e",
         // "due o tre minuti", "5 a 10 euro", "2-3 ore".

@@ -208,7 +208,10 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // horas pm"): the hours are its hour, no duration.
         .after = "(?:e |com )?(?:\\p{L}+ )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
                  "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ ){0,3}avos|(?:\\p{L}+ )?\\p{L}+[eé]sim[oa]s?)|"
-                 "e meio|d[uú]zias?|k|da (?:manh[ãa]|tarde|noite|madrugada)|[ap]\\.? ?m\\.?",
+                 "e meio|d[uú]zias?|k|da (?:manh[ãa]|tarde|noite|madrugada)|[ap]\\.? ?m\\.?|"
+                 // A half said after the count's unit ("dois quilos e meio"):
+                 // the count is not the number alone.
+                 "\\p{L}+ e mei[oa](?!-)",
         .joining = "sobre|com",
         .fraction_joining = "e|com",
         // Noon and midnight, which the rules do not read, with the minutes
