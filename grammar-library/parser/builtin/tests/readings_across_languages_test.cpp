@@ -635,6 +635,18 @@ TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
         {Language::EN, "the film lasts 1 hour 20", {"1 hour 20 = Duration(Period { Hour: 1, Minute: 20 }, Exact)"}},
         {Language::DE, "der Film dauert 1 Stunde und 20 Minuten",
          {"1 Stunde und 20 Minuten = Duration(Period { Hour: 1, Minute: 20 }, Exact)"}},
+        // A length said in parts apart by a comma, finer units last, is one
+        // length; lengths of one unit are a list.
+        {Language::EN, "the drive takes 3 hours, 45 minutes", {}},
+        {Language::FR, "le trajet dure 3 heures, 45 minutes", {}},
+        {Language::DE, "die Fahrt dauert 3 Stunden, 45 Minuten", {}},
+        {Language::ES, "el viaje dura 3 horas, 45 minutos", {}},
+        {Language::IT, "il viaggio dura 3 ore, 45 minuti", {}},
+        {Language::PT_BR, "a viagem dura 3 horas, 45 minutos", {}},
+        {Language::JA, "移動は3時間、45分", {}},
+        {Language::KO, "이동은 3시간, 45분", {}},
+        {Language::EN, "the legs took 3 hours, 5 hours",
+         {"3 hours = Duration(Period { Hour: 3 }, Exact)", "5 hours = Duration(Period { Hour: 5 }, Exact)"}},
         // A time said from the number on is no count left over.
         {Language::EN, "it lasts 2 hours 10 am to noon",
          {"2 hours = Duration(Period { Hour: 2 }, Exact)",

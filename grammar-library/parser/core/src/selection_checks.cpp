@@ -357,6 +357,38 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             }
         }
     }
+    // Two durations joined by a comma, the second of finer units only than
+    // the first ("1 hour, 20 minutes"): one length said in parts, a sum the
+    // rules did not read, of which neither part is what was said. Lengths
+    // of one unit ("2 hours, 3 hours") are a list.
+    const auto coarsest = [](const Period& p) {
+        for (int g = 0; g < kGrainCount; ++g) {
+            if (p.has(static_cast<Grain>(g))) return g;
+        }
+        return kGrainCount;
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto* first = out[i].value.get_if<resolved::Duration>();
+        const std::optional<Grain> finest = first != nullptr ? first->period.finest_grain() : std::nullopt;
+        if (!finest) continue;
+        std::size_t at = blank_on(facts[i].range.end);
+        if (at < text.size() && text[at] == ',') {
+            ++at;
+        } else if (text.substr(at).starts_with(kIdeographicComma)) {
+            at += kIdeographicComma.size();
+        } else {
+            continue;
+        }
+        at = blank_on(at);
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            const auto* second = out[j].value.get_if<resolved::Duration>();
+            if (second != nullptr && facts[j].range.start == at &&
+                coarsest(second->period) > static_cast<int>(*finest)) {
+                drop(i, SelectionCheck::PartOfASum);
+                drop(j, SelectionCheck::PartOfASum);
+            }
+        }
+    }
     remove_reported(out, facts, trace, [&](std::size_t i) { return dropped[i]; });
 }
 
