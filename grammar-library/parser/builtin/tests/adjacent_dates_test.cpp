@@ -305,6 +305,8 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
     const DateRun en{Language::EN, "UTC", {}};
     const DateRun fr{Language::FR, "Europe/Paris", {}};
     const DateRun de{Language::DE, "Europe/Berlin", {}};
+    const DateRun es{Language::ES, "Europe/Madrid", {}};
+    const DateRun it{Language::IT, "Europe/Rome", {}};
     const Case cases[] = {
         {en, "at 10 am tomorrow evening", {}},
         {en, "at 9 pm tomorrow morning", {}},
@@ -328,6 +330,29 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
         // the date is read without it.
         {de, "gestern Abend morgen um 9 Uhr am 5. April",
          {"am 5. April = Time(2027-04-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        // Between two dates, whichever is said longer: both are read without
+        // it.
+        {fr, "le 4 avril à 9h le 12 mai",
+         {"le 12 mai = Time(2027-05-12 00:00:00 +02:00, Day, Exact, latent: false)",
+          "le 4 avril = Time(2027-04-04 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {de, "am 4. April um 9 Uhr am 12. Mai",
+         {"am 12. Mai = Time(2027-05-12 00:00:00 +02:00, Day, Exact, latent: false)",
+          "am 4. April = Time(2027-04-04 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {es, "el 4 de abril a las 9 el 12 de mayo",
+         {"el 12 de mayo = Time(2027-05-12 00:00:00 +02:00, Day, Exact, latent: false)",
+          "el 4 de abril = Time(2027-04-04 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {it, "il 4 aprile alle 9 il 12 maggio",
+         {"il 12 maggio = Time(2027-05-12 00:00:00 +02:00, Day, Exact, latent: false)",
+          "il 4 aprile = Time(2027-04-04 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        // Where the date after it has a time of its own, the clock time is
+        // the one's before it.
+        {en, "on the 4th of April at 9 on the 12th of May at 3 pm",
+         {"on the 12th of May at 3 pm = Time(2027-05-12 15:00:00 +00:00, Hour, Exact, latent: false)",
+          "on the 4th of April at 9 = Time(2027-04-04 09:00:00 +00:00, Hour, Exact, latent: false)"}},
+        {it, "il 4 aprile alle 9 il 12 maggio dalle 15 alle 17",
+         {"il 12 maggio dalle 15 alle 17 = Between(2027-05-12 15:00:00 +02:00, 2027-05-12 17:00:00 +02:00, Exact, "
+          "latent: false)",
+          "il 4 aprile alle 9 = Time(2027-04-04 09:00:00 +02:00, Hour, Exact, latent: false)"}},
     };
     for (const Case& c : cases) {
         auto got = testing::extracted(c.run.language, c.sentence, OutputKind::Time, kReference, c.run.zone);

@@ -1074,6 +1074,112 @@ private:
     std::vector<ByteRange> days_by_start_;
 };
 
+// Whether the range joins a clock time at one of its ends to a day on its
+// other side, and the rules read that clock time with a time on its other
+// side too ("à 16h le 21 juin" and "le 3 mars à 16h" of "le 3 mars à 16h le
+// 21 juin"): which of the two the clock time is of is not known, and
+// `clock` is where it is. Not where the day, or the time before the clock
+// time, has a clock time of its own ("tomorrow at 7 | on June 5th at 2 pm",
+// "at 3 pm tomorrow | at 5 pm on Friday").
+bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRange& clock) {
+    const std::string_view text = s.text;
+    const auto& times = s.quantities().times;
+    const auto value = [&](const QuantitySpans::Time& t) -> const TimeValue* {
+        const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+        return v != nullptr && !v->latent && v->constraint ? v : nullptr;
+    };
+    const auto is_clock = [&](const QuantitySpans::Time& t) {
+        const TimeValue* v = value(t);
+        return v != nullptr && v->form.kind() == FormKind::TimeOfDay;
+    };
+    // A time that is no clock time alone, said from word edge to word edge.
+    const auto joined = [&](const QuantitySpans::Time& t) {
+        const TimeValue* v = value(t);
+        return v != nullptr && v->form.kind() != FormKind::TimeOfDay &&
+               !selection::off_word_edges(s, ByteRange{t.start, t.end});
+    };
+    const auto starting_at = [&](std::uint32_t at) {
+        return std::ranges::equal_range(times, at, {}, &QuantitySpans::Time::start);
+    };
+    const auto skip_blanks = [&](std::uint32_t at) {
+        while (at < text.size() && is_space_or_tab(text[at])) ++at;
+        return at;
+    };
+    // A day, no longer, said from `from` to `end`.
+    const auto day_over = [&](std::uint32_t from, std::uint32_t end) {
+        return std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = value(t);
+            return t.end == end && v != nullptr && v->constraint->grain() == Grain::Day &&
+                   !holds_count_from_origin(*v->constraint);
+        });
+    };
+    // Whether the rules read the longest date said from `from` with a time of
+    // the day after it ("on June 5th at 2 pm", "il 21 giugno dalle 14 alle
+    // 16").
+    const auto clock_after_day = [&](std::uint32_t from) {
+        std::uint32_t end = from;
+        for (const QuantitySpans::Time& t : starting_at(from)) {
+            const TimeValue* v = value(t);
+            if (v != nullptr && v->constraint->grain() <= Grain::Day) end = std::max(end, t.end);
+        }
+        return std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = value(t);
+            return t.end > end && v != nullptr && v->constraint->grain() > Grain::Day;
+        });
+    };
+    // Whether a time said from `start` ends before `clock_start`: the time
+    // read with the clock time joins it to another, not to words of its own
+    // ("dans" of "dans deux heures").
+    const auto time_before = [&](std::uint32_t start, std::uint32_t clock_start) {
+        return std::ranges::any_of(starting_at(start),
+                                   [&](const QuantitySpans::Time& t) { return t.end < clock_start && value(t); });
+    };
+    // The times that start up to a few words before `at`.
+    constexpr std::uint32_t kReach = 64;
+    const auto near_before = [&](std::uint32_t at) {
+        const auto from = std::ranges::lower_bound(times, at > kReach ? at - kReach : 0, {}, &QuantitySpans::Time::start);
+        const auto to = std::ranges::lower_bound(times, at, {}, &QuantitySpans::Time::start);
+        return std::ranges::subrange(from, to);
+    };
+    // Whether a time finer than a day ends right before `start`, white space
+    // between.
+    const auto clock_before = [&](std::uint32_t start) {
+        std::uint32_t end = start;
+        while (end > 0 && is_space_or_tab(text[end - 1])) --end;
+        return end < start && std::ranges::any_of(near_before(end), [&](const QuantitySpans::Time& t) {
+                   const TimeValue* v = value(t);
+                   return t.end == end && v != nullptr && v->constraint->grain() > Grain::Day;
+               });
+    };
+    // The clock time first, then the day; a time before it read with it.
+    for (const QuantitySpans::Time& c : starting_at(range.start)) {
+        if (c.end >= range.end || !is_clock(c)) continue;
+        const std::uint32_t day = skip_blanks(c.end);
+        if (day == c.end || !day_over(day, range.end) || clock_after_day(day) || clock_before(c.start)) continue;
+        if (std::ranges::any_of(near_before(c.start), [&](const QuantitySpans::Time& t) {
+                return t.end == c.end && joined(t) && time_before(t.start, c.start);
+            })) {
+            clock = ByteRange{c.start, c.end};
+            return true;
+        }
+    }
+    // The clock time last, after a time; a day after it read with it.
+    if (!time_before(range.start, range.end)) return false;
+    for (auto c = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start);
+         c != times.end() && c->start < range.end; ++c) {
+        const std::uint32_t day = skip_blanks(c->end);
+        if (c->end != range.end || day == c->end || !is_clock(*c) || !time_before(range.start, c->start)) continue;
+        if (clock_after_day(day)) continue;
+        if (std::ranges::any_of(starting_at(c->start), [&](const QuantitySpans::Time& t) {
+                return t.end > c->end && joined(t) && day_over(day, t.end);
+            })) {
+            clock = ByteRange{c->start, c->end};
+            return true;
+        }
+    }
+    return false;
+}
+
 // Refuses readings of the range being tried, naming the check that refused
 // each to the trace. Each returns whether no reading of the range is left.
 class Refusals {
@@ -1590,6 +1696,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // not there.
             if (!resolved && g.day_unread && !day_was_unread) break;
             if (!resolved) continue;
+            // A clock time between two times, each read with it: it is read
+            // with neither, and they are read alone.
+            if (ByteRange clock; is_a_time(&c) && clock_between_times(s, range, clock)) {
+                taken.add(clock);
+                refuse.all(ClockBetweenTimes);
+                break;
+            }
             reported = true;
             taken.add(range);
             if (!is_measured(c)) measure_candidate(c, scorer);

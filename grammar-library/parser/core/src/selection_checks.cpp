@@ -3295,6 +3295,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::DaysOfUnreadMonth: return "days-of-unread-month";
     case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
     case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";
+    case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";

@@ -64,6 +64,7 @@ enum class SelectionCheck : std::uint8_t {
     DaysOfUnreadMonth,
     ClaimsAmountDigits,
     CountsFromAStretch,
+    ClockBetweenTimes,
     // Checks of the values reported, beside one another.
     PieceOfUnreadDate,
     OffsetBesideUnit,
