@@ -1316,6 +1316,22 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
     expect_reported(cases);
 }
 
+// A day the rules do not read, said of a time: a day counted from today in
+// kana where the rules read kanji, three days on in Korean, or a day named
+// by what was said before. The time is on that day, not on its own.
+TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) {
+    const Reading cases[] = {
+        {Language::JA, "しあさっての夜9時に集合", {}},
+        {Language::JA, "おとといの午後どこにいた", {}},
+        {Language::JA, "その日の朝6時に出発", {}},
+        {Language::KO, "글피 아침 6시에 출발", {}},
+        {Language::KO, "그날 오후 2시에 만나", {}},
+        {Language::JA, "明後日の夜9時に集合",
+         {"明後日の夜9時に = Time(2026-12-18 21:00:00 +09:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time that counts only the first units of a sum of durations ("the next
 // 2 days" of "the next 2 days and 4 hours") is not what was said; the sum is
 // read as the duration it is. Where the last units start a time of their own

@@ -41,6 +41,13 @@ constexpr std::string_view kTimeChangingWords[] = {
     "今後", "今世紀",
     // "or more" beside a time makes it a limit no rule reads.
     "以上",
+    // Days counted from today written in kana, which the rules read only in
+    // kanji, and a day named by what was said before: a time said of one
+    // ("あさっての正午", "その日の夜") is on that day, not on the day the
+    // time alone falls on.
+    "あした", "あしたの", "あす", "あすの", "きょう", "きょうの", "きのう", "きのうの",
+    "あさって", "あさっての", "しあさって", "しあさっての", "おととい", "おとといの", "おとつい", "おとついの",
+    "その日", "その日の", "同じ日の", "その週の", "その月の",
     // Named stretches of the year the rules do not read: a day said of one
     // ("正月の30日", "お盆の15日") is its day, not one of this month.
     "正月の", "お盆の", "ゴールデンウィークの", "年末年始の",

@@ -28,6 +28,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "말에", "말쯤", "말경",
     "전반", "전반에", "후반", "후반에",
     "늦게", "일찍",
+    // A day the rules do not read, three days on or named by what was said
+    // before: a time said of it ("글피 저녁 7시", "그날 저녁") is on that day.
+    "글피", "글피에", "그글피", "그글피에", "그날", "그날에",
     // Weekdays said of every week ("토요일마다 10시에"), which the rules do not
     // read: a clock time beside one is on each of them, no one day of its own.
     "월요일마다", "화요일마다", "수요일마다", "목요일마다", "금요일마다", "토요일마다", "일요일마다", "주말마다",
