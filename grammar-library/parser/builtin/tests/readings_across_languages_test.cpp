@@ -1317,8 +1317,9 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
 }
 
 // A day the rules do not read, said of a time: a day counted from today in
-// kana where the rules read kanji, three days on in Korean, or a day named
-// by what was said before. The time is on that day, not on its own.
+// kana where the rules read kanji, three days on in Korean, two days on in
+// French, or a day named by what was said before ("that evening", "quel
+// giorno"). The time is on that day, not on its own.
 TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) {
     const Reading cases[] = {
         {Language::JA, "しあさっての夜9時に集合", {}},
@@ -1326,8 +1327,19 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) 
         {Language::JA, "その日の朝6時に出発", {}},
         {Language::KO, "글피 아침 6시에 출발", {}},
         {Language::KO, "그날 오후 2시에 만나", {}},
+        {Language::EN, "we landed that evening at 8", {}},
+        {Language::EN, "she called the same day at 4 pm", {}},
+        {Language::FR, "il est arrivé ce soir-là à 23h", {}},
+        {Language::FR, "rendez-vous le surlendemain à 8h", {}},
+        {Language::DE, "am selben Tag um 15 Uhr rief sie an", {}},
+        {Language::ES, "aquel día a las 6 salimos", {}},
+        {Language::IT, "quella sera alle 10 siamo usciti", {}},
+        {Language::PT_BR, "naquele dia às 6h saímos", {}},
+        {Language::PT_PT, "no dia seguinte às 8h partimos", {}},
         {Language::JA, "明後日の夜9時に集合",
          {"明後日の夜9時に = Time(2026-12-18 21:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "am nächsten Tag um 8 Uhr",
+         {"am nächsten Tag um 8 Uhr = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -11,6 +11,9 @@ namespace {
 // after a day): a time they touch that the rules do not read with them is
 // not reported. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // A day named by what was said before: a time said of it ("an dem Tag
+    // um 17 Uhr") is on that day, which no rule reads.
+    "an dem tag", "an diesem tag", "an jenem tag", "am selben tag", "am gleichen tag", "am tag darauf",
     // What is left of a time, which the rules do not read: no whole of it.
     "rest",
     "heute morgen",

@@ -12,6 +12,10 @@ namespace {
 // night): a time they touch that the rules do not read with them is
 // not reported. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // A day named by what was said before, or a part of one: a time said
+    // of it ("at 9 that night", "that day at 5 pm") is on that day, which
+    // no rule reads, not on the day it falls on alone.
+    "that day", "that same day", "the same day", "that morning", "that afternoon", "that evening", "that night",
     "later",
     "late",
     // "earlier this month" is a past part of it. Not "early": beside a

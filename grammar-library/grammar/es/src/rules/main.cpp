@@ -16,6 +16,10 @@ namespace {
 // them is not reported ("hoy más tarde" is not all of today). One line a
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // A day named by what was said before, or a part of one: a time said
+    // of it ("ese día a las 5") is on that day, which no rule reads.
+    "ese día", "aquel día", "el mismo día", "ese mismo día", "esa mañana", "aquella mañana", "esa tarde",
+    "aquella tarde", "esa noche", "aquella noche",
     // Before or after a time the rules do not read with it ("antes del
     // viernes" is no Friday).
     "antes de",

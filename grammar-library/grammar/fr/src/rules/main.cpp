@@ -11,6 +11,11 @@ namespace {
 // do not read with them is not reported ("tard demain" is not all of
 // tomorrow). One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // A day named by what was said before, or a part of one, and the day
+    // after the next, which no rule reads: a time said of it ("ce soir-là à
+    // 9h", "le surlendemain à 9h") is on that day.
+    "ce jour-là", "ce jour là", "le même jour", "ce même jour", "le surlendemain", "ce matin-là", "ce matin là",
+    "cet après-midi-là", "ce soir-là", "ce soir là", "cette nuit-là", "cette nuit là",
     "tard",
     "tôt",
     // The start, middle or end of a time the rules do not read: "au début du

@@ -15,6 +15,10 @@ namespace {
 // touch that the rules do not read with them is not reported. One line a
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // A day named by what was said before, or a part of one: a time said
+    // of it ("quel giorno alle 17") is on that day, which no rule reads.
+    "quel giorno", "lo stesso giorno", "quello stesso giorno", "quella mattina", "quel pomeriggio", "quella sera",
+    "quella notte",
     "tardi",
     // The time of day now, on the day said beside it: "domani a quest'ora"
     // is no whole day, and "quest'ora" no hour of today.

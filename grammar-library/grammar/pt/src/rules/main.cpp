@@ -16,6 +16,21 @@ namespace {
 // of the day): a time they touch that the rules do not read with them is not
 // reported ("mais tarde hoje" is not all of today). One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // A day named by what was said before, or a part of one, and the day
+    // after one: a time said of it ("nesse dia às 17h", "no dia seguinte às
+    // 9h") is on that day, which no rule reads. The word before a clock
+    // time is no part of its reading here, so it goes with the day's words.
+    "nesse dia", "nesse dia às", "nesse dia à", "nesse dia ao",
+    "naquele dia", "naquele dia às", "naquele dia à", "naquele dia ao",
+    "no mesmo dia", "no mesmo dia às", "no mesmo dia à", "no mesmo dia ao",
+    "nesse mesmo dia", "nesse mesmo dia às", "nesse mesmo dia à", "nesse mesmo dia ao",
+    "no dia seguinte", "no dia seguinte às", "no dia seguinte à", "no dia seguinte ao",
+    "nessa manhã", "nessa manhã às", "nessa manhã à", "nessa manhã ao",
+    "naquela manhã", "naquela manhã às", "naquela manhã à", "naquela manhã ao",
+    "nessa tarde", "nessa tarde às", "nessa tarde à", "nessa tarde ao",
+    "naquela tarde", "naquela tarde às", "naquela tarde à", "naquela tarde ao",
+    "nessa noite", "nessa noite às", "nessa noite à", "nessa noite ao",
+    "naquela noite", "naquela noite às", "naquela noite à", "naquela noite ao",
     "am",
     "pm",
     "a.m.",
