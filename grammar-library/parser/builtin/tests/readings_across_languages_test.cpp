@@ -1316,6 +1316,21 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
     expect_reported(cases);
 }
 
+// A quarter or a half read as the minutes of the hour before it and as
+// those of the hour after it, where no rule reads the three words ("drei
+// viertel acht", 7:45, written apart): the words are one clock time the
+// rules do not read, neither of the two.
+TEST(ReadingsAcrossLanguages, AQuarterReadWithTheHourOnEitherSideIsNeitherClockTime) {
+    const Reading cases[] = {
+        {Language::DE, "weck mich um drei viertel sieben", {}},
+        {Language::DE, "weck mich um dreiviertel sieben",
+         {"um dreiviertel sieben = Time(2026-12-16 18:45:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::DE, "weck mich um viertel sieben",
+         {"um viertel sieben = Time(2026-12-16 18:15:00 +01:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A day the rules do not read, said of a time: a day counted from today in
 // kana where the rules read kanji, three days on in Korean, two days on in
 // French, or a day named by what was said before ("that evening", "quel

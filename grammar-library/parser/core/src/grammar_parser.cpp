@@ -1180,6 +1180,59 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     return false;
 }
 
+// Whether a clock time over the range shares words with another clock time
+// that reads on past one of its ends, and no time reads the words of both
+// ("um drei viertel" and "viertel acht" of "um drei viertel acht", 7:45 said
+// in a way no rule reads): the words are one clock time, neither of the two.
+// `both` is where the two lie.
+bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange& both) {
+    const auto& times = s.quantities().times;
+    const auto clock = [&](const QuantitySpans::Time& t) {
+        const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+        return v != nullptr && !v->latent && v->form.kind() == FormKind::TimeOfDay;
+    };
+    // The words both read are a quarter or a half of an hour, no number: a
+    // number between two clock times ("10 10:20") is a reading of each.
+    const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute));
+    const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+    const ByteRange* ranges = s.parse.stash.ranges();
+    const auto quarter_or_half_over = [&](ByteRange shared) {
+        shared.start = after_blanks(s.text, shared.start);
+        shared.end = before_blanks(s.text, shared.end);
+        const auto over = [&](const std::vector<std::uint32_t>* at) {
+            return at != nullptr && std::ranges::any_of(*at, [&](std::uint32_t p) {
+                       return ranges[p].start == shared.start && ranges[p].end == shared.end;
+                   });
+        };
+        return over(minutes) && !over(numbers);
+    };
+    constexpr std::uint32_t kReach = 64;
+    const auto from = std::ranges::lower_bound(times, range.start > kReach ? range.start - kReach : 0, {},
+                                               &QuantitySpans::Time::start);
+    for (auto t = from; t != times.end() && t->start < range.end; ++t) {
+        const bool across = (t->start < range.start && t->end > range.start && t->end < range.end) ||
+                            (t->start > range.start && t->end > range.end);
+        if (!across || !clock(*t) || selection::off_word_edges(s, ByteRange{t->start, t->end}) ||
+            !quarter_or_half_over(ByteRange{std::max(t->start, range.start), std::min(t->end, range.end)})) {
+            continue;
+        }
+        const ByteRange r{std::min(t->start, range.start), std::max(t->end, range.end)};
+        const bool read_whole = std::ranges::any_of(
+            std::ranges::subrange(std::ranges::lower_bound(times, r.start > kReach ? r.start - kReach : 0, {},
+                                                           &QuantitySpans::Time::start),
+                                  times.end()),
+            [&](const QuantitySpans::Time& w) {
+                const TimeValue* v = s.parse.stash.at(w.position).value.get_if<TimeValue>();
+                return w.start <= r.start && w.end >= r.end && v != nullptr && !v->latent;
+            });
+        if (!read_whole) {
+            both = r;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Refuses readings of the range being tried, naming the check that refused
 // each to the trace. Each returns whether no reading of the range is left.
 class Refusals {
@@ -1700,6 +1753,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // with neither, and they are read alone.
             if (ByteRange clock; is_a_time(&c) && clock_between_times(s, range, clock)) {
                 taken.add(clock);
+                refuse.all(ClockBetweenTimes);
+                break;
+            }
+            if (ByteRange both; is_a_time(&c) &&
+                                c.node->value.get_if<TimeValue>()->form.kind() == FormKind::TimeOfDay &&
+                                clock_said_across(s, range, both)) {
+                taken.add(both);
                 refuse.all(ClockBetweenTimes);
                 break;
             }
