@@ -406,6 +406,10 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {JA, "水を4リットル半", "4", Refused},
                                                      {EN, "I met 2 cousins and a half-sister", "2", Reported},
                                                      {FR, "achète quatre litres et deux bouteilles", "quatre", Reported}});
+    // A sign said after a temperature that no rule reads.
+    expect_rows(SelectionCheck::ValueChangedBeside,
+                {{EN, "it fell to six degrees below freezing", "six degrees", Refused},
+                 {EN, "it fell to six degrees below zero", "six degrees below zero", Reported}});
     // Groups of digits slashed apart with no date over them stay counts.
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "extension 2222/2223", "2222", Reported}});
     // A sum whose last number starts a measure with a unit of its own took a

@@ -260,7 +260,10 @@ GrammarResult<RuleSet> build_rules_en_main() {
                  "[ap]\\.?m\\.?|"
                  // A half said after the count's unit ("two kilos and a
                  // half"): the count is not the number alone.
-                 "\\p{L}+ and an? half(?!-)",
+                 "\\p{L}+ and an? half(?!-)|"
+                 // A sign said after a temperature that no rule reads ("ten
+                 // degrees below freezing"): no ten degrees.
+                 "below freezing",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".
