@@ -353,6 +353,9 @@ TEST(SelectionChecks, ValueChangedBeside) {
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "between three and five hours", "five hours", Refused},
                                                      {EN, "at three two fifths", "at three two", Refused},
                                                      {KO, "10~15분 뒤에", "10", Refused},
+                                                     {JA, "二、三日後に連絡します", "二", Refused},
+                                                     {JA, "10～15分待って", "15分", Refused},
+                                                     {JA, "15分待って", "15分", Reported},
                                                      {EN, "five hours", "five hours", Reported},
                                                      {EN, "at three two", "at three two", Reported}});
     // A sum whose last parts are read, with the word after it, as a time.
@@ -488,7 +491,8 @@ TEST(SelectionChecks, EndsInsideAMeasure) {
 TEST(SelectionChecks, JoinsACountedMeasure) {
     expect_rows(SelectionCheck::JoinsACountedMeasure,
                 {{FR, "le cinq ou six minutes", "le cinq", Refused}, {KO, "10~15분 뒤에", "15분 뒤에", Refused},
-                 {KO, "15분 뒤에", "15분 뒤에", Reported}});
+                 {KO, "15분 뒤에", "15분 뒤에", Reported}, {JA, "二、三日後に連絡します", "三日後に", Refused},
+                 {JA, "三日後に連絡します", "三日後に", Reported}});
 }
 
 TEST(SelectionChecks, MonthLeavesDayUnread) {
