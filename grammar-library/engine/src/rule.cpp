@@ -1616,9 +1616,11 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
            right.kind == DimensionKind::Duration;
 }
 
-// A measure whose count a number may be said with: "two or three minutes".
+// A measure whose count a number may be said with: "two or three minutes",
+// "10 to 15 percent".
 bool is_counted_measure(DimensionKind k) {
-    return k == DimensionKind::Duration || k == DimensionKind::AmountOfMoney || k == DimensionKind::Temperature;
+    return k == DimensionKind::Duration || k == DimensionKind::AmountOfMoney || k == DimensionKind::Temperature ||
+           k == DimensionKind::Percentage;
 }
 
 // Whether a number and the measure after it, a word of `joiners` between

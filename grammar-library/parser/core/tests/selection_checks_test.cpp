@@ -409,6 +409,12 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {JA, "水を4リットル半", "4", Refused},
                                                      {EN, "I met 2 cousins and a half-sister", "2", Reported},
                                                      {FR, "achète quatre litres et deux bouteilles", "quatre", Reported}});
+    // A share is a measure counted by two numbers so too ("20 to 30
+    // percent"): neither end is the share said.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "a 20 to 30 percent rise", "30 percent", Refused},
+                                                     {EN, "a 20 to 30 percent rise", "20", Refused},
+                                                     {DE, "zwanzig bis dreißig Prozent", "dreißig Prozent", Refused},
+                                                     {EN, "a 30 percent rise", "30 percent", Reported}});
     // A sign said after a temperature that no rule reads.
     expect_rows(SelectionCheck::ValueChangedBeside,
                 {{EN, "it fell to six degrees below freezing", "six degrees", Refused},
@@ -493,6 +499,7 @@ TEST(SelectionChecks, JoinsACountedMeasure) {
                 {{FR, "le cinq ou six minutes", "le cinq", Refused}, {KO, "10~15분 뒤에", "15분 뒤에", Refused},
                  {KO, "15분 뒤에", "15분 뒤에", Reported}, {JA, "二、三日後に連絡します", "三日後に", Refused},
                  {JA, "三日後に連絡します", "三日後に", Reported}});
+
 }
 
 TEST(SelectionChecks, MonthLeavesDayUnread) {
