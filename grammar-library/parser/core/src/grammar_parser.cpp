@@ -1217,14 +1217,13 @@ bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange&
             continue;
         }
         const ByteRange r{std::min(t->start, range.start), std::max(t->end, range.end)};
-        const bool read_whole = std::ranges::any_of(
-            std::ranges::subrange(std::ranges::lower_bound(times, r.start > kReach ? r.start - kReach : 0, {},
-                                                           &QuantitySpans::Time::start),
-                                  times.end()),
-            [&](const QuantitySpans::Time& w) {
-                const TimeValue* v = s.parse.stash.at(w.position).value.get_if<TimeValue>();
-                return w.start <= r.start && w.end >= r.end && v != nullptr && !v->latent;
-            });
+        bool read_whole = false;
+        for (auto w = std::ranges::lower_bound(times, r.start > kReach ? r.start - kReach : 0, {},
+                                               &QuantitySpans::Time::start);
+             !read_whole && w != times.end() && w->start <= r.start; ++w) {
+            const TimeValue* v = s.parse.stash.at(w->position).value.get_if<TimeValue>();
+            read_whole = w->end >= r.end && v != nullptr && !v->latent;
+        }
         if (!read_whole) {
             both = r;
             return true;
