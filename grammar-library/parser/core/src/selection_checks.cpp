@@ -333,17 +333,24 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
         return at;
     };
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!facts[i].ends_counted || !first_moment(out[i].value)) continue;
-        std::size_t at = blank_on(facts[i].range.end);
+    // Where the words after a comma right after `end` start, blanks around
+    // it.
+    const auto past_a_comma = [&](std::size_t end) -> std::optional<std::size_t> {
+        std::size_t at = blank_on(end);
         if (at < text.size() && text[at] == ',') {
             ++at;
         } else if (text.substr(at).starts_with(kIdeographicComma)) {
             at += kIdeographicComma.size();
         } else {
-            continue;
+            return std::nullopt;
         }
-        at = blank_on(at);
+        return blank_on(at);
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!facts[i].ends_counted || !first_moment(out[i].value)) continue;
+        const std::optional<std::size_t> after = past_a_comma(facts[i].range.end);
+        if (!after) continue;
+        const std::size_t at = *after;
         // The duration after the comma is a count of its own ("3 Monaten"),
         // not one said with a word ("pour 2h").
         if (!std::ranges::binary_search(duration_starts, static_cast<std::uint32_t>(at)) ||
@@ -370,19 +377,11 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto* first = out[i].value.get_if<resolved::Duration>();
         const std::optional<Grain> finest = first != nullptr ? first->period.finest_grain() : std::nullopt;
-        if (!finest) continue;
-        std::size_t at = blank_on(facts[i].range.end);
-        if (at < text.size() && text[at] == ',') {
-            ++at;
-        } else if (text.substr(at).starts_with(kIdeographicComma)) {
-            at += kIdeographicComma.size();
-        } else {
-            continue;
-        }
-        at = blank_on(at);
+        const std::optional<std::size_t> at = finest ? past_a_comma(facts[i].range.end) : std::nullopt;
+        if (!at) continue;
         for (std::size_t j = 0; j < out.size(); ++j) {
             const auto* second = out[j].value.get_if<resolved::Duration>();
-            if (second != nullptr && facts[j].range.start == at &&
+            if (second != nullptr && facts[j].range.start == *at &&
                 coarsest(second->period) > static_cast<int>(*finest)) {
                 drop(i, SelectionCheck::PartOfASum);
                 drop(j, SelectionCheck::PartOfASum);
