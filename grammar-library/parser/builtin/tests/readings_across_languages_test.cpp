@@ -941,8 +941,8 @@ TEST(ReadingsAcrossLanguages, AGuessedDayWhoseNumberCountsAWordIsNoDay) {
     const Reading cases[] = {
         {Language::EN, "the 5 boxes are here", {}},
         {Language::EN, "bring the 2 chairs", {}},
-        {Language::EN, "I went back for the 27",
-         {"the 27 = Time(2026-12-27 00:00:00 -05:00, Day, Exact, latent: true)"}},
+        {Language::EN, "we flew home for the 28",
+         {"the 28 = Time(2026-12-28 00:00:00 -05:00, Day, Exact, latent: true)"}},
     };
     expect_reported(cases);
 }
@@ -1040,9 +1040,9 @@ TEST(ReadingsAcrossLanguages, AMeasureWithASecondCountAfterItIsNotReported) {
         {Language::EN, "wait 5 minutes or 10 seconds",
          {"5 minutes = Duration(Period { Minute: 5 }, Exact)", "10 seconds = Duration(Period { Second: 10 }, Exact)"}},
         {Language::EN, "the cost is $4.25 and 32 units", {R"($4.25 = AmountOfMoney(4.25, Exact, "$"))", "32 = Integer(32)"}},
-        {Language::PT_PT, "volto daqui a três dias a 21 de junho",
-         {"daqui a três dias = Time(2026-12-19 00:00:00 +00:00, Day, Exact, latent: false)",
-          "21 de junho = Time(2027-06-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::PT_PT, "volto daqui a quatro dias a 9 de maio",
+         {"daqui a quatro dias = Time(2026-12-20 00:00:00 +00:00, Day, Exact, latent: false)",
+          "9 de maio = Time(2027-05-09 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::EN, "it is 5 minutes to 10",
          {"5 minutes to 10 = Time(2026-12-16 09:55:00 -05:00, Minute, Exact, latent: false)"}},
     };
@@ -1185,9 +1185,9 @@ TEST(ReadingsAcrossLanguages, AStretchSaidAfterATimeIsNoMomentOfIt) {
         {Language::DE, "treffen wir uns um 3 Uhr oder später", {}},
         {Language::IT, "ci vediamo alle 3 o più tardi", {}},
         {Language::PT_BR, "a gente se vê às 3 ou mais tarde", {}},
-        {Language::EN, "show me sales before 2010 or after 2018",
-         {"before 2010 = Before(2010-01-01 00:00:00 -05:00, Exact, latent: false)",
-          "after 2018 = After(2019-01-01 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "list the orders before 2011 or after 2020",
+         {"before 2011 = Before(2011-01-01 00:00:00 -05:00, Exact, latent: false)",
+          "after 2020 = After(2021-01-01 00:00:00 -05:00, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -1076,8 +1076,8 @@ private:
 
 // Whether the range joins a clock time at one of its ends to a day on its
 // other side, and the rules read that clock time with a time on its other
-// side too ("à 16h le 21 juin" and "le 3 mars à 16h" of "le 3 mars à 16h le
-// 21 juin"): which of the two the clock time is of is not known, and
+// side too ("à 9h le 12 mai" and "le 4 avril à 9h" of "le 4 avril à 9h le
+// 12 mai"): which of the two the clock time is of is not known, and
 // `clock` is where it is. Not where the day, or the time before the clock
 // time, has a clock time of its own ("tomorrow at 7 | on June 5th at 2 pm",
 // "at 3 pm tomorrow | at 5 pm on Friday").
@@ -1114,8 +1114,8 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
         });
     };
     // Whether the rules read the longest date said from `from` with a time of
-    // the day after it ("on June 5th at 2 pm", "il 21 giugno dalle 14 alle
-    // 16").
+    // the day after it ("on June 5th at 2 pm", "il 12 maggio dalle 15 alle
+    // 17").
     const auto clock_after_day = [&](std::uint32_t from) {
         std::uint32_t end = from;
         for (const QuantitySpans::Time& t : starting_at(from)) {

@@ -2279,7 +2279,7 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
         // reported time for its first end, or its joiner inside another.
         if (cutting == last || first == cutting) continue;
         // The span's own node joins its ends with a word: a time joined to a
-        // span ("von 14 bis 16 Uhr | um Mitternacht") is said of it, no end.
+        // span ("von 9 bis 11 Uhr | um Mitternacht") is said of it, no end.
         const auto& ends = s.parse.stash.at(u).root_node->children;
         if (ends.size() < 3 || ends.front()->byte_range != first->first) continue;
         bool cut = false;
@@ -2704,7 +2704,7 @@ bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& 
     }
     if (g.day_from >= g.range.start) return true;
     // The day's number before the month is read with it by a time that ends
-    // inside the range ("le 21 juin" of "le 21 juin | maintenant"): the range
+    // inside the range ("le 9 mai" of "le 9 mai | maintenant"): the range
     // joins that date's month to the time said after it, and leaves no day
     // unread.
     const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
