@@ -1101,10 +1101,6 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     const auto starting_at = [&](std::uint32_t at) {
         return std::ranges::equal_range(times, at, {}, &QuantitySpans::Time::start);
     };
-    const auto skip_blanks = [&](std::uint32_t at) {
-        while (at < text.size() && is_space_or_tab(text[at])) ++at;
-        return at;
-    };
     // A day, no longer, said from `from` to `end`.
     const auto day_over = [&](std::uint32_t from, std::uint32_t end) {
         return std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
@@ -1144,8 +1140,7 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     // Whether a time finer than a day ends right before `start`, white space
     // between.
     const auto clock_before = [&](std::uint32_t start) {
-        std::uint32_t end = start;
-        while (end > 0 && is_space_or_tab(text[end - 1])) --end;
+        const std::uint32_t end = before_blanks(text, start);
         return end < start && std::ranges::any_of(near_before(end), [&](const QuantitySpans::Time& t) {
                    const TimeValue* v = value(t);
                    return t.end == end && v != nullptr && v->constraint->grain() > Grain::Day;
@@ -1154,7 +1149,7 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     // The clock time first, then the day; a time before it read with it.
     for (const QuantitySpans::Time& c : starting_at(range.start)) {
         if (c.end >= range.end || !is_clock(c)) continue;
-        const std::uint32_t day = skip_blanks(c.end);
+        const std::uint32_t day = after_blanks(text, c.end);
         if (day == c.end || !day_over(day, range.end) || clock_after_day(day) || clock_before(c.start)) continue;
         if (std::ranges::any_of(near_before(c.start), [&](const QuantitySpans::Time& t) {
                 return t.end == c.end && joined(t) && time_before(t.start, c.start);
@@ -1167,7 +1162,7 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     if (!time_before(range.start, range.end)) return false;
     for (auto c = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start);
          c != times.end() && c->start < range.end; ++c) {
-        const std::uint32_t day = skip_blanks(c->end);
+        const std::uint32_t day = after_blanks(text, c->end);
         if (c->end != range.end || day == c->end || !is_clock(*c) || !time_before(range.start, c->start)) continue;
         if (clock_after_day(day)) continue;
         if (std::ranges::any_of(starting_at(c->start), [&](const QuantitySpans::Time& t) {

@@ -110,8 +110,7 @@ constexpr std::string_view kUnitWords[] = {
     "quilômetros", "litros", "vezes",
 };
 
-// Whether the half of the day is named right after sentence[.., end) ("pm",
-// "da tarde"): what it follows is a clock time.
+// The halves of the day said after a clock time.
 constexpr std::string_view kHalves[] = {
     "am", "pm", "a.m.", "p.m.", "da manhã", "da tarde", "da noite", "da madrugada",
     "de manhã", "de tarde", "de noite", "de madrugada",
@@ -128,6 +127,8 @@ bool ends_with_half_of_day(std::string_view sentence, std::size_t end) {
     });
 }
 
+// Whether the half of the day is named right after sentence[.., end) ("pm",
+// "da tarde"): what it follows is a clock time.
 bool half_of_day_after(std::string_view sentence, std::size_t end) {
     std::size_t at = std::min(end, sentence.size());
     while (at < sentence.size() && is_space_or_tab(sentence[at])) ++at;
