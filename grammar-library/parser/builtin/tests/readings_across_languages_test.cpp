@@ -1359,6 +1359,22 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) 
     expect_reported(cases);
 }
 
+// Two numbers said one after the other that the rules read as one year
+// ("nineteen eighty four") are no two numbers: where nothing says it is a
+// year, neither the year nor its pieces are reported. Numbers the rules do
+// not read as one ("four five six") are each what was said.
+TEST(ReadingsAcrossLanguages, TwoNumbersReadAsOneYearAreNotReadApart) {
+    const Reading cases[] = {
+        {Language::EN, "play something from nineteen eighty four", {}},
+        {Language::EN, "they moved there in twenty twenty two", {}},
+        {Language::EN, "the year nineteen eighty four was cold",
+         {"the year nineteen eighty four = Time(1984-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "the code is four five six",
+         {"four = Integer(4)", "five = Integer(5)", "six = Integer(6)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time that counts only the first units of a sum of durations ("the next
 // 2 days" of "the next 2 days and 4 hours") is not what was said; the sum is
 // read as the duration it is. Where the last units start a time of their own

@@ -1314,7 +1314,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     };
     if (!is_time(c)) return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
     if (counts_a_thing(g)) return CountsAThing;
-    if (unconfirmed_year(c)) return UnconfirmedYear;
+    if (unconfirmed_year(c)) return two_numbers_said_as_one(s, g.range) ? wrong(UnconfirmedYear) : UnconfirmedYear;
     if (ends_inside_a_measure(s, g)) return EndsInsideAMeasure;
     if (joins_a_counted_measure(s, g)) return wrong(JoinsACountedMeasure);
     if (month_leaves_day_unread(s, g, c)) return wrong(MonthLeavesDayUnread, true);

@@ -2108,6 +2108,24 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     return false;
 }
 
+namespace {
+
+// A time counted by a duration said last ("in 2 hours", "hace una hora"):
+// what goes on after the duration goes on with it.
+bool time_ends_in_duration(SentenceChecks& s, const RangeGroup& g) {
+    if (std::ranges::none_of(g.readings, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Time; })) {
+        return false;
+    }
+    const auto& by_end = s.quantities().by_end;
+    for (auto q = std::ranges::lower_bound(by_end, g.range.end, {}, &QuantitySpans::Span::end);
+         q != by_end.end() && q->end == g.range.end; ++q) {
+        if (q->kind == DimensionKind::Duration && q->start > g.range.start) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
     return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
         // An amount that has its cents takes no more ("4,25 euros e 32").
@@ -2115,7 +2133,9 @@ bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
             const MoneyValue* m = c->node->value.get_if<MoneyValue>();
             return c->node->value.kind() == k && (m == nullptr || m->value == std::floor(m->value));
         };
-        if (!std::ranges::any_of(g.readings, open)) return false;
+        if (!std::ranges::any_of(g.readings, open) && !(k == DimensionKind::Duration && time_ends_in_duration(s, g))) {
+            return false;
+        }
         const auto number = s.rules.joins_a_bare_number(s.text, s.parse.stash, s.quantities(), k, g.range.start,
                                                         g.range.end);
         // The whole or nothing: the number is no value of its own either.
@@ -2634,6 +2654,21 @@ bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
 bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
 
 bool unconfirmed_year(const Candidate& c) { return is_unconfirmed_year(c.node->value); }
+
+bool two_numbers_said_as_one(SentenceChecks& s, ByteRange range) {
+    const QuantitySpans& q = s.quantities();
+    const auto first = std::ranges::lower_bound(q.by_start, range.start, {}, &QuantitySpans::Span::start);
+    for (auto a = first; a != q.by_start.end() && a->start == range.start; ++a) {
+        if (a->kind != DimensionKind::Number || a->end >= range.end) continue;
+        for (auto b = std::next(a); b != q.by_start.end() && b->start < range.end; ++b) {
+            if (b->start > a->end && b->end == range.end && b->kind == DimensionKind::Number &&
+                whitespace_only_between_offsets(a->end, b->start, s.text)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
     if (g.range.end >= s.text.size()) return false;

@@ -347,6 +347,20 @@ TEST(SelectionChecks, SumWithoutItsUnit) {
                                                     {ES, "pagué 10 euros y 2020", "10 euros", Reported},
                                                     {JA, "この本は20ユーロと30です。", "20ユーロ", Refused},
                                                     {JA, "20ユーロと3冊です", "20ユーロ", Reported}});
+    // A time counted by a duration said last goes on with the duration: the
+    // minutes said after its hours are its own, and "in one hour" alone is
+    // not what was said.
+    expect_rows(SelectionCheck::SumWithoutItsUnit, {{ES, "avísame en una hora y veinte", "en una hora", Refused},
+                                                    {FR, "appelle-moi dans une heure et vingt", "dans une heure", Refused},
+                                                    {DE, "ruf mich in einer Stunde und zwanzig an", "in einer Stunde",
+                                                     Refused},
+                                                    {PT, "me chama daqui a uma hora e vinte", "daqui a uma hora",
+                                                     Refused},
+                                                    {ES, "salió hace dos horas y diez", "hace dos horas", Refused},
+                                                    {ES, "avísame en una hora y veinte minutos",
+                                                     "en una hora y veinte minutos", Reported},
+                                                    {FR, "dans une heure et 3 personnes arrivent", "dans une heure",
+                                                     Reported}});
 }
 
 TEST(SelectionChecks, ValueChangedBeside) {

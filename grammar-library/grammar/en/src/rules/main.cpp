@@ -216,7 +216,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .counted_after = "km|kms|kilomet(?:er|re)s?|miles?|met(?:er|re)s?|kg|kilos?|kilograms?",
         .year_links = "of|in",
         // A century and the year's two digits in words, or "two thousand":
-        // "june of nineteen ninety nine", "march 3, twenty twenty six".
+        // "august of nineteen seventy two", "march 3, twenty twenty six".
         // "7:30 to 9": a time or duration read at one end alone is no end of it.
         .range_joiners = "to|till|until",
         .spoken_years = "(?:eighteen|nineteen|twenty)[- ](?:hundred|oh|o|zero|ten|eleven|twelve|thirteen|fourteen|"
