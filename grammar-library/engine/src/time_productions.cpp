@@ -558,7 +558,7 @@ GrammarResult<Dimension> nth_inside(std::int64_t ordinal, const TimeValue& t, co
     if (t.constraint && (fixes_day_of_month(*t.constraint) || fixes_month(*t.constraint))) {
         return std::unexpected(rule_error());
     }
-    return as_time_value(time_nth(time_intersect(base, t), count_from_zero(ordinal), false));
+    return as_time_value(time_nth_within(t, count_from_zero(ordinal), base));
 }
 
 }  // namespace
@@ -642,7 +642,7 @@ GrammarResult<Dimension> Weekdays::operator()(const Text&) const {
 
 GrammarResult<Dimension> NthWeekEndOf::operator()(const Ord& o, const Text&, const Time& base) const {
     VOKRA_TRY_ASSIGN(const TimeValue w, week_end());
-    return as_time_value(time_nth(time_intersect(*base, w), count_from_zero(o->value), false));
+    return as_time_value(time_nth_within(w, count_from_zero(o->value), *base));
 }
 
 GrammarResult<Dimension> LastWeekEndOf::operator()(const Text&, const Time& base) const {

@@ -1185,14 +1185,32 @@ Walker NthAfterConstraint::forward_walker(const Interval& origin, const TimeCont
 }
 
 GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> NthFromOriginConstraint::make(
-    std::int64_t n, ConstraintPtr inner, bool not_immediate) {
+    std::int64_t n, ConstraintPtr inner, bool not_immediate, ConstraintPtr within, ConstraintPtr each) {
     if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
-    return std::make_shared<const NthFromOriginConstraint>(Key{}, n, std::move(inner),
-                                                           not_immediate);
+    if (!within != !each || (within && n < 0)) return std::unexpected(rule_error());
+    return std::make_shared<const NthFromOriginConstraint>(Key{}, n, std::move(inner), not_immediate,
+                                                           std::move(within), std::move(each));
 }
 
 BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
                                             const TimeContext& context) const {
+    if (within) {
+        // Counted inside each occurrence of the time, from its start: one
+        // that has gone by is found as well as one to come, and the count
+        // never runs on into the next occurrence.
+        auto offset = [n = n, each = each](const Interval& i, const TimeContext& ctx) -> std::optional<Interval> {
+            Walker forward = each->forward_walker(i, ctx);
+            std::optional<Interval> first = forward.next();
+            // One that starts before the occurrence is of the one before
+            // (the week that holds the 1st of a month that starts on a
+            // Friday).
+            for (int k = 0; k < 4 && first && first->start < i.start; ++k) first = forward.next();
+            const std::optional<Interval> found = nth_from(first, forward, static_cast<std::uint64_t>(n));
+            if (!found || found->start < i.start || found->start >= i.end_moment()) return std::nullopt;
+            return found;
+        };
+        return translate_walker(*within, std::move(offset), origin, context);
+    }
     BiWalker w = inner->to_walker(origin, context);
     std::optional<Interval> result;
     if (n >= 0) {

@@ -680,6 +680,15 @@ GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool n
     return value_of(*c, Form::empty(), inner.precision);
 }
 
+GrammarResult<TimeValue> time_nth_within(const TimeValue& each, std::int64_t n, const TimeValue& base) {
+    if (!base.constraint || !each.constraint) return std::unexpected(rule_error());
+    // The time said inside the other is what the checks read of it.
+    const TimeValue inner = time_intersect(base, each);
+    auto c = NthFromOriginConstraint::make(n, inner.constraint, false, base.constraint, each.constraint);
+    if (!c) return std::unexpected(c.error());
+    return value_of(*c, Form::empty(), inner.precision);
+}
+
 GrammarResult<TimeValue> time_this(const TimeValue& inner, bool not_immediate) {
     const TimeConstraint* c = inner.constraint.get();
     if (c != nullptr && constraint_is<IntersectionConstraint>(*c)) {

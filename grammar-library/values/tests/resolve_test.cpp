@@ -104,6 +104,23 @@ TEST(Resolve, WeekdaysNamedOnThatWeekdayMeanTheNextWeek) {
     });
 }
 
+TEST(Resolve, TheNthTimeOfAnotherIsCountedInsideEachOccurrence) {
+    const TimeValue wednesday = *make_day_of_week(2);
+    const TimeValue last_month = *cycle_nth(Grain::Month, -1);
+    const TimeValue february = *make_month(2);
+    check({
+        {"the second Wednesday of the month before", *time_nth_within(wednesday, 1, last_month), "UTC",
+         "2024-04-20 10:00", "Time(2024-03-13 00:00:00 +00:00, Day, Exact, latent: false)"},
+        {"the first Wednesday of February, said after it", *time_nth_within(wednesday, 0, february), "UTC",
+         "2025-02-20 10:00", "Time(2026-02-04 00:00:00 +00:00, Day, Exact, latent: false)"},
+        // February 2025 has four Wednesdays; the count does not run on into
+        // March, and the next February with five (2040) lies past the
+        // twelve the walk looks at.
+        {"the fifth Wednesday of February", *time_nth_within(wednesday, 4, february), "UTC", "2025-01-10", "None"},
+    });
+    EXPECT_FALSE(time_nth_within(wednesday, -1, february));
+}
+
 TEST(Resolve, DirectionsAnchorTheOneSidedInterval) {
     TimeValue march = *make_month(3);
     TimeValue span = time_span(*make_hour(10, false), *make_hour(12, false), false);

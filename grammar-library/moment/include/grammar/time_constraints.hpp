@@ -312,21 +312,33 @@ public:
 // The n-th occurrence of inner counted from the origin: n >= 0 forward from
 // the occurrence that holds or follows it (passing over one that overlaps the
 // origin when not_immediate is set), n < 0 backward (-1: the one before).
+// With `within` (n >= 0), inner is a time said inside another ("Thursdays
+// of last month"), and the occurrences of `each` (the Thursdays) are
+// counted inside each occurrence of `within` (last month) instead, from its
+// start: none where it holds fewer than n + 1. A time counted from the
+// origin inside `within` would be counted from each occurrence, so `each`
+// is walked there, not inner.
 class NthFromOriginConstraint final : public TimeConstraint {
     struct Key {};
 
 public:
     static constexpr ConstraintShape kShape = ConstraintShape::NthFromOrigin;
-    // A rule error when |n| exceeds kMaxTimeCount.
+    // A rule error when |n| exceeds kMaxTimeCount, or when n < 0 is counted
+    // within a time.
     static GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> make(
-        std::int64_t n, ConstraintPtr inner, bool not_immediate);
-    NthFromOriginConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate)
-        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate) {
+        std::int64_t n, ConstraintPtr inner, bool not_immediate, ConstraintPtr within = nullptr,
+        ConstraintPtr each = nullptr);
+    NthFromOriginConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate, ConstraintPtr within,
+                            ConstraintPtr each)
+        : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate),
+          within(std::move(within)), each(std::move(each)) {
         keep_holding(this->inner->can_hold());
     }
     const std::int64_t n;
     const ConstraintPtr inner;
     const bool not_immediate;
+    const ConstraintPtr within;
+    const ConstraintPtr each;
     Grain grain() const override { return inner->grain(); }
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;

@@ -1359,6 +1359,44 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) 
     expect_reported(cases);
 }
 
+// The n-th time of another ("the second Thursday of last month") is counted
+// inside it from its start, whether it has gone by or is to come, and never
+// runs on into the next one.
+TEST(ReadingsAcrossLanguages, TheNthTimeOfAnotherIsCountedInsideIt) {
+    const Reading cases[] = {
+        {Language::EN, "we met on the second thursday of last month",
+         {"on the second thursday of last month = Time(2026-11-12 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "it opened the second tuesday of last year",
+         {"the second tuesday of last year = Time(2025-01-14 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "the first wednesday of this month was cold",
+         {"the first wednesday of this month = Time(2026-12-02 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "book the fourth saturday of next month",
+         {"the fourth saturday of next month = Time(2027-01-23 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::ES, "fue el segundo lunes del mes pasado",
+         {"el segundo lunes del mes pasado = Time(2026-11-09 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::DE, "es war der erste Montag des letzten Monats",
+         {"der erste Montag des letzten Monats = Time(2026-11-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::IT, "era il secondo lunedì del mese scorso",
+         {"il secondo lunedì del mese scorso = Time(2026-11-09 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::KO, "지난달 둘째 월요일에 만났어",
+         {"지난달 둘째 월요일에 = Time(2026-11-09 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// Korean writes what a quantity is worth or lasts on its unit ("원짜리",
+// "원어치", "시간짜리"): the quantity is the one said, and a day's number
+// before one is a length, no date.
+TEST(ReadingsAcrossLanguages, AQuantitysWorthWrittenOnItsUnitLeavesItWhole) {
+    const Reading cases[] = {
+        {Language::KO, "삼천 원짜리 커피 주세요", {R"(삼천 원 = AmountOfMoney(3000, Exact, "KRW"))"}},
+        {Language::KO, "2000원어치 사 왔어", {R"(2000원 = AmountOfMoney(2000, Exact, "KRW"))"}},
+        {Language::KO, "두 시간짜리 영화를 봤어", {"두 시간 = Duration(Period { Hour: 2 }, Exact)"}},
+        {Language::KO, "5일짜리 휴가를 냈어", {}},
+    };
+    expect_reported(cases);
+}
+
 // Two numbers said one after the other that the rules read as one year
 // ("nineteen eighty four") are no two numbers: where nothing says it is a
 // year, neither the year nor its pieces are reported. Numbers the rules do

@@ -129,6 +129,10 @@ GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
 // Form Empty, the inner's precision. A rule error when |n| exceeds
 // kMaxTimeCount.
 GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate);
+// The n-th occurrence of <each> inside each occurrence of <base>, n from 0,
+// counted from its start ("the second Thursday of last month"). Form Empty,
+// the precision of both. A rule error when n < 0 or exceeds kMaxTimeCount.
+GrammarResult<TimeValue> time_nth_within(const TimeValue& each, std::int64_t n, const TimeValue& base);
 // The day among a time's operands, through its intersections: a weekday, a
 // date, "tomorrow" ("heute" of "heute Abend"); null for a time of no day
 // (a clock time, a part of the day, a month or a year, which hold many).

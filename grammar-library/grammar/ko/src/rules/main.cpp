@@ -71,13 +71,17 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     // "3개를", "25도로", "5천 원을", "40도입니다" end at the value. A closed
     // list, so that a word merely starting with a number word stays a word.
     const std::string particles = "(?:" + std::string(kParticles) + ")*";
-    VOKRA_TRY(b.set_value_endings("(?:" + every_counter() + ")?" + particles));
+    // And what a quantity is worth or lasts ("만 원짜리", "3천 원어치",
+    // "3일짜리"): the quantity is still the one said, and no time.
+    const std::string worth = "짜리|어치";
+    VOKRA_TRY(b.set_value_endings("(?:" + every_counter() + ")?(?:" + worth + ")?" + particles));
     // A year of four digits or of syllables from a thousand, or a day with
     // its counter, is a date ("1928년", "이천이십사 년", "15일"), and so is a
     // value before the particle 에 ("1928년에"); a duration says 동안 or 간.
     VOKRA_TRY(b.set_reading_cues({
         .time_after = "에",
         .time_words = "(?:\\d{4}|[일이]?천[일이삼사오육칠팔구십백]*) ?년|(?:\\d{1,2}|[일이삼사오육칠팔구십]+) ?일",
+        .counted_after = "(?:" + worth + ")" + particles,
         .counters = "(?:" + every_counter() + ")" + particles,
         .year_before = "(?:[0-9]+|[일이삼사오육칠팔구십백천]+) ?년(?: ?의)?",
         // "첫 번째 금요일": the rules read 첫째 and 두 번째 with a weekday only
