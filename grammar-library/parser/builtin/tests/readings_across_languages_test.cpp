@@ -1359,6 +1359,20 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) 
     expect_reported(cases);
 }
 
+// The hour of now said near another time ("mañana | a esta hora") is that
+// time's hour, which no rule read: neither is what was said. Said with a day
+// that holds it, the day confirms it.
+TEST(ReadingsAcrossLanguages, TheHourOfNowSaidOfAnotherTimeIsNeither) {
+    const Reading cases[] = {
+        {Language::ES, "vuelve el jueves a esta hora", {}},
+        {Language::FR, "reviens jeudi à cette heure-ci", {}},
+        {Language::ES, "hoy a esta hora cerramos",
+         {"hoy = Time(2026-12-16 00:00:00 +01:00, Day, Exact, latent: false)",
+          "esta hora = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The n-th time of another ("the second Thursday of last month") is counted
 // inside it from its start, whether it has gone by or is to come, and never
 // runs on into the next one.

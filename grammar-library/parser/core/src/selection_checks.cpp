@@ -2242,6 +2242,41 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     });
 }
 
+void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    const auto current_hour = [&](std::size_t i) {
+        const TimeValue* t = facts[i].time_value();
+        if (t == nullptr || !t->constraint || !produce::is_unit_from_now(*t) || produce::is_other_unit_from_now(*t)) {
+            return false;
+        }
+        const Grain g = t->constraint->grain();
+        return g == Grain::Hour || g == Grain::Minute;
+    };
+    std::vector<bool> refused;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!current_hour(i)) continue;
+        const std::optional<Moment> at = first_moment(out[i].value);
+        if (!at) continue;
+        const std::int64_t today = local_day(*at);
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (j == i || !facts[j].time || !apart_in_phrase(facts[i].range, facts[j].range, s.text)) continue;
+            // A day that holds the hour confirms it ("today at this hour").
+            const auto* t = out[j].value.get_if<resolved::Time>();
+            const std::optional<DaySpan> days = day_span(out[j].value);
+            const bool holds = (t != nullptr && t->grain > Grain::Day)
+                                   ? local_day(t->moment) == today
+                                   : days && days->first == days->last && days->first == today;
+            if (holds) continue;
+            if (refused.empty()) refused.assign(out.size(), false);
+            refused[i] = refused[j] = true;
+        }
+    }
+    if (refused.empty()) return;
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;
+    });
+}
+
 void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (std::ranges::none_of(facts, [](const ReportedFacts& f) { return f.time && f.weekday_only; })) return;

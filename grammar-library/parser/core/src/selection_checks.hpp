@@ -1069,6 +1069,12 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
 // word right before any word ("dieci minuti dopo | il film"): it is counted
 // from what follows.
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// The hour or minute of now ("this hour", "esta hora", "cette heure-ci")
+// said near another time the rules did not join it to ("mañana | a esta
+// hora"): it is that time's hour, which the rules did not read, and neither
+// is what was said (TimesLinkedApart). Beside a day that holds it ("today")
+// it is confirmed.
+void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A day of the month, reported without its month or read only as a guess,
 // and a month or a longer time of no day after it, a word of
 // ReadingCues::month_links between, that the rules did not read together
