@@ -1414,7 +1414,7 @@ TEST(ReadingsAcrossLanguages, AQuantitysWorthWrittenOnItsUnitLeavesItWhole) {
 // Two numbers said one after the other that the rules read as one year
 // ("nineteen eighty four") are no two numbers: where nothing says it is a
 // year, neither the year nor its pieces are reported. Numbers the rules do
-// not read as one ("four five six") are each what was said.
+// not read as one ("four five six"), and digits, are each what was said.
 TEST(ReadingsAcrossLanguages, TwoNumbersReadAsOneYearAreNotReadApart) {
     const Reading cases[] = {
         {Language::EN, "play something from nineteen eighty four", {}},
@@ -1423,6 +1423,8 @@ TEST(ReadingsAcrossLanguages, TwoNumbersReadAsOneYearAreNotReadApart) {
          {"the year nineteen eighty four = Time(1984-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
         {Language::EN, "the code is four five six",
          {"four = Integer(4)", "five = Integer(5)", "six = Integer(6)"}},
+        // Digits are written whole: two of them are two numbers.
+        {Language::EN, "buy 19 84 gram packs", {"19 = Integer(19)", "84 = Integer(84)"}},
     };
     expect_reported(cases);
 }

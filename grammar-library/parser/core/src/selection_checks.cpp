@@ -2694,9 +2694,9 @@ bool two_numbers_said_as_one(SentenceChecks& s, ByteRange range) {
     const QuantitySpans& q = s.quantities();
     const auto first = std::ranges::lower_bound(q.by_start, range.start, {}, &QuantitySpans::Span::start);
     for (auto a = first; a != q.by_start.end() && a->start == range.start; ++a) {
-        if (a->kind != DimensionKind::Number || a->end >= range.end) continue;
+        if (a->kind != DimensionKind::Number || !a->word || a->end >= range.end) continue;
         for (auto b = std::next(a); b != q.by_start.end() && b->start < range.end; ++b) {
-            if (b->start > a->end && b->end == range.end && b->kind == DimensionKind::Number &&
+            if (b->start > a->end && b->end == range.end && b->kind == DimensionKind::Number && b->word &&
                 whitespace_only_between_offsets(a->end, b->start, s.text)) {
                 return true;
             }

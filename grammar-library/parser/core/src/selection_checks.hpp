@@ -933,10 +933,11 @@ bool counts_a_thing(const RangeGroup& g);
 // A year nothing says is one: a bare number, or one after a preposition
 // ("in 15", "bis zu 35").
 bool unconfirmed_year(const Candidate& c);
-// Whether the range is two numbers said one after the other with nothing
-// but blanks between them ("nineteen eighty four", "twenty twenty six"):
-// where the rules read them as one value that is refused, neither number is
-// what was said either.
+// Whether the range is two number words said one after the other with
+// nothing but blanks between them ("nineteen eighty four", "twenty twenty
+// six"): where the rules read them as one value that is refused, neither
+// number is what was said either. Digits are written whole: "19 84" is two
+// numbers.
 bool two_numbers_said_as_one(SentenceChecks& s, ByteRange range);
 // A time said in bare numbers whose last number counts a measure going on
 // past it ("between two and four hours"): the measure stands.
