@@ -2920,7 +2920,27 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
                               (duration_at(after) || (word_end > after && word_end < s.text.size() &&
                                                       is_space_or_tab(s.text[word_end]) &&
                                                       duration_at(after_blanks(s.text, word_end))));
-    const auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, s.lists.bare_time_starts,
+    // A word that starts a time of its own joins nothing ("desde el martes |
+    // a las 9"), but a time of the same form after it is the span's second
+    // end ("da marzo | ad ottobre"): months, weekdays and dates are not said
+    // of one another so.
+    std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
+    std::vector<std::uint32_t> own_but_the_end;
+    const FormKind form = said.form.kind();
+    if ((form == FormKind::Month || form == FormKind::DayOfWeek || form == FormKind::MonthDay) &&
+        std::ranges::binary_search(own_words, after)) {
+        const auto& times = s.quantities().times;
+        for (auto t = std::ranges::lower_bound(times, after, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start == after; ++t) {
+            const TimeValue* end = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+            if (end == nullptr || end->direction || end->form.kind() != form) continue;
+            own_but_the_end.assign(own_words.begin(), own_words.end());
+            std::erase(own_but_the_end, after);
+            own_words = own_but_the_end;
+            break;
+        }
+    }
+    const auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, own_words,
                                                  said.direction.has_value(), length_after);
     if (!span) return false;
     s.lists.spans_unbuilt.push_back(*span);

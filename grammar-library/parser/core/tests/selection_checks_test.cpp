@@ -557,6 +557,12 @@ TEST(SelectionChecks, EndOfUnreadRange) {
                                                    {ES, "de lunes a 3 de noviembre", "3 de noviembre", Refused},
                                                    {PT, "do domingo a tarde", "domingo", Refused},
                                                    {ES, "el lunes", "el lunes", Reported}});
+    // A joiner that is the first word of the time after it joins nothing,
+    // but for a time of the first end's form: "ad ottobre" is the span's
+    // second end, "alle 9" a clock time of the day.
+    expect_rows(SelectionCheck::EndOfUnreadRange, {{IT, "chiuso da marzo ad ottobre", "marzo", Refused},
+                                                   {IT, "chiuso da marzo ad ottobre", "ad ottobre", Refused},
+                                                   {IT, "da lunedì alle 9", "lunedì alle 9", Reported}});
 }
 
 TEST(SelectionChecks, LeavesCountUnread) {

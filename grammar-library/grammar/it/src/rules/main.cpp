@@ -164,11 +164,12 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .articles = "un[oa]?",
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
         .year_links = "del|di|nel",
-        // "7:30 fino alle 9": a time or duration read at one end alone is no end of it.
-        .range_joiners = "a|fino(?: a(?:lle)?)?",
+        // "7:30 fino alle 9": a time or duration read at one end alone is no
+        // end of it. "ad" is "a" said before a vowel ("da marzo ad aprile").
+        .range_joiners = "a|ad|fino(?: a(?:lle)?)?",
         // "dal lunedì al ...", "tra le 3 di notte e ...": a span the rules
         // did not build gives neither end.
-        .spans = {{"da|dal|dalla|dalle|dall'|dai", "a|al|alla|alle|all'|ai|fino(?: a(?:l|lla|lle)?)?"},
+        .spans = {{"da|dal|dalla|dalle|dall'|dai", "a|ad|al|alla|alle|all'|ai|fino(?: a(?:l|lla|lle)?)?"},
                   {"(?:tra|fra)(?: le| il| i)?", "e|ed"}},
         // "dal 4 al 9 di ...": the month after them was not read.
         .month_links = "di|del",
