@@ -2733,6 +2733,32 @@ bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g) {
     return joins_a_counted_measure_at_an_end(s.rules, s.quantities(), s.text, g.range);
 }
 
+namespace {
+
+// Where an ordinal of a day of the month (1 to 31) starts that ends right
+// before a word of at most three letters before `start` ("tercero" of
+// "tercero de | mayo"), blanks around the word; none when there is none.
+std::optional<std::uint32_t> ordinal_day_before(SentenceChecks& s, std::uint32_t start) {
+    const std::string_view text = s.text;
+    const auto letter = [&](std::uint32_t at) { return (text[at] | 0x20) >= 'a' && (text[at] | 0x20) <= 'z'; };
+    const std::uint32_t link_end = before_blanks(text, start);
+    if (link_end == start) return std::nullopt;
+    std::uint32_t link = link_end;
+    while (link > 0 && link_end - link <= 3 && letter(link - 1)) --link;
+    if (link == link_end || link_end - link > 3 || link == 0 || !is_space_or_tab(text[link - 1])) return std::nullopt;
+    const std::uint32_t day_end = before_blanks(text, link);
+    const auto& by_end = s.quantities().by_end;
+    for (auto q = std::ranges::lower_bound(by_end, day_end, {}, &QuantitySpans::Span::end);
+         q != by_end.end() && q->end == day_end; ++q) {
+        if (q->kind != DimensionKind::Ordinal) continue;
+        const OrdinalNumber* o = s.parse.stash.at(q->position).value.get_if<OrdinalNumber>();
+        if (o != nullptr && o->value >= 1 && o->value <= 31) return q->start;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     if (!month_leaves_day_unread(c.node->value, s.text, g.range.start, g.range.end, s.lists.number_starts,
                                  g.day_from)) {
@@ -2743,6 +2769,13 @@ bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& 
         if (t == nullptr || !t->constraint) return false;
         const StatedDateFields stated = stated_date_fields(*t->constraint);
         if (!stated.month || stated.day || stated.year != 0 || t->constraint->grain() < Grain::Month) return false;
+        // Or a day said as an ordinal word before it, a short word between
+        // ("el tercero de mayo", "il quarto di luglio"), which the rules
+        // did not read with it.
+        if (const auto day = ordinal_day_before(s, g.range.start)) {
+            g.day_from = *day;
+            return true;
+        }
         const auto opener = s.rules.span_opener_after(s.text, g.range.end);
         if (!opener) return false;
         // Unless the words after the month are a time of their own, said

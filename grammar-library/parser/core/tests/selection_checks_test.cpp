@@ -532,6 +532,11 @@ TEST(SelectionChecks, MonthLeavesDayUnread) {
                                                        {DE, "ich bin im Februar zwischen 2-7 weg", "im Februar", Refused},
                                                        {ES, "estaré fuera en febrero entre 2-7", "en febrero", Refused},
                                                        {EN, "in March between us", "in March", Reported}});
+    // A day said as an ordinal word before the month, which the rules did
+    // not read with it; an ordinal that counts something else leaves it.
+    expect_rows(SelectionCheck::MonthLeavesDayUnread, {{ES, "nos vemos el tercero de mayo", "mayo", Refused},
+                                                       {IT, "partiamo il quarto di luglio", "luglio", Refused},
+                                                       {ES, "el tercer piso de mayo", "mayo", Reported}});
 }
 
 TEST(SelectionChecks, LeavesYearUnread) {
