@@ -344,11 +344,19 @@ bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std:
 
 GrammarResult<Dimension> Intersect::operator()(const Time& a, const Time& b, std::string_view sentence) const {
     if (hour_is_a_day_of_the_month_after(a, b, sentence)) return std::unexpected(rule_error());
+    // A time of every day said beside a week, a month or a year and no day
+    // ("la semaine prochaine à 15h", "en avril à 13h") names no day of it:
+    // the period's first day would be a day nobody said. Two bare numbers
+    // beside a month stay its days ("dal 5 al 19 aprile").
+    const auto in_a_week = [](const TimeValue& daily, const TimeValue& other) {
+        return other.constraint && other.constraint->grain() == Grain::Week && recurs_daily(daily);
+    };
+    if (in_a_week(*a, *b) || in_a_week(*b, *a)) return std::unexpected(rule_error());
     if (!joins_hours_to_a_period_without_day(*a, *b)) return (*this)(a, b);
     const bool hours_first = b->constraint->grain() <= Grain::Month;
     const Time& hours = hours_first ? a : b;
     auto days = days_said_as_hours(*hours, hours.byte_range(), hours_first ? *b : *a, sentence);
-    if (!days) return (*this)(a, b);
+    if (!days) return std::unexpected(rule_error());
     return Dimension(std::move(*days));
 }
 

@@ -1359,6 +1359,37 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) 
     expect_reported(cases);
 }
 
+// A time of every day said beside a week, a month or a year that names no
+// day of it is no time of the period's first day, which nobody said: each
+// is read alone. Two bare numbers beside a month stay its days.
+TEST(ReadingsAcrossLanguages, ATimeOfEveryDayBesideAPeriodNamesNoDayOfIt) {
+    const Reading cases[] = {
+        {Language::DE, "wir sehen uns nächste Woche um 15 Uhr",
+         {"nächste Woche = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)",
+          "um 15 Uhr = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "nos vemos la próxima semana a las 15",
+         {"la próxima semana = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)",
+          "a las 15 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "ci vediamo l'anno prossimo alle 15",
+         {"l'anno prossimo = Time(2027-01-01 00:00:00 +01:00, Year, Exact, latent: false)",
+          "alle 15 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "chiuso dal 5 al 19 aprile",
+         {"dal 5 al 19 aprile = Between(2027-04-05 00:00:00 +02:00, 2027-04-20 00:00:00 +02:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// A span of days the rules did not build ("from the 9th to the 17th of
+// april") gives no date of its second end; the first end's number stands.
+TEST(ReadingsAcrossLanguages, TheSecondEndOfASpanOfDaysIsNoDateOfItsOwn) {
+    const Reading cases[] = {
+        {Language::EN, "i am away from the 4th to the 11th of march", {"the 4th = Ordinal(4)"}},
+        {Language::EN, "off between the fourth and the eleventh of march", {"the fourth = Ordinal(4)"}},
+        {Language::FR, "je suis absent du quatre au onze mars", {"quatre = Integer(4)"}},
+    };
+    expect_reported(cases);
+}
+
 // The hour of now said near another time ("mañana | a esta hora") is that
 // time's hour, which no rule read: neither is what was said. Said with a day
 // that holds it, the day confirms it.

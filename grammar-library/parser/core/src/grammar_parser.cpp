@@ -1312,7 +1312,10 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         g.day_unread = g.day_unread || day_unread;
         return std::optional(check);
     };
-    if (!is_time(c)) return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
+    if (!is_time(c)) {
+        note_span_of_days(s, g, c);
+        return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
+    }
     if (counts_a_thing(g)) return CountsAThing;
     if (unconfirmed_year(c)) return two_numbers_said_as_one(s, g.range) ? wrong(UnconfirmedYear) : UnconfirmedYear;
     if (ends_inside_a_measure(s, g)) return EndsInsideAMeasure;

@@ -2980,6 +2980,16 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     return true;
 }
 
+void note_span_of_days(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    const OrdinalNumber* o = c.node->value.get_if<OrdinalNumber>();
+    const IntegerValue* n = c.node->value.integer();
+    const std::int64_t day = o != nullptr ? o->value : n != nullptr ? n->value : 0;
+    if (day < 1 || day > 31) return;
+    const auto span =
+        s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, s.lists.bare_time_starts, false);
+    if (span) s.lists.spans_unbuilt.push_back(*span);
+}
+
 bool days_of_unread_month(const RangeGroup& g) { return g.days_of_unread_month; }
 
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g) { return s.amounts().claims_amount_digits(g.range); }

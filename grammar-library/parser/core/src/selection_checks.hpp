@@ -974,6 +974,12 @@ bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g);
 // EndOfUnreadRange of a span's first end ("de martes a ..."); records the
 // span for refuse_second_ends.
 bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// A day's number or ordinal said right after the opener of a span and right
+// before its joiner, a word after the joiner ("from the 9th to the 17th of
+// april", "du neuf au dix-sept avril"), where the rules read no span: the
+// span is noted, so that the time after the joiner is not reported as the
+// moment meant (refuse_second_ends). The number stands.
+void note_span_of_days(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // Days said without their month, or hours of a date, before a word that
 // joins them to a month or a date the rules did not read ("entre el 4 y el
 // 9 de ...").
