@@ -233,6 +233,15 @@ bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b)
     return (without_day(b) && daily(a)) || (without_day(a) && daily(b));
 }
 
+bool joins_hours_to_a_week(const TimeValue& a, const TimeValue& b) noexcept {
+    const auto in_a_week = [](const TimeValue& daily, const TimeValue& other) {
+        // The grain first: it is one call, where a daily recurrence walks
+        // the constraint.
+        return other.constraint && other.constraint->grain() == Grain::Week && recurs_daily(daily);
+    };
+    return in_a_week(a, b) || in_a_week(b, a);
+}
+
 namespace {
 
 // The two numbers of a range said as bare digits: at most one word before
@@ -348,10 +357,7 @@ GrammarResult<Dimension> Intersect::operator()(const Time& a, const Time& b, std
     // ("la semaine prochaine à 15h", "en avril à 13h") names no day of it:
     // the period's first day would be a day nobody said. Two bare numbers
     // beside a month stay its days ("dal 5 al 19 aprile").
-    const auto in_a_week = [](const TimeValue& daily, const TimeValue& other) {
-        return other.constraint && other.constraint->grain() == Grain::Week && recurs_daily(daily);
-    };
-    if (in_a_week(*a, *b) || in_a_week(*b, *a)) return std::unexpected(rule_error());
+    if (joins_hours_to_a_week(*a, *b)) return std::unexpected(rule_error());
     if (!joins_hours_to_a_period_without_day(*a, *b)) return (*this)(a, b);
     const bool hours_first = b->constraint->grain() <= Grain::Month;
     const Time& hours = hours_first ? a : b;

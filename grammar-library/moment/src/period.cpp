@@ -40,6 +40,13 @@ std::optional<Grain> Period::finest_grain() const noexcept {
     return std::nullopt;
 }
 
+std::optional<Grain> Period::coarsest_grain() const noexcept {
+    for (int code = 0; code < kGrainCount; ++code) {
+        if ((present_ >> code) & 1u) return static_cast<Grain>(code);
+    }
+    return std::nullopt;
+}
+
 GrammarResult<Period> Period::negated() const {
     Period out;
     for (Grain g : kAllGrains) {

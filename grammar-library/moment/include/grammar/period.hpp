@@ -32,6 +32,8 @@ public:
     bool empty() const noexcept { return present_ == 0; }
     // The finest (largest code) present grain, none when empty.
     std::optional<Grain> finest_grain() const noexcept;
+    // The coarsest (smallest code) present grain, none when empty.
+    std::optional<Grain> coarsest_grain() const noexcept;
 
     // Every present count negated; a rule error when a count cannot be negated.
     GrammarResult<Period> negated() const;

@@ -121,6 +121,15 @@ bool apart_in_phrase(const ByteRange& a, const ByteRange& b, std::string_view te
     return near_in_phrase(before ? text.substr(a.end, b.start - a.end) : text.substr(b.end, a.start - b.end));
 }
 
+// Whether a reported time lies in the one local day `day` and no other: a
+// moment finer than a day on it, or that day alone.
+bool names_only_day(const ResolvedValue& value, std::int64_t day) {
+    const auto* at = value.get_if<resolved::Time>();
+    if (at != nullptr && at->grain > Grain::Day) return local_day(at->moment) == day;
+    const std::optional<DaySpan> days = day_span(value);
+    return days && days->first == days->last && days->first == day;
+}
+
 // The weekday of a local day number (day 0 is Thursday 1 January 1970).
 int weekday_of(std::int64_t day) { return static_cast<int>(((day % 7) + 7) % 7); }
 
@@ -139,10 +148,7 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
     const auto holds = [&](const ByteRange& unit, std::int64_t day) {
         for (std::size_t j = 0; j < out.size(); ++j) {
             if (facts[j].range.start > unit.start || facts[j].range.end < unit.end) continue;
-            const auto* at = out[j].value.get_if<resolved::Time>();
-            if (at != nullptr && at->grain > Grain::Day) return local_day(at->moment) == day;
-            const std::optional<DaySpan> days = day_span(out[j].value);
-            return days && days->first == days->last && days->first == day;
+            return names_only_day(out[j].value, day);
         }
         return false;
     };
@@ -368,12 +374,6 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
     // the first ("1 hour, 20 minutes"): one length said in parts, a sum the
     // rules did not read, of which neither part is what was said. Lengths
     // of one unit ("2 hours, 3 hours") are a list.
-    const auto coarsest = [](const Period& p) {
-        for (int g = 0; g < kGrainCount; ++g) {
-            if (p.has(static_cast<Grain>(g))) return g;
-        }
-        return kGrainCount;
-    };
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto* first = out[i].value.get_if<resolved::Duration>();
         const std::optional<Grain> finest = first != nullptr ? first->period.finest_grain() : std::nullopt;
@@ -381,8 +381,8 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
         if (!at) continue;
         for (std::size_t j = 0; j < out.size(); ++j) {
             const auto* second = out[j].value.get_if<resolved::Duration>();
-            if (second != nullptr && facts[j].range.start == *at &&
-                coarsest(second->period) > static_cast<int>(*finest)) {
+            const std::optional<Grain> coarsest = second != nullptr ? second->period.coarsest_grain() : std::nullopt;
+            if (coarsest && facts[j].range.start == *at && *coarsest > *finest) {
                 drop(i, SelectionCheck::PartOfASum);
                 drop(j, SelectionCheck::PartOfASum);
             }
@@ -2261,12 +2261,7 @@ void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatc
         for (std::size_t j = 0; j < out.size(); ++j) {
             if (j == i || !facts[j].time || !apart_in_phrase(facts[i].range, facts[j].range, s.text)) continue;
             // A day that holds the hour confirms it ("today at this hour").
-            const auto* t = out[j].value.get_if<resolved::Time>();
-            const std::optional<DaySpan> days = day_span(out[j].value);
-            const bool holds = (t != nullptr && t->grain > Grain::Day)
-                                   ? local_day(t->moment) == today
-                                   : days && days->first == days->last && days->first == today;
-            if (holds) continue;
+            if (names_only_day(out[j].value, today)) continue;
             if (refused.empty()) refused.assign(out.size(), false);
             refused[i] = refused[j] = true;
         }

@@ -283,6 +283,9 @@ inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
 // were said as bare numbers ("from 4 to 22 January", "dal 4 al 23 il
 // prossimo mese"), which are days (days_said_as_hours).
 bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether one of two times recurs every day and the other is a week: the
+// hours would land on the week's first day, which nobody said.
+bool joins_hours_to_a_week(const TimeValue& a, const TimeValue& b) noexcept;
 // The days of `period` that a range of hours over sentence[range] names
 // when it was said as two bare numbers, each the hour it was read as ("4 to
 // 22", "dal 4 al 23", "de 18 a 19"): from the first day to the last, both

@@ -39,12 +39,7 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // days ("from 4 to 22 january").
     VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(
         [](const Time& a, const Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
-            // The grain first: it is one call, where a daily recurrence walks
-            // the constraint.
-            const auto in_a_week = [](const TimeValue& daily, const TimeValue& other) {
-                return other.constraint && other.constraint->grain() == Grain::Week && recurs_daily(daily);
-            };
-            if (in_a_week(*a, *c) || in_a_week(*c, *a)) return std::unexpected(rule_error());
+            if (produce::joins_hours_to_a_week(*a, *c)) return std::unexpected(rule_error());
             if (produce::joins_hours_to_a_period_without_day(*a, *c)) {
                 const bool hours_first = c->constraint->grain() <= Grain::Month;
                 const Time& hours = hours_first ? a : c;

@@ -15,22 +15,17 @@ namespace {
 // Words that change the time beside them (a 12-hour marker, later, the end
 // of the day): a time they touch that the rules do not read with them is not
 // reported ("mais tarde hoje" is not all of today). One line a word.
+// A day named by what was said before, or a part of one, and the day after
+// one: a time said of it ("nesse dia às 17h", "no dia seguinte às 9h") is on
+// that day, which no rule reads. The word before a clock time is no part of
+// its reading here, so each goes with the day's words too.
+constexpr std::string_view kDaysSaidBefore[] = {
+    "nesse dia", "naquele dia", "no mesmo dia", "nesse mesmo dia", "no dia seguinte",
+    "nessa manhã", "naquela manhã", "nessa tarde", "naquela tarde", "nessa noite", "naquela noite",
+};
+constexpr std::string_view kClockWords[] = {"às", "à", "ao"};
+
 constexpr std::string_view kTimeChangingWords[] = {
-    // A day named by what was said before, or a part of one, and the day
-    // after one: a time said of it ("nesse dia às 17h", "no dia seguinte às
-    // 9h") is on that day, which no rule reads. The word before a clock
-    // time is no part of its reading here, so it goes with the day's words.
-    "nesse dia", "nesse dia às", "nesse dia à", "nesse dia ao",
-    "naquele dia", "naquele dia às", "naquele dia à", "naquele dia ao",
-    "no mesmo dia", "no mesmo dia às", "no mesmo dia à", "no mesmo dia ao",
-    "nesse mesmo dia", "nesse mesmo dia às", "nesse mesmo dia à", "nesse mesmo dia ao",
-    "no dia seguinte", "no dia seguinte às", "no dia seguinte à", "no dia seguinte ao",
-    "nessa manhã", "nessa manhã às", "nessa manhã à", "nessa manhã ao",
-    "naquela manhã", "naquela manhã às", "naquela manhã à", "naquela manhã ao",
-    "nessa tarde", "nessa tarde às", "nessa tarde à", "nessa tarde ao",
-    "naquela tarde", "naquela tarde às", "naquela tarde à", "naquela tarde ao",
-    "nessa noite", "nessa noite às", "nessa noite à", "nessa noite ao",
-    "naquela noite", "naquela noite às", "naquela noite à", "naquela noite ao",
     "am",
     "pm",
     "a.m.",
@@ -204,7 +199,11 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
     unread_names.insert(unread_names.end(), determined_months.begin(), determined_months.end());
     unread_names.insert(unread_names.end(), passed_months.begin(), passed_months.end());
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names, kBounds));
+    const std::vector<std::string> days_and_clocks = word_pairs(kDaysSaidBefore, kClockWords);
+    std::vector<std::string_view> changing(std::begin(kTimeChangingWords), std::end(kTimeChangingWords));
+    changing.insert(changing.end(), std::begin(kDaysSaidBefore), std::end(kDaysSaidBefore));
+    changing.insert(changing.end(), days_and_clocks.begin(), days_and_clocks.end());
+    VOKRA_TRY(b.set_time_changing_words(changing, unread_names, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
