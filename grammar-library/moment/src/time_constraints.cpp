@@ -149,11 +149,13 @@ std::optional<Interval> day_of_month_interval(const Interval& month, std::uint32
 
 std::int64_t year_of(const Interval& i) { return i.start.local().year; }
 
-// One interval placed on the side of the origin its year falls on, when its
-// year lies within the context.
-BiWalker single_in_year(std::optional<Interval> item, std::int64_t year, const Interval& origin,
-                        const TimeContext& context) {
-    if (!item || year < year_of(context.min) || year > year_of(context.max)) return {};
+// One interval placed on the side of the origin its year falls on. A year
+// or a date that names its year is one interval and needs no bound to stop
+// its walk, so the context's bounds, which stop the walks of what recurs, do
+// not limit it: "in 1928" is 1928 said on any day. Its year is one a date
+// is written with, 1 to 9999.
+BiWalker single_in_year(std::optional<Interval> item, std::int64_t year, const Interval& origin) {
+    if (!item || year < 1 || year > 9999) return {};
     if (year >= year_of(origin)) return BiWalker{Walker::once(*item), Walker{}};
     return BiWalker{Walker{}, Walker::once(*item)};
 }
@@ -524,11 +526,11 @@ BiWalker HourMinuteConstraint::to_walker(const Interval& origin, const TimeConte
     return clock_walker(origin, hour, minute, is_12_clock, Grain::Minute);
 }
 
-BiWalker YearConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
+BiWalker YearConstraint::to_walker(const Interval& origin, const TimeContext&) const {
     auto start = local_midnight(year, 1, 1, origin.start.zone());
     std::optional<Interval> item;
     if (start) item = open_interval(*start, Grain::Year);
-    return single_in_year(item, year, origin, context);
+    return single_in_year(item, year, origin);
 }
 
 BiWalker MonthConstraint::to_walker(const Interval& origin, const TimeContext&) const {
@@ -581,8 +583,7 @@ BiWalker MonthDayConstraint::to_walker(const Interval& origin, const TimeContext
     return BiWalker{std::move(forward), std::move(backward)};
 }
 
-BiWalker YearMonthDayConstraint::to_walker(const Interval& origin,
-                                           const TimeContext& context) const {
+BiWalker YearMonthDayConstraint::to_walker(const Interval& origin, const TimeContext&) const {
     std::optional<Interval> item;
     if (month >= 1 && month <= 12 && day >= 1 &&
         static_cast<int>(day) <= civil::days_in_month(year, static_cast<int>(month))) {
@@ -591,7 +592,7 @@ BiWalker YearMonthDayConstraint::to_walker(const Interval& origin,
             item = open_interval(*start, Grain::Day);
         }
     }
-    return single_in_year(item, year, origin, context);
+    return single_in_year(item, year, origin);
 }
 
 BiWalker CycleConstraint::to_walker(const Interval& origin, const TimeContext&) const {
@@ -658,16 +659,19 @@ bool narrows_clock(const CalendarFields& f) {
 }
 
 // One side of an intersection walk: the coarse intervals (at most
-// kIntersectionLimit, until one passes the context's bound), and inside each
+// kIntersectionLimit, until one passes the context's bound, unless the
+// coarse operand names its year: its walk ends with that year, and a date
+// said with a year long gone is still that date), and inside each
 // the fine operand's occurrences walked forward from its start (at most
 // kIntersectionLimit, until one starts after its end), cut to it.
 class IntersectionSide final : public detail::CopiedNode<IntersectionSide> {
 public:
-    IntersectionSide(Walker coarse, ConstraintPtr fine, const TimeContext& context, bool forward)
+    IntersectionSide(Walker coarse, bool named_year, ConstraintPtr fine, const TimeContext& context, bool forward)
         : coarse_(std::move(coarse)),
           fine_(std::move(fine)),
           context_(context),
           bound_(forward ? top_of(context) : context.min.start),
+          bounded_(!named_year),
           forward_(forward),
           fine_fields_(fine_->fields()),
           fine_dates_(narrows_dates(fine_fields_)),
@@ -698,8 +702,8 @@ private:
         --coarse_left_;
         if (coarse_done_) return false;
         coarse_item_ = coarse_.next();
-        if (coarse_item_ &&
-            (forward_ ? coarse_item_->start <= bound_ : coarse_item_->end_moment() >= bound_)) {
+        if (coarse_item_ && (!bounded_ || (forward_ ? coarse_item_->start <= bound_
+                                                    : coarse_item_->end_moment() >= bound_))) {
             return true;
         }
         coarse_done_ = true;
@@ -722,6 +726,7 @@ private:
     ConstraintPtr fine_;
     TimeContext context_;
     Moment bound_;
+    bool bounded_;
     bool forward_;
     CalendarFields fine_fields_;
     bool fine_dates_;
@@ -957,12 +962,15 @@ WalkOf<Forward> intersection_walk(const ConstraintPtr& a, const ConstraintPtr& b
             return placed_meeting(a, b, origin, context);
         }
     }
+    const bool named_year = coarse->fields().year != CalendarFields::kAnyYear;
     if constexpr (Forward) {
-        return WalkerAccess::make<IntersectionSide>(coarse->forward_walker(origin, context), fine, context, true);
+        return WalkerAccess::make<IntersectionSide>(coarse->forward_walker(origin, context), named_year, fine,
+                                                    context, true);
     } else {
         BiWalker w = coarse->to_walker(origin, context);
-        return BiWalker{WalkerAccess::make<IntersectionSide>(std::move(w.forward), fine, context, true),
-                        WalkerAccess::make<IntersectionSide>(std::move(w.backward), fine, context, false)};
+        return BiWalker{
+            WalkerAccess::make<IntersectionSide>(std::move(w.forward), named_year, fine, context, true),
+            WalkerAccess::make<IntersectionSide>(std::move(w.backward), named_year, fine, context, false)};
     }
 }
 

@@ -134,7 +134,15 @@ TEST(AtomicWalkers, CalendarFields) {
          {"2024-01-01 00:00:00 +00:00 Year"}, {}},
         {"a year before", make<YearConstraint>(2019), "UTC", "2024-06-01", {},
          {"2019-01-01 00:00:00 +00:00 Year"}},
-        {"a year outside the context", make<YearConstraint>(1900), "UTC", "2024-06-01", {}, {}},
+        // A year or a date that names its year is one interval: the context's
+        // bounds, which stop the walks of what recurs, do not limit it.
+        {"a year long before the context's bound", make<YearConstraint>(1900), "UTC", "2024-06-01", {},
+         {"1900-01-01 00:00:00 +00:00 Year"}},
+        {"a year long after it", make<YearConstraint>(2400), "UTC", "2024-06-01",
+         {"2400-01-01 00:00:00 +00:00 Year"}, {}},
+        {"a year no date is written with", make<YearConstraint>(10000), "UTC", "2024-06-01", {}, {}},
+        {"a date of a year long gone", make<YearMonthDayConstraint>(1391, 12u, 5u), "UTC", "2024-06-01", {},
+         {"1391-12-05 00:00:00 +00:00 Day"}},
         {"the year 2090 is inside it", make<YearConstraint>(2090), "UTC", "2024-06-01",
          {"2090-01-01 00:00:00 +00:00 Year"}, {}},
         {"an earlier date of the same year is forward",
@@ -206,6 +214,18 @@ TEST(Intersection, MondaysOfMarchInOrderOnBothSides) {
             {"2023-03-06 00:00:00 +00:00 Day", "2023-03-13 00:00:00 +00:00 Day",
              "2023-03-20 00:00:00 +00:00 Day", "2023-03-27 00:00:00 +00:00 Day",
              "2022-03-07 00:00:00 +00:00 Day"}}});
+}
+
+TEST(Intersection, AYearNamedLongAgoHoldsItsDates) {
+    // The year is the coarse side, walked once whatever the context's
+    // bounds; a date without its year stays inside them.
+    auto third_of_march_1925 =
+        make<IntersectionConstraint>(make<MonthDayConstraint>(3u, 3u), make<YearConstraint>(1925));
+    check({{"3 March 1925", third_of_march_1925, "UTC", "2024-06-01", {}, {"1925-03-03 00:00:00 +00:00 Day"}}});
+    auto mondays_of_1899 =
+        make<IntersectionConstraint>(make<DayOfWeekConstraint>(std::uint8_t{0}), make<YearConstraint>(1899));
+    check({{"the Mondays of 1899", mondays_of_1899, "UTC", "2024-06-01", {},
+            {"1899-01-02 00:00:00 +00:00 Day", "1899-01-09 00:00:00 +00:00 Day"}}});
 }
 
 TEST(Intersection, NothingToMatchEndsTheWalk) {

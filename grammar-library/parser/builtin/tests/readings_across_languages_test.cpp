@@ -68,9 +68,8 @@ TEST(ReadingsAcrossLanguages, TheWordsAroundAValueCallForItsKind) {
         {Language::JA, "3日間", {"3日間 = Duration(Period { Day: 3 }, Exact)"}},
         {Language::KO, "15일에 만나요", {"15일에 = Time(2027-01-15 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "2008년에 태어났어요", {"2008년에 = Time(2008-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
-        // 1934 lies before the years a parse resolves: no value, and above
-        // all no duration of 1934 years.
-        {Language::KO, "1934년에", {}},
+        // A year long gone, and above all no duration of 1934 years.
+        {Language::KO, "1934년에", {"1934년에 = Time(1934-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
         {Language::KO, "3년 동안", {"3년 동안 = Duration(Period { Year: 3 }, Exact)"}},
         {Language::KO, "약 3일", {"약 3일 = Duration(Period { Day: 3 }, Approximate)"}},
         {Language::KO, "이십오일", {"이십오일 = Time(2026-12-25 00:00:00 +09:00, Day, Exact, latent: false)"}},
@@ -800,18 +799,36 @@ TEST(ReadingsAcrossLanguages, TheCycleAfterALongerTimeFollowsItsEnd) {
     expect_reported(cases);
 }
 
-// A year is read within seventy years of the reference, before 1970 as
-// after it: moments are not counted in 32 bits.
-TEST(ReadingsAcrossLanguages, AYearIsReadWithinSeventyYearsEitherWay) {
+// A year the rules read is that year however far from the reference it
+// lies, before 1970 as after it: moments are not counted in 32 bits. A
+// number written in groups of digits is no year, and a scale word said
+// after a number is no year of its own beside it.
+TEST(ReadingsAcrossLanguages, AYearIsThatYearHoweverFarAway) {
     const Reading cases[] = {
         {Language::EN, "born in 1965", {"in 1965 = Time(1965-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
         {Language::EN, "in 2095", {"in 2095 = Time(2095-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
-        {Language::EN, "in 1955", {}},
+        {Language::EN, "in 1955", {"in 1955 = Time(1955-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
         {Language::FR, "né en 1965", {"en 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::DE, "im Jahr 1965", {"im Jahr 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::IT, "nel 1965", {"nel 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::JA, "1965年に", {"1965年に = Time(1965-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
         {Language::KO, "1965년에", {"1965년에 = Time(1965-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
+        {Language::EN, "my grandfather was born in 1931", {"in 1931 = Time(1931-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        // The zone's offset of the time, its mean solar time before time zones.
+        {Language::EN, "the abbey was founded on 12 May 1287",
+         {"on 12 May 1287 = Time(1287-05-12 00:00:00 -04:56:02, Day, Exact, latent: false)"}},
+        {Language::FR, "la tour fut achevée en 1889", {"en 1889 = Time(1889-01-01 00:00:00 +00:09:21, Year, Exact, latent: false)"}},
+        {Language::DE, "das Haus wurde am 3. März 1911 gebaut",
+         {"am 3. März 1911 = Time(1911-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::IT, "il ponte fu costruito nel 1345", {"nel 1345 = Time(1345-01-01 00:00:00 +00:49:56, Year, Exact, latent: false)"}},
+        {Language::JA, "1923年9月1日に起きた", {"1923年9月1日に = Time(1923-09-01 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "1919년 3월 1일에 일어났다", {"1919년 3월 1일에 = Time(1919-03-01 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::EN, "sell it at 1,500", {"1,500 = Integer(1500)"}},
+        {Language::FR, "vendu à 1 500", {"1 500 = Integer(1500)"}},
+        {Language::EN, "we moved in May two thousand and nine",
+         {"in May two thousand and nine = Time(2009-05-01 00:00:00 -04:00, Month, Exact, latent: false)"}},
+        {Language::ES, "nos mudamos en mayo dos mil nueve",
+         {"en mayo dos mil nueve = Time(2009-05-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -184,8 +184,23 @@ public:
                 text.substr(r.start, r.size()).find(' ') != std::string_view::npos) {
                 apart_.push_back(r);
             }
+            if (n != nullptr && is_scale(n->value) && r.start > 0 && is_alphabetic(decode_at(text, r.start).cp)) {
+                scales_.push_back(r.start);
+            }
         }
-        if (!cut && apart_.empty()) return;
+        // A scale word said after a number multiplies it ("two thousand"):
+        // where the rules read the two as one number, the scale word starts
+        // no value of its own, and a time that takes the number before it as
+        // a day and the words from it as a year ("May two | thousand and
+        // nine") splits one number.
+        std::erase_if(scales_, [&](std::uint32_t at) {
+            return std::ranges::none_of(*numbers, [&](std::uint32_t pos) {
+                const ByteRange w = stash.at(pos).root_node->byte_range;
+                return w.start < at && w.end > at;
+            });
+        });
+        std::ranges::sort(scales_);
+        if (!cut && apart_.empty() && scales_.empty()) return;
         if (!apart_.empty()) {
             for (const std::uint32_t pos : *numbers) number_spans_.push_back(stash.at(pos).root_node->byte_range);
             std::ranges::sort(number_spans_, ByteRangeOrder{});
@@ -210,7 +225,9 @@ public:
     // pieces of a number or an ordinal ("venti" and "tré" of 23, "einund"
     // and "zwanzigste") are its composition, not looked into.
     bool splits_one(std::string_view text, const ParsedNode& value) const {
-        if ((words_.empty() && apart_.empty()) || value.value.kind() != DimensionKind::Time) return false;
+        if ((words_.empty() && apart_.empty() && scales_.empty()) || value.value.kind() != DimensionKind::Time) {
+            return false;
+        }
         return splits(text, *value.root_node);
     }
 
@@ -221,6 +238,7 @@ private:
             const ByteRange before = n.children[i - 1]->byte_range;
             const ByteRange after = n.children[i]->byte_range;
             const std::uint32_t at = after.start;
+            if (std::ranges::binary_search(scales_, at)) return true;
             if (at == before.end && inside_a_word(text, at) &&
                 std::ranges::any_of(words_, [&](const ByteRange& w) { return w.start < at && at < w.end; })) {
                 return true;
@@ -241,6 +259,13 @@ private:
         return std::ranges::any_of(n.children, [&](const NodeRef& c) { return splits(text, *c); });
     }
 
+    // A power of ten from a hundred up: the value of a scale word.
+    static bool is_scale(std::int64_t v) {
+        if (v < 100) return false;
+        while (v % 10 == 0) v /= 10;
+        return v == 1;
+    }
+
     static bool inside_a_word(std::string_view text, std::uint32_t at) {
         if (at == 0 || at >= text.size()) return false;
         return is_alphabetic(decode_before(text, at).cp) && is_alphabetic(decode_at(text, at).cp);
@@ -257,6 +282,9 @@ private:
     std::vector<ByteRange> apart_;
     std::vector<ByteRange> number_spans_;
     std::vector<const Node*> roots_;
+    // Where a scale word starts inside a number the rules read across it,
+    // by offset.
+    std::vector<std::uint32_t> scales_;
 };
 
 // The numbers of a parse that the rules composed of numbers in digits
@@ -389,7 +417,8 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
         const Node& root = *value.root_node;
         if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end) ||
             !parse.on_word_edges(root.byte_range) || lone.refuses(root.byte_range) ||
-            number_words.splits_one(text, value)) {
+            number_words.splits_one(text, value) ||
+            selection::year_in_digit_groups(text, value)) {
             continue;
         }
         Candidate c;
@@ -1318,6 +1347,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     }
     if (counts_a_thing(g)) return CountsAThing;
     if (unconfirmed_year(c)) return two_numbers_said_as_one(s, g.range) ? wrong(UnconfirmedYear) : UnconfirmedYear;
+    if (year_or_length_from_now(s, g, c)) return wrong(YearOrLengthFromNow);
     if (ends_inside_a_measure(s, g)) return EndsInsideAMeasure;
     if (joins_a_counted_measure(s, g)) return wrong(JoinsACountedMeasure);
     if (month_leaves_day_unread(s, g, c)) return wrong(MonthLeavesDayUnread, true);
@@ -1624,6 +1654,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||
             refuse.drop(DigitsComposed, [&](const Candidate* c) { return composed_digits.held_by(*c->node); }) ||
+            refuse.drop(YearInDigitGroups,
+                        [&](const Candidate* c) { return selection::year_in_digit_groups(text, *c->node); }) ||
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
             (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time))) {
             continue;

@@ -875,6 +875,26 @@ bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const Ord
     });
 }
 
+bool year_piece_in_digit_groups(std::string_view text, const Node& n) {
+    if (n.payload == static_cast<std::uint8_t>(Grain::Year)) {
+        const std::string_view t = text.substr(n.byte_range.start, n.byte_range.size());
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+            if (!digit(t[i - 1])) continue;
+            std::size_t after = i;
+            if (t[i] == ',' || t[i] == '.' || t[i] == ' ' || t[i] == '\'') {
+                after = i + 1;
+            } else if (t.substr(i).starts_with("\u00A0")) {
+                after = i + 2;
+            } else if (t.substr(i).starts_with("\u202F")) {
+                after = i + 3;
+            }
+            if (after > i && after < t.size() && digit(t[after])) return true;
+        }
+    }
+    return std::ranges::any_of(n.children, [&](const NodeRef& c) { return year_piece_in_digit_groups(text, *c); });
+}
+
 // A time that states a year outside the years a parse resolves ("1391년
 // 12월 5일"): no piece of it is the date that was said.
 bool states_year_outside(const Dimension& value, const TimeContext& context) {
@@ -2681,6 +2701,24 @@ bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
     return last_word > g.range.start && s.rules.is_particle(s.text, last_word, g.range.end);
 }
 
+bool year_in_digit_groups(std::string_view text, const ParsedNode& value) {
+    return value.value.kind() == DimensionKind::Time && year_piece_in_digit_groups(text, *value.root_node);
+}
+
+bool year_or_length_from_now(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint || t->latent || !t->direction) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    if (stated.year <= 0 || stated.month || stated.day) return false;
+    if (stated.year >= s.context.min.start.local().year && stated.year <= s.context.max.start.local().year) {
+        return false;
+    }
+    const auto* durations = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Duration));
+    return durations != nullptr && std::ranges::any_of(*durations, [&](std::uint32_t p) {
+               return s.parse.stash.at(p).root_node->byte_range.start == g.range.start;
+           });
+}
+
 bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
 
 bool unconfirmed_year(const Candidate& c) { return is_unconfirmed_year(c.node->value); }
@@ -3391,6 +3429,8 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PieceOfCutValue: return "piece-of-cut-value";
     case SelectionCheck::LoneNumberWord: return "lone-number-word";
     case SelectionCheck::SplitsANumberWord: return "splits-a-number-word";
+    case SelectionCheck::YearInDigitGroups: return "year-in-digit-groups";
+    case SelectionCheck::YearOrLengthFromNow: return "year-or-length-from-now";
     case SelectionCheck::TakesAnothersDay: return "takes-anothers-day";
     case SelectionCheck::WeekdayOffItsDate: return "weekday-off-its-date";
     case SelectionCheck::TimeWordUnread: return "time-word-unread";

@@ -791,6 +791,11 @@ bool piece_of_cut_value(const SentenceChecks& s, ByteRange range);
 // that hold one.
 // `number_starts`: where the parse's numbers start, sorted.
 bool composes_digits(std::string_view text, const ParsedNode& value, std::span<const std::uint32_t> number_starts);
+// YearInDigitGroups: a time with a piece that reads as a year a number
+// written in groups of digits ("1,500", "1 500", "1.500"): years are
+// written without them, and such a number is an amount or a count ("sell
+// it at 1,500").
+bool year_in_digit_groups(std::string_view text, const ParsedNode& value);
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
 bool takes_anothers_day(const SentenceChecks& s, ByteRange range);
@@ -933,6 +938,12 @@ bool counts_a_thing(const RangeGroup& g);
 // A year nothing says is one: a bare number, or one after a preposition
 // ("in 15", "bis zu 35").
 bool unconfirmed_year(const Candidate& c);
+// YearOrLengthFromNow: a year said with a word that opens a time from it
+// ("1000년 후": after the year 1000), where the words of the year are also
+// read as a length ("a thousand years on"): a year this far from the
+// reference is no likelier than the count of years, and nothing is read.
+// Nearer years are told from lengths by the ranking.
+bool year_or_length_from_now(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // Whether the range is two number words said one after the other with
 // nothing but blanks between them ("nineteen eighty four", "twenty twenty
 // six"): where the rules read them as one value that is refused, neither

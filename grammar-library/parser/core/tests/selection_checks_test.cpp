@@ -171,6 +171,33 @@ TEST(SelectionChecks, SplitsANumberWord) {
                                                     {FR, "réveille-moi à onze cinq", "à onze cinq", Reported},
                                                     {EN, "wake me at seven thirty", "at seven thirty", Reported},
                                                     {ES, "a las diez y siete", "a las diez y siete", Reported}});
+    // A scale word after a number multiplies it: the number before it is no
+    // day of a year that starts with the scale word.
+    expect_rows(SelectionCheck::SplitsANumberWord,
+                {{EN, "we moved in may two thousand and nine", "in may two thousand and nine", Refused},
+                 {EN, "we moved in may two thousand and nine", "in may two thousand and nine", Reported},
+                 {ES, "nos mudamos en mayo dos mil nueve", "en mayo dos mil nueve", Refused},
+                 {ES, "nos mudamos en mayo dos mil nueve", "en mayo dos mil nueve", Reported}});
+}
+
+TEST(SelectionChecks, YearOrLengthFromNow) {
+    // A year centuries away with a word that counts from it, whose words
+    // are also a length, is either; a year near now is ranked, and a length
+    // whose words are no year far away stands.
+    expect_rows(SelectionCheck::YearOrLengthFromNow, {{KO, "1000년 후", "1000년 후", Refused},
+                                                      {KO, "300년 후에 다시", "300년 후에", Refused},
+                                                      {KO, "1789년에 태어났다", "1789년에", Reported},
+                                                      {KO, "2030년 이후", "2030년 이후", Reported}});
+}
+
+TEST(SelectionChecks, YearInDigitGroups) {
+    // A number written in groups of digits is an amount or a count, never a
+    // year; a year written whole stands.
+    expect_rows(SelectionCheck::YearInDigitGroups, {{EN, "sell it at 1,500", "at 1,500", Refused},
+                                                    {EN, "sell it at 1,500", "1,500", Reported},
+                                                    {FR, "vendu à 1 500", "1 500", Refused},
+                                                    {DE, "im Jahr 1.990", "im Jahr 1.990", Refused},
+                                                    {EN, "sold in 1990", "in 1990", Reported}});
 }
 
 TEST(SelectionChecks, TakesAnothersDay) {

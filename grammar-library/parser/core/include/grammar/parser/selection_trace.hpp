@@ -32,6 +32,7 @@ enum class SelectionCheck : std::uint8_t {
     LoneNumberWord,
     SplitsANumberWord,
     DigitsComposed,
+    YearInDigitGroups,
     TakesAnothersDay,
     WeekdayOffItsDate,
     TimeWordUnread,
@@ -53,6 +54,7 @@ enum class SelectionCheck : std::uint8_t {
     // Checks of each reading, in rank order.
     CountsAThing,
     UnconfirmedYear,
+    YearOrLengthFromNow,
     EndsInsideAMeasure,
     JoinsACountedMeasure,
     MonthLeavesDayUnread,
