@@ -1057,8 +1057,11 @@ WalkOf<Forward> SpanConstraint::walk(const Interval& origin, const TimeContext& 
                     }
                 }
             }
+            // An end that holds the start is the time it runs up to the
+            // end of ("by today", "by this week"): its start lies before the
+            // span's, and a span never ends before it starts.
             return Interval{s.start, finer_grain(s.grain, e->grain),
-                            inclusive ? e->end_moment() : e->start};
+                            inclusive || e->start < s.start ? e->end_moment() : e->start};
         };
     // Found again from the memo when the budgets in force can pay the steps
     // it spent: then nothing differs from walking it again. When they

@@ -1066,6 +1066,34 @@ TEST(ReadingsAcrossLanguages, AMeasureWithASecondCountAfterItIsNotReported) {
     expect_reported(cases);
 }
 
+// A span from now to a time that holds now runs to that time's end: it
+// never ends before it starts.
+TEST(ReadingsAcrossLanguages, ASpanToATimeThatHoldsNowRunsToItsEnd) {
+    const Reading cases[] = {
+        {Language::EN, "send the report by today",
+         {"by today = Between(2026-12-16 09:30:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "have it ready by this week",
+         {"by this week = Between(2026-12-16 09:30:00 -05:00, 2026-12-21 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::JA, "今週までに送って",
+         {"今週までに = Between(2026-12-16 09:30:00 +09:00, 2026-12-21 00:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// The words of a bound said before a time ("as early as", "más tarde de")
+// change that time, not one said before them: "on friday" of "on friday as
+// early as 9 am" is what was said.
+TEST(ReadingsAcrossLanguages, ABoundSaidBeforeATimeLeavesTheTimeBeforeIt) {
+    const Reading cases[] = {
+        {Language::EN, "come over on friday as early as 9 am",
+         {"on friday = Time(2026-12-18 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "come as late as 8 pm", {}},
+        {Language::ES, "pasa esta semana tan tarde como a las 8",
+         {"esta semana = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A bound said right after a negation that no rule reads with it ("not
 // before 3 pm") means the other side of the bound: the bound is not
 // reported. A negated time that bounds nothing names the time talked of,

@@ -40,12 +40,6 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mid-",
     "late-",
     "at night",
-    // Bounds the rules do not read: "as late as 6 am" is no 6 am.
-    "as late as",
-    "as early as",
-    "later than",
-    "earlier than",
-    "before or",
     // Minutes past an hour said in a way the rules do not read ("15 mins
     // past nine"), and the day of a month counted ("the 3rd day of may").
     "past",
@@ -120,6 +114,11 @@ constexpr std::string_view kTimeChangingWords[] = {
 constexpr std::string_view kBounds[] = {
     "prior to",
     "ahead of",
+    "as late as",
+    "as early as",
+    "later than",
+    "earlier than",
+    "before or",
     // Read, but a time that has no occurrence before now ("since tomorrow")
     // leaves the reading no value, and the time alone is not what was said.
     "since",

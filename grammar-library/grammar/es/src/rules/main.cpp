@@ -86,14 +86,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "del próximo mes",
     "del proximo mes",
     "del mes que viene",
-    // Bounds the rules do not read: the time beside them is an earliest or
-    // a latest one, not the time itself ("no más tarde de las 6").
-    "tan temprano como",
-    "tan tarde como",
-    "más tarde de",
-    "mas tarde de",
-    "más tarde que",
-    "mas tarde que",
+    // A latest time said after it or before it ("el lunes a más tardar"):
+    // the time beside it is a bound, not the time itself.
     "más tardar",
     "mas tardar",
     // A cycle that follows another time, which the rules read only after
@@ -115,6 +109,18 @@ constexpr std::string_view kTimeChangingWords[] = {
 #include "../data/time_zone_words.inc"
     // Eras, which no rule reads: a year said in one is not that year of ours.
 #include "../data/era_words.inc"
+};
+
+// The words of a bound the rules do not read, said before it ("no más tarde
+// de las 6"): the time after one is an earliest or a latest one, not the
+// moment meant, and is not reported. A time before one is what was said.
+constexpr std::string_view kBounds[] = {
+    "tan temprano como",
+    "tan tarde como",
+    "más tarde de",
+    "mas tarde de",
+    "más tarde que",
+    "mas tarde que",
 };
 
 // The words before a day's number that make it the day of a clock time
@@ -219,7 +225,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
     unread_names.insert(unread_names.end(), changed_months.begin(), changed_months.end());
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
