@@ -1913,11 +1913,28 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // ("一万零二百五十").
     const char32_t first_cp = decode_at(text, start).cp;
     const bool spaceless = word && first_cp >= 0x3000 && first_cp < 0xA000;
+    // An amount written with its currency first ("$20"): a currency after it
+    // that starts another amount written so ("$20 $30") is that amount's.
+    const auto starts_with_currency = [&](std::uint32_t at) {
+        return std::ranges::any_of(starting_at(at), [](const auto& sp) { return sp.kind == DimensionKind::MoneyUnit; });
+    };
+    const auto amount_with_currency_first_at = [&](std::uint32_t at) {
+        return starts_with_currency(at) && std::ranges::any_of(starting_at(at), [](const auto& sp) {
+                   return sp.kind == DimensionKind::AmountOfMoney;
+               });
+    };
+    const bool next_amount_of_its_own =
+        kind == DimensionKind::AmountOfMoney && next > end && starts_with_currency(start) &&
+        amount_with_currency_first_at(next);
     if ((next > end && word_starts_at(start)) || (next == end && spaceless)) {
         // A number before an amount that starts with its currency and did
         // not take the number ("75 USD million").
         bool currency = false, amount = false;
         for (const auto& sp : starting_at(next)) {
+            if (next_amount_of_its_own &&
+                (sp.kind == DimensionKind::MoneyUnit || sp.kind == DimensionKind::AmountOfMoney)) {
+                continue;
+            }
             if (one_value_with(self, continues_digits(text, start, end, next), sp, next > end)) return true;
             // A currency glued into the next word is none ("c" of "cool").
             currency = currency || (sp.kind == DimensionKind::MoneyUnit && sp.whole_word);
@@ -1930,9 +1947,13 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     }
     // The same amount from the other side: it starts with its currency and a
     // number it did not take goes before it.
-    if (kind == DimensionKind::AmountOfMoney && ahead < start &&
-        std::ranges::any_of(starting_at(start), [](const auto& sp) { return sp.kind == DimensionKind::MoneyUnit; }) &&
-        std::ranges::any_of(ending_at(ahead), [](const auto& sp) { return sp.kind == DimensionKind::Number; })) {
+    // A number that ends an amount written with its currency first ("20"
+    // of "$20 $30") is that amount's.
+    if (kind == DimensionKind::AmountOfMoney && ahead < start && starts_with_currency(start) &&
+        std::ranges::any_of(ending_at(ahead), [](const auto& sp) { return sp.kind == DimensionKind::Number; }) &&
+        std::ranges::none_of(ending_at(ahead), [&](const auto& sp) {
+            return sp.kind == DimensionKind::AmountOfMoney && starts_with_currency(sp.start);
+        })) {
         return true;
     }
     if (ahead < start || spaceless) {

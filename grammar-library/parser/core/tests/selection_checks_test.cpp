@@ -434,6 +434,13 @@ TEST(SelectionChecks, ValueChangedBeside) {
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "she sold it for $ 2 million in 2019", "$ 2 million", Reported},
                                                      {EN, "he paid 300 dollars in 2015", "300 dollars", Reported},
                                                      {EN, "it was 8 in 10 people", "8", Refused}});
+    // A currency between two numbers is the second's where the first amount
+    // is written with its currency first: two prices written so are two
+    // amounts. A currency after an amount that is no other's is its own.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "the shirts cost $15 $25", "$15", Reported},
+                                                     {EN, "the shirts cost $15 $25", "$25", Reported},
+                                                     {ES, "las camisas cuestan €15 €25", "€25", Reported},
+                                                     {EN, "the shirts cost $15 $", "$15", Refused}});
     // A half said of a number the rules did not read with it.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "deux milliards et demi mille", "mille", Refused},
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},
