@@ -1947,6 +1947,27 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     }
     // The same amount from the other side: it starts with its currency and a
     // number it did not take goes before it.
+    // A currency right before an amount or a number that did not take it
+    // and that ends no amount before it ("€" of "€20 €30" where the rules
+    // read only "20 €30"): the amount was written otherwise than read.
+    // The currency may end a longer value ("cent" of "cinquante pour cent"),
+    // which holds it; an amount that has a currency before it as well
+    // ("500 ¥" of "¥500 ¥800") is no such value.
+    const auto currency_ends_at = [&](std::uint32_t at) -> std::optional<std::uint32_t> {
+        for (const auto& sp : ending_at(at)) {
+            if (sp.kind == DimensionKind::MoneyUnit && sp.whole_word) return sp.start;
+        }
+        return std::nullopt;
+    };
+    if (kind == DimensionKind::AmountOfMoney || kind == DimensionKind::Number) {
+        const auto currency = starts_with_currency(start) ? std::nullopt : currency_ends_at(ahead);
+        if (currency && std::ranges::none_of(ending_at(ahead), [&](const auto& sp) {
+                return sp.start < *currency &&
+                       !(sp.kind == DimensionKind::AmountOfMoney && currency_ends_at(white_space_start(text, sp.start)));
+            })) {
+            return true;
+        }
+    }
     // A number that ends an amount written with its currency first ("20"
     // of "$20 $30") is that amount's.
     if (kind == DimensionKind::AmountOfMoney && ahead < start && starts_with_currency(start) &&
@@ -1959,6 +1980,11 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     if (ahead < start || spaceless) {
         for (const auto& sp : ending_at(ahead)) {
             if (ahead < start && !word_starts_at(sp.start)) continue;
+            // Two amounts each written with its currency first ("R$ 20 R$ 30").
+            if (kind == DimensionKind::AmountOfMoney && sp.kind == DimensionKind::AmountOfMoney &&
+                starts_with_currency(start) && starts_with_currency(sp.start)) {
+                continue;
+            }
             if (one_value_with(sp, continues_digits(text, sp.start, ahead, start), self, ahead < start)) return true;
         }
     }

@@ -1726,6 +1726,24 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
             });
         };
         if (!starts_there(starts_there, *s.parse.stash.at(m->position).root_node)) return true;
+        // An amount written with its currency first ends in its number,
+        // which a range starting there takes from it ("20 €30" of "€20
+        // €30"), unless that currency ends an amount before it ("$" of "10 $
+        // 30 $").
+        const Node& amount = *s.parse.stash.at(m->position).root_node;
+        if (m->kind == DimensionKind::AmountOfMoney && !amount.children.empty()) {
+            for (const QuantitySpans::Span& u :
+                 std::ranges::equal_range(q.by_start, m->start, {}, &QuantitySpans::Span::start)) {
+                // Its currency first: the first piece of its tree.
+                if (u.kind != DimensionKind::MoneyUnit || amount.children.front()->byte_range.end != u.end) continue;
+                const auto ending = std::ranges::equal_range(q.by_end, u.end, {}, &QuantitySpans::Span::end);
+                if (std::ranges::none_of(ending, [&](const QuantitySpans::Span& a) {
+                        return a.kind == DimensionKind::AmountOfMoney && a.start < u.start;
+                    })) {
+                    return true;
+                }
+            }
+        }
     }
     return false;
 }

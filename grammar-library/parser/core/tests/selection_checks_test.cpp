@@ -441,6 +441,14 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {EN, "the shirts cost $15 $25", "$25", Reported},
                                                      {ES, "las camisas cuestan €15 €25", "€25", Reported},
                                                      {EN, "the shirts cost $15 $", "$15", Refused}});
+    // A currency before an amount or a number that the rules did not read
+    // with it, and that ends no amount written before it, was said with
+    // the number: neither is what was said ("€20 €30" where only "20 €30"
+    // is read, "¥800" where only "800 ¥" is).
+    expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "les deux coûtent €20 €30", "20 €30", Refused},
+                                                     {JA, "¥500と¥800", "800", Refused},
+                                                     {PT, "custam R$ 15 R$ 25", "R$ 25", Reported},
+                                                     {EN, "they cost 15 $ 25 $", "25 $", Reported}});
     // A half said of a number the rules did not read with it.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "deux milliards et demi mille", "mille", Refused},
                                                      {ES, "dos mil millones y medio mil", "mil", Refused},
