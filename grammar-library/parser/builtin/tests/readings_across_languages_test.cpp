@@ -1090,6 +1090,14 @@ TEST(ReadingsAcrossLanguages, ABoundSaidBeforeATimeLeavesTheTimeBeforeIt) {
         {Language::EN, "come as late as 8 pm", {}},
         {Language::ES, "pasa esta semana tan tarde como a las 8",
          {"esta semana = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::DE, "komm nicht später als 18 Uhr", {}},
+        {Language::FR, "rends-le pas plus tard que 18h", {}},
+        {Language::IT, "torna non più tardi delle 18", {}},
+        {Language::PT_BR, "chega no máximo às 18h", {}},
+        {Language::IT, "venerdì, più tardi delle 18",
+         {"venerdì = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // Said after its time as often, an earliest time is neither side's.
+        {Language::DE, "um 9 Uhr frühestens", {}},
     };
     expect_reported(cases);
 }

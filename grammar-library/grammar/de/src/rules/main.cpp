@@ -23,6 +23,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "abends",
     "früh",
     "später",
+    // An earliest time said on either side of it ("um 9 frühestens"),
+    // which the rules do not read.
+    "frühestens",
+    "fruehestens",
     "spät",
     // A stretch from or up to the time, said after it: "um 3 oder später" is
     // no 3 alone.
@@ -55,7 +59,12 @@ constexpr std::string_view kDayNumberWords[] = {"am", "den"};
 // Words that bound the time after them, read, but a time that has no
 // occurrence before now ("seit morgen") leaves the reading no value, and the
 // time alone is not what was said.
-constexpr std::string_view kBounds[] = {"seit"};
+constexpr std::string_view kBounds[] = {
+    "seit",
+    // Bounds the rules do not read, said before their time ("später als 18
+    // Uhr"): the time after one is not the moment meant.
+    "später als", "spaeter als", "früher als", "frueher als",
+};
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
 // no time: no time read inside one is reported. One line a name, in lower

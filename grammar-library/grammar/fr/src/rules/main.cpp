@@ -122,9 +122,10 @@ constexpr std::string_view kDayNumberWords[] = {
     "avril",    "mai",     "juin",   "juillet", "août",      "aout",    "septembre", "octobre", "novembre",
     "décembre", "decembre",
 };
-// The words of a bound the rules do not read ("d'ici vendredi"): the time
-// after one is the deadline, not the moment meant, and is not reported.
-constexpr std::string_view kBounds[] = {"d'ici"};
+// The words of a bound the rules do not read ("d'ici vendredi", "plus tard
+// que 18h"): the time after one is the deadline, not the moment meant, and
+// is not reported.
+constexpr std::string_view kBounds[] = {"d'ici", "plus tard que", "plus tôt que", "plus tot que"};
 
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and

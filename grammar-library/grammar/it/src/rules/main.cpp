@@ -20,6 +20,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "quel giorno", "lo stesso giorno", "quello stesso giorno", "quella mattina", "quel pomeriggio", "quella sera",
     "quella notte",
     "tardi",
+    // An earliest time said on either side of it ("alle 9 al più presto").
+    "al più presto",
+    "al piu presto",
     // The time of day now, on the day said beside it: "domani a quest'ora"
     // is no whole day, and "quest'ora" no hour of today.
     "a quest'ora",
@@ -86,6 +89,16 @@ constexpr std::string_view kRangeOpeners[] = {
     "prima dell'",
     "prima dell’",
     "prima d'",
+    "più tardi di",
+    "più tardi del",
+    "più tardi della",
+    "più tardi delle",
+    "più tardi dell'",
+    "piu tardi di",
+    "piu tardi del",
+    "piu tardi della",
+    "piu tardi delle",
+    "piu tardi dell'",
 };
 
 // The words before a day's number that make it the day of a clock time

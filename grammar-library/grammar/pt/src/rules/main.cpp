@@ -31,6 +31,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "a.m.",
     "p.m.",
     "mais tarde",
+    // A latest time said on either side of it ("às 18h o mais tardar").
+    "o mais tardar",
     "mais cedo",
     "cedo",
     // A stretch from or up to the time, said after it: "às 3 ou mais tarde"
@@ -99,6 +101,14 @@ constexpr std::string_view kBounds[] = {
     // Before a day's number: "antes do dia 3".
     "antes do dia", "depois do dia",
 };
+// Bounds the rules do not read, said before their time alone or with the
+// clock's word ("no máximo às 18h", "mais tarde que as 18h"): the time after
+// one is not the moment meant.
+constexpr std::string_view kUnreadBounds[] = {
+    "no máximo", "no maximo", "o mais tardar", "mais tarde que", "mais tarde do que", "mais cedo que",
+    "mais cedo do que",
+};
+constexpr std::string_view kClockArticles[] = {"as", "a"};
 
 // The words before a day's number that make it the day of a clock time
 // beside it ("às 8 do dia 15", "no dia 15 às 8"): a clock time said with a day the rules do
@@ -203,7 +213,13 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     std::vector<std::string_view> changing(std::begin(kTimeChangingWords), std::end(kTimeChangingWords));
     changing.insert(changing.end(), std::begin(kDaysSaidBefore), std::end(kDaysSaidBefore));
     changing.insert(changing.end(), days_and_clocks.begin(), days_and_clocks.end());
-    VOKRA_TRY(b.set_time_changing_words(changing, unread_names, kBounds));
+    const std::vector<std::string> bounds_and_clocks = word_pairs(kUnreadBounds, kClockWords);
+    const std::vector<std::string> bounds_and_articles = word_pairs(kUnreadBounds, kClockArticles);
+    std::vector<std::string_view> bounds(std::begin(kBounds), std::end(kBounds));
+    bounds.insert(bounds.end(), std::begin(kUnreadBounds), std::end(kUnreadBounds));
+    bounds.insert(bounds.end(), bounds_and_clocks.begin(), bounds_and_clocks.end());
+    bounds.insert(bounds.end(), bounds_and_articles.begin(), bounds_and_articles.end());
+    VOKRA_TRY(b.set_time_changing_words(changing, unread_names, bounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
