@@ -799,28 +799,33 @@ TEST(ReadingsAcrossLanguages, TheCycleAfterALongerTimeFollowsItsEnd) {
     expect_reported(cases);
 }
 
-// A year the rules read is that year however far from the reference it
-// lies, before 1970 as after it: moments are not counted in 32 bits. A
-// number written in groups of digits is no year, and a scale word said
-// after a number is no year of its own beside it.
-TEST(ReadingsAcrossLanguages, AYearIsThatYearHoweverFarAway) {
+// A date the rules read is that date however far from the reference it
+// lies, before 1970 as after it: moments are not counted in 32 bits. So is
+// a year said with its word; a year alone far away said as a bare number
+// is the number ("in 1931"), which it is more often than a year. A number
+// written in groups of digits is no year, and a scale word said after a
+// number is no year of its own beside it.
+TEST(ReadingsAcrossLanguages, ADateIsThatDateHoweverFarAway) {
     const Reading cases[] = {
         {Language::EN, "born in 1965", {"in 1965 = Time(1965-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
         {Language::EN, "in 2095", {"in 2095 = Time(2095-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
-        {Language::EN, "in 1955", {"in 1955 = Time(1955-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "in 1955", {"1955 = Integer(1955)"}},
         {Language::FR, "né en 1965", {"en 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::DE, "im Jahr 1965", {"im Jahr 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::IT, "nel 1965", {"nel 1965 = Time(1965-01-01 00:00:00 +01:00, Year, Exact, latent: false)"}},
         {Language::JA, "1965年に", {"1965年に = Time(1965-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
         {Language::KO, "1965년에", {"1965년에 = Time(1965-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
-        {Language::EN, "my grandfather was born in 1931", {"in 1931 = Time(1931-01-01 00:00:00 -05:00, Year, Exact, latent: false)"}},
+        {Language::EN, "my grandfather was born in 1931", {"1931 = Integer(1931)"}},
+        {Language::EN, "set the timer for 1200", {"1200 = Integer(1200)"}},
+        {Language::EN, "the year 1345 was wet", {"the year 1345 = Time(1345-01-01 00:00:00 -04:56:02, Year, Exact, latent: false)"}},
         // The zone's offset of the time, its mean solar time before time zones.
         {Language::EN, "the abbey was founded on 12 May 1287",
          {"on 12 May 1287 = Time(1287-05-12 00:00:00 -04:56:02, Day, Exact, latent: false)"}},
-        {Language::FR, "la tour fut achevée en 1889", {"en 1889 = Time(1889-01-01 00:00:00 +00:09:21, Year, Exact, latent: false)"}},
+        {Language::FR, "la tour fut achevée en 1889", {"1889 = Integer(1889)"}},
         {Language::DE, "das Haus wurde am 3. März 1911 gebaut",
          {"am 3. März 1911 = Time(1911-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {Language::IT, "il ponte fu costruito nel 1345", {"nel 1345 = Time(1345-01-01 00:00:00 +00:49:56, Year, Exact, latent: false)"}},
+        {Language::IT, "il ponte fu costruito nel 1345", {"1345 = Integer(1345)"}},
+        {Language::JA, "1928年に生まれた", {"1928年に = Time(1928-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
         {Language::JA, "1923年9月1日に起きた", {"1923年9月1日に = Time(1923-09-01 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "1919년 3월 1일에 일어났다", {"1919년 3월 1일에 = Time(1919-03-01 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::EN, "sell it at 1,500", {"1,500 = Integer(1500)"}},

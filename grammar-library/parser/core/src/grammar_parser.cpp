@@ -1362,6 +1362,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     if (claims_amount_digits(s, g)) return ClaimsAmountDigits;
     if (counts_from_a_stretch(s, c)) return CountsFromAStretch;
     if (starts_a_stretch(s, g)) return wrong(CountsFromAStretch);
+    if (far_year_said_as_a_number(s, c)) return FarYearSaidAsANumber;
     return std::nullopt;
 }
 

@@ -2737,6 +2737,33 @@ bool year_or_length_from_now(const SentenceChecks& s, const RangeGroup& g, const
            });
 }
 
+namespace {
+
+// Whether the year of a tree is said with a word that names it a year
+// ("1928年", "year 1928"): its year's node holds more than its number.
+bool year_said_with_its_word(const Node& n) {
+    if (n.payload == static_cast<std::uint8_t>(Grain::Year) && !n.children.empty() &&
+        std::ranges::none_of(n.children, [](const NodeRef& c) {
+            return c->payload == static_cast<std::uint8_t>(Grain::Year);
+        })) {
+        return n.children.size() > 1;
+    }
+    return std::ranges::any_of(n.children, [](const NodeRef& c) { return year_said_with_its_word(*c); });
+}
+
+}  // namespace
+
+bool far_year_said_as_a_number(const SentenceChecks& s, const Candidate& c) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint) return false;
+    const StatedDateFields stated = stated_date_fields(*t->constraint);
+    if (stated.year <= 0 || stated.month || stated.day) return false;
+    if (stated.year >= s.context.min.start.local().year && stated.year <= s.context.max.start.local().year) {
+        return false;
+    }
+    return !year_said_with_its_word(*c.node->root_node);
+}
+
 bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
 
 bool unconfirmed_year(const Candidate& c) { return is_unconfirmed_year(c.node->value); }
@@ -3449,6 +3476,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::SplitsANumberWord: return "splits-a-number-word";
     case SelectionCheck::YearInDigitGroups: return "year-in-digit-groups";
     case SelectionCheck::YearOrLengthFromNow: return "year-or-length-from-now";
+    case SelectionCheck::FarYearSaidAsANumber: return "far-year-said-as-a-number";
     case SelectionCheck::TakesAnothersDay: return "takes-anothers-day";
     case SelectionCheck::WeekdayOffItsDate: return "weekday-off-its-date";
     case SelectionCheck::TimeWordUnread: return "time-word-unread";

@@ -944,6 +944,13 @@ bool unconfirmed_year(const Candidate& c);
 // reference is no likelier than the count of years, and nothing is read.
 // Nearer years are told from lengths by the ranking.
 bool year_or_length_from_now(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// FarYearSaidAsANumber: a year alone, far from the reference (outside the
+// years the context bounds the walks of what recurs by), said as a bare
+// number ("at 1500", "for 1200", "a las 1930"): a number that far is a
+// count, an amount or a clock time more often than a year. Said with the
+// word that names it a year ("1928年", "1928년") or in a date ("12 May
+// 1287"), it is that year.
+bool far_year_said_as_a_number(const SentenceChecks& s, const Candidate& c);
 // Whether the range is two number words said one after the other with
 // nothing but blanks between them ("nineteen eighty four", "twenty twenty
 // six"): where the rules read them as one value that is refused, neither

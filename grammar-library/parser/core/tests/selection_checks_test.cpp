@@ -190,6 +190,18 @@ TEST(SelectionChecks, YearOrLengthFromNow) {
                                                       {KO, "2030년 이후", "2030년 이후", Reported}});
 }
 
+TEST(SelectionChecks, FarYearSaidAsANumber) {
+    // A year alone far from now, said as a bare number, is the number; said
+    // with its word or in a date, the year.
+    expect_rows(SelectionCheck::FarYearSaidAsANumber, {{EN, "set the timer for 1200", "for 1200", Refused},
+                                                       {EN, "set the timer for 1200", "1200", Reported},
+                                                       {DE, "Treffen um 1930", "um 1930", Refused},
+                                                       {EN, "the year 1345 was wet", "the year 1345", Reported},
+                                                       {JA, "1928年に生まれた", "1928年に", Reported},
+                                                       {EN, "born on 12 May 1287", "on 12 May 1287", Reported},
+                                                       {EN, "born in 1988", "in 1988", Reported}});
+}
+
 TEST(SelectionChecks, YearInDigitGroups) {
     // A number written in groups of digits is an amount or a count, never a
     // year; a year written whole stands.

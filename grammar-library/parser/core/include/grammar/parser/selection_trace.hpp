@@ -55,6 +55,7 @@ enum class SelectionCheck : std::uint8_t {
     CountsAThing,
     UnconfirmedYear,
     YearOrLengthFromNow,
+    FarYearSaidAsANumber,
     EndsInsideAMeasure,
     JoinsACountedMeasure,
     MonthLeavesDayUnread,
