@@ -193,13 +193,23 @@ public:
         // no value of its own, and a time that takes the number before it as
         // a day and the words from it as a year ("May two | thousand and
         // nine") splits one number.
-        std::erase_if(scales_, [&](std::uint32_t at) {
-            return std::ranges::none_of(*numbers, [&](std::uint32_t pos) {
-                const ByteRange w = stash.at(pos).root_node->byte_range;
-                return w.start < at && w.end > at;
+        if (!scales_.empty()) {
+            // Each scale word looked up among the numbers by start, the
+            // furthest end of those before it kept: a long line holds many
+            // of both.
+            std::vector<ByteRange> spans;
+            spans.reserve(numbers->size());
+            for (const std::uint32_t pos : *numbers) spans.push_back(stash.at(pos).root_node->byte_range);
+            std::ranges::sort(spans, ByteRangeOrder{});
+            std::vector<std::uint32_t> furthest(spans.size());
+            std::uint32_t end = 0;
+            for (std::size_t k = 0; k < spans.size(); ++k) furthest[k] = end = std::max(end, spans[k].end);
+            std::erase_if(scales_, [&](std::uint32_t at) {
+                const auto before = std::ranges::lower_bound(spans, at, {}, &ByteRange::start) - spans.begin();
+                return before == 0 || furthest[static_cast<std::size_t>(before) - 1] <= at;
             });
-        });
-        std::ranges::sort(scales_);
+            std::ranges::sort(scales_);
+        }
         if (!cut && apart_.empty() && scales_.empty()) return;
         if (!apart_.empty()) {
             for (const std::uint32_t pos : *numbers) number_spans_.push_back(stash.at(pos).root_node->byte_range);

@@ -895,13 +895,30 @@ bool year_piece_in_digit_groups(std::string_view text, const Node& n) {
     return std::ranges::any_of(n.children, [&](const NodeRef& c) { return year_piece_in_digit_groups(text, *c); });
 }
 
-// A time that states a year outside the years a parse resolves ("1391년
-// 12월 5일"): no piece of it is the date that was said.
+// What a time states of its date when the year it states lies outside the
+// context's years (the seventy years either way that bound the walks of
+// what recurs); none when it states no year, or one inside them.
+std::optional<StatedDateFields> stated_outside(const TimeValue& t, const TimeContext& context) {
+    if (!t.constraint) return std::nullopt;
+    const StatedDateFields stated = stated_date_fields(*t.constraint);
+    if (stated.year <= 0 || (stated.year >= context.min.start.local().year &&
+                             stated.year <= context.max.start.local().year)) {
+        return std::nullopt;
+    }
+    return stated;
+}
+
+// A time that states a year that far and resolved to nothing ("Friday 5
+// December 1391"): no piece of it is the date that was said.
 bool states_year_outside(const Dimension& value, const TimeContext& context) {
     const TimeValue* t = value.get_if<TimeValue>();
-    if (t == nullptr || !t->constraint) return false;
-    const std::int64_t year = stated_date_fields(*t->constraint).year;
-    return year > 0 && (year < context.min.start.local().year || year > context.max.start.local().year);
+    return t != nullptr && stated_outside(*t, context).has_value();
+}
+
+// A time that states only a year, that far.
+bool states_only_a_far_year(const TimeValue& t, const TimeContext& context) {
+    const auto stated = stated_outside(t, context);
+    return stated && !stated->month && !stated->day;
 }
 
 // Where a day said by its number lies beside a month's or a weekday's name
@@ -1725,17 +1742,17 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
                 return c->byte_range.start <= range.start && range.start < c->byte_range.end && self(self, *c);
             });
         };
-        if (!starts_there(starts_there, *s.parse.stash.at(m->position).root_node)) return true;
+        const Node& measure = *s.parse.stash.at(m->position).root_node;
+        if (!starts_there(starts_there, measure)) return true;
         // An amount written with its currency first ends in its number,
         // which a range starting there takes from it ("20 €30" of "€20
         // €30"), unless that currency ends an amount before it ("$" of "10 $
         // 30 $").
-        const Node& amount = *s.parse.stash.at(m->position).root_node;
-        if (m->kind == DimensionKind::AmountOfMoney && !amount.children.empty()) {
+        if (m->kind == DimensionKind::AmountOfMoney && !measure.children.empty()) {
             for (const QuantitySpans::Span& u :
                  std::ranges::equal_range(q.by_start, m->start, {}, &QuantitySpans::Span::start)) {
                 // Its currency first: the first piece of its tree.
-                if (u.kind != DimensionKind::MoneyUnit || amount.children.front()->byte_range.end != u.end) continue;
+                if (u.kind != DimensionKind::MoneyUnit || measure.children.front()->byte_range.end != u.end) continue;
                 const auto ending = std::ranges::equal_range(q.by_end, u.end, {}, &QuantitySpans::Span::end);
                 if (std::ranges::none_of(ending, [&](const QuantitySpans::Span& a) {
                         return a.kind == DimensionKind::AmountOfMoney && a.start < u.start;
@@ -2725,12 +2742,7 @@ bool year_in_digit_groups(std::string_view text, const ParsedNode& value) {
 
 bool year_or_length_from_now(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
-    if (t == nullptr || !t->constraint || t->latent || !t->direction) return false;
-    const StatedDateFields stated = stated_date_fields(*t->constraint);
-    if (stated.year <= 0 || stated.month || stated.day) return false;
-    if (stated.year >= s.context.min.start.local().year && stated.year <= s.context.max.start.local().year) {
-        return false;
-    }
+    if (t == nullptr || t->latent || !t->direction || !states_only_a_far_year(*t, s.context)) return false;
     const auto* durations = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Duration));
     return durations != nullptr && std::ranges::any_of(*durations, [&](std::uint32_t p) {
                return s.parse.stash.at(p).root_node->byte_range.start == g.range.start;
@@ -2755,13 +2767,7 @@ bool year_said_with_its_word(const Node& n) {
 
 bool far_year_said_as_a_number(const SentenceChecks& s, const Candidate& c) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
-    if (t == nullptr || !t->constraint) return false;
-    const StatedDateFields stated = stated_date_fields(*t->constraint);
-    if (stated.year <= 0 || stated.month || stated.day) return false;
-    if (stated.year >= s.context.min.start.local().year && stated.year <= s.context.max.start.local().year) {
-        return false;
-    }
-    return !year_said_with_its_word(*c.node->root_node);
+    return t != nullptr && states_only_a_far_year(*t, s.context) && !year_said_with_its_word(*c.node->root_node);
 }
 
 bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
