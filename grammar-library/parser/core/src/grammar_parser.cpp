@@ -415,6 +415,7 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
     };
     const LoneWords lone(parse.stash, rules, text);
     const NumberWords number_words(parse.stash, text);
+    const selection::DigitGroups digit_groups(text);
     std::vector<Candidate> out;
     const std::optional<KindRanks> ranks = kinds ? std::optional<KindRanks>(*kinds) : std::nullopt;
     for (const ParsedNode& value : parse.stash.values()) {
@@ -428,7 +429,7 @@ std::vector<Candidate> collect_candidates(const SentenceParse& parse, const Rule
         if (!rules.value_range_is_reportable(text, root.byte_range.start, root.byte_range.end) ||
             !parse.on_word_edges(root.byte_range) || lone.refuses(root.byte_range) ||
             number_words.splits_one(text, value) ||
-            selection::year_in_digit_groups(text, value)) {
+            selection::year_in_digit_groups(digit_groups, text, value)) {
             continue;
         }
         Candidate c;
@@ -1574,6 +1575,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     TakenRanges taken(taken_ranges);
     const LoneWords lone(parse.stash, parser.rule_set, text);
     const NumberWords number_words(parse.stash, text);
+    const selection::DigitGroups digit_groups(text);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
     CountedSideBySide counted(s);
@@ -1666,7 +1668,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||
             refuse.drop(DigitsComposed, [&](const Candidate* c) { return composed_digits.held_by(*c->node); }) ||
             refuse.drop(YearInDigitGroups,
-                        [&](const Candidate* c) { return selection::year_in_digit_groups(text, *c->node); }) ||
+                        [&](const Candidate* c) { return selection::year_in_digit_groups(digit_groups, text, *c->node); }) ||
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
             (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time))) {
             continue;

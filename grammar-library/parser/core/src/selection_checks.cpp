@@ -875,21 +875,28 @@ bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const Ord
     });
 }
 
+// Where t[i] marks a group of digits ("1,500", "1 500", "1.500", a
+// no-break or narrow space) between a digit before it and one after it in
+// t: the offset of that digit after, else 0.
+std::size_t digit_group_mark(std::string_view t, std::size_t i) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (i == 0 || i >= t.size() || !digit(t[i - 1])) return 0;
+    std::size_t after = i;
+    if (t[i] == ',' || t[i] == '.' || t[i] == ' ' || t[i] == '\'') {
+        after = i + 1;
+    } else if (t.substr(i).starts_with("\u00A0")) {
+        after = i + 2;
+    } else if (t.substr(i).starts_with("\u202F")) {
+        after = i + 3;
+    }
+    return after > i && after < t.size() && digit(t[after]) ? after : 0;
+}
+
 bool year_piece_in_digit_groups(std::string_view text, const Node& n) {
     if (n.payload == static_cast<std::uint8_t>(Grain::Year)) {
         const std::string_view t = text.substr(n.byte_range.start, n.byte_range.size());
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
         for (std::size_t i = 1; i + 1 < t.size(); ++i) {
-            if (!digit(t[i - 1])) continue;
-            std::size_t after = i;
-            if (t[i] == ',' || t[i] == '.' || t[i] == ' ' || t[i] == '\'') {
-                after = i + 1;
-            } else if (t.substr(i).starts_with("\u00A0")) {
-                after = i + 2;
-            } else if (t.substr(i).starts_with("\u202F")) {
-                after = i + 3;
-            }
-            if (after > i && after < t.size() && digit(t[after])) return true;
+            if (digit_group_mark(t, i) != 0) return true;
         }
     }
     return std::ranges::any_of(n.children, [&](const NodeRef& c) { return year_piece_in_digit_groups(text, *c); });
@@ -2736,8 +2743,25 @@ bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
     return last_word > g.range.start && s.rules.is_particle(s.text, last_word, g.range.end);
 }
 
-bool year_in_digit_groups(std::string_view text, const ParsedNode& value) {
-    return value.value.kind() == DimensionKind::Time && year_piece_in_digit_groups(text, *value.root_node);
+DigitGroups::DigitGroups(std::string_view text) {
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (const std::size_t after = digit_group_mark(text, i)) {
+            marks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(after)});
+        }
+    }
+}
+
+bool DigitGroups::inside(ByteRange range) const {
+    for (auto m = std::ranges::upper_bound(marks_, range.start, {}, &Mark::at); m != marks_.end() && m->at < range.end;
+         ++m) {
+        if (m->digit_after < range.end) return true;
+    }
+    return false;
+}
+
+bool year_in_digit_groups(const DigitGroups& groups, std::string_view text, const ParsedNode& value) {
+    return value.value.kind() == DimensionKind::Time && groups.inside(value.root_node->byte_range) &&
+           year_piece_in_digit_groups(text, *value.root_node);
 }
 
 bool year_or_length_from_now(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {

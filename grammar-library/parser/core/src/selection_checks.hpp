@@ -795,7 +795,23 @@ bool composes_digits(std::string_view text, const ParsedNode& value, std::span<c
 // written in groups of digits ("1,500", "1 500", "1.500"): years are
 // written without them, and such a number is an amount or a count ("sell
 // it at 1,500").
-bool year_in_digit_groups(std::string_view text, const ParsedNode& value);
+// The places of a sentence where digits are written in groups: a reading
+// over none of them holds no such year, and most sentences have none.
+class DigitGroups {
+public:
+    explicit DigitGroups(std::string_view text);
+    // Whether some group mark, with the digits on both sides of it, lies
+    // inside the range.
+    bool inside(ByteRange range) const;
+
+private:
+    struct Mark {
+        std::uint32_t at;
+        std::uint32_t digit_after;
+    };
+    std::vector<Mark> marks_;
+};
+bool year_in_digit_groups(const DigitGroups& groups, std::string_view text, const ParsedNode& value);
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
 bool takes_anothers_day(const SentenceChecks& s, ByteRange range);
