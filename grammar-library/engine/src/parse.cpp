@@ -172,6 +172,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     const TextScreen::Sentence composition_texts = rules.composition_texts().in(sentence);
     const detail::SentenceGaps gaps(sentence);
     Stash stash;
+    stash.index_only(rules.twin_symbols());
     // Room for what most sentences of this length make, so that the stash
     // seldom grows: a request holds about a value per byte, a long line of
     // ordinary text a value for about every eight bytes.
@@ -190,6 +191,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     context.text_matches = detail::TextMatchCache::active_for(sentence);
     std::vector<Stash::Unfinished> unfinished;
     context.unfinished = &unfinished;
+    context.runs_offered_once = true;
     // Moves the nodes of a pass into the stash; the kinds they hold, as
     // bits. A call per pass, not per node: where the call is not in line,
     // its cost is paid a few times a parse.

@@ -30,6 +30,8 @@ struct ParseContext {
     // Where the rules that read a word after their last value leave a
     // phrase unfinished (see Stash::unfinished), or null.
     std::vector<Stash::Unfinished>* unfinished = nullptr;
+    // The parse loop's own applications: each rule is offered a run once.
+    bool runs_offered_once = false;
 };
 
 }  // namespace grammar::detail

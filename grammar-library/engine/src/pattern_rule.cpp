@@ -9,6 +9,7 @@
 #include <atomic>
 #include <bit>
 #include <iterator>
+#include <map>
 #include <utility>
 #include <variant>
 
@@ -34,6 +35,15 @@ struct AnyPattern {
         pattern;
 
     bool is_text() const noexcept { return pattern.index() < 2; }
+};
+
+// The rules of a builder by name and by what each of their patterns reads
+// (a text pattern's symbol, a filter's kind). Only two rules of one name
+// whose patterns read the same can make equal nodes: in a parse, which
+// offers a rule each run once, the duplicate test can find a node equal to
+// a new one only for such a rule.
+struct RuleTwins {
+    std::map<std::vector<std::uint32_t>, bool*> first;
 };
 
 // The filters of one builder that keep the same values, numbered in the
@@ -269,6 +279,9 @@ public:
     }
 
     std::size_t pattern_count() const noexcept override { return patterns_.size(); }
+    // Set while the rules are built: another rule of the same name reads
+    // what this one reads, pattern by pattern (see RuleTwins).
+    bool* has_a_twin() noexcept { return &has_a_twin_; }
     std::uint32_t stash_kinds_read() const noexcept override { return kinds_; }
     std::vector<const Regex*> text_regexes() const override { return regexes_; }
     const std::vector<AnyPattern>& patterns() const noexcept { return patterns_; }
@@ -385,6 +398,7 @@ private:
     bool reads_a_last_word_ = false;
     // The builder's number (see FilterClasses::space).
     std::uint32_t space_ = 0;
+    bool has_a_twin_ = false;
     std::array<Step, kMaxPatterns> steps_{};
     std::vector<AnyPattern> patterns_;
     Production production_;
@@ -764,9 +778,13 @@ void PatternRule::produce(Walk& w) const {
     // Asked after the production: most runs of a long sentence make no
     // value, and a run the stash already holds is rare. What the production
     // said of such a run, an error too, is passed over as if never made.
+    // A parse offers a rule each run once: only a rule with a twin can meet
+    // a node equal to the one it would make.
+    const bool may_be_held = has_a_twin_ || !w.context.runs_offered_once;
     const auto held = [&] {
-        return w.stash.holds_any(rule_sym(), range, first.end,
-                                 [&](const Children& children) { return same_children(w, children); });
+        return may_be_held && w.stash.holds_any(rule_sym(), range, first.end, [&](const Children& children) {
+                   return same_children(w, children);
+               });
     };
     // Each entry the production reads is set below.
     std::array<RunMatch, kMaxPatterns> run;
@@ -813,7 +831,8 @@ void PatternRule::produce(Walk& w) const {
 
 // --- the rule under definition ------------------------------------------------------------
 
-RuleDraft::RuleDraft(RuleSetBuilder& b) : b_(&b), classes_(std::make_unique<FilterClasses>()) {}
+RuleDraft::RuleDraft(RuleSetBuilder& b)
+    : b_(&b), classes_(std::make_unique<FilterClasses>()), twins_(std::make_unique<RuleTwins>()) {}
 RuleDraft::~RuleDraft() = default;
 
 void RuleDraft::check(std::uint32_t serial) const {
@@ -970,6 +989,15 @@ GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production productio
                                               classes_->space);
     if (list == RuleSetBuilder::List::Composition && !keeps_value) {
         VOKRA_TRY(note_word_beside_value(*b_, *rule, rule->patterns()));
+    }
+    std::vector<std::uint32_t> reads{sym.id};
+    for (const AnyPattern& p : rule->patterns()) {
+        reads.push_back(p.is_text() ? text_of(p).sym.id : 0x80000000u | stash_kind_of(p));
+    }
+    if (auto [twin, added] = twins_->first.try_emplace(std::move(reads), rule->has_a_twin()); !added) {
+        *twin->second = true;
+        *rule->has_a_twin() = true;
+        b_->note_twin(sym);
     }
     b_->add_rule(std::move(rule), list);
     patterns_.clear();

@@ -434,6 +434,9 @@ RuleSet RuleSetBuilder::build() && {
     set.set_value_changing_words(std::move(value_changing_words_));
     set.set_words_beside_values(
         std::make_shared<const WordsBesideValues>(std::move(words_beside_values_)));
+    std::ranges::sort(twin_symbols_);
+    twin_symbols_.erase(std::ranges::unique(twin_symbols_).begin(), twin_symbols_.end());
+    set.set_twin_symbols(std::move(twin_symbols_));
     return set;
 }
 

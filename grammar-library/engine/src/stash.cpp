@@ -102,7 +102,7 @@ inline std::size_t Stash::home(const RuleSpan& k) const noexcept {
     return static_cast<std::size_t>((std::uint64_t{k.start} * start_scale_) >> 24) + static_cast<std::size_t>(h >> 59);
 }
 
-void Stash::place_by_start(std::size_t slots) noexcept {
+void Stash::place_by_start(std::size_t slots) const noexcept {
     if (text_bytes_ == 0 || slots < kPlacedFrom) {
         start_scale_ = 0;
         return;
@@ -137,7 +137,7 @@ const Stash::Slot* Stash::find_slot(const RuleSpan& key) const noexcept {
     }
 }
 
-Stash::Slot& Stash::slot_of(const RuleSpan& key) noexcept {
+Stash::Slot& Stash::slot_of(const RuleSpan& key) const noexcept {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = home(key) & mask;; i = (i + 1) & mask) {
         Slot& s = slots_[i];
@@ -154,13 +154,13 @@ std::size_t slots_for(std::size_t keys) { return std::bit_ceil(std::max<std::siz
 
 // Fills the table with `slots` empty slots. The empty slot is a constant:
 // filled from a temporary, each slot's store would wait on the temporary's.
-void Stash::empty_slots(std::size_t slots) {
+void Stash::empty_slots(std::size_t slots) const {
     static constexpr Slot kEmpty{};
     slots_.assign(slots, kEmpty);
 }
 
 // Keeps the table at most half full, so that every probe ends at an empty slot.
-void Stash::grow() {
+void Stash::grow() const {
     if (slots_.empty()) {
         empty_slots(slots_for(0));
         place_by_start(slots_.size());
@@ -197,12 +197,41 @@ void Stash::reserve(std::size_t values, std::size_t text_bytes) {
     // The table is sized for the values expected, not by the room a freed
     // stash left: that room is as large as the longest sentence parsed on
     // the thread, and clearing all of it would make every later sentence
-    // pay for that one.
+    // pay for that one. A table of a few rules' values starts small.
     if (keys_ == 0) {
         text_bytes_ = text_bytes;
-        empty_slots(slots_for(values));
+        empty_slots(slots_for(index_all_ ? values : 0));
         place_by_start(slots_.size());
     }
+}
+
+void Stash::index_only(std::span<const std::uint32_t> rule_syms) {
+    vokra::common::check_invariant(values_.empty(), "stash: the table's rules are chosen before any value");
+    index_all_ = false;
+    indexed_.clear();
+    for (const std::uint32_t sym : rule_syms) indexed_.push_back(sym);
+}
+
+void Stash::index(std::uint32_t pos) const {
+    const Node& root = *values_[pos].root_node;
+    const RuleSpan key = rule_span(root.rule_sym, root.children);
+    if ((keys_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = slot_of(key);
+    if (s.last == kNone) {
+        s.key = key;
+        ++keys_;
+    }
+    earlier_same_key_[pos] = Earlier{s.last, first_end(root.children)};
+    s.last = pos;
+}
+
+void Stash::index_all() const {
+    index_all_ = true;
+    indexed_.clear();
+    keys_ = 0;
+    empty_slots(slots_for(values_.size()));
+    place_by_start(slots_.size());
+    for (std::uint32_t pos = 0; pos < values_.size(); ++pos) index(pos);
 }
 
 void Stash::push(ParsedNode&& node) {
@@ -210,19 +239,12 @@ void Stash::push(ParsedNode&& node) {
     vokra::common::check_invariant(pos != kNone, "stash: too many values");
     const std::uint8_t kind = value_kind(node.value);
     vokra::common::check_invariant(kind < kKinds, "stash: value without a kind");
-    const RuleSpan key = rule_span(node.root_node->rule_sym, node.root_node->children);
-    const std::uint32_t first = first_end(node.root_node->children);
+    const bool indexed = indexes(node.root_node->rule_sym.id);
     ranges_.push_back(node.root_node->byte_range);
     values_.push_back(std::move(node));
     by_kind_[kind].push_back(pos);
-    if ((keys_ + 1) * 2 > slots_.size()) grow();
-    Slot& s = slot_of(key);
-    if (s.last == kNone) {
-        s.key = key;
-        ++keys_;
-    }
-    earlier_same_key_.push_back(Earlier{s.last, first});
-    s.last = pos;
+    earlier_same_key_.push_back(Earlier{kNone, 0});
+    if (indexed) index(pos);
 }
 
 }  // namespace grammar

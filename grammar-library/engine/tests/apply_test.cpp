@@ -199,6 +199,26 @@ TEST(Apply, DuplicateTestComparesRuleSymbolAndChildren) {
     EXPECT_TRUE(again->nodes.empty());
 }
 
+// Only rules of one name whose patterns read the same (a text's symbol, a
+// filter's kind) can make equal nodes, and only their nodes does a parse
+// test against the stash: a rule of another name, or of the same name
+// reading something else, offers each run once.
+TEST(Apply, TwinsAreRulesOfOneNameThatReadTheSame) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(add_terminals(b));
+    auto twice = [](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> { return integer(n->value * 2); };
+    ASSERT_TRUE(b.rule("double").integer(pred::integer_between(0, 4)).produce(twice));
+    ASSERT_TRUE(b.rule("twice").integer().produce(twice));
+    ASSERT_TRUE(b.rule("double").integer(pred::integer_between(5, 9)).produce(twice));
+    ASSERT_TRUE(b.rule("half").integer().produce(twice));
+    ASSERT_TRUE(b.rule("half").integer().text("x").produce(
+        [](const FilterMatch<IntegerValue>& n, const RegexMatch&) -> GrammarResult<Dimension> {
+            return integer(n->value);
+        }));
+    RuleSet set = std::move(b).build();
+    EXPECT_EQ(set.twin_symbols(), std::vector<std::uint32_t>{set.symbols().find("double")->id});
+}
+
 // "1 2 3" is summed over its whole span twice, parted after "1" and after
 // "1 2": each nesting is kept once, and neither is made again.
 TEST(Apply, EachNestingOfASpanIsKeptOnce) {

@@ -805,14 +805,23 @@ TEST(ParseLoop, StashesMadeAndFreedOnOtherThreadsKeepTheirValues) {
 
 // The room of a long sentence's stash stays with the thread, but the next
 // short sentence's table of values is sized by that sentence: clearing it
-// costs what a sentence holds, not what the longest one before held.
+// costs what a sentence holds, not what the longest one before held. A
+// parse keeps only the values of rules with a twin in its table; a question
+// about any other rule enters every value first.
+// The slots of the table once a question about a rule it left out has
+// entered every value.
+std::size_t every_value_entered(const Stash& stash) {
+    static_cast<void>(stash.holds(Sym{~std::uint32_t{0} >> 1}, Children{}));
+    return stash.table_slots();
+}
+
 TEST(ParseLoop, AShortSentenceAfterALongOneHasATableSizedByItself) {
     const RuleSet set = staged_grammar();
     std::size_t fresh_slots = 0;
     std::thread([&] {
         auto short_one = apply_rules(set, words(3));
         ASSERT_TRUE(short_one);
-        fresh_slots = short_one->table_slots();
+        fresh_slots = every_value_entered(*short_one);
     }).join();
     std::size_t long_slots = 0;
     std::size_t after_slots = 0;
@@ -820,11 +829,11 @@ TEST(ParseLoop, AShortSentenceAfterALongOneHasATableSizedByItself) {
         {
             auto long_one = apply_rules(set, words(5000));
             ASSERT_TRUE(long_one);
-            long_slots = long_one->table_slots();
+            long_slots = every_value_entered(*long_one);
         }
         auto short_one = apply_rules(set, words(3));
         ASSERT_TRUE(short_one);
-        after_slots = short_one->table_slots();
+        after_slots = every_value_entered(*short_one);
     }).join();
     ASSERT_GT(long_slots, 16 * fresh_slots);
     EXPECT_EQ(after_slots, fresh_slots);

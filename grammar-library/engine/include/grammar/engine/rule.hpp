@@ -755,6 +755,12 @@ public:
     // `spans` are the quantities of `stash`.
     std::optional<ByteRange> joins_a_bare_number(std::string_view text, const Stash& stash, const QuantitySpans& spans,
                                                  DimensionKind kind, std::uint32_t start, std::uint32_t end) const;
+    // The symbols of the rules that share their name with another rule whose
+    // patterns read the same, pattern by pattern (sorted): only they can
+    // make a node equal to one the stash holds in a parse, which offers a
+    // rule each run once.
+    const std::vector<std::uint32_t>& twin_symbols() const noexcept { return twin_symbols_; }
+    void set_twin_symbols(std::vector<std::uint32_t> syms) noexcept { twin_symbols_ = std::move(syms); }
     void set_words_beside_values(std::shared_ptr<const WordsBesideValues> words) noexcept {
         words_beside_values_ = std::move(words);
     }
@@ -770,6 +776,7 @@ private:
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::shared_ptr<const WordsBesideValues> words_beside_values_;
+    std::vector<std::uint32_t> twin_symbols_;
     static constexpr std::uint32_t kKindBits = 32;
     std::vector<std::uint32_t> composition_kinds_;
     std::size_t composition_words_ = 0;
@@ -864,6 +871,8 @@ public:
 
     enum class List { Terminal, Composition };
     void add_rule(RulePtr rule, List list);
+    // A rule of this symbol reads what another rule of it reads.
+    void note_twin(Sym rule_sym) { twin_symbols_.push_back(rule_sym.id); }
     // A word a composition rule reads beside a value (see WordBesideValue).
     GrammarResult<void> add_word_beside_value(WordBesideValue word, std::string_view source);
 
@@ -882,6 +891,7 @@ private:
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::vector<WordBesideValue> words_beside_values_;
+    std::vector<std::uint32_t> twin_symbols_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;
     bool composition_busy_ = false;
@@ -983,6 +993,8 @@ void delete_production(void* object) {
 struct AnyPattern;
 // The filters of a builder that keep the same values; defined in the engine.
 struct FilterClasses;
+// The rules of a builder that may make equal nodes; defined in the engine.
+struct RuleTwins;
 
 // What makes two filter predicates the same test: the same function, a
 // function object of the same type without state, equal values of a type
@@ -1063,6 +1075,7 @@ private:
     // Per pattern: the identities of a filter's predicates.
     std::vector<std::vector<PredicateIdentity>> identities_;
     std::unique_ptr<FilterClasses> classes_;
+    std::unique_ptr<RuleTwins> twins_;
     std::optional<GrammarError> error_;
     bool in_passes_ = false;
 };

@@ -3,11 +3,14 @@
 // order, indexed by value kind (for filter patterns) and by rule symbol (for
 // the duplicate test of rule application).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "grammar/engine/node.hpp"
+#include "grammar/engine/small_vec.hpp"
 #include "grammar/engine/value.hpp"
 
 namespace grammar {
@@ -55,6 +58,7 @@ public:
     // ending at `first_end`.
     template <class Same>
     bool holds_any(Sym rule_sym, ByteRange span, std::uint32_t first_end, Same&& same) const {
+        if (!indexes(rule_sym.id)) index_all();
         const Slot* s = find_slot(RuleSpan{rule_sym.id, span.start, span.end});
         if (s == nullptr) return false;
         for (std::uint32_t pos = s->last; pos != kNone; pos = earlier_same_key_[pos].value) {
@@ -64,6 +68,11 @@ public:
     }
 
     void push(ParsedNode&& node);
+    // Keeps in the duplicate test's table only the values of these rule
+    // symbols (sorted), until a question about another one: a parse asks
+    // the test only of the rules that may meet a node equal to their own
+    // (RuleSet::twin_symbols). Called on an empty stash.
+    void index_only(std::span<const std::uint32_t> rule_syms);
     // Room for this many values without growing, their nodes lying in a text
     // of `text_bytes` bytes; an empty stash takes the room a stash freed on
     // this thread left.
@@ -110,27 +119,39 @@ private:
     // The slot where the probe for a key starts.
     std::size_t home(const RuleSpan& k) const noexcept;
     // Places the keys by start in a table of this many slots.
-    void place_by_start(std::size_t slots) noexcept;
+    void place_by_start(std::size_t slots) const noexcept;
     static RuleSpan rule_span(Sym rule_sym, const Children& children) noexcept;
     // The slot of `key`: its own, or the empty one where it would go.
-    Slot& slot_of(const RuleSpan& key) noexcept;
+    Slot& slot_of(const RuleSpan& key) const noexcept;
     const Slot* find_slot(const RuleSpan& key) const noexcept;
-    void grow();
-    void empty_slots(std::size_t slots);
+    void grow() const;
+    void empty_slots(std::size_t slots) const;
+    // Enters the value at `pos` in the table.
+    void index(std::uint32_t pos) const;
+    bool indexes(std::uint32_t rule_sym) const noexcept {
+        return index_all_ || std::ranges::binary_search(indexed_, rule_sym);
+    }
+    // Enters every value, and every one pushed from now on.
+    void index_all() const;
 
     // The lists of a freed stash, kept for the next one (see stash.cpp).
     struct Room;
     static void drop_room(void* room) noexcept;
 
     std::array<std::vector<std::uint32_t>, kKinds> by_kind_{};
-    std::vector<Slot> slots_;
-    std::size_t keys_ = 0;
+    // The table is completed when first asked about a rule it leaves out:
+    // a question that does not change what the stash holds (and so one
+    // stash is asked from one thread at a time, as a parse's stash is).
+    mutable std::vector<Slot> slots_;
+    mutable std::size_t keys_ = 0;
+    mutable bool index_all_ = true;
+    mutable SmallVec<std::uint32_t, 8> indexed_;
     // In a large table, a key's home is its start scaled from the text to
     // the table (slots per byte, in 1/2^24; 0: hashed anywhere) plus a few
     // slots its rule and end choose: a rule walks the text from left to
     // right, and so reads the table from left to right, not all over it.
     std::size_t text_bytes_ = 0;
-    std::uint64_t start_scale_ = 0;
+    mutable std::uint64_t start_scale_ = 0;
     // Per value, the one pushed with its key before, and where its first
     // child ends: the many nestings of one rule over one span mostly part
     // it in different places, and equal children part it in the same
@@ -139,7 +160,7 @@ private:
         std::uint32_t value;
         std::uint32_t first_end;
     };
-    std::vector<Earlier> earlier_same_key_;
+    mutable std::vector<Earlier> earlier_same_key_;
 };
 
 }  // namespace grammar
