@@ -58,17 +58,7 @@ struct TreeMeasure {
     std::uint32_t size;
 };
 
-TreeMeasure measure(const Node& n) {
-    TreeMeasure m{1, 1};
-    std::uint32_t tallest = 0;
-    for (const auto& child : n.children) {
-        const TreeMeasure c = measure(*child);
-        tallest = std::max(tallest, c.height);
-        m.size += c.size;
-    }
-    m.height += tallest;
-    return m;
-}
+TreeMeasure measure(const Node& n) { return {n.tree_height, n.tree_size}; }
 
 // Characters of a text before each of its byte offsets (and its end), read
 // once per sentence rather than once per candidate.

@@ -3,6 +3,7 @@
 // and the stash through a non-atomic reference count: nodes never leave the
 // parse (and the thread) that made them.
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -59,6 +60,10 @@ public:
     Sym rule_sym;
     ByteRange byte_range;
     std::uint8_t payload = kNoGrain;
+    // The height of the tree under this node (a leaf's is 1), set when the
+    // node is made: a node never changes once made, and the selection
+    // measures thousands of trees that share their subtrees.
+    std::uint16_t tree_height = 1;
     Children children;
 
     // A new shared node.
@@ -88,6 +93,11 @@ private:
     // the caches, and every look-up missed.
     mutable std::uint32_t scored_by_ = 0;
     mutable float score_ = 0.0f;
+
+public:
+    // The number of nodes of the tree under this node, itself included, set
+    // as its height is.
+    std::uint32_t tree_size = 1;
 };
 
 inline NodeRef make_node_ref(Node* fresh) noexcept {
@@ -117,6 +127,12 @@ NodeRef Node::make_with(Sym rule_sym, ByteRange range, std::uint8_t payload, Add
     n->byte_range = range;
     n->payload = payload;
     add_children(n->children);
+    std::uint32_t tallest = 0;
+    for (const NodeRef& child : n->children) {
+        tallest = std::max<std::uint32_t>(tallest, child->tree_height);
+        n->tree_size += child->tree_size;
+    }
+    n->tree_height = static_cast<std::uint16_t>(std::min<std::uint32_t>(tallest + 1, UINT16_MAX));
     return ref;
 }
 
