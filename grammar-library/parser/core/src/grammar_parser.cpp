@@ -53,13 +53,6 @@ constexpr std::uint64_t kRangeWalkSteps = 3 * kReadingWalkSteps;
 // nowhere, asked whether it meets somewhere before it is left.
 constexpr std::uint64_t kSideReadingWalkSteps = kReadingWalkSteps / 4;
 
-struct TreeMeasure {
-    std::uint32_t height;
-    std::uint32_t size;
-};
-
-TreeMeasure measure(const Node& n) { return {n.tree_height, n.tree_size}; }
-
 // Characters of a text before each of its byte offsets (and its end), read
 // once per sentence rather than once per candidate.
 void chars_before_offsets(std::string_view text, std::vector<std::uint32_t>& out) {
@@ -183,28 +176,27 @@ public:
         // no value of its own, and a time that takes the number before it as
         // a day and the words from it as a year ("May two | thousand and
         // nine") splits one number.
+        if (!apart_.empty() || !scales_.empty()) {
+            for (const std::uint32_t pos : *numbers) number_spans_.push_back(stash.at(pos).root_node->byte_range);
+            std::ranges::sort(number_spans_, ByteRangeOrder{});
+        }
         if (!scales_.empty()) {
             // Each scale word looked up among the numbers by start, the
             // furthest end of those before it kept: a long line holds many
             // of both.
-            std::vector<ByteRange> spans;
-            spans.reserve(numbers->size());
-            for (const std::uint32_t pos : *numbers) spans.push_back(stash.at(pos).root_node->byte_range);
-            std::ranges::sort(spans, ByteRangeOrder{});
-            std::vector<std::uint32_t> furthest(spans.size());
+            std::vector<std::uint32_t> furthest(number_spans_.size());
             std::uint32_t end = 0;
-            for (std::size_t k = 0; k < spans.size(); ++k) furthest[k] = end = std::max(end, spans[k].end);
+            for (std::size_t k = 0; k < number_spans_.size(); ++k) {
+                furthest[k] = end = std::max(end, number_spans_[k].end);
+            }
             std::erase_if(scales_, [&](std::uint32_t at) {
-                const auto before = std::ranges::lower_bound(spans, at, {}, &ByteRange::start) - spans.begin();
+                const auto before =
+                    std::ranges::lower_bound(number_spans_, at, {}, &ByteRange::start) - number_spans_.begin();
                 return before == 0 || furthest[static_cast<std::size_t>(before) - 1] <= at;
             });
             std::ranges::sort(scales_);
         }
         if (!cut && apart_.empty() && scales_.empty()) return;
-        if (!apart_.empty()) {
-            for (const std::uint32_t pos : *numbers) number_spans_.push_back(stash.at(pos).root_node->byte_range);
-            std::ranges::sort(number_spans_, ByteRangeOrder{});
-        }
         for (const DimensionKind kind : {DimensionKind::Number, DimensionKind::Ordinal}) {
             const auto* values = stash.positions(static_cast<std::uint8_t>(kind));
             if (values == nullptr) continue;
@@ -385,9 +377,8 @@ bool is_measured(const Candidate& c) { return c.tree_size != 0; }
 // A candidate's tree height, size and score.
 void measure_candidate(Candidate& c, TreeScorer& scorer) {
     const Node& root = *c.node->root_node;
-    const TreeMeasure m = measure(root);
-    c.tree_height = m.height;
-    c.tree_size = m.size;
+    c.tree_height = root.tree_height;
+    c.tree_size = root.tree_size;
     c.score = scorer.score(root);
 }
 

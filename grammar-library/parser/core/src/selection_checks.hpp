@@ -791,10 +791,6 @@ bool piece_of_cut_value(const SentenceChecks& s, ByteRange range);
 // that hold one.
 // `number_starts`: where the parse's numbers start, sorted.
 bool composes_digits(std::string_view text, const ParsedNode& value, std::span<const std::uint32_t> number_starts);
-// YearInDigitGroups: a time with a piece that reads as a year a number
-// written in groups of digits ("1,500", "1 500", "1.500"): years are
-// written without them, and such a number is an amount or a count ("sell
-// it at 1,500").
 // The places of a sentence where digits are written in groups: a reading
 // over none of them holds no such year, and most sentences have none.
 class DigitGroups {
@@ -811,6 +807,10 @@ private:
     };
     std::vector<Mark> marks_;
 };
+// YearInDigitGroups: a time with a piece that reads as a year a number
+// written in groups of digits ("1,500", "1 500", "1.500"): years are
+// written without them, and such a number is an amount or a count ("sell
+// it at 1,500").
 bool year_in_digit_groups(const DigitGroups& groups, std::string_view text, const ParsedNode& value);
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
