@@ -149,6 +149,27 @@ TEST(ParseLoop, ShortListsSortStablyOnEitherSideOfTheInPlaceLength) {
     }
 }
 
+// A long list sorted in sweeps comes out as std::stable_sort leaves it, for
+// keys that fill one digit of a sweep, end inside one, or span several.
+TEST(ParseLoop, SweepsSortLongListsStably) {
+    using Item = std::pair<std::uint64_t, int>;
+    const auto by_key = [](const Item& a, const Item& b) { return a.first < b.first; };
+    std::vector<Item> spare;
+    for (const int bits : {1, 11, 12, 23, 40, 64}) {
+        std::vector<Item> list;
+        std::uint64_t x = 88172645463325252ull;
+        for (int i = 0; i < 3000; ++i) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;  // keys out of order, some repeated
+            const std::uint64_t key = bits == 64 ? x : x & ((std::uint64_t{1} << bits) - 1);
+            list.emplace_back(i % 3 == 0 && !list.empty() ? list[static_cast<std::size_t>(i / 2)].first : key, i);
+        }
+        auto wanted = list;
+        std::stable_sort(wanted.begin(), wanted.end(), by_key);
+        sort_by_key_sweeps(list, spare, bits, [](const Item& item) { return item.first; });
+        EXPECT_EQ(list, wanted) << bits;
+    }
+}
+
 TEST(ParseLoop, NoTerminalMatchGivesAnEmptyStash) {
     auto stash = apply_rules(staged_grammar(), "nothing to see");
     ASSERT_TRUE(stash);

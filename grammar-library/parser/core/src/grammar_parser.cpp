@@ -475,12 +475,9 @@ struct Place {
 
 // Sorts places made in index order as operator< does. The index is their
 // last key and grows along the list, so a stable sort by length, start and
-// rank orders them as a sort by all four: a long line's tens of thousands
-// are sorted by the bits of those three keys, a few at a time from the
-// lowest, in a few sweeps without a comparison; a short list by comparisons.
+// rank orders them as a sort by all four: a long line's places are sorted in
+// sweeps over the bits of those three keys; a short list by comparisons.
 void sort_places(std::vector<Place>& places, std::vector<Place>& spare) {
-    constexpr std::size_t kSweptFrom = 512;
-    constexpr int kDigitBits = 11;
     if (places.size() < kSweptFrom) {
         std::sort(places.begin(), places.end());
         return;
@@ -497,20 +494,9 @@ void sort_places(std::vector<Place>& places, std::vector<Place>& spare) {
         std::sort(places.begin(), places.end());
         return;
     }
-    const auto key = [&](const Place& p) {
+    sort_by_key_sweeps(places, spare, bits, [&](const Place& p) {
         return ((std::uint64_t{p.length} << start_bits | p.start) << rank_bits) | p.rank;
-    };
-    spare.resize(places.size());
-    std::array<std::uint32_t, std::size_t{1} << kDigitBits> at{};
-    for (int shift = 0; shift < bits; shift += kDigitBits) {
-        constexpr std::uint64_t kDigit = (std::uint64_t{1} << kDigitBits) - 1;
-        at.fill(0);
-        for (const Place& p : places) ++at[(key(p) >> shift) & kDigit];
-        std::uint32_t sum = 0;
-        for (std::uint32_t& a : at) sum += std::exchange(a, sum);
-        for (const Place& p : places) spare[at[(key(p) >> shift) & kDigit]++] = p;
-        places.swap(spare);
-    }
+    });
 }
 
 // The lists the selection of a sentence fills, kept by the thread (see

@@ -10,6 +10,7 @@
 
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/small_vec.hpp"
+#include "grammar/engine/stable_sort.hpp"
 #include "grammar/walk_budget.hpp"
 #include "vokra/common/utf8.hpp"
 
@@ -467,13 +468,34 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         if (!sp.fraction || sp.kind != DimensionKind::Number) continue;
         sp.fraction = std::ranges::none_of(zeros, [&](const ByteRange& z) { return z.start == sp.start && z.end < sp.end; });
     }
-    std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
+    // A long line's values are sorted in sweeps over their offsets, which
+    // keep values of one offset in stash order; a short list's values of one
+    // offset are in no set order.
+    thread_local std::vector<QuantitySpans::Span> spare_spans;
+    thread_local std::vector<QuantitySpans::Time> spare_times;
+    const int offset_bits = std::bit_width(text.size());
+    const auto start_of = [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.start}; };
+    const auto end_of = [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.end}; };
+    const auto time_key = [&](const QuantitySpans::Time& t) { return std::uint64_t{t.start} << offset_bits | t.end; };
+    if (spans.by_start.size() < kSweptFrom) {
+        std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
+    } else {
+        sort_by_key_sweeps(spans.by_start, spare_spans, offset_bits, start_of);
+    }
     spans.longest = 0;
     for (const auto& sp : spans.by_start) spans.longest = std::max(spans.longest, sp.end - sp.start);
-    std::sort(spans.times.begin(), spans.times.end(),
-              [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) { return a.key() < b.key(); });
+    if (spans.times.size() < kSweptFrom) {
+        std::sort(spans.times.begin(), spans.times.end(),
+                  [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) { return a.key() < b.key(); });
+    } else {
+        sort_by_key_sweeps(spans.times, spare_times, 2 * offset_bits, time_key);
+    }
     spans.by_end = spans.by_start;
-    std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
+    if (spans.by_end.size() < kSweptFrom) {
+        std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
+    } else {
+        sort_by_key_sweeps(spans.by_end, spare_spans, offset_bits, end_of);
+    }
 }
 
 namespace {
