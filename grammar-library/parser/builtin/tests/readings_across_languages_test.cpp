@@ -1352,6 +1352,8 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
          {"tomorrow at 6 = Time(2026-12-17 06:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::IT, "ci vediamo all'inizio della prossima settimana", {}},
         {Language::PT_BR, "me liga amanhã cedo", {}},
+        {Language::ES, "salimos temprano el viernes", {}},
+        {Language::ES, "llámame temprano a las 7", {}},
         {Language::JA, "来週の初めに会おう", {}},
         {Language::KO, "다음 주 후반에 만나자", {}},
         // And how late, where the rules do not read the end of the time.

@@ -48,7 +48,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "o mas temprano",
     "más temprano",
     "mas temprano",
-    "mañana temprano",
+    // How early in the time beside it: "mañana temprano" is no whole
+    // tomorrow, "temprano el viernes" no whole Friday, and "temprano a las
+    // 7" no 7 in the evening.
+    "temprano",
     "de madrugada",
     "mediados de",
     "finales de",
