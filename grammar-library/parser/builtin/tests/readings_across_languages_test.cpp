@@ -1376,6 +1376,19 @@ TEST(ReadingsAcrossLanguages, HowEarlyInATimeIsNoWholeOfIt) {
     expect_reported(cases);
 }
 
+// A part of the day or a clock time changed by a word the rules do not read
+// with it is said of the day beside it: the day alone is not what was said
+// either. Digits cut from digits joined to them are no clock time said.
+TEST(ReadingsAcrossLanguages, ADaySaidWithAChangedPartOfTheDayIsNoDayOfItsOwn) {
+    const Reading cases[] = {
+        {Language::EN, "ring me late night Wednesday", {}},
+        {Language::FR, "il rentre en fin de nuit jeudi", {}},
+        {Language::EN, "we won 3:1 on sunday",
+         {"on sunday = Time(2026-12-20 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A quarter or a half read as the minutes of the hour before it and as
 // those of the hour after it, where no rule reads the three words ("drei
 // viertel acht", 7:45, written apart): the words are one clock time the

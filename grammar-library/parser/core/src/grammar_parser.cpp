@@ -1678,7 +1678,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 for (const ByteRange& word : g.unread_words) {
                     if (!selection::read_by_a_time_apart(s, word, range)) taken.add(word);
                 }
-                note_day_unread_by_word(s, g);
+                note_unread_by_word(s, g);
             }
             continue;
         }

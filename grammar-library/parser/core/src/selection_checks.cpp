@@ -1879,13 +1879,26 @@ bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range,
     return false;
 }
 
-void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
+void note_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
     if (std::ranges::any_of(g.readings, [](const Candidate* c) {
             const TimeValue* t = c->node->value.get_if<TimeValue>();
             return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&
                    t->constraint->grain() >= Grain::Week;
         })) {
         s.lists.dates_unread.push_back(g.range);
+    }
+    // A part of the day alone is a guess the rules hold for latent ("night
+    // markets"); the word beside it says it is a time. A bare number is no
+    // clock time said ("1:1"), nor is a time cut off from digits joined to
+    // it, which no word changed.
+    if (g.unread_words.empty()) return;
+    if (std::ranges::any_of(g.readings, [](const Candidate* c) {
+            if (!clock_only(c)) return false;
+            const TimeValue& t = *c->node->value.get_if<TimeValue>();
+            const FormKind k = t.form.kind();
+            return !t.latent || k == FormKind::PartOfDay || k == FormKind::Meal;
+        })) {
+        s.lists.clocks_apart_from_days.push_back(g.range);
     }
 }
 

@@ -821,14 +821,15 @@ bool takes_anothers_day(const SentenceChecks& s, ByteRange range);
 bool weekday_off_its_date(const SentenceChecks& s, ByteRange range);
 // A time beside a word that changes it, which the rules did not read with
 // it: no reading of it, nor a time inside it, is what was said. A day so
-// changed names no day for a clock time said with it either, which
-// note_day_unread_by_word records.
+// changed names no day for a clock time said with it either, and a clock
+// time or a part of the day so changed ("late night" of "late night on
+// Tuesday") changes the day said with it: note_unread_by_word records both.
 bool time_word_unread(const RangeGroup& g);
 // Whether a time apart from `range` (before or after it, not overlapping)
 // holds `word` and more than it; one `which` accepts, when given.
 bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range,
                           const std::function<bool(const QuantitySpans::Time&)>& which = {});
-void note_day_unread_by_word(SentenceChecks& s, const RangeGroup& g);
+void note_unread_by_word(SentenceChecks& s, const RangeGroup& g);
 // A time finer than a day that ends inside a date written with its day and
 // month ("lunedì a 3" of "lunedì a 3 novembre"): it reads the day's number
 // as an hour. Drops the times finer than a day.
