@@ -1103,6 +1103,14 @@ TEST(ReadingsAcrossLanguages, ABoundSaidBeforeATimeLeavesTheTimeBeforeIt) {
          {"venerdì = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
         // Said after its time as often, an earliest time is neither side's.
         {Language::DE, "um 9 Uhr frühestens", {}},
+        // Since, where the rules read it before a duration only: no next
+        // Tuesday, no 8 tomorrow, and no second end of the span it opens.
+        {Language::FR, "elle est malade depuis mardi", {}},
+        {Language::PT_PT, "estou doente desde terça", {}},
+        {Language::PT_BR, "trabalho aqui desde as 8h", {}},
+        {Language::PT_PT, "fechado desde quarta até sábado", {}},
+        {Language::FR, "elle est malade depuis 3 jours",
+         {"depuis 3 jours = Between(2026-12-13 00:00:00 +01:00, 2026-12-16 09:30:00 +01:00, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -1880,6 +1880,11 @@ bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range,
 }
 
 void note_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
+    // The time so changed opens a span as any time does ("depuis lundi |
+    // jusqu'à vendredi"): a time after the joiner is that span's second end.
+    for (const Candidate* c : g.readings) {
+        if (is_time(*c) && opens_unbuilt_span(s, g, *c)) break;
+    }
     if (std::ranges::any_of(g.readings, [](const Candidate* c) {
             const TimeValue* t = c->node->value.get_if<TimeValue>();
             return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&

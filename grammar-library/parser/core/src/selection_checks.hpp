@@ -823,7 +823,9 @@ bool weekday_off_its_date(const SentenceChecks& s, ByteRange range);
 // it: no reading of it, nor a time inside it, is what was said. A day so
 // changed names no day for a clock time said with it either, and a clock
 // time or a part of the day so changed ("late night" of "late night on
-// Tuesday") changes the day said with it: note_unread_by_word records both.
+// Tuesday") changes the day said with it, and a time after the joiner of a
+// span the time opens is that span's second end: note_unread_by_word records
+// them.
 bool time_word_unread(const RangeGroup& g);
 // Whether a time apart from `range` (before or after it, not overlapping)
 // holds `word` and more than it; one `which` accepts, when given.

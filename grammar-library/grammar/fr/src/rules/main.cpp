@@ -124,8 +124,9 @@ constexpr std::string_view kDayNumberWords[] = {
 };
 // The words of a bound the rules do not read ("d'ici vendredi", "plus tard
 // que 18h"): the time after one is the deadline, not the moment meant, and
-// is not reported.
-constexpr std::string_view kBounds[] = {"d'ici", "plus tard que", "plus tôt que", "plus tot que"};
+// is not reported. The rules read "depuis" before a duration only
+// ("depuis 3 jours"): "depuis lundi" is no next Monday.
+constexpr std::string_view kBounds[] = {"d'ici", "plus tard que", "plus tôt que", "plus tot que", "depuis"};
 
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and

@@ -107,6 +107,8 @@ constexpr std::string_view kBounds[] = {
 constexpr std::string_view kUnreadBounds[] = {
     "no máximo", "no maximo", "o mais tardar", "mais tarde que", "mais tarde do que", "mais cedo que",
     "mais cedo do que",
+    // Since: "desde segunda" is no next Monday, "desde as 8h" no 8 tomorrow.
+    "desde",
 };
 constexpr std::string_view kClockArticles[] = {"as", "a"};
 
