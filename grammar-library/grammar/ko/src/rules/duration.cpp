@@ -64,6 +64,22 @@ bool bar_of_a_fraction(std::string_view sentence, std::uint32_t at) {
     return !in_minutes && (run == rest.size() || static_cast<unsigned char>(rest[run]) < 0x80);
 }
 
+// Whether a count is a Sino-Korean numeral before a native unit of time.
+// The native units ("해", "달", "날") are counted with the native numerals
+// ("한 해", "두 달"); a Sino-Korean syllable before one is another word
+// ("이해" understanding, "일해요" works, "이 달" this month), no count.
+bool sino_numeral_before_a_native_unit(std::string_view sentence, ByteRange number, ByteRange unit) {
+    const std::string_view u = sentence.substr(unit.start, unit.size());
+    if (!u.starts_with("해") && !u.starts_with("달") && !u.starts_with("날")) return false;
+    const std::string_view n = sentence.substr(number.start, number.size());
+    constexpr std::size_t kSyllable = 3;
+    if (n.empty() || n.size() % kSyllable != 0) return false;
+    for (std::size_t i = 0; i < n.size(); i += kSyllable) {
+        if (kSinoSyllables.find(n.substr(i, kSyllable)) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
 Dimension one_grain(Grain g, std::int64_t n) {
     DurationAmount d;
     d.period = Period(g, n);
@@ -90,6 +106,9 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer).unit_of_duration().produce(
         [](const Int& n, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
             if (u->grain == Grain::Minute && bar_of_a_fraction(sentence, u.byte_range().end)) {
+                return std::unexpected(rule_error());
+            }
+            if (sino_numeral_before_a_native_unit(sentence, n.byte_range(), u.byte_range())) {
                 return std::unexpected(rule_error());
             }
             const ByteRange whole{n.byte_range().start, u.byte_range().end};
