@@ -68,7 +68,17 @@ int connect_to(std::uint16_t port, std::chrono::milliseconds patience) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return -1;
         const sockaddr_in addr = loopback(port);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return fd;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+            // A port of the ephemeral range that nothing listens on yet may
+            // be given to this very socket as its own: the connection is to
+            // itself, and it holds the port the program waited on cannot
+            // bind.
+            sockaddr_in local{};
+            socklen_t len = sizeof local;
+            const bool itself = ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0 &&
+                                local.sin_port == addr.sin_port && local.sin_addr.s_addr == addr.sin_addr.s_addr;
+            if (!itself) return fd;
+        }
         ::close(fd);
         if (std::chrono::steady_clock::now() >= until) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
