@@ -241,6 +241,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
     VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
+    compiled->nouns_capitalized = cues.nouns_capitalized;
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -556,6 +557,11 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     const std::uint32_t next = skip_white_space(text, end);
     if (next == end || next >= text.size()) return false;
     return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
+}
+
+bool RuleSet::noun_written_at(std::string_view original, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->nouns_capitalized || at >= original.size()) return false;
+    return is_uppercase(decode_at(original, at).cp);
 }
 
 bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {

@@ -1397,6 +1397,24 @@ TEST(ReadingsAcrossLanguages, ADaySaidWithAChangedPartOfTheDayIsNoDayOfItsOwn) {
     expect_reported(cases);
 }
 
+// An ordinal before a unit of time the rules do not read with it, or before
+// a noun in a language that writes its nouns with a capital, counts that:
+// it is an ordinal, no day of a month.
+TEST(ReadingsAcrossLanguages, AnOrdinalBeforeAUnitOrANounIsNoDayOfAMonth) {
+    const Reading cases[] = {
+        {Language::DE, "am dritten Tag der Reise regnete es", {"dritten = Ordinal(3)"}},
+        {Language::IT, "il secondo giorno di scuola", {"secondo = Ordinal(2)"}},
+        {Language::DE, "sie wohnt im zweiten Stock", {"zweiten = Ordinal(2)"}},
+        {Language::DE, "ich bin zum ersten Mal hier", {"ersten = Ordinal(1)"}},
+        // A month's name, capitalized too, is read with the day.
+        {Language::DE, "wir sehen uns am dritten März",
+         {"am dritten März = Time(2027-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::DE, "wir sehen uns am zweiten",
+         {"am zweiten = Time(2027-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A quarter or a half read as the minutes of the hour before it and as
 // those of the hour after it, where no rule reads the three words ("drei
 // viertel acht", 7:45, written apart): the words are one clock time the

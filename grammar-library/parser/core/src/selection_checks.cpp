@@ -1630,6 +1630,45 @@ bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
     return false;
 }
 
+// A day read from an ordinal right before a unit of time that no time the
+// rules read takes with it ("am dritten | Tag", "il primo | giorno", "on the
+// third | day"), or before a noun where the language writes its nouns with a
+// capital ("im zweiten | Stock"): the ordinal counts that, no day of a month.
+bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
+    const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
+    const std::uint32_t next = after_blanks(s.text, range.end);
+    if (next == range.end || next >= s.text.size()) return false;
+    const QuantitySpans& q = s.quantities();
+    bool ordinal = false;
+    for (auto m = std::ranges::lower_bound(q.by_end, range.end, {}, &QuantitySpans::Span::end);
+         m != q.by_end.end() && m->end == range.end && !ordinal; ++m) {
+        ordinal = m->kind == DimensionKind::Ordinal;
+    }
+    if (!ordinal) return false;
+    // Or a noun written so, which no time starts at: what the ordinal counts.
+    if (s.rules.noun_written_at(s.parse.text.original(), s.parse.text.original_start(next))) {
+        const auto& times = q.times;
+        const auto at_next = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
+        if (at_next == times.end() || at_next->start != next) return true;
+    }
+    if (cycles == nullptr) return false;
+    const ByteRange* ranges = s.parse.stash.ranges();
+    for (const std::uint32_t c : *cycles) {
+        if (ranges[c].start != next) continue;
+        // The words of a time start a few words before the range at most.
+        constexpr std::uint32_t kTimeWords = 64;
+        const std::uint32_t from = range.start > kTimeWords ? range.start - kTimeWords : 0;
+        const auto& times = q.times;
+        const bool read_together =
+            std::any_of(std::ranges::lower_bound(times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key),
+                        times.end(), [&](const QuantitySpans::Time& t) {
+                            return t.start <= range.start && t.end >= ranges[c].end;
+                        });
+        if (!read_together) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void RangeGroup::read_for_readings(SentenceChecks& s) {
@@ -1641,7 +1680,8 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     };
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
                                   before_a_currency(s, range.end) ||
-                                  (std::ranges::any_of(readings, day_of_month) && before_counted_units(s, range.end)));
+                                  (std::ranges::any_of(readings, day_of_month) &&
+                                   (before_counted_units(s, range.end) || ordinal_before_a_unit(s, range))));
     // A span of days before a word the link joins it to, or a span of hours
     // before digits ("de las 8 a las 9 de 3/14/2025"): of a month or a date
     // the rules did not read.

@@ -274,6 +274,12 @@ struct ReadingCues {
     // próximos días") is several of them, which no rule reads; the one unit
     // the rules read is not what was said (RuleSet::names_units).
     std::string plural_units{};
+    // Whether the language writes its nouns with a capital (German): a word
+    // so written right after an ordinal read as a day of a month, which no
+    // time starts at, is the noun the ordinal counts ("am dritten | Versuch",
+    // "im zweiten | Stock"), and the ordinal is no day
+    // (RuleSet::noun_written_at).
+    bool nouns_capitalized = false;
 };
 
 struct CompiledReadingCues {
@@ -299,6 +305,7 @@ struct CompiledReadingCues {
     std::optional<Regex> negations;
     std::optional<Regex> any_day_hours;
     std::optional<Regex> plural_units;
+    bool nouns_capitalized = false;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -618,6 +625,10 @@ public:
     // from before the count, so a duration counted from now right after a
     // time ("크리스마스 | 이틀 후") is counted from that time.
     bool counts_from_times_before() const noexcept { return reading_cues_ && reading_cues_->counted_from_before; }
+    // Whether the language's nouns are written with a capital
+    // (ReadingCues::nouns_capitalized) and the word of `original` (the text
+    // as written) at `at` is so written.
+    bool noun_written_at(std::string_view original, std::uint32_t at) const;
     // Whether the word that ends at text[end) is one of
     // ReadingCues::counted_from_after.
     bool counts_from_after(std::string_view text, std::uint32_t end) const;

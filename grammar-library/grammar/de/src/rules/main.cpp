@@ -131,6 +131,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "tagen?|wochen|monaten?|jahren?|stunden|minuten|sekunden|quartalen?",
+        .nouns_capitalized = true,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
