@@ -65,7 +65,10 @@ constexpr std::string_view kTimeChangingWords[] = {
 #include "../data/era_words.inc"
     // Holiday names of the language's calendar that the rules do not read
     // but that hold a time they read (none today: the rules read them all).
-#include "../data/holiday_names.inc"
+#include "../data/holiday_names.inc"    // Greetings, which hold a time word and say no time ("よい一日を" is no
+    // first of January, "良い週末を" no weekend of ours).
+    "良い一日", "よい一日", "いい一日", "素敵な一日",
+    "良い週末", "よい週末", "いい週末", "素敵な週末",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -41,7 +41,11 @@ constexpr std::string_view kTimeChangingWords[] = {
 #include "../data/era_words.inc"
     // Holiday names of the language's calendar that the rules do not read
     // but that hold a time they read (none today: the rules read them all).
-#include "../data/holiday_names.inc"
+#include "../data/holiday_names.inc"    // Greetings, which hold a time word and say no time ("좋은 아침이에요" is
+    // no morning of today, "즐거운 주말" no weekend of ours).
+    "좋은 아침", "좋은 아침이에요", "좋은 아침입니다",
+    "좋은 저녁", "좋은 밤",
+    "좋은 주말", "좋은 주말을", "즐거운 주말", "즐거운 주말을", "행복한 주말", "행복한 주말을",
 };
 
 // The scale words of the language's number formats and the names of eras,
