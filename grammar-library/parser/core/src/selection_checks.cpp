@@ -1658,12 +1658,11 @@ bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
         // The words of a time start a few words before the range at most.
         constexpr std::uint32_t kTimeWords = 64;
         const std::uint32_t from = range.start > kTimeWords ? range.start - kTimeWords : 0;
-        const auto& times = q.times;
-        const bool read_together =
-            std::any_of(std::ranges::lower_bound(times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key),
-                        times.end(), [&](const QuantitySpans::Time& t) {
-                            return t.start <= range.start && t.end >= ranges[c].end;
-                        });
+        bool read_together = false;
+        for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+             t != q.times.end() && t->start <= range.start && !read_together; ++t) {
+            read_together = t->end >= ranges[c].end;
+        }
         if (!read_together) return true;
     }
     return false;
