@@ -634,6 +634,11 @@ TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
         {Language::EN, "the film lasts 1 hour 20", {"1 hour 20 = Duration(Period { Hour: 1, Minute: 20 }, Exact)"}},
         {Language::DE, "der Film dauert 1 Stunde und 20 Minuten",
          {"1 Stunde und 20 Minuten = Duration(Period { Hour: 1, Minute: 20 }, Exact)"}},
+        // A whole and a fraction joined to it are no count of quarters of a
+        // year; quarters counted alone are.
+        {Language::EN, "add two thousand and three quarters", {}},
+        {Language::EN, "revenue grew for three quarters",
+         {"for three quarters = Duration(Period { Quarter: 3 }, Exact)"}},
         // A length said in parts apart by a comma, finer units last, is one
         // length; lengths of one unit are a list.
         {Language::EN, "the drive takes 3 hours, 45 minutes", {}},

@@ -2691,13 +2691,32 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool reads_quarters_of_a_fraction(SentenceChecks& s, const Candidate* c) {
+    const ByteRange r = c->node->root_node->byte_range;
+    if (const DurationAmount* d = c->node->value.get_if<DurationAmount>();
+        d != nullptr && d->period.present_count() == 1 && d->period.has(Grain::Quarter)) {
+        // The count's first number, joined to a fraction that ends the words.
+        const QuantitySpans& q = s.quantities();
+        const auto fraction_to_the_end = [&](std::uint32_t after) {
+            for (auto f = std::ranges::upper_bound(q.by_start, after, {}, &QuantitySpans::Span::start);
+                 f != q.by_start.end() && f->start < r.end; ++f) {
+                if (f->kind == DimensionKind::Number && f->fraction && f->end == r.end) return true;
+            }
+            return false;
+        };
+        for (auto n = std::ranges::lower_bound(q.by_start, r.start, {}, &QuantitySpans::Span::start);
+             n != q.by_start.end() && n->start == r.start; ++n) {
+            if (n->kind == DimensionKind::Number && n->end < r.end && fraction_to_the_end(n->end) &&
+                s.rules.value_is_changed_beside(s.text, n->start, n->end, DimensionKind::Number, q)) {
+                return true;
+            }
+        }
+    }
     const auto* durations = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Duration));
     if (durations == nullptr || durations->size() < 3) return false;
     const auto period_at = [&](std::uint32_t u) -> const Period* {
         const DurationAmount* d = s.parse.stash.at(u).value.get_if<DurationAmount>();
         return d != nullptr ? &d->period : nullptr;
     };
-    const ByteRange r = c->node->root_node->byte_range;
     // The durations inside [from, to), by start: a long line holds many,
     // and only those inside the reading can be its parts.
     const auto& by_start = s.quantities().by_start;

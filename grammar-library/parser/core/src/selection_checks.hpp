@@ -925,7 +925,9 @@ bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
 // A sum of durations whose later part, said in the words of a fraction,
 // was read as quarters of a year after a finer unit ("an hour and three
 // quarters" as an hour and nine months): the fraction is of that unit,
-// which no rule read.
+// which no rule read. So are quarters counted by a whole and the fraction
+// joined to it ("five thousand and three quarters" as 5,003 quarters): the
+// words are a sum the rules do not read.
 bool reads_quarters_of_a_fraction(SentenceChecks& s, const Candidate* c);
 // A time that reads on past the particle said after a time of its own
 // ("8時に" of "8時に8名", "7시에" of "7시에 4명") into the number after it:
