@@ -420,6 +420,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     spans.by_start.clear();
     spans.by_end.clear();
     spans.times.clear();
+    spans.cycles.clear();
     spans.by_start.reserve(stash.size());
     if (const auto* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
         spans.times.reserve(times->size());
@@ -437,6 +438,10 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
             // over memory, and this sweep meets every value.
             const ByteRange r = stash.ranges()[at];
             spans.times.push_back(QuantitySpans::Time{r.start, r.end, at, value_is_latent(v.value)});
+        }
+        if (kind == DimensionKind::Cycle) {
+            const ByteRange r = stash.ranges()[at];
+            spans.cycles.push_back(QuantitySpans::Time{r.start, r.end, at, false});
         }
         if (!is_quantity_kind(kind) && kind != DimensionKind::MoneyUnit) continue;
         const ByteRange r = stash.ranges()[at];
@@ -489,6 +494,12 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
                   [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) { return a.key() < b.key(); });
     } else {
         sort_by_key_sweeps(spans.times, spare_times, 2 * offset_bits, time_key);
+    }
+    if (spans.cycles.size() < kSweptFrom) {
+        std::sort(spans.cycles.begin(), spans.cycles.end(),
+                  [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) { return a.key() < b.key(); });
+    } else {
+        sort_by_key_sweeps(spans.cycles, spare_times, 2 * offset_bits, time_key);
     }
     spans.by_end = spans.by_start;
     if (spans.by_end.size() < kSweptFrom) {
@@ -1602,8 +1613,8 @@ bool number_ends_at(const QuantitySpans& q, std::uint32_t at) {
 // day of a month. Where the two meet, the rules read them as one time.
 bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
     // The cheap facts first: units in the sentence, a word right after.
-    const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
-    if (cycles == nullptr || cycles->empty()) return false;
+    const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
+    if (units == nullptr || units->empty()) return false;
     const std::uint32_t next = after_blanks(s.text, end);
     if (next == end || next >= s.text.size() || !number_ends_at(s.quantities(), end)) return false;
     const auto& times = s.quantities().times;
@@ -1619,12 +1630,10 @@ bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
         }
         if (counted) continue;
         const Node& tree = *s.parse.stash.at(t->position).root_node;
-        // The stash's table of ranges first: on a long line most cycles lie
-        // elsewhere, and their nodes all over memory.
-        const ByteRange* ranges = s.parse.stash.ranges();
-        for (const std::uint32_t c : *cycles) {
-            if (ranges[c].start < t->start || ranges[c].end > t->end) continue;
-            if (tree_holds(tree, &*s.parse.stash.at(c).root_node)) return true;
+        const auto& cycles = s.quantities().cycles;
+        for (auto c = std::ranges::lower_bound(cycles, std::uint64_t{t->start} << 32, {}, &QuantitySpans::Time::key);
+             c != cycles.end() && c->start < t->end; ++c) {
+            if (c->end <= t->end && tree_holds(tree, &*s.parse.stash.at(c->position).root_node)) return true;
         }
     }
     return false;
@@ -1635,7 +1644,6 @@ bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
 // third | day"), or before a noun where the language writes its nouns with a
 // capital ("im zweiten | Stock"): the ordinal counts that, no day of a month.
 bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
-    const auto* cycles = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Cycle));
     const std::uint32_t next = after_blanks(s.text, range.end);
     if (next == range.end || next >= s.text.size()) return false;
     const QuantitySpans& q = s.quantities();
@@ -1651,17 +1659,15 @@ bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
         const auto at_next = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
         if (at_next == times.end() || at_next->start != next) return true;
     }
-    if (cycles == nullptr) return false;
-    const ByteRange* ranges = s.parse.stash.ranges();
-    for (const std::uint32_t c : *cycles) {
-        if (ranges[c].start != next) continue;
+    for (auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
+         c != q.cycles.end() && c->start == next; ++c) {
         // The words of a time start a few words before the range at most.
         constexpr std::uint32_t kTimeWords = 64;
         const std::uint32_t from = range.start > kTimeWords ? range.start - kTimeWords : 0;
         bool read_together = false;
         for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
              t != q.times.end() && t->start <= range.start && !read_together; ++t) {
-            read_together = t->end >= ranges[c].end;
+            read_together = t->end >= c->end;
         }
         if (!read_together) return true;
     }

@@ -435,6 +435,9 @@ struct QuantitySpans {
         std::uint64_t key() const noexcept { return std::uint64_t{start} << 32 | end; }
     };
     std::vector<Time> times;
+    // Where the units of time said alone start and end ("day" of "the third
+    // day"), in the same order.
+    std::vector<Time> cycles;
 };
 
 // The word a rule of one value and one word reads right beside values of
