@@ -278,6 +278,9 @@ struct TimeChangingWords {
     // or only a time before it (said after a range's start).
     std::vector<bool> opens;
     std::vector<bool> closes;
+    // Per word, whether it says every day: it changes only a time of every
+    // day beside it.
+    std::vector<bool> every_day;
     std::uint32_t longest = 0;
     // The longest word starting with byte b: a place further back than that
     // before the white space ahead of a time starts no word that reaches it.
@@ -296,17 +299,21 @@ std::uint32_t packed_prefix(std::string_view text) noexcept {
     return packed;
 }
 
-enum class WordSide : std::uint8_t { Either, After, Before };
+// The side of the time a word changes, or the times it changes: those of
+// every day.
+enum class WordSide : std::uint8_t { Either, After, Before, EveryDay };
 
-GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<const std::string_view> words,
-                                                                     std::span<const std::string_view> openers,
-                                                                     std::span<const std::string_view> closers) {
+using TimeWordInputs = std::vector<std::pair<std::string, std::uint8_t>>;
+
+void add_inputs(TimeWordInputs& inputs, std::span<const std::string_view> words, WordSide side) {
+    for (const std::string_view w : words) inputs.emplace_back(std::string(w), static_cast<std::uint8_t>(side));
+}
+
+GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeWordInputs& inputs) {
     auto list = std::make_shared<TimeChangingWords>();
     // Each word with the side of the time it changes.
     std::vector<std::pair<std::string, WordSide>> all;
-    for (const std::string_view w : words) all.emplace_back(std::string(w), WordSide::Either);
-    for (const std::string_view w : openers) all.emplace_back(std::string(w), WordSide::After);
-    for (const std::string_view w : closers) all.emplace_back(std::string(w), WordSide::Before);
+    for (const auto& [w, side] : inputs) all.emplace_back(w, static_cast<WordSide>(side));
     for (const auto& [w, side] : all) {
         if (w.empty()) return std::unexpected(message_error("a time-changing word is empty"));
         list->longest = std::max(list->longest, static_cast<std::uint32_t>(w.size()));
@@ -328,6 +335,7 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
         list->words.push_back(std::move(w));
         list->opens.push_back(side == WordSide::After);
         list->closes.push_back(side == WordSide::Before);
+        list->every_day.push_back(side == WordSide::EveryDay);
     }
     std::size_t i = 0;
     for (std::size_t b = 0; b < 256; ++b) {
@@ -354,7 +362,15 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(std::span<c
 }  // namespace
 
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words) {
-    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(words, {}, {}));
+    time_changing_inputs_.clear();
+    add_inputs(time_changing_inputs_, words, WordSide::Either);
+    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(time_changing_inputs_));
+    return {};
+}
+
+GrammarResult<void> RuleSetBuilder::add_words_of_every_day(std::span<const std::string_view> words) {
+    add_inputs(time_changing_inputs_, words, WordSide::EveryDay);
+    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(time_changing_inputs_));
     return {};
 }
 
@@ -399,9 +415,12 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
                                                             std::span<const std::string_view> unread_names,
                                                             std::span<const std::string_view> range_openers,
                                                             std::span<const std::string_view> range_closers) {
-    std::vector<std::string_view> all(words.begin(), words.end());
-    all.insert(all.end(), unread_names.begin(), unread_names.end());
-    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(all, range_openers, range_closers));
+    time_changing_inputs_.clear();
+    add_inputs(time_changing_inputs_, words, WordSide::Either);
+    add_inputs(time_changing_inputs_, unread_names, WordSide::Either);
+    add_inputs(time_changing_inputs_, range_openers, WordSide::After);
+    add_inputs(time_changing_inputs_, range_closers, WordSide::Before);
+    VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(time_changing_inputs_));
     return {};
 }
 
@@ -1178,15 +1197,28 @@ bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint
     return after - end <= 3 && !starts_a_date;
 }
 
-bool RuleSet::closes_a_range(std::string_view text, ByteRange word) const {
-    if (!time_changing_words_ || word.end > text.size() || word.start >= word.end) return false;
-    const TimeChangingWords& list = *time_changing_words_;
+namespace {
+
+// Whether text[word) is a word of the list marked in `marked`.
+bool listed_as(const TimeChangingWords* list, const std::vector<bool> TimeChangingWords::*marked,
+               std::string_view text, ByteRange word) {
+    if (list == nullptr || word.end > text.size() || word.start >= word.end) return false;
     const std::string_view w = text.substr(word.start, word.size());
     const auto b = static_cast<unsigned char>(w.front());
-    for (std::uint16_t k = list.first[b], to = list.first[b + 1]; k < to; ++k) {
-        if (list.closes[k] && list.words[k] == w) return true;
+    for (std::uint16_t k = list->first[b], to = list->first[b + 1]; k < to; ++k) {
+        if ((list->*marked)[k] && list->words[k] == w) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool RuleSet::closes_a_range(std::string_view text, ByteRange word) const {
+    return listed_as(time_changing_words_.get(), &TimeChangingWords::closes, text, word);
+}
+
+bool RuleSet::says_every_day(std::string_view text, ByteRange word) const {
+    return listed_as(time_changing_words_.get(), &TimeChangingWords::every_day, text, word);
 }
 
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,

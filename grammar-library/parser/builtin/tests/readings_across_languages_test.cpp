@@ -1402,6 +1402,26 @@ TEST(ReadingsAcrossLanguages, ADaySaidWithAChangedPartOfTheDayIsNoDayOfItsOwn) {
     expect_reported(cases);
 }
 
+// A clock time said with a word that says every day is on each of those
+// days: no one time is reported. A bound said after such a word is said of
+// the days, and stays.
+TEST(ReadingsAcrossLanguages, AClockTimeOfEveryDayIsNoOneTime) {
+    const Reading cases[] = {
+        {Language::EN, "remind me every day at 8", {}},
+        {Language::EN, "ring me on weekdays at 7", {}},
+        {Language::FR, "réveille-moi tous les jours à 7h", {}},
+        {Language::DE, "erinnere mich jeden Tag um 8", {}},
+        {Language::ES, "recuérdame todos los días a las 8", {}},
+        {Language::IT, "svegliami ogni giorno alle 7", {}},
+        {Language::PT_BR, "me lembra todo dia às 8", {}},
+        {Language::JA, "毎日8時に起こして", {}},
+        {Language::KO, "매일 8시에 깨워 줘", {}},
+        {Language::EN, "the market runs daily until Christmas",
+         {"until Christmas = Before(2026-12-25 00:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // An ordinal before a unit of time the rules do not read with it, or before
 // a noun in a language that writes its nouns with a capital, counts that:
 // it is an ordinal, no day of a month.

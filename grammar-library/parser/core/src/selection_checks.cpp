@@ -1562,7 +1562,21 @@ void RangeGroup::read(SentenceChecks& s) {
         }
         return false;
     };
-    if (std::ranges::all_of(beside, [&](const ByteRange& w) { return read_apart(w) || read_with_the_tail(w); })) {
+    // Or a word that says every day beside a time that is no time of every
+    // day ("daily | until Christmas"): the bound is said of the days. One
+    // that holds the time's first word ("jeden Morgen" of "Morgen um 7")
+    // makes it each morning's, whatever else it reads as.
+    const bool of_every_day = std::ranges::any_of(readings, [](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        return t != nullptr && recurs_daily(*t);
+    });
+    const auto every_day_beside_a_date = [&](const ByteRange& w) {
+        const bool apart = w.end <= range.start || w.start >= range.end;
+        return apart && !of_every_day && s.rules.says_every_day(s.text, w);
+    };
+    if (std::ranges::all_of(beside, [&](const ByteRange& w) {
+            return read_apart(w) || read_with_the_tail(w) || every_day_beside_a_date(w);
+        })) {
         words = RuleSet::TimeWords::None;
         beside.clear();
     }

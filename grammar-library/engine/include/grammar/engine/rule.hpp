@@ -676,6 +676,9 @@ public:
     // Whether text[word) is a word said after a range's start (the range
     // closers of set_time_changing_words).
     bool closes_a_range(std::string_view text, ByteRange word) const;
+    // Whether text[word) is a word that says every day
+    // (RuleSetBuilder::add_words_of_every_day).
+    bool says_every_day(std::string_view text, ByteRange word) const;
     void set_time_changing_words(std::shared_ptr<const TimeChangingWords> words) noexcept {
         time_changing_words_ = std::move(words);
     }
@@ -879,6 +882,13 @@ public:
                                                 std::span<const std::string_view> unread_names,
                                                 std::span<const std::string_view> range_openers,
                                                 std::span<const std::string_view> range_closers);
+    // And the words that say every day, or each of a part of the day ("every
+    // day", "tous les matins", "毎日"): a clock time or a part of the day
+    // beside one that the rules did not read with it is on each of those
+    // days, no one day of its own, and is not reported. A date or a bound
+    // beside one ("daily until Christmas") is not changed by it. Called
+    // after the other words; lower case, matched whole.
+    GrammarResult<void> add_words_of_every_day(std::span<const std::string_view> words);
     // The words that change a quantity beside them (see ValueChangingWords);
     // they add no symbol.
     GrammarResult<void> set_value_changing_words(const ValueChangingWords& words);
@@ -902,6 +912,9 @@ private:
     std::shared_ptr<const Regex> value_endings_;
     std::shared_ptr<const CompiledReadingCues> reading_cues_;
     std::shared_ptr<const TimeChangingWords> time_changing_words_;
+    // What the time-changing words were made of, each with its side, kept
+    // so that the words of every day join the list made before them.
+    std::vector<std::pair<std::string, std::uint8_t>> time_changing_inputs_;
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::vector<WordBesideValue> words_beside_values_;

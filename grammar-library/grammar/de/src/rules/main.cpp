@@ -99,6 +99,12 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "jeden Tag um 8"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "jeden tag", "täglich", "jeden morgen", "jeden abend", "jede nacht", "werktags",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_de_main() {
@@ -134,6 +140,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .nouns_capitalized = true,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

@@ -189,6 +189,13 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "every day at 8"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "every day", "everyday", "each day", "daily", "every morning", "every afternoon", "every evening",
+    "every night", "each morning", "each evening", "each night", "every weekday", "weekdays", "nightly",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_en_main() {
@@ -236,6 +243,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .plural_units = "days|weeks|months|years|hours|minutes|seconds|quarters",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

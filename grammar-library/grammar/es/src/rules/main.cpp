@@ -183,6 +183,13 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "todos los días a las 8"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "todos los días", "todos los dias", "cada día", "cada dia", "todas las mañanas", "cada mañana",
+    "todas las tardes", "cada tarde", "todas las noches", "cada noche", "entre semana",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_es_main() {
@@ -229,6 +236,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
     unread_names.insert(unread_names.end(), changed_months.begin(), changed_months.end());
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names, kBounds));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

@@ -175,6 +175,13 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "tous les jours à 7h"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "tous les jours", "chaque jour", "tous les matins", "chaque matin", "tous les soirs", "chaque soir",
+    "toutes les nuits", "chaque nuit", "en semaine",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_fr_main() {
@@ -222,6 +229,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .plural_units = "jours|semaines|années|ans|heures|minutes|secondes|trimestres",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

@@ -157,6 +157,13 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "ogni giorno alle 7"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "ogni giorno", "tutti i giorni", "ogni mattina", "tutte le mattine", "ogni sera", "tutte le sere",
+    "ogni notte", "tutte le notti",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_it_main() {
@@ -203,6 +210,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
     unread_names.insert(unread_names.end(), changed_months.begin(), changed_months.end());
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, unread_names, kRangeOpeners));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than

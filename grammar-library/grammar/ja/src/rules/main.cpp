@@ -81,6 +81,12 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "毎日8時に"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "毎日", "毎朝", "毎晩", "毎夜", "平日",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_ja_main() {
@@ -116,6 +122,7 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     // stretch starts, not the moment meant ("今から2週先の日曜日" is no now).
     static constexpr std::string_view kRangeClosers[] = {"から", "以来"};
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, {}, {}, kRangeClosers));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).

@@ -58,6 +58,12 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "매일 8시에"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "매일", "매일 아침", "매일 저녁", "매일 밤", "평일", "평일에", "평일마다",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_ko_main() {
@@ -98,6 +104,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .counted_from_before = "다음|전|지난",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).

@@ -164,6 +164,13 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// The words that say every day, or each of a part of the day: "todo dia às 8"
+// is no one time, a clock time beside one is on each of those days.
+constexpr std::string_view kEveryDay[] = {
+    "todo dia", "todos os dias", "cada dia", "toda manhã", "todas as manhãs", "toda tarde", "todas as tardes",
+    "toda noite", "todas as noites",
+};
+
 }  // namespace
 
 GrammarResult<RuleSet> build_rules_pt_main() {
@@ -222,6 +229,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     bounds.insert(bounds.end(), bounds_and_clocks.begin(), bounds_and_clocks.end());
     bounds.insert(bounds.end(), bounds_and_articles.begin(), bounds_and_articles.end());
     VOKRA_TRY(b.set_time_changing_words(changing, unread_names, bounds));
+    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
