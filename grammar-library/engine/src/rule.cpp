@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grammar/engine/text_map.hpp"
 #include "match_cache.hpp"
 #include "trusted_text.hpp"
 #include "vokra/common/check.hpp"
@@ -254,6 +255,11 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     return {};
 }
 
+// The side of the time a word changes, or the times it changes: those of
+// every day. Outside the file's anonymous namespace: TimeChangingWords,
+// declared in the header, holds it.
+enum class WordSide : std::uint8_t { Either, After, Before, EveryDay };
+
 // The words are few and short: each place near a time that one of them
 // may start at is found by its byte, and the words starting with that byte
 // are compared there.
@@ -274,13 +280,10 @@ struct TimeChangingWords {
     // "deste maio"), so a place that matches none of them is turned away
     // once for all of them.
     std::vector<std::uint16_t> next_prefix;
-    // Per word, whether it changes only a time after it (it opens a range),
-    // or only a time before it (said after a range's start).
-    std::vector<bool> opens;
-    std::vector<bool> closes;
-    // Per word, whether it says every day: it changes only a time of every
-    // day beside it.
-    std::vector<bool> every_day;
+    // Per word, the times it changes: on either side, only one after it (it
+    // opens a range), only one before it (said after a range's start), or
+    // only a time of every day (it says every day).
+    std::vector<WordSide> sides;
     std::uint32_t longest = 0;
     // The longest word starting with byte b: a place further back than that
     // before the white space ahead of a time starts no word that reaches it.
@@ -298,10 +301,6 @@ std::uint32_t packed_prefix(std::string_view text) noexcept {
     }
     return packed;
 }
-
-// The side of the time a word changes, or the times it changes: those of
-// every day.
-enum class WordSide : std::uint8_t { Either, After, Before, EveryDay };
 
 using TimeWordInputs = std::vector<std::pair<std::string, std::uint8_t>>;
 
@@ -333,9 +332,7 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
     });
     for (auto& [w, side] : all) {
         list->words.push_back(std::move(w));
-        list->opens.push_back(side == WordSide::After);
-        list->closes.push_back(side == WordSide::Before);
-        list->every_day.push_back(side == WordSide::EveryDay);
+        list->sides.push_back(side);
     }
     std::size_t i = 0;
     for (std::size_t b = 0; b < 256; ++b) {
@@ -578,9 +575,11 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
 }
 
-bool RuleSet::noun_written_at(std::string_view original, std::uint32_t at) const {
-    if (!reading_cues_ || !reading_cues_->nouns_capitalized || at >= original.size()) return false;
-    return is_uppercase(decode_at(original, at).cp);
+bool RuleSet::noun_written_at(const MappedText& text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->nouns_capitalized || at >= text.text().size()) return false;
+    const std::string& original = text.original();
+    const std::uint32_t written = text.original_start(at);
+    return written < original.size() && is_uppercase(decode_at(original, written).cp);
 }
 
 bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
@@ -1199,14 +1198,13 @@ bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint
 
 namespace {
 
-// Whether text[word) is a word of the list marked in `marked`.
-bool listed_as(const TimeChangingWords* list, const std::vector<bool> TimeChangingWords::*marked,
-               std::string_view text, ByteRange word) {
+// Whether text[word) is a word of the list that changes the times of `side`.
+bool listed_as(const TimeChangingWords* list, WordSide side, std::string_view text, ByteRange word) {
     if (list == nullptr || word.end > text.size() || word.start >= word.end) return false;
     const std::string_view w = text.substr(word.start, word.size());
     const auto b = static_cast<unsigned char>(w.front());
     for (std::uint16_t k = list->first[b], to = list->first[b + 1]; k < to; ++k) {
-        if ((list->*marked)[k] && list->words[k] == w) return true;
+        if (list->sides[k] == side && list->words[k] == w) return true;
     }
     return false;
 }
@@ -1214,11 +1212,11 @@ bool listed_as(const TimeChangingWords* list, const std::vector<bool> TimeChangi
 }  // namespace
 
 bool RuleSet::closes_a_range(std::string_view text, ByteRange word) const {
-    return listed_as(time_changing_words_.get(), &TimeChangingWords::closes, text, word);
+    return listed_as(time_changing_words_.get(), WordSide::Before, text, word);
 }
 
 bool RuleSet::says_every_day(std::string_view text, ByteRange word) const {
-    return listed_as(time_changing_words_.get(), &TimeChangingWords::every_day, text, word);
+    return listed_as(time_changing_words_.get(), WordSide::EveryDay, text, word);
 }
 
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,
@@ -1258,8 +1256,8 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
             }
             const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
             const bool inside = w.start >= start && w.end <= end;
-            if (!inside && w.start >= end && list.opens[k]) continue;
-            if (!inside && w.end <= start && list.closes[k]) continue;
+            if (!inside && w.start >= end && list.sides[k] == WordSide::After) continue;
+            if (!inside && w.end <= start && list.sides[k] == WordSide::Before) continue;
             const bool beside = !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
                                                            : w.end > start || whitespace_only_between_offsets(w.end, start, text));
             if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) continue;
@@ -1272,7 +1270,7 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
             // Read inside a range, a word said after a stretch's start is
             // the rules' ("10時から"): it says nothing of a join of that
             // range with other times.
-            if (!list.closes[k]) found = TimeWords::Read;
+            if (list.sides[k] != WordSide::Before) found = TimeWords::Read;
         }
     }
     return unread ? TimeWords::Unread : found;

@@ -479,34 +479,21 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     thread_local std::vector<QuantitySpans::Span> spare_spans;
     thread_local std::vector<QuantitySpans::Time> spare_times;
     const int offset_bits = std::bit_width(text.size());
-    const auto start_of = [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.start}; };
-    const auto end_of = [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.end}; };
+    const auto by_offsets = [](auto& items, auto& spare, int bits, auto key) {
+        if (items.size() < kSweptFrom) {
+            std::ranges::sort(items, {}, key);
+        } else {
+            sort_by_key_sweeps(items, spare, bits, key);
+        }
+    };
     const auto time_key = [&](const QuantitySpans::Time& t) { return std::uint64_t{t.start} << offset_bits | t.end; };
-    if (spans.by_start.size() < kSweptFrom) {
-        std::ranges::sort(spans.by_start, {}, &QuantitySpans::Span::start);
-    } else {
-        sort_by_key_sweeps(spans.by_start, spare_spans, offset_bits, start_of);
-    }
+    by_offsets(spans.by_start, spare_spans, offset_bits, [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.start}; });
     spans.longest = 0;
     for (const auto& sp : spans.by_start) spans.longest = std::max(spans.longest, sp.end - sp.start);
-    if (spans.times.size() < kSweptFrom) {
-        std::sort(spans.times.begin(), spans.times.end(),
-                  [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) { return a.key() < b.key(); });
-    } else {
-        sort_by_key_sweeps(spans.times, spare_times, 2 * offset_bits, time_key);
-    }
-    if (spans.cycles.size() < kSweptFrom) {
-        std::sort(spans.cycles.begin(), spans.cycles.end(),
-                  [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) { return a.key() < b.key(); });
-    } else {
-        sort_by_key_sweeps(spans.cycles, spare_times, 2 * offset_bits, time_key);
-    }
+    by_offsets(spans.times, spare_times, 2 * offset_bits, time_key);
+    by_offsets(spans.cycles, spare_times, 2 * offset_bits, time_key);
     spans.by_end = spans.by_start;
-    if (spans.by_end.size() < kSweptFrom) {
-        std::ranges::sort(spans.by_end, {}, &QuantitySpans::Span::end);
-    } else {
-        sort_by_key_sweeps(spans.by_end, spare_spans, offset_bits, end_of);
-    }
+    by_offsets(spans.by_end, spare_spans, offset_bits, [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.end}; });
 }
 
 namespace {
@@ -1668,7 +1655,7 @@ bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
     }
     if (!ordinal) return false;
     // Or a noun written so, which no time starts at: what the ordinal counts.
-    if (s.rules.noun_written_at(s.parse.text.original(), s.parse.text.original_start(next))) {
+    if (s.rules.noun_written_at(s.parse.text, next)) {
         const auto& times = q.times;
         const auto at_next = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
         if (at_next == times.end() || at_next->start != next) return true;

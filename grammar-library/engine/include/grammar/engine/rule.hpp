@@ -311,6 +311,8 @@ struct CompiledReadingCues {
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
 // looks for them.
 struct TimeChangingWords;
+// A sentence as the rules read it, lower-cased, with its text as written.
+class MappedText;
 
 // The words of a language beside a quantity (a number, an ordinal, an
 // amount, a percentage, a temperature, a duration) that change its value:
@@ -629,9 +631,9 @@ public:
     // time ("크리스마스 | 이틀 후") is counted from that time.
     bool counts_from_times_before() const noexcept { return reading_cues_ && reading_cues_->counted_from_before; }
     // Whether the language's nouns are written with a capital
-    // (ReadingCues::nouns_capitalized) and the word of `original` (the text
-    // as written) at `at` is so written.
-    bool noun_written_at(std::string_view original, std::uint32_t at) const;
+    // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
+    // of the lower-cased text) is so written.
+    bool noun_written_at(const MappedText& text, std::uint32_t at) const;
     // Whether the word that ends at text[end) is one of
     // ReadingCues::counted_from_after.
     bool counts_from_after(std::string_view text, std::uint32_t end) const;
