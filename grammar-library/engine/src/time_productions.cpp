@@ -233,6 +233,25 @@ bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b)
     return (without_day(b) && daily(a)) || (without_day(a) && daily(b));
 }
 
+namespace {
+
+bool names_a_period_without_day(const TimeValue& t) noexcept {
+    // Named as a cycle, a month or a year: a period built otherwise ("the
+    // last friday of march", a feast) may be one day held at a coarser
+    // grain.
+    const FormKind k = t.form.kind();
+    return (k == FormKind::Cycle || k == FormKind::Month || k == FormKind::Year) && t.constraint &&
+           t.constraint->grain() <= Grain::Week;
+}
+
+}  // namespace
+
+bool joins_hours_to_a_named_period(const TimeValue& a, const TimeValue& b) noexcept {
+    // The form and the grain first: they are read at once, where a daily
+    // recurrence walks the constraint.
+    return (names_a_period_without_day(b) && recurs_daily(a)) || (names_a_period_without_day(a) && recurs_daily(b));
+}
+
 bool joins_hours_to_a_week(const TimeValue& a, const TimeValue& b) noexcept {
     const auto in_a_week = [](const TimeValue& daily, const TimeValue& other) {
         // The grain first: it is one call, where a daily recurrence walks

@@ -1485,7 +1485,8 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfADayTheRulesDoNotReadIsNotOnItsOwnDay) 
 
 // A time of every day said beside a week, a month or a year that names no
 // day of it is no time of the period's first day, which nobody said: each
-// is read alone. Two bare numbers beside a month stay its days.
+// is read alone, in every language, whichever side the hours are on. Two
+// bare numbers beside a month stay its days.
 TEST(ReadingsAcrossLanguages, ATimeOfEveryDayBesideAPeriodNamesNoDayOfIt) {
     const Reading cases[] = {
         {Language::DE, "wir sehen uns nächste Woche um 15 Uhr",
@@ -1499,6 +1500,16 @@ TEST(ReadingsAcrossLanguages, ATimeOfEveryDayBesideAPeriodNamesNoDayOfIt) {
           "alle 15 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "chiuso dal 5 al 19 aprile",
          {"dal 5 al 19 aprile = Between(2027-04-05 00:00:00 +02:00, 2027-04-20 00:00:00 +02:00, Exact, latent: false)"}},
+        {Language::FR, "rappelle-moi le mois suivant à 9h",
+         {"le mois suivant = Time(2027-01-01 00:00:00 +01:00, Month, Exact, latent: false)",
+          "à 9h = Time(2026-12-16 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "en avril à 13h",
+         {"en avril = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)",
+          "à 13h = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "다음 달 9시에 알려줘",
+         {"다음 달 = Time(2027-01-01 00:00:00 +09:00, Month, Exact, latent: false)",
+          "9시에 = Time(2026-12-16 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "4月の13時に", {}},
     };
     expect_reported(cases);
 }

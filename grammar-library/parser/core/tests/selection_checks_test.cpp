@@ -243,8 +243,8 @@ TEST(SelectionChecks, TakesADatesDay) {
 
 TEST(SelectionChecks, TakesAnOffsetsDuration) {
     expect_rows(SelectionCheck::TakesAnOffsetsDuration,
-                {{FR, "dans 3 heures la semaine prochaine", "3 heures la semaine prochaine", Refused},
-                 {FR, "dans 3 heures la semaine prochaine", "la semaine prochaine", Reported}});
+                {{FR, "dans 3 heures demain", "3 heures demain", Refused},
+                 {FR, "dans 3 heures demain", "demain", Reported}});
 }
 
 TEST(SelectionChecks, PartAndClockApart) {

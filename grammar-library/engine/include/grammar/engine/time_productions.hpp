@@ -271,11 +271,18 @@ bool is_other_unit_from_now(const TimeValue& t) noexcept;
 // was meant. The current unit is inside the stretch or not, as said ("hoy
 // 2018", "this week of 2019").
 bool joins_a_unit_from_now_to_a_longer_time(const TimeValue& t) noexcept;
+// Whether one of two times recurs every day (a clock time, a range of
+// hours, a part of the day) and the other is a week, a month or a year
+// named without a day of it ("next week", "in April", "le mois suivant",
+// "2027"): the hours would land on the period's first day, or the first of
+// it still to come, which nobody said. Every language's joins refuse it, and
+// each is read alone.
+bool joins_hours_to_a_named_period(const TimeValue& a, const TimeValue& b) noexcept;
 // Whether two times cannot be said of one time (any of the above, or a
 // combination known not to hold: intersection_cannot_hold).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
     return intersection_cannot_hold(a, b) || joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) ||
-           joins_two_units_from_now(a, b) || joins_a_moment_from_now(a, b);
+           joins_two_units_from_now(a, b) || joins_a_moment_from_now(a, b) || joins_hours_to_a_named_period(a, b);
 }
 // Whether one of two times recurs every day (a clock time, a range of
 // hours, a part of the day) and the other is a month, a quarter or a year
