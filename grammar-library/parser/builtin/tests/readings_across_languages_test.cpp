@@ -1422,6 +1422,25 @@ TEST(ReadingsAcrossLanguages, AClockTimeOfEveryDayIsNoOneTime) {
     expect_reported(cases);
 }
 
+// Weekdays or week-ends said of every week with their preposition or
+// article, after the clock time as well as before it, leave no one time
+// either; one day said so is read with the time.
+TEST(ReadingsAcrossLanguages, AClockTimeOfEveryWeekdayIsNoOneTime) {
+    const Reading cases[] = {
+        {Language::EN, "the gym opens at 6 on saturdays", {}},
+        {Language::EN, "turn the heating on at 10 on weekends", {}},
+        {Language::FR, "le marché ouvre à 8h tous les samedis", {}},
+        {Language::ES, "abrimos a las 9 los domingos", {}},
+        {Language::PT_BR, "abrimos aos sábados às 9", {}},
+        {Language::PT_PT, "o café fecha às 6 nos fins de semana", {}},
+        {Language::EN, "the gym opens at 6 on saturday",
+         {"at 6 on saturday = Time(2026-12-19 06:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "abrimos a las 9 el domingo",
+         {"a las 9 el domingo = Time(2026-12-20 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // An ordinal before a unit of time the rules do not read with it, or before
 // a noun in a language that writes its nouns with a capital, counts that:
 // it is an ordinal, no day of a month.

@@ -75,6 +75,14 @@ constexpr std::string_view kTimeChangingWords[] = {
     "fridays",
     "saturdays",
     "sundays",
+    // And said with their preposition after the time ("at 7 on sundays").
+    "on mondays",
+    "on tuesdays",
+    "on wednesdays",
+    "on thursdays",
+    "on fridays",
+    "on saturdays",
+    "on sundays",
     // A count of the time beside it the rules did not read: "see you
     // following tuesday", "the quarter after the next".
     "following",
@@ -194,6 +202,7 @@ constexpr std::string_view kLocaleEraNames[] = {
 constexpr std::string_view kEveryDay[] = {
     "every day", "everyday", "each day", "daily", "every morning", "every afternoon", "every evening",
     "every night", "each morning", "each evening", "each night", "every weekday", "weekdays", "nightly",
+    "on weekdays", "weekends", "on weekends", "every weekend",
 };
 
 }  // namespace

@@ -103,10 +103,13 @@ constexpr std::string_view kTimeChangingWords[] = {
     "año siguiente",
     // Weekdays said of every week ("los sábados a las 10"), which the rules
     // do not read: a time beside one is on each of them, no one day of its
-    // own. The other weekdays say the week's and one day's alike.
+    // own. Said with their article after the time too ("a las 7 los
+    // domingos"). The other weekdays say the week's and one day's alike,
+    // even with the article ("vuelvo los viernes" is said of the next one).
     "sábados",
     "sabados",
     "domingos",
+    "los sábados", "los sabados", "los domingos", "todos los sábados", "todos los sabados", "todos los domingos",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
@@ -188,6 +191,7 @@ constexpr std::string_view kLocaleEraNames[] = {
 constexpr std::string_view kEveryDay[] = {
     "todos los días", "todos los dias", "cada día", "cada dia", "todas las mañanas", "cada mañana",
     "todas las tardes", "cada tarde", "todas las noches", "cada noche", "entre semana",
+    "los fines de semana", "todos los fines de semana",
 };
 
 }  // namespace

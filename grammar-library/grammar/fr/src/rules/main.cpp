@@ -106,6 +106,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "vendredis",
     "samedis",
     "dimanches",
+    // And said with their article after the time ("à 7h tous les dimanches").
+    "les lundis", "les mardis", "les mercredis", "les jeudis", "les vendredis", "les samedis", "les dimanches",
+    "tous les lundis", "tous les mardis", "tous les mercredis", "tous les jeudis", "tous les vendredis",
+    "tous les samedis", "tous les dimanches",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
@@ -179,7 +183,7 @@ constexpr std::string_view kLocaleEraNames[] = {
 // is no one time, a clock time beside one is on each of those days.
 constexpr std::string_view kEveryDay[] = {
     "tous les jours", "chaque jour", "tous les matins", "chaque matin", "tous les soirs", "chaque soir",
-    "toutes les nuits", "chaque nuit", "en semaine",
+    "toutes les nuits", "chaque nuit", "en semaine", "les week-ends", "tous les week-ends",
 };
 
 }  // namespace

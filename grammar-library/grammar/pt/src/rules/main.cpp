@@ -24,6 +24,15 @@ constexpr std::string_view kDaysSaidBefore[] = {
     "nessa manhã", "naquela manhã", "nessa tarde", "naquela tarde", "nessa noite", "naquela noite",
 };
 constexpr std::string_view kClockWords[] = {"às", "à", "ao"};
+// Weekdays said of every week with their article, before or after the time
+// ("aos sábados às 10h", "às 7 às segundas"), which the rules do not read: a
+// time beside one is on each of them, no one day of its own. The article
+// tells them from one day ("no sábado") and from the ordinals they are
+// also the plural of.
+constexpr std::string_view kEveryWeekArticles[] = {"aos", "nos", "todos os"};
+constexpr std::string_view kEveryWeekDays[] = {"sábados", "sabados", "domingos"};
+constexpr std::string_view kEveryWeekArticlesOfWorkdays[] = {"às", "as", "nas", "todas as"};
+constexpr std::string_view kEveryWeekWorkdays[] = {"segundas", "terças", "tercas", "quartas", "quintas", "sextas"};
 
 constexpr std::string_view kTimeChangingWords[] = {
     "am",
@@ -168,7 +177,7 @@ constexpr std::string_view kLocaleEraNames[] = {
 // is no one time, a clock time beside one is on each of those days.
 constexpr std::string_view kEveryDay[] = {
     "todo dia", "todos os dias", "cada dia", "toda manhã", "todas as manhãs", "toda tarde", "todas as tardes",
-    "toda noite", "todas as noites",
+    "toda noite", "todas as noites", "aos fins de semana", "nos fins de semana", "todos os fins de semana",
 };
 
 }  // namespace
@@ -222,6 +231,10 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     std::vector<std::string_view> changing(std::begin(kTimeChangingWords), std::end(kTimeChangingWords));
     changing.insert(changing.end(), std::begin(kDaysSaidBefore), std::end(kDaysSaidBefore));
     changing.insert(changing.end(), days_and_clocks.begin(), days_and_clocks.end());
+    const std::vector<std::string> every_week_days = word_pairs(kEveryWeekArticles, kEveryWeekDays);
+    const std::vector<std::string> every_week_workdays = word_pairs(kEveryWeekArticlesOfWorkdays, kEveryWeekWorkdays);
+    changing.insert(changing.end(), every_week_days.begin(), every_week_days.end());
+    changing.insert(changing.end(), every_week_workdays.begin(), every_week_workdays.end());
     const std::vector<std::string> bounds_and_clocks = word_pairs(kUnreadBounds, kClockWords);
     const std::vector<std::string> bounds_and_articles = word_pairs(kUnreadBounds, kClockArticles);
     std::vector<std::string_view> bounds(std::begin(kBounds), std::end(kBounds));
