@@ -100,7 +100,19 @@ GrammarResult<TimeValue> long_week_end(const TimeValue& monday) {
 GrammarResult<TimeValue> week_end() {
     VOKRA_TRY_ASSIGN(const TimeValue friday, weekday_at_hour(kFriday, 18));
     VOKRA_TRY_ASSIGN(const TimeValue monday, weekday_at_hour(kMonday, 0));
-    return time_span(friday, monday, false);
+    return with_form(time_span(friday, monday, false), Form{forms::PartOfWeek{.week_end = true}});
+}
+
+TimeValue with_hours_on_week_end_days(const TimeValue& t, const TimeValue& other) {
+    if (!is_week_end(t) || !recurs_daily(other)) return t;
+    // Made once: every join of a week-end with hours asks for them.
+    static const GrammarResult<TimeValue> days = []() -> GrammarResult<TimeValue> {
+        VOKRA_TRY_ASSIGN(const TimeValue saturday, weekday_at_hour(kSaturday, 0));
+        VOKRA_TRY_ASSIGN(const TimeValue monday, weekday_at_hour(kMonday, 0));
+        return time_span(saturday, monday, false);
+    }();
+    if (!days) return t;
+    return time_intersect(t, *days);
 }
 
 GrammarResult<TimeValue> hour_span(std::uint32_t start, std::uint32_t end) {

@@ -1422,6 +1422,31 @@ TEST(ReadingsAcrossLanguages, AClockTimeOfEveryDayIsNoOneTime) {
     expect_reported(cases);
 }
 
+// The week-end starts on Friday evening, but a clock time said with it is on
+// its days: Saturday's ten o'clock, not Friday's 22:00, in every language
+// that reads the two together.
+TEST(ReadingsAcrossLanguages, AClockTimeOnTheWeekEndIsOnItsDays) {
+    const Reading cases[] = {
+        {Language::EN, "book a court for the weekend at 10",
+         {"for the weekend at 10 = Time(2026-12-19 10:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "at 7 next weekend",
+         {"at 7 next weekend = Time(2026-12-19 07:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "on se voit le week-end prochain à 10h",
+         {"le week-end prochain à 10h = Time(2026-12-19 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "nächstes Wochenende um 10 Uhr",
+         {"nächstes Wochenende um 10 Uhr = Time(2026-12-19 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "quedamos el finde a las 10",
+         {"el finde a las 10 = Time(2026-12-19 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "il fine settimana alle 10",
+         {"il fine settimana alle 10 = Time(2026-12-19 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "다음 주말 10시에", {"다음 주말 10시에 = Time(2026-12-26 10:00:00 +09:00, Hour, Exact, latent: false)"}},
+        // Alone, it starts on Friday evening.
+        {Language::EN, "what are you doing next weekend",
+         {"next weekend = Between(2026-12-18 18:00:00 -05:00, 2026-12-21 00:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Weekdays or week-ends said of every week with their preposition or
 // article, after the clock time as well as before it, leave no one time
 // either; one day said so is read with the time.

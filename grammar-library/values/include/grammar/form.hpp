@@ -71,7 +71,9 @@ struct YearMonthDay { std::optional<YearMonthDayForm> value; };
 struct TimeOfDay { TimeOfDayForm value; };
 struct DayOfWeek { bool not_immediate; };
 struct PartOfDay { PartOfDayForm value; };
-struct PartOfWeek {};
+// The week-end is told from the other parts of a week: hours said with it
+// fall on its days, not on the evening it starts.
+struct PartOfWeek { bool week_end = false; };
 struct PartOfMonth {};
 struct PartOfYear {};
 // A part (start, middle, end) of another form. The inner form is owned and

@@ -39,7 +39,9 @@ struct MilitaryTime {
 // A part of the day, alone or on a day ("ce soir", "demain matin"): a span
 // of hours that is no time of day.
 bool is_part_of_day(const TimeValue& t) {
-    return t.constraint && t.constraint->grain() == Grain::Hour && t.form.kind() != FormKind::TimeOfDay;
+    // The week-end is held at the grain of its Friday evening, but is days.
+    return t.constraint && t.constraint->grain() == Grain::Hour && t.form.kind() != FormKind::TimeOfDay &&
+           !is_week_end(t);
 }
 
 }  // namespace
