@@ -674,7 +674,28 @@ GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
     return value_of(*c, Form::empty(), combine_precision(inner.precision, base.precision));
 }
 
+namespace {
+
+// Whether the constraint joins a weekday to a month or a longer period
+// ("friday in march"): it holds several days of each, and walked back from
+// the origin the period's days come in their own order, so the first found
+// is no last one.
+bool weekday_of_a_period(const TimeConstraint& c) {
+    if (!constraint_is<IntersectionConstraint>(c)) return false;
+    std::vector<const TimeConstraint*> operands;
+    intersection_operands(c, operands);
+    const bool weekday = std::ranges::any_of(operands, [](const TimeConstraint* o) {
+        return constraint_is<DayOfWeekConstraint>(*o);
+    });
+    return weekday && std::ranges::any_of(operands, [](const TimeConstraint* o) { return o->grain() <= Grain::Month; });
+}
+
+}  // namespace
+
 GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate) {
+    // The last of such a time before now is not the first of the last
+    // period that holds it: nothing is made of it.
+    if (n < 0 && inner.constraint && weekday_of_a_period(*inner.constraint)) return refuse();
     auto c = NthFromOriginConstraint::make(n, inner.constraint, not_immediate);
     if (!c) return std::unexpected(c.error());
     // A week-end counted from now ("next weekend", "le week-end prochain")

@@ -219,6 +219,12 @@ TEST(Combinators, FieldsOfTheValuesTheyBuild) {
     EXPECT_EQ(debug_text(this_time->form), "Empty");
     EXPECT_TRUE(time_nth(b, -kMaxTimeCount, true));
     EXPECT_FALSE(time_nth(b, -kMaxTimeCount - 1, true));
+    // The Fridays of March: the next is one, the last before now no value
+    // (walked back, a March's Fridays come first to last).
+    const TimeValue fridays_of_march = time_intersect(*make_day_of_week(4), *make_month(3));
+    EXPECT_TRUE(time_nth(fridays_of_march, 0, false));
+    EXPECT_FALSE(time_nth(fridays_of_march, -1, false));
+    EXPECT_TRUE(time_nth(*make_day_of_week(4), -1, false));
 
     auto tomorrow = cycle_nth(Grain::Day, 1);
     ASSERT_TRUE(tomorrow);
