@@ -236,9 +236,15 @@ bool joins_a_common_word_to_a_name(const TimeValue& a, const TimeValue& b) noexc
 bool joins_hours_to_a_period_without_day(const TimeValue& a, const TimeValue& b) noexcept {
     const auto daily = [](const TimeValue& t) { return recurs_daily(t); };
     // A named day counted from a feast of its own year ("easter monday")
-    // is held at the grain of the year's reckoning, and is a day.
+    // is held at the grain of the year's reckoning, and is a day; so is the
+    // last day or weekday of a month ("the last friday of march"), held at
+    // the month's.
     const auto without_day = [](const TimeValue& t) {
-        return t.constraint && t.constraint->grain() <= Grain::Month && t.form.kind() != FormKind::Celebration;
+        if (!t.constraint || t.constraint->grain() > Grain::Month || t.form.kind() == FormKind::Celebration) {
+            return false;
+        }
+        const auto* last = constraint_as<LastOfConstraint>(t.constraint.get());
+        return last == nullptr || last->inner->grain() < Grain::Day;
     };
     // The grain first: it is one call, where a daily recurrence walks the
     // constraint.

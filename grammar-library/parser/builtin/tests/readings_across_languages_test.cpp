@@ -1422,6 +1422,24 @@ TEST(ReadingsAcrossLanguages, AClockTimeOfEveryDayIsNoOneTime) {
     expect_reported(cases);
 }
 
+// The last weekday or day of a month is one day, held at the month's grain:
+// a clock time said with it is read with it, as with any day.
+TEST(ReadingsAcrossLanguages, AClockTimeOnTheLastWeekdayOfAMonthIsReadWithIt) {
+    const Reading cases[] = {
+        {Language::EN, "the last friday of march at 5 pm",
+         {"the last friday of march at 5 pm = Time(2027-03-26 17:00:00 -04:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "am letzten Freitag im März um 17 Uhr",
+         {"am letzten Freitag im März um 17 Uhr = Time(2027-03-26 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "le dernier vendredi de mars à 17h",
+         {"le dernier vendredi de mars à 17h = Time(2027-03-26 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "cenamos el último sábado de julio hacia las 21",
+         {"el último sábado de julio hacia las 21 = Time(2027-07-31 21:00:00 +02:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "l'ultimo venerdì di marzo alle 17",
+         {"l'ultimo venerdì di marzo alle 17 = Time(2027-03-26 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The week-end starts on Friday evening, but a clock time said with it is on
 // its days: Saturday's ten o'clock, not Friday's 22:00, in every language
 // that reads the two together.
