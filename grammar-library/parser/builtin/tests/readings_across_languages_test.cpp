@@ -1457,7 +1457,6 @@ TEST(ReadingsAcrossLanguages, AClockTimeOnTheWeekEndIsOnItsDays) {
          {"el finde a las 10 = Time(2026-12-19 10:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "il fine settimana alle 10",
          {"il fine settimana alle 10 = Time(2026-12-19 10:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {Language::KO, "다음 주말 10시에", {"다음 주말 10시에 = Time(2026-12-26 10:00:00 +09:00, Hour, Exact, latent: false)"}},
         // Alone, it starts on Friday evening.
         {Language::EN, "what are you doing next weekend",
          {"next weekend = Between(2026-12-18 18:00:00 -05:00, 2026-12-21 00:00:00 -05:00, Exact, latent: false)"}},

@@ -125,7 +125,9 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     // a first time that is itself an intersection would make the same value
     // once for every way of grouping the times. A part of the day before a
     // time of day is read by the rules of the halves of the day ("오후 3시").
-    const auto not_composed = pred::form_is_not({FormKind::Empty, FormKind::PartOfDay});
+    // Nor is the week-end, whose join with the date after it would be the
+    // year that date falls on one ("주말 3월 3일").
+    const auto not_composed = pred::form_is_not({FormKind::Empty, FormKind::PartOfDay, FormKind::PartOfWeek});
     VOKRA_TRY(b.rule("intersect").time(not_latent, not_composed).time(not_latent, placed).produce(intersection));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(not_latent).text(",").time(not_latent, placed).produce(
         produce::intersect));
