@@ -39,6 +39,17 @@ GrammarResult<Dimension> decimal_count(double count, Grain unit) {
     return Dimension(value);
 }
 
+// Whether the words after `end` take a share of something other than a
+// year: "of the cake", "of the way", not "of a year".
+bool share_of_what_follows(std::string_view sentence, std::size_t end) {
+    std::string_view rest = sentence.substr(std::min(end, sentence.size()));
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (!rest.starts_with("of ")) return false;
+    rest.remove_prefix(3);
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    return !rest.starts_with("a year");
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b) {
@@ -152,10 +163,15 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .unit_of_duration()
                     .text("and (?:an? )?half")
                     .produce([](const Text&, const DurUnit& u, const Text&) { return kAndAHalf.of(1, u->grain); }));
-    // "a second" is a moment ("wait a second", "in a second"), not a duration.
+    // "a second" is a moment ("wait a second", "in a second"), not a duration;
+    // "a quarter of the cake" is a share of what follows, no quarter of a year
+    // ("a quarter of a year" is one).
     VOKRA_TRY(b.rule("a <unit-of-duration>").text("an?").unit_of_duration().produce(
-        [](const Text&, const DurUnit& u) -> GrammarResult<Dimension> {
+        [](const Text&, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
             if (u->grain == Grain::Second) return std::unexpected(rule_error());
+            if (u->grain == Grain::Quarter && share_of_what_follows(sentence, u.byte_range().end)) {
+                return std::unexpected(rule_error());
+            }
             DurationAmount d;
             d.period = Period(u->grain, 1);
             return Dimension(std::move(d));
