@@ -1472,6 +1472,7 @@ TEST(ReadingsAcrossLanguages, AClockTimeOfEveryWeekdayIsNoOneTime) {
         {Language::EN, "the gym opens at 6 on saturdays", {}},
         {Language::EN, "turn the heating on at 10 on weekends", {}},
         {Language::FR, "le marché ouvre à 8h tous les samedis", {}},
+        {Language::DE, "die Bäckerei öffnet um 7 Uhr an Sonntagen", {}},
         {Language::ES, "abrimos a las 9 los domingos", {}},
         {Language::PT_BR, "abrimos aos sábados às 9", {}},
         {Language::PT_PT, "o café fecha às 6 nos fins de semana", {}},

@@ -45,6 +45,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "samstagen",
     "sonnabenden",
     "sonntagen",
+    // And said with their preposition after the time ("um 7 Uhr an Sonntagen").
+    "an montagen", "an dienstagen", "an mittwochen", "an donnerstagen", "an freitagen", "an samstagen",
+    "an sonnabenden", "an sonntagen",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
