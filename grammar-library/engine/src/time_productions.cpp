@@ -103,16 +103,19 @@ GrammarResult<TimeValue> week_end() {
     return with_form(time_span(friday, monday, false), Form{forms::PartOfWeek{.week_end = true}});
 }
 
-TimeValue with_hours_on_week_end_days(const TimeValue& t, const TimeValue& other) {
-    if (!is_week_end(t) || !recurs_daily(other)) return t;
+TimeValue intersect_with_week_end_hours(const TimeValue& a, const TimeValue& b, bool& met_nowhere) {
+    // Most joins hold no week-end: their times are not copied.
+    if (!is_week_end(a) && !is_week_end(b)) return time_intersect(a, b, met_nowhere);
     // Made once: every join of a week-end with hours asks for them.
     static const GrammarResult<TimeValue> days = []() -> GrammarResult<TimeValue> {
         VOKRA_TRY_ASSIGN(const TimeValue saturday, weekday_at_hour(kSaturday, 0));
         VOKRA_TRY_ASSIGN(const TimeValue monday, weekday_at_hour(kMonday, 0));
         return time_span(saturday, monday, false);
     }();
-    if (!days) return t;
-    return time_intersect(t, *days);
+    const auto on_its_days = [&](const TimeValue& t, const TimeValue& other) {
+        return is_week_end(t) && days && recurs_daily(other) ? time_intersect(t, *days) : t;
+    };
+    return time_intersect(on_its_days(a, b), on_its_days(b, a), met_nowhere);
 }
 
 GrammarResult<TimeValue> hour_span(std::uint32_t start, std::uint32_t end) {

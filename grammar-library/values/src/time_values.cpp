@@ -700,8 +700,7 @@ GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool n
     if (!c) return std::unexpected(c.error());
     // A week-end counted from now ("next weekend", "le week-end prochain")
     // is still one, which hours said with it are placed in.
-    const auto* part = inner.form.get_if<forms::PartOfWeek>();
-    return value_of(*c, part != nullptr && part->week_end ? inner.form : Form::empty(), inner.precision);
+    return value_of(*c, is_week_end(inner) ? inner.form : Form::empty(), inner.precision);
 }
 
 GrammarResult<TimeValue> time_nth_within(const TimeValue& each, std::int64_t n, const TimeValue& base) {

@@ -126,9 +126,14 @@ GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
 // "next <time>", "last <time>"): n >= 0 forward from the occurrence that holds
 // or follows the reference (one further when not_immediate is set and that
 // occurrence overlaps the reference), n < 0 backward (-1: the one before).
-// Form Empty, the inner's precision. A rule error when |n| exceeds
-// kMaxTimeCount.
+// Form Empty (a week-end keeps its own), the inner's precision. A rule error
+// when |n| exceeds kMaxTimeCount.
 GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate);
+// Whether the time is the week-end, as its form says.
+inline bool is_week_end(const TimeValue& t) noexcept {
+    const auto* part = t.form.get_if<forms::PartOfWeek>();
+    return part != nullptr && part->week_end;
+}
 // The n-th occurrence of <each> inside each occurrence of <base>, n from 0,
 // counted from its start ("the second Thursday of last month"). Form Empty,
 // the precision of both. A rule error when n < 0 or exceeds kMaxTimeCount.

@@ -81,17 +81,11 @@ constexpr YearlyDay date_by_year(DateOfYear date) { return {YearlyDay::Kind::ByY
 GrammarResult<TimeValue> long_week_end(const TimeValue& monday);
 // The week-end: Friday 18:00 up to Monday 00:00.
 GrammarResult<TimeValue> week_end();
-// `t` as a join with `other` reads it: a week-end said with a time of every
-// day ("the weekend at 10", "le week-end à 10h") is its Saturday and
-// Sunday, where the hours fall, not the Friday evening it starts with;
-// any other time as it is.
-TimeValue with_hours_on_week_end_days(const TimeValue& t, const TimeValue& other);
-// Whether the time is the week-end (its form says so): asked before a join
-// is made, which copies its times only for one.
-inline bool is_week_end(const TimeValue& t) noexcept {
-    const auto* part = t.form.get_if<forms::PartOfWeek>();
-    return part != nullptr && part->week_end;
-}
+// time_intersect(a, b, met_nowhere) as a join reads it: a week-end said
+// with a time of every day ("the weekend at 10", "le week-end à 10h") is its
+// Saturday and Sunday, where the hours fall, not the Friday evening it
+// starts with.
+TimeValue intersect_with_week_end_hours(const TimeValue& a, const TimeValue& b, bool& met_nowhere);
 // The hours from `start` up to `end` of every day (end 0: up to midnight).
 GrammarResult<TimeValue> hour_span(std::uint32_t start, std::uint32_t end);
 // One half of every day: 00:00 to 12:00, or 12:00 to 00:00.
@@ -341,10 +335,7 @@ struct Intersect {
         }
         // A time that cannot hold makes no value: refused before it is made.
         bool nowhere = false;
-        Dimension both(is_week_end(*a) || is_week_end(*b)
-                           ? time_intersect(with_hours_on_week_end_days(*a, *b), with_hours_on_week_end_days(*b, *a),
-                                            nowhere)
-                           : time_intersect(*a, *b, nowhere));
+        Dimension both(intersect_with_week_end_hours(*a, *b, nowhere));
         if (nowhere) return std::unexpected(rule_error());
         return both;
     }
@@ -367,10 +358,7 @@ struct IntersectSwapped {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
         if (intersection_meets_nowhere(*b, *a) || cannot_intersect(*a, *b)) return std::unexpected(rule_error());
         bool nowhere = false;
-        Dimension both(is_week_end(*a) || is_week_end(*b)
-                           ? time_intersect(with_hours_on_week_end_days(*b, *a), with_hours_on_week_end_days(*a, *b),
-                                            nowhere)
-                           : time_intersect(*b, *a, nowhere));
+        Dimension both(intersect_with_week_end_hours(*b, *a, nowhere));
         if (nowhere) return std::unexpected(rule_error());
         return both;
     }
