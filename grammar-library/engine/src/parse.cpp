@@ -16,12 +16,72 @@
 #include "sentence_texts.hpp"
 #include "trusted_text.hpp"
 
+#include "grammar/time_values.hpp"
 #include "vokra/common/text.hpp"
 #include "vokra/common/utf8.hpp"
 
 namespace grammar {
 
 namespace {
+
+// The joins a parse's rules made, by rule and span. Times said side by side
+// are joined into one time over one span through many trees (each
+// bracketing of the pieces, each rule that reads a piece), and every copy
+// would be joined again with every time beside it: four expressions made
+// over a thousand nodes. A join whose rule, span and time equal one made
+// before adds no reading and is left out. Only joins (times of no form of
+// their own): the trees of one expression's words are told apart by the
+// ranking, which keeps the best of them.
+class SameTimes {
+public:
+    void clear() {
+        entries_.clear();
+        std::ranges::fill(slots_, kNone);
+    }
+    // Whether the stash holds a node of the rule over the span with the same
+    // time; if not, the node about to be pushed at `position` is entered.
+    bool held(const Stash& stash, const ParsedNode& n, std::uint32_t position) {
+        const TimeValue* t = n.value.get_if<TimeValue>();
+        if (t == nullptr || t->form.kind() != FormKind::Empty) return false;
+        const Node& root = *n.root_node;
+        const std::uint64_t hash =
+            (((std::uint64_t{root.rule_sym.id} << 20) ^ root.byte_range.start) * 0x9E3779B97F4A7C15u) ^
+            (std::uint64_t{root.byte_range.end} << 32) ^ (t->constraint ? walk_hash(*t->constraint) : 0);
+        if (entries_.size() * 2 >= slots_.size()) grow();
+        std::uint32_t& head = slots_[slot(hash)];
+        for (std::uint32_t e = head; e != kNone; e = entries_[e].next) {
+            if (entries_[e].hash != hash) continue;
+            const ParsedNode& other = stash.at(entries_[e].position);
+            const Node& other_root = *other.root_node;
+            if (other_root.rule_sym.id == root.rule_sym.id && other_root.byte_range == root.byte_range &&
+                same_time(*other.value.get_if<TimeValue>(), *t)) {
+                return true;
+            }
+        }
+        entries_.push_back(Entry{hash, position, head});
+        head = static_cast<std::uint32_t>(entries_.size() - 1);
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    struct Entry {
+        std::uint64_t hash;
+        std::uint32_t position;
+        std::uint32_t next;
+    };
+    std::size_t slot(std::uint64_t hash) const noexcept { return (hash ^ (hash >> 29)) & (slots_.size() - 1); }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), kNone);
+        for (std::uint32_t e = 0; e < entries_.size(); ++e) {
+            std::uint32_t& head = slots_[slot(entries_[e].hash)];
+            entries_[e].next = head;
+            head = e;
+        }
+    }
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> slots_;
+};
 
 // The working lists of one parse: the memories of the composition rules,
 // the nodes one pass makes and the rules still live. The outermost parse of
@@ -54,9 +114,11 @@ public:
     std::vector<std::uint64_t>& live() noexcept { return lists_->live; }
     std::vector<std::uint64_t>& applied() noexcept { return lists_->applied; }
     std::vector<std::uint32_t>& may_match() noexcept { return lists_->may_match; }
+    SameTimes& same_times() noexcept { return lists_->same_times; }
 
 private:
     struct Lists {
+        SameTimes same_times;
         std::vector<RuleMemory> memories;
         std::vector<ParsedNode> fresh;
         std::vector<std::uint64_t> live;
@@ -195,9 +257,15 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // Moves the nodes of a pass into the stash; the kinds they hold, as
     // bits. A call per pass, not per node: where the call is not in line,
     // its cost is paid a few times a parse.
+    const auto& composition = rules.composition_rules();
+    ParseLists lists(composition.size());
+    SameTimes& same_times = lists.same_times();
+    same_times.clear();
+    bool composed = false;
     const auto push_all = [&](std::vector<ParsedNode>& nodes) {
         std::uint32_t kinds = 0;
         for (ParsedNode& n : nodes) {
+            if (composed && same_times.held(stash, n, static_cast<std::uint32_t>(stash.size()))) continue;
             const std::uint8_t kind = value_kind(n.value);
             kinds |= std::uint32_t{1} << kind;
             adjacency.add(kind, n.root_node->byte_range.start, static_cast<std::uint32_t>(stash.size()));
@@ -205,8 +273,6 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         }
         return kinds;
     };
-    const auto& composition = rules.composition_rules();
-    ParseLists lists(composition.size());
     std::vector<ParsedNode>& fresh = lists.fresh();
     // A terminal rule is applied once: each starts with a clean memory.
     RuleMemory terminal_memory;
@@ -221,6 +287,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     // The kinds the stash holds values of.
     std::uint32_t present = push_all(fresh);
     std::size_t previous = stash.size();
+    composed = true;
 
     const auto& kinds = rules.composition_kinds();
     // The rules not exhausted yet, in list order: an exhausted rule leaves

@@ -800,4 +800,40 @@ GrammarResult<DurationAmount> duration_add(const DurationAmount& a, const Durati
     return out;
 }
 
+bool same_form(const Form& a, const Form& b) {
+    if (a.kind() != b.kind()) return false;
+    return std::visit(
+        [&]<class T>(const T& x) {
+            const T& y = *b.get_if<T>();
+            if constexpr (std::is_same_v<T, forms::Cycle>) {
+                return x.grain == y.grain;
+            } else if constexpr (std::is_same_v<T, forms::Year>) {
+                return x.year == y.year;
+            } else if constexpr (std::is_same_v<T, forms::Month>) {
+                return x.month == y.month;
+            } else if constexpr (std::is_same_v<T, forms::MonthDay> || std::is_same_v<T, forms::YearMonthDay> ||
+                                 std::is_same_v<T, forms::TimeOfDay> || std::is_same_v<T, forms::PartOfDay>) {
+                return x.value == y.value;
+            } else if constexpr (std::is_same_v<T, forms::DayOfWeek>) {
+                return x.not_immediate == y.not_immediate;
+            } else if constexpr (std::is_same_v<T, forms::PartOfWeek>) {
+                return x.week_end == y.week_end;
+            } else if constexpr (std::is_same_v<T, forms::PartOfForm>) {
+                return x.position == y.position && same_form(x.inner_form(), y.inner_form());
+            } else {
+                return true;
+            }
+        },
+        a.variant());
+}
+
+bool same_time(const TimeValue& a, const TimeValue& b) {
+    return a.direction == b.direction && a.precision == b.precision && a.latent == b.latent &&
+           a.report_mode == b.report_mode && a.said_weekdays == b.said_weekdays && a.from_to == b.from_to &&
+           a.clock_beside_clocked_span == b.clock_beside_clocked_span &&
+           a.on_each_day_of_span == b.on_each_day_of_span && same_form(a.form, b.form) &&
+           (a.constraint == b.constraint ||
+            (a.constraint && b.constraint && walks_alike(*a.constraint, *b.constraint)));
+}
+
 }  // namespace grammar

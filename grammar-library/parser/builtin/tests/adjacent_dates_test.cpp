@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grammar/testing/corpus.hpp"
+#include "grammar/time_values.hpp"
 
 namespace grammar {
 namespace {
@@ -36,8 +39,32 @@ std::vector<std::string> everything(const DateRun& run, std::string_view text) {
     return out;
 }
 
+// The joins of times that a parse of the text holds twice: two nodes of one
+// rule over one span with the same time, as "rule [start..end]".
+std::vector<std::string> repeated_joins(Language language, std::string_view text) {
+    const RuleSet& rules = testing::shared_rules(language);
+    auto p = parse_sentence(rules, text, parses_without_white_space(language));
+    EXPECT_TRUE(p) << text;
+    std::vector<std::string> repeated;
+    if (!p) return repeated;
+    std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, std::vector<const TimeValue*>> joins;
+    for (const ParsedNode& v : p->stash.values()) {
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        if (t == nullptr || t->form.kind() != FormKind::Empty || v.root_node->children.empty()) continue;
+        const Node& n = *v.root_node;
+        auto& same_span = joins[{n.rule_sym.id, n.byte_range.start, n.byte_range.end}];
+        if (std::ranges::any_of(same_span, [&](const TimeValue* u) { return same_time(*u, *t); })) {
+            repeated.push_back(std::string(rules.symbols().text(n.rule_sym)) + " [" +
+                               std::to_string(n.byte_range.start) + ".." + std::to_string(n.byte_range.end) + "]");
+        }
+        same_span.push_back(t);
+    }
+    return repeated;
+}
+
 // Each date of each run read alone gives one value; the first two, three,
-// ... of the run said together give those values, and nothing else.
+// ... of the run said together give those values, and nothing else; the
+// parse of them all makes each join of them once.
 void expect_each_read_as_alone(std::span<const DateRun> runs) {
     for (const DateRun& run : runs) {
         std::vector<std::vector<std::string>> alone;
@@ -53,6 +80,7 @@ void expect_each_read_as_alone(std::span<const DateRun> runs) {
             std::sort(wanted.begin(), wanted.end());
             EXPECT_EQ(everything(run, together), wanted) << together;
         }
+        EXPECT_EQ(repeated_joins(run.language, together), std::vector<std::string>{}) << together;
     }
 }
 

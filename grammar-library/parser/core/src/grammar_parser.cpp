@@ -1344,43 +1344,6 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     return std::nullopt;
 }
 
-// Whether two forms are the same, their parts compared.
-bool same_form(const Form& a, const Form& b) {
-    if (a.kind() != b.kind()) return false;
-    return std::visit(
-        [&]<class T>(const T& x) {
-            const T& y = *b.get_if<T>();
-            if constexpr (std::is_same_v<T, forms::Cycle>) {
-                return x.grain == y.grain;
-            } else if constexpr (std::is_same_v<T, forms::Year>) {
-                return x.year == y.year;
-            } else if constexpr (std::is_same_v<T, forms::Month>) {
-                return x.month == y.month;
-            } else if constexpr (std::is_same_v<T, forms::MonthDay> || std::is_same_v<T, forms::YearMonthDay> ||
-                                 std::is_same_v<T, forms::TimeOfDay> || std::is_same_v<T, forms::PartOfDay>) {
-                return x.value == y.value;
-            } else if constexpr (std::is_same_v<T, forms::DayOfWeek>) {
-                return x.not_immediate == y.not_immediate;
-            } else if constexpr (std::is_same_v<T, forms::PartOfForm>) {
-                return x.position == y.position && same_form(x.inner_form(), y.inner_form());
-            } else {
-                return true;
-            }
-        },
-        a.variant());
-}
-
-// Whether two times resolve alike: constraints that walk alike and every
-// other field the same.
-bool same_time(const TimeValue& a, const TimeValue& b) {
-    return a.direction == b.direction && a.precision == b.precision && a.latent == b.latent &&
-           a.report_mode == b.report_mode && a.said_weekdays == b.said_weekdays && a.from_to == b.from_to &&
-           a.clock_beside_clocked_span == b.clock_beside_clocked_span &&
-           a.on_each_day_of_span == b.on_each_day_of_span && same_form(a.form, b.form) &&
-           (a.constraint == b.constraint ||
-            (a.constraint && b.constraint && walks_alike(*a.constraint, *b.constraint)));
-}
-
 // Resolves the readings of a range, each once its checks let it, and says
 // why one is not reported.
 class ReadingResolver {

@@ -129,6 +129,12 @@ GrammarResult<TimeValue> time_nth_after(const TimeValue& inner, std::int64_t n,
 // Form Empty (a week-end keeps its own), the inner's precision. A rule error
 // when |n| exceeds kMaxTimeCount.
 GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate);
+// Whether two forms are the same, their parts compared.
+bool same_form(const Form& a, const Form& b);
+// Whether two times resolve alike and read alike: constraints that walk
+// alike and every other field the same. The rules build one time over one
+// span through many trees.
+bool same_time(const TimeValue& a, const TimeValue& b);
 // Whether the time is the week-end, as its form says.
 inline bool is_week_end(const TimeValue& t) noexcept {
     const auto* part = t.form.get_if<forms::PartOfWeek>();

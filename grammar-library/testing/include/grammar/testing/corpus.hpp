@@ -72,6 +72,14 @@ inline RuleSet language_rules(Language language) {
     return std::move(*rules);
 }
 
+// The rule set of a language, built once in a test program.
+inline const RuleSet& shared_rules(Language language) {
+    static std::map<Language, std::unique_ptr<RuleSet>> sets;
+    auto& rules = sets[language];
+    if (!rules) rules = std::make_unique<RuleSet>(language_rules(language));
+    return *rules;
+}
+
 // Every example is checked against the stash: a value read lies there over
 // its span (resolved, or as the rules made it for a kind only the stash
 // holds); a row of what must not be read that is marked `stash` finds no
@@ -288,10 +296,7 @@ inline void expect_prefixed_dollars(Language language, std::string_view shape, s
 // does not report (cycles, units of duration) and for readings that the
 // ranking would hide behind a longer one.
 inline std::vector<std::string> stash_values(Language language, std::string_view sentence, DimensionKind kind) {
-    static std::map<Language, std::unique_ptr<RuleSet>> sets;
-    auto& rules = sets[language];
-    if (!rules) rules = std::make_unique<RuleSet>(language_rules(language));
-    auto p = parse_sentence(*rules, sentence, parses_without_white_space(language));
+    auto p = parse_sentence(shared_rules(language), sentence, parses_without_white_space(language));
     EXPECT_TRUE(p) << sentence << ": " << p.error().display();
     std::vector<std::string> out;
     if (!p) return out;
