@@ -20,6 +20,8 @@ namespace grammar {
 
 namespace {
 
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
 [[noreturn]] void already_borrowed() { vokra::common::invariant_broken("rule list: already borrowed"); }
 
 // The match from the same start as a refused one whose end the boundaries
@@ -656,7 +658,14 @@ bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) cons
             return false;
         }
         const std::uint32_t edge = white_space_start(text, at);
-        return edge < at && edge > 0 && text[edge - 1] >= '0' && text[edge - 1] <= '9';
+        if (edge >= at || edge == 0 || !is_ascii_digit(text[edge - 1])) return false;
+        // Digits a time ends in: an hour, a minute or a day (one or two), a
+        // year (four). Others count something else ("salle 204 à 15 h"),
+        // and the word after them joins no time to them.
+        std::uint32_t first = edge - 1;
+        while (first > 0 && is_ascii_digit(text[first - 1])) --first;
+        const std::uint32_t digits = edge - first;
+        return digits <= 2 || digits == 4;
     };
     // The time starts with the word ("à 6 de ..."). Digits before the word
     // are looked for first: most places have none.
@@ -1154,12 +1163,6 @@ bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t sta
     }
     return false;
 }
-
-namespace {
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 // A time joined by a slash to digits it did not take ("August/10/2012"),
 // or by a dot or a colon between digits ("2015.5.13", "2015.3", "7:56:30"):

@@ -1034,6 +1034,11 @@ TEST(ReadingsAcrossLanguages, TheFirstDayOfARangeUnreadIsNoCount) {
          {"2 = Integer(2)", "8 de junho = Time(2027-06-08 00:00:00 -03:00, Day, Exact, latent: false)"}},
         {Language::EN, "book it from 3 to 8 june",
          {"from 3 to 8 june = Between(2027-06-03 00:00:00 -04:00, 2027-06-09 00:00:00 -04:00, Exact, latent: false)"}},
+        // Digits no day, hour or year is written in count something else:
+        // the time after the word is read.
+        {Language::FR, "rendez-vous salle 204 à 15 h", {"204 = Integer(204)", "à 15 h = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "nos vemos en la sala 312 a las 4", {"312 = Integer(312)", "a las 4 = Time(2026-12-16 16:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "on se voit salle 12 à 15 h", {"12 = Integer(12)"}},
     };
     expect_reported(cases);
 }

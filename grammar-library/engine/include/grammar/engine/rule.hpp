@@ -577,7 +577,8 @@ public:
     // text[start, ..).
     bool counted_before(std::string_view text, std::uint32_t start) const;
     // Whether a time at text[start, ..) starts with, or right after, a word
-    // of ReadingCues::range_joiners that has digits right before it.
+    // of ReadingCues::range_joiners that has digits right before it, as
+    // many as a time ends in (one, two or four).
     bool ends_unread_range(std::string_view text, std::uint32_t start) const;
     // Whether a time ending in digits at `end` is followed by a word of
     // ReadingCues::range_joiners and digits: the start of a range the rules
