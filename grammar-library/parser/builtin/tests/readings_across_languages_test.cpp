@@ -596,6 +596,25 @@ TEST(ReadingsAcrossLanguages, APartOfTheDayNeverCutsASpanOfClockTimes) {
     expect_reported(cases);
 }
 
+// A span that ends in a bare hour whose minutes are said right after it,
+// which the rules join to that hour alone ("alle tre e mezza" of "dalle
+// due alle tre e mezza": Italian joins no minutes to a bare number), ends
+// at neither: nothing is reported over those words. Where the rules read
+// the minutes with the span, the span is read whole.
+TEST(ReadingsAcrossLanguages, ASpanEndsWithTheMinutesOfItsLastHour) {
+    const Reading cases[] = {
+        {Language::IT, "sposta la riunione dalle due alle tre e mezza", {}},
+        {Language::IT, "dalle 14 alle 15 e mezza", {}},
+        {Language::IT, "dalle due alle tre",
+         {"dalle due alle tre = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 15:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "la clase va de cuatro a cinco y media",
+         {"de cuatro a cinco y media = Between(2026-12-16 16:00:00 +01:00, 2026-12-16 17:30:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_BR, "das duas às três e meia",
+         {"das duas às três e meia = Between(2026-12-16 14:00:00 -03:00, 2026-12-16 15:30:00 -03:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A night named from now ("last night": from yesterday evening into this
 // morning) holds the clock times said with it, whichever comes first: they
 // are searched inside that night, never the night counted again from each

@@ -1186,8 +1186,12 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
 // that reads on past one of its ends, and no time reads the words of both
 // ("um drei viertel" and "viertel acht" of "um drei viertel acht", 7:45 said
 // in a way no rule reads): the words are one clock time, neither of the two.
-// `both` is where the two lie.
-bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange& both) {
+// Or, with `minutes_after`, whether a clock time that starts inside the
+// range reads on past its end only with the minutes said after it ("alle
+// tre e mezza" of "dalle due alle tre | e mezza", where the rules join no
+// minutes to the bare hour the span ends in): the range would report the
+// hour as if its minutes were not said. `both` is where the two lie.
+bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange& both, bool minutes_after = false) {
     const auto& times = s.quantities().times;
     const auto clock = [&](const QuantitySpans::Time& t) {
         const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
@@ -1212,10 +1216,14 @@ bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange&
     const auto from = std::ranges::lower_bound(times, range.start > kReach ? range.start - kReach : 0, {},
                                                &QuantitySpans::Time::start);
     for (auto t = from; t != times.end() && t->start < range.end; ++t) {
-        const bool across = (t->start < range.start && t->end > range.start && t->end < range.end) ||
-                            (t->start > range.start && t->end > range.end);
+        const bool across = minutes_after ? t->start > range.start && t->end > range.end
+                                          : (t->start < range.start && t->end > range.start && t->end < range.end) ||
+                                                (t->start > range.start && t->end > range.end);
+        const ByteRange read_by_one = minutes_after
+                                          ? ByteRange{range.end, t->end}
+                                          : ByteRange{std::max(t->start, range.start), std::min(t->end, range.end)};
         if (!across || !clock(*t) || selection::off_word_edges(s, ByteRange{t->start, t->end}) ||
-            !quarter_or_half_over(ByteRange{std::max(t->start, range.start), std::min(t->end, range.end)})) {
+            !quarter_or_half_over(read_by_one)) {
             continue;
         }
         const ByteRange r{std::min(t->start, range.start), std::max(t->end, range.end)};
@@ -1733,6 +1741,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                                 clock_said_across(s, range, both)) {
                 taken.add(both);
                 refuse.all(ClockBetweenTimes);
+                break;
+            }
+            // Only a reading that ends in a whole hour: one with minutes of
+            // its own was read with them.
+            if (ByteRange both; is_a_time(&c) && c.node->value.get_if<TimeValue>()->constraint &&
+                                c.node->value.get_if<TimeValue>()->constraint->grain() == Grain::Hour &&
+                                clock_said_across(s, range, both, true)) {
+                taken.add(both);
+                refuse.all(MinutesCutOff);
                 break;
             }
             reported = true;

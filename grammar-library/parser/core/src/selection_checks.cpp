@@ -3644,6 +3644,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
     case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
+    case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";

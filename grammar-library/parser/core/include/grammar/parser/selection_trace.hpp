@@ -68,6 +68,9 @@ enum class SelectionCheck : std::uint8_t {
     ClaimsAmountDigits,
     CountsFromAStretch,
     ClockBetweenTimes,
+    // A clock hour the reading ends in, whose minutes said after it another
+    // clock time reads ("dalle due alle tre | e mezza").
+    MinutesCutOff,
     // Checks of the values reported, beside one another.
     PieceOfUnreadDate,
     OffsetBesideUnit,
