@@ -58,7 +58,7 @@ GrammarResult<void> build_rules_ko_clock(RuleSetBuilder& b) {
     // syllable is as often part of a word ("오후", "금요일").
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(0, 23), exact, pred::has_no_grain).produce(
         produce::latent_hour(kTwelveHourClock)));
-    VOKRA_TRY(b.rule("time-of-day").integer(pred::integer_between(0, 24), exact).text("시").produce(
+    VOKRA_TRY(b.rule("time-of-day").integer(pred::integer_between(0, 24), exact, counts).text("시").produce(
         produce::counted_hour(kTwelveHourClock)));
     VOKRA_TRY(b.rule("<time-of-day>에").time(time_of_day).text("에").produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("<time-of-day> 정각").text("정각").time(time_of_day).produce(produce::time_not_latent));

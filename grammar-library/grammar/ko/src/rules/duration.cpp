@@ -103,7 +103,7 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("half an hour").cycle(is_hour).text("반").produce(
         [](const Cyc&, const Text&) -> GrammarResult<Dimension> { return one_grain(Grain::Minute, 30); }));
     VOKRA_TRY(b.rule("a day - 하루").text("하루").produce(produce::fixed_duration(Grain::Day, 1)));
-    VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer).unit_of_duration().produce(
+    VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer, counts).unit_of_duration().produce(
         [](const Int& n, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
             if (u->grain == Grain::Minute && bar_of_a_fraction(sentence, u.byte_range().end)) {
                 return std::unexpected(rule_error());

@@ -12,6 +12,11 @@ namespace grammar::ko {
 // The syllables a Sino-Korean numeral is written with.
 inline constexpr std::string_view kSinoSyllables = "일이삼사오육칠팔구십백천만억조";
 
+// Whether a number counts units or names an hour: 공 and 빵 are the zero of
+// digits read one by one ("공일공"), never a count ("공연" a show, "공주" a
+// princess, "공시" a notice), which says 영 or 0.
+inline bool counts(const IntegerValue& v) noexcept { return v.value != 0 || !v.never_alone; }
+
 // The counters written after a number ("3개", "두 개", "삼 층"). Those of
 // the native numerals ("두 개", "세 병") follow a digit syllable said apart
 // only where it is the word it spells ("이 개" this dog, "이 병" this
