@@ -95,9 +95,9 @@ TEST(AdjacentDates, EachIsReadAsItIsAlone) {
          {"el jueves a mediodía", "las 6 de la tarde del lunes", "el domingo a las 9", "las 5 de la tarde del 2 de junio"}},
         {Language::IT, "Europe/Rome", {"giovedì a mezzogiorno", "alle 18 lunedì", "domenica alle 9", "alle 17 il 2 giugno"}},
         {Language::PT_PT, "Europe/Lisbon",
-         {"quinta-feira ao meio-dia", "às 18 horas de segunda-feira", "domingo às 9 horas", "às 17 horas de 2 de junho"}},
+         {"quinta-feira às 12 horas", "às 18 horas de segunda-feira", "domingo às 9 horas", "às 17 horas de 2 de junho"}},
         {Language::PT_BR, "America/Sao_Paulo",
-         {"quinta-feira ao meio-dia", "às 18 horas de segunda-feira", "domingo às 9 horas", "às 17 horas de 2 de junho"}},
+         {"quinta-feira às 12 horas", "às 18 horas de segunda-feira", "domingo às 9 horas", "às 17 horas de 2 de junho"}},
         {Language::JA, "Asia/Tokyo", {"木曜日の午前11時", "月曜日の午後6時", "日曜日の午前9時", "6月2日の午後5時"}},
         {Language::KO, "Asia/Seoul", {"목요일 11시", "18시 월요일", "일요일 9시", "17시 6월 2일"}},
         // Dates with their weekday: a date and the next one's weekday are

@@ -94,6 +94,19 @@ constexpr std::string_view kTimeChangingWords[] = {
     "pela noite",
     "de madrugada",
     "pela madrugada",
+    // Noon and midnight, which no rule reads: a day beside one is not all
+    // of that day ("amanhã ao meio-dia").
+    "ao meio-dia",
+    "ao meio dia",
+    "meio-dia",
+    "meio-dia de",
+    "meio-dia do",
+    "à meia-noite",
+    "à meia noite",
+    "a meia-noite",
+    "meia-noite",
+    "meia-noite de",
+    "meia-noite do",
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
