@@ -24,6 +24,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // viernes" is no Friday).
     "antes de",
     "antes del",
+    // Minutes past an hour said in a way the rules do not read ("cinco
+    // minutos pasados de la una"): the hour alone is not the time.
+    "pasados de",
+    "pasadas de",
     "después de",
     "después del",
     "despues de",

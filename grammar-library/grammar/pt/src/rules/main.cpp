@@ -44,6 +44,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     "o mais tardar",
     "mais cedo",
     "cedo",
+    // Minutes past an hour said in a way the rules do not read ("20
+    // minutos passados das 8"): the hour alone is not the time.
+    "passados das",
+    "passadas das",
+    "passados de",
+    "passadas de",
     // A stretch from or up to the time, said after it: "às 3 ou mais tarde"
     // is no 3 alone.
     "ou mais tarde",
