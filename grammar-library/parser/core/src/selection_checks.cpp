@@ -1937,6 +1937,18 @@ void note_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
                    t->constraint->grain() >= Grain::Week;
         })) {
         s.lists.dates_unread.push_back(g.range);
+        // With the words that changed it, unless one starts a time of its
+        // own ("viernes | después de 5"): a clock time said after them ("dia
+        // 5 do mês que vem | às 10h") is that date's.
+        const auto& times = s.quantities().times;
+        ByteRange said = g.range;
+        bool own_time = false;
+        for (const ByteRange& word : g.unread_words) {
+            said.start = std::min(said.start, word.start);
+            said.end = std::max(said.end, word.end);
+            own_time = own_time || std::ranges::binary_search(times, word.start, {}, &QuantitySpans::Time::start);
+        }
+        if (!own_time && said != g.range) s.lists.dates_unread.push_back(said);
     }
     // A part of the day alone is a guess the rules hold for latent ("night
     // markets"); the word beside it says it is a time. A bare number is no

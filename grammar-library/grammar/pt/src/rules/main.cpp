@@ -192,6 +192,22 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// A week, a month or a year counted from this one ("semana passada", "o
+// próximo ano"), which the rules read with a weekday only ("sexta da semana
+// passada"): a time beside one is of that week, month or year, not of the
+// one it falls in alone ("em março do ano passado", "semana que vem de
+// segunda a sexta"). The week is said in the feminine.
+constexpr std::string_view kWeek[] = {"semana", "da semana"};
+constexpr std::string_view kWeekAfter[] = {"passada", "que vem", "seguinte"};
+constexpr std::string_view kWeekBefore[] = {"próxima", "proxima", "última", "ultima", "da próxima",
+                                            "da proxima", "da última", "da ultima"};
+constexpr std::string_view kMonthOrYear[] = {"mês", "mes", "ano", "do mês", "do mes", "do ano"};
+constexpr std::string_view kMonthOrYearAfter[] = {"passado", "que vem", "seguinte"};
+constexpr std::string_view kMonthOrYearBefore[] = {"próximo", "proximo", "último", "ultimo", "do próximo",
+                                                   "do proximo", "do último", "do ultimo"};
+constexpr std::string_view kWeekAlone[] = {"semana"};
+constexpr std::string_view kMonthOrYearAlone[] = {"mês", "mes", "ano"};
+
 // The words that say every day, or each of a part of the day: "todo dia às 8"
 // is no one time, a clock time beside one is on each of those days.
 constexpr std::string_view kEveryDay[] = {
@@ -253,6 +269,12 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     const std::vector<std::string> every_week_days = word_pairs(kEveryWeekArticles, kEveryWeekDays);
     const std::vector<std::string> every_week_workdays = word_pairs(kEveryWeekArticlesOfWorkdays, kEveryWeekWorkdays);
     changing.insert(changing.end(), every_week_days.begin(), every_week_days.end());
+    std::vector<std::string> counted_cycles;
+    for (auto pairs : {word_pairs(kWeek, kWeekAfter), word_pairs(kWeekBefore, kWeekAlone),
+                       word_pairs(kMonthOrYear, kMonthOrYearAfter), word_pairs(kMonthOrYearBefore, kMonthOrYearAlone)}) {
+        counted_cycles.insert(counted_cycles.end(), pairs.begin(), pairs.end());
+    }
+    changing.insert(changing.end(), counted_cycles.begin(), counted_cycles.end());
     changing.insert(changing.end(), every_week_workdays.begin(), every_week_workdays.end());
     const std::vector<std::string> bounds_and_clocks = word_pairs(kUnreadBounds, kClockWords);
     const std::vector<std::string> bounds_and_articles = word_pairs(kUnreadBounds, kClockArticles);
