@@ -615,6 +615,22 @@ TEST(ReadingsAcrossLanguages, ASpanEndsWithTheMinutesOfItsLastHour) {
     expect_reported(cases);
 }
 
+// The first end of a span the rules did not build, read as a piece of the
+// time before it ("la semana pasada de lunes | a viernes": "de" read as
+// "of"), is no end of that time: neither it nor the second end is
+// reported. A span the rules read with the time before it stays.
+TEST(ReadingsAcrossLanguages, ASpansFirstEndReadIntoAnotherTimeGivesNoValue) {
+    const Reading cases[] = {
+        {Language::ES, "la oficina cerró la semana pasada de lunes a viernes", {}},
+        {Language::ES, "estuve fuera el mes pasado de lunes a viernes", {}},
+        {Language::ES, "trabajo el martes de 15 a 17",
+         {"el martes de 15 a 17 = Between(2026-12-22 15:00:00 +01:00, 2026-12-22 17:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "la semaine dernière de lundi à vendredi",
+         {"la semaine dernière de lundi à vendredi = Between(2026-12-07 00:00:00 +01:00, 2026-12-12 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A night named from now ("last night": from yesterday evening into this
 // morning) holds the clock times said with it, whichever comes first: they
 // are searched inside that night, never the night counted again from each

@@ -3182,24 +3182,40 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // a las 9"), but a time of the same form after it is the span's second
     // end ("da marzo | ad ottobre"): months, weekdays and dates are not said
     // of one another so.
-    std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
+    const auto& times = s.quantities().times;
     std::vector<std::uint32_t> own_but_the_end;
-    const FormKind form = said.form.kind();
-    if ((form == FormKind::Month || form == FormKind::DayOfWeek || form == FormKind::MonthDay) &&
-        std::ranges::binary_search(own_words, after)) {
-        const auto& times = s.quantities().times;
+    const auto own_words_for = [&](FormKind form) -> std::span<const std::uint32_t> {
+        std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
+        if ((form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay) ||
+            !std::ranges::binary_search(own_words, after)) {
+            return own_words;
+        }
         for (auto t = std::ranges::lower_bound(times, after, {}, &QuantitySpans::Time::start);
              t != times.end() && t->start == after; ++t) {
             const TimeValue* end = s.parse.stash.at(t->position).value.get_if<TimeValue>();
             if (end == nullptr || end->direction || end->form.kind() != form) continue;
             own_but_the_end.assign(own_words.begin(), own_words.end());
             std::erase(own_but_the_end, after);
-            own_words = own_but_the_end;
-            break;
+            return own_but_the_end;
+        }
+        return own_words;
+    };
+    auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, own_words_for(said.form.kind()),
+                                           said.direction.has_value(), length_after);
+    // Or the last time the reading joined was the first end, its opener read
+    // as a link ("la semana pasada de lunes | a viernes": "de" read as
+    // "of"): the span's first end was taken for a piece of another time.
+    if (!span && !said.direction) {
+        for (auto t = std::ranges::upper_bound(times, g.range.start, {}, &QuantitySpans::Time::start);
+             !span && t != times.end() && t->start < g.range.end; ++t) {
+            const TimeValue* piece = t->end == g.range.end ? s.parse.stash.at(t->position).value.get_if<TimeValue>()
+                                                           : nullptr;
+            if (piece == nullptr || piece->latent || piece->direction) continue;
+            const FormKind form = piece->form.kind();
+            if (form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay) continue;
+            span = s.rules.opens_unbuilt_span(s.text, t->start, g.range.end, own_words_for(form), false, false);
         }
     }
-    const auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, own_words,
-                                                 said.direction.has_value(), length_after);
     if (!span) return false;
     s.lists.spans_unbuilt.push_back(*span);
     return true;
