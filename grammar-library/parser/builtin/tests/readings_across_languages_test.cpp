@@ -605,6 +605,10 @@ TEST(ReadingsAcrossLanguages, ASpanEndsWithTheMinutesOfItsLastHour) {
     const Reading cases[] = {
         {Language::IT, "sposta la riunione dalle due alle tre e mezza", {}},
         {Language::IT, "dalle 14 alle 15 e mezza", {}},
+        // Longer than the span, the clock time with its minutes is tried
+        // first: it is the span's second end, not a time of its own.
+        {Language::IT, "la lezione va dalle 2 alle 3 e mezza", {}},
+        {Language::IT, "il negozio chiude dalle due alle tre e un quarto", {}},
         {Language::IT, "dalle due alle tre",
          {"dalle due alle tre = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 15:00:00 +01:00, Exact, latent: false)"}},
         {Language::ES, "la clase va de cuatro a cinco y media",

@@ -3180,13 +3180,14 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
                                                       duration_at(after_blanks(s.text, word_end))));
     // A word that starts a time of its own joins nothing ("desde el martes |
     // a las 9"), but a time of the same form after it is the span's second
-    // end ("da marzo | ad ottobre"): months, weekdays and dates are not said
-    // of one another so.
+    // end ("da marzo | ad ottobre", "dalle 2 | alle 3 e mezza"): months,
+    // weekdays, dates and clock times are not said of one another so.
     const auto& times = s.quantities().times;
     std::vector<std::uint32_t> own_but_the_end;
     const auto own_words_for = [&](FormKind form) -> std::span<const std::uint32_t> {
         std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
-        if ((form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay) ||
+        if ((form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay &&
+             form != FormKind::TimeOfDay) ||
             !std::ranges::binary_search(own_words, after)) {
             return own_words;
         }
