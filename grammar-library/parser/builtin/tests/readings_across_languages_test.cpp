@@ -1082,6 +1082,24 @@ TEST(ReadingsAcrossLanguages, TheFirstDayOfARangeUnreadIsNoCount) {
     expect_reported(cases);
 }
 
+// The time of day now said of another day ("this time tomorrow", "same
+// time next week"), which the rules do not read: the day or week alone is
+// not what was said. A time said apart from those words is read.
+TEST(ReadingsAcrossLanguages, TheTimeOfDayNowOnAnotherDayIsNoWholeDay) {
+    const Reading cases[] = {
+        {Language::EN, "call me this time tomorrow", {}},
+        {Language::EN, "let us talk same time next week", {}},
+        {Language::FR, "rappelle-moi demain à la même heure", {}},
+        {Language::ES, "llámame mañana a la misma hora", {}},
+        {Language::DE, "ruf mich morgen um dieselbe Zeit an", {}},
+        {Language::PT_BR, "me liga amanhã no mesmo horário", {}},
+        {Language::JA, "明日の同じ時間に電話して", {}},
+        {Language::KO, "내일 같은 시간에 전화해 줘", {}},
+        {Language::EN, "this time we met in march", {"in march = Time(2027-03-01 00:00:00 -05:00, Month, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // An offset counted from a day said beside it ("a year ago today") that the
 // rules did not read together: the offset from now is not what was said,
 // and nor is the day it was counted from.

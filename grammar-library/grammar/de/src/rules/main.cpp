@@ -14,6 +14,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before: a time said of it ("an dem Tag
     // um 17 Uhr") is on that day, which no rule reads.
     "an dem tag", "an diesem tag", "an jenem tag", "am selben tag", "am gleichen tag", "am tag darauf",
+    // The time of day now, on the day said beside it: "morgen um dieselbe
+    // Zeit" is no whole day.
+    "um dieselbe zeit", "um die gleiche zeit", "zur gleichen zeit", "zur selben zeit",
     // What is left of a time, which the rules do not read: no whole of it.
     "rest",
     "heute morgen",

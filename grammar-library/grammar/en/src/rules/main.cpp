@@ -16,6 +16,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // of it ("at 9 that night", "that day at 5 pm") is on that day, which
     // no rule reads, not on the day it falls on alone.
     "that day", "that same day", "the same day", "that morning", "that afternoon", "that evening", "that night",
+    // The time of day now, on the day said beside it: "this time tomorrow"
+    // is no whole day.
+    "this time", "same time", "the same time", "at the same time",
     "later",
     "late",
     // "earlier this month" is a past part of it. Not "early": beside a

@@ -22,6 +22,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "aquella tarde", "esa noche", "aquella noche",
     // Before or after a time the rules do not read with it ("antes del
     // viernes" is no Friday).
+    // The time of day now, on the day said beside it: "mañana a la misma
+    // hora" is no whole day ("a esta hora" is read, as this hour).
+    "a la misma hora", "la misma hora",
     "antes de",
     "antes del",
     // Minutes past an hour said in a way the rules do not read ("cinco

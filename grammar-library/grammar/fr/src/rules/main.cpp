@@ -18,6 +18,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "cet après-midi-là", "ce soir-là", "ce soir là", "cette nuit-là", "cette nuit là",
     "tard",
     "tôt",
+    // The time of day now, on the day said beside it: "demain à la même
+    // heure" is no whole day.
+    "à la même heure", "la même heure",
     // The start, middle or end of a time the rules do not read: "au début du
     // mois prochain" is no whole month.
     "début du",

@@ -19,6 +19,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // 3時"); a clock time beside one the rules gave to another time is not
     // on the half it names.
     "午前", "午後",
+    // The time of day now, on the day said beside it: "明日の同じ時間" is
+    // no whole day.
+    "同じ時間", "の同じ時間", "この時間", "のこの時間", "同じ時刻", "の同じ時刻",
     "深夜", "の深夜",
     "未明", "の未明",
     "夜明け", "の夜明け",

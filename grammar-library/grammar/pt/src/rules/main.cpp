@@ -44,6 +44,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "o mais tardar",
     "mais cedo",
     "cedo",
+    // The time of day now, on the day said beside it: "amanhã a esta hora"
+    // is no whole day.
+    "a esta hora", "a essa hora", "à mesma hora", "a mesma hora", "no mesmo horário", "no mesmo horario",
+    "neste horário", "neste horario", "nesse horário", "nesse horario",
     // Minutes past an hour said in a way the rules do not read ("20
     // minutos passados das 8"): the hour alone is not the time.
     "passados das",
