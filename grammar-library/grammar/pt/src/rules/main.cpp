@@ -211,6 +211,9 @@ constexpr std::string_view kMonthOrYearBefore[] = {"próximo", "proximo", "últi
                                                    "do proximo", "do último", "do ultimo"};
 constexpr std::string_view kWeekAlone[] = {"semana"};
 constexpr std::string_view kMonthOrYearAlone[] = {"mês", "mes", "ano"};
+// And with the word that ties a time after them to them ("semana que vem
+// na sexta", "no ano passado em março").
+constexpr std::string_view kTiesAfter[] = {"em", "no", "na"};
 
 // The words that say every day, or each of a part of the day: "todo dia às 8"
 // is no one time, a clock time beside one is on each of those days.
@@ -278,7 +281,10 @@ GrammarResult<RuleSet> build_rules_pt_main() {
                        word_pairs(kMonthOrYear, kMonthOrYearAfter), word_pairs(kMonthOrYearBefore, kMonthOrYearAlone)}) {
         counted_cycles.insert(counted_cycles.end(), pairs.begin(), pairs.end());
     }
+    const std::vector<std::string_view> counted(counted_cycles.begin(), counted_cycles.end());
+    const std::vector<std::string> counted_and_tied = word_pairs(counted, kTiesAfter);
     changing.insert(changing.end(), counted_cycles.begin(), counted_cycles.end());
+    changing.insert(changing.end(), counted_and_tied.begin(), counted_and_tied.end());
     changing.insert(changing.end(), every_week_workdays.begin(), every_week_workdays.end());
     const std::vector<std::string> bounds_and_clocks = word_pairs(kUnreadBounds, kClockWords);
     const std::vector<std::string> bounds_and_articles = word_pairs(kUnreadBounds, kClockArticles);
