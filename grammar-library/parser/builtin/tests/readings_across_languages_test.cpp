@@ -609,6 +609,9 @@ TEST(ReadingsAcrossLanguages, ASpanEndsWithTheMinutesOfItsLastHour) {
         // first: it is the span's second end, not a time of its own.
         {Language::IT, "la lezione va dalle 2 alle 3 e mezza", {}},
         {Language::IT, "il negozio chiude dalle due alle tre e un quarto", {}},
+        // So are the minutes of the first end's bare hour: the joiner after
+        // them closes its span.
+        {Language::IT, "il corso va dalle due e mezza alle quattro", {}},
         {Language::IT, "dalle due alle tre",
          {"dalle due alle tre = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 15:00:00 +01:00, Exact, latent: false)"}},
         {Language::ES, "la clase va de cuatro a cinco y media",

@@ -3184,7 +3184,7 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // weekdays, dates and clock times are not said of one another so.
     const auto& times = s.quantities().times;
     std::vector<std::uint32_t> own_but_the_end;
-    const auto own_words_for = [&](FormKind form) -> std::span<const std::uint32_t> {
+    const auto own_words_after = [&](FormKind form, std::uint32_t after) -> std::span<const std::uint32_t> {
         std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
         if ((form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay &&
              form != FormKind::TimeOfDay) ||
@@ -3201,6 +3201,7 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
         }
         return own_words;
     };
+    const auto own_words_for = [&](FormKind form) { return own_words_after(form, after); };
     auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, own_words_for(said.form.kind()),
                                            said.direction.has_value(), length_after);
     // Or the last time the reading joined was the first end, its opener read
@@ -3215,6 +3216,24 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
             const FormKind form = piece->form.kind();
             if (form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay) continue;
             span = s.rules.opens_unbuilt_span(s.text, t->start, g.range.end, own_words_for(form), false, false);
+        }
+    }
+    // Or a bare hour with the minutes said after it that the rules join to
+    // no bare hour ("dalle due e mezza | alle tre"): the minutes are the
+    // first end's, and the joiner after them closes its span.
+    if (!span && !said.direction && said.form.kind() == FormKind::TimeOfDay && said.latent) {
+        const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute));
+        const ByteRange* ranges = s.parse.stash.ranges();
+        std::uint32_t minutes_end = 0;
+        if (minutes != nullptr) {
+            for (const std::uint32_t p : *minutes) {
+                if (ranges[p].start == after && after > g.range.end) minutes_end = std::max(minutes_end, ranges[p].end);
+            }
+        }
+        if (minutes_end != 0) {
+            span = s.rules.opens_unbuilt_span(s.text, g.range.start, minutes_end,
+                                              own_words_after(FormKind::TimeOfDay, after_blanks(s.text, minutes_end)),
+                                              false, false);
         }
     }
     if (!span) return false;
