@@ -34,9 +34,11 @@ namespace {
 // ranking, which keeps the best of them.
 class SameTimes {
 public:
+    // Only the slots the last parse used: a long line leaves a large table
+    // that the short sentences after it need not sweep.
     void clear() {
+        for (const Entry& e : entries_) slots_[slot(e.hash)] = kNone;
         entries_.clear();
-        std::ranges::fill(slots_, kNone);
     }
     // Whether the stash holds a node of the rule over the span with the same
     // time; if not, the node about to be pushed at `position` is entered.
@@ -254,14 +256,15 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     std::vector<Stash::Unfinished> unfinished;
     context.unfinished = &unfinished;
     context.runs_offered_once = true;
-    // Moves the nodes of a pass into the stash; the kinds they hold, as
-    // bits. A call per pass, not per node: where the call is not in line,
-    // its cost is paid a few times a parse.
     const auto& composition = rules.composition_rules();
     ParseLists lists(composition.size());
     SameTimes& same_times = lists.same_times();
     same_times.clear();
+    // Whether the terminal rules' nodes are in: only joins are compared.
     bool composed = false;
+    // Moves the nodes of a pass into the stash; the kinds they hold, as
+    // bits. A call per pass, not per node: where the call is not in line,
+    // its cost is paid a few times a parse.
     const auto push_all = [&](std::vector<ParsedNode>& nodes) {
         std::uint32_t kinds = 0;
         for (ParsedNode& n : nodes) {

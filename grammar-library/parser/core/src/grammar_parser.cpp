@@ -1745,8 +1745,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             // Only a reading that ends in a whole hour: one with minutes of
             // its own was read with them.
-            if (ByteRange both; is_a_time(&c) && c.node->value.get_if<TimeValue>()->constraint &&
-                                c.node->value.get_if<TimeValue>()->constraint->grain() == Grain::Hour &&
+            const TimeValue* time = c.node->value.get_if<TimeValue>();
+            if (ByteRange both; time != nullptr && time->constraint && time->constraint->grain() == Grain::Hour &&
                                 clock_said_across(s, range, both, true)) {
                 taken.add(both);
                 refuse.all(MinutesCutOff);

@@ -3184,25 +3184,27 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // weekdays, dates and clock times are not said of one another so.
     const auto& times = s.quantities().times;
     std::vector<std::uint32_t> own_but_the_end;
-    const auto own_words_after = [&](FormKind form, std::uint32_t after) -> std::span<const std::uint32_t> {
+    const auto a_date = [](FormKind form) {
+        return form == FormKind::Month || form == FormKind::DayOfWeek || form == FormKind::MonthDay;
+    };
+    // The words that start a time of their own, but for one of `form` at
+    // `joiner`, where the span's second end would be.
+    const auto own_words_but = [&](FormKind form, std::uint32_t joiner) -> std::span<const std::uint32_t> {
         std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
-        if ((form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay &&
-             form != FormKind::TimeOfDay) ||
-            !std::ranges::binary_search(own_words, after)) {
+        if ((!a_date(form) && form != FormKind::TimeOfDay) || !std::ranges::binary_search(own_words, joiner)) {
             return own_words;
         }
-        for (auto t = std::ranges::lower_bound(times, after, {}, &QuantitySpans::Time::start);
-             t != times.end() && t->start == after; ++t) {
+        for (auto t = std::ranges::lower_bound(times, joiner, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start == joiner; ++t) {
             const TimeValue* end = s.parse.stash.at(t->position).value.get_if<TimeValue>();
             if (end == nullptr || end->direction || end->form.kind() != form) continue;
             own_but_the_end.assign(own_words.begin(), own_words.end());
-            std::erase(own_but_the_end, after);
+            std::erase(own_but_the_end, joiner);
             return own_but_the_end;
         }
         return own_words;
     };
-    const auto own_words_for = [&](FormKind form) { return own_words_after(form, after); };
-    auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, own_words_for(said.form.kind()),
+    auto span = s.rules.opens_unbuilt_span(s.text, g.range.start, g.range.end, own_words_but(said.form.kind(), after),
                                            said.direction.has_value(), length_after);
     // Or the last time the reading joined was the first end, its opener read
     // as a link ("la semana pasada de lunes | a viernes": "de" read as
@@ -3214,25 +3216,25 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
                                                            : nullptr;
             if (piece == nullptr || piece->latent || piece->direction) continue;
             const FormKind form = piece->form.kind();
-            if (form != FormKind::Month && form != FormKind::DayOfWeek && form != FormKind::MonthDay) continue;
-            span = s.rules.opens_unbuilt_span(s.text, t->start, g.range.end, own_words_for(form), false, false);
+            if (!a_date(form)) continue;
+            span = s.rules.opens_unbuilt_span(s.text, t->start, g.range.end, own_words_but(form, after), false, false);
         }
     }
     // Or a bare hour with the minutes said after it that the rules join to
     // no bare hour ("dalle due e mezza | alle tre"): the minutes are the
     // first end's, and the joiner after them closes its span.
-    if (!span && !said.direction && said.form.kind() == FormKind::TimeOfDay && said.latent) {
+    if (!span && !said.direction && said.form.kind() == FormKind::TimeOfDay && said.latent && after > g.range.end) {
         const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute));
         const ByteRange* ranges = s.parse.stash.ranges();
         std::uint32_t minutes_end = 0;
         if (minutes != nullptr) {
             for (const std::uint32_t p : *minutes) {
-                if (ranges[p].start == after && after > g.range.end) minutes_end = std::max(minutes_end, ranges[p].end);
+                if (ranges[p].start == after) minutes_end = std::max(minutes_end, ranges[p].end);
             }
         }
         if (minutes_end != 0) {
             span = s.rules.opens_unbuilt_span(s.text, g.range.start, minutes_end,
-                                              own_words_after(FormKind::TimeOfDay, after_blanks(s.text, minutes_end)),
+                                              own_words_but(FormKind::TimeOfDay, after_blanks(s.text, minutes_end)),
                                               false, false);
         }
     }

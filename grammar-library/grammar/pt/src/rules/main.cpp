@@ -276,6 +276,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     const std::vector<std::string> every_week_days = word_pairs(kEveryWeekArticles, kEveryWeekDays);
     const std::vector<std::string> every_week_workdays = word_pairs(kEveryWeekArticlesOfWorkdays, kEveryWeekWorkdays);
     changing.insert(changing.end(), every_week_days.begin(), every_week_days.end());
+    changing.insert(changing.end(), every_week_workdays.begin(), every_week_workdays.end());
     std::vector<std::string> counted_cycles;
     for (auto pairs : {word_pairs(kWeek, kWeekAfter), word_pairs(kWeekBefore, kWeekAlone),
                        word_pairs(kMonthOrYear, kMonthOrYearAfter), word_pairs(kMonthOrYearBefore, kMonthOrYearAlone)}) {
@@ -285,7 +286,6 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     const std::vector<std::string> counted_and_tied = word_pairs(counted, kTiesAfter);
     changing.insert(changing.end(), counted_cycles.begin(), counted_cycles.end());
     changing.insert(changing.end(), counted_and_tied.begin(), counted_and_tied.end());
-    changing.insert(changing.end(), every_week_workdays.begin(), every_week_workdays.end());
     const std::vector<std::string> bounds_and_clocks = word_pairs(kUnreadBounds, kClockWords);
     const std::vector<std::string> bounds_and_articles = word_pairs(kUnreadBounds, kClockArticles);
     std::vector<std::string_view> bounds(std::begin(kBounds), std::end(kBounds));
