@@ -184,14 +184,17 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
                   .produce([](const Time& h, const Rel& m, const Text& w) {
                       return produce::hour_minus_minutes.on_hour_clock()(h, w, m);
                   }));
-    // A count of seconds after the hour is no count of minutes: "8時31秒".
+    // Minutes said without 分 are a bare number with no count word after it:
+    // "8時31秒" counts seconds, "8時2人" people, and "8時7時半" says another
+    // hour.
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                   .time(whole_hour_below_24)
                   .relative_minute()
                   .produce([](const Time& h, const Rel& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                      std::string_view after = sentence.substr(std::min<std::size_t>(m.byte_range().end, sentence.size()));
-                      while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
-                      if (after.starts_with("秒")) return std::unexpected(rule_error());
+                      const ByteRange said = m.byte_range();
+                      if (!sentence.substr(said.start, said.size()).ends_with("分") && !bare_number(sentence, said)) {
+                          return std::unexpected(rule_error());
+                      }
                       return produce::hour_plus_minutes.on_hour_clock()(h, m);
                   }));
 

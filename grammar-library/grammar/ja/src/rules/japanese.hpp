@@ -25,6 +25,13 @@ std::string normalize_digits(std::string_view text);
 // kanji before it do not join ("気温-5度" is minus five).
 bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset);
 
+// Whether the number over sentence[number) is written bare, in digits or in
+// kanji digits and 十 (not 3個), with no count word or larger number after it,
+// blanks between skipped: only such a number continues a value before it as
+// its cents or its minutes ("5ドル20", "8時7"), where "5ドル20個" and "8時7時半"
+// say a count and an hour of their own.
+bool bare_number(std::string_view sentence, ByteRange number);
+
 // Whether 後 or 前 follows `end`: a count of days or weeks before it is the
 // length of an offset ("2週間後": two weeks from now), not a stretch of time.
 inline bool offset_word_follows(std::string_view sentence, std::uint32_t end) {

@@ -45,31 +45,6 @@ constexpr Currency kCurrencies[] = {
     {"cent", "銭|セント", "cent"},
 };
 
-// Words after a number that make it a count or a larger number, never the
-// cents of the amount before it (5ドル20万回, 100円3個).
-constexpr std::string_view kNotCentsAfter[] = {
-    "十", "百", "千", "万", "億", "つ", "人", "個", "本", "枚", "回", "台", "冊", "匹", "杯", "件", "名", "着", "点",
-    "番", "歳", "才", "分", "秒", "時", "日", "週", "月", "年", "度", "%", "％", "パーセント", "円", "ドル",
-};
-
-// Cents are a bare number, digits or kanji digits and 十 (not 3個), with
-// no count word or larger number right after it.
-bool reads_as_cents(std::string_view sentence, ByteRange number) {
-    const std::string_view text = sentence.substr(number.start, number.size());
-    for (std::uint32_t at = 0; at < text.size();) {
-        const Decoded d = decode_at(text, at);
-        if (!written_digit(d.cp) && std::u32string_view(U"零一二三四五六七八九十").find(d.cp) == std::u32string_view::npos) {
-            return false;
-        }
-        at += d.len;
-    }
-    const std::string_view rest = sentence.substr(number.end);
-    for (std::string_view w : kNotCentsAfter) {
-        if (rest.starts_with(w)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 GrammarResult<void> build_rules_ja_money(RuleSetBuilder& b) {
@@ -88,7 +63,7 @@ GrammarResult<void> build_rules_ja_money(RuleSetBuilder& b) {
                   .amount_of_money(pred::whole_not_in_cents)
                   .number(pred::integer_between(1, 99))
                   .produce([](const Money& a, const Num& n, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (!reads_as_cents(sentence, n.node->byte_range)) return std::unexpected(rule_error());
+                      if (!bare_number(sentence, n.node->byte_range)) return std::unexpected(rule_error());
                       return Dimension(amount_plus_cents(*a, number_as_float(*n)));
                   }));
 

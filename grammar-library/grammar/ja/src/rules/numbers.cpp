@@ -3,6 +3,7 @@
 // numerals; numbers with counter words, ordinals with 目, decimals and
 // negative numbers.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -134,6 +135,31 @@ bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset) {
     if (written_digit(c) || is_numeric(c)) return true;
     if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
     return c == U'.' || c == U',' || c == U'-' || c == 0xFF0C || c == 0xFF0E;
+}
+
+namespace {
+
+// Words after a number that make it a count or a larger number (5ドル20万回,
+// 100円3個, 8時7時半).
+constexpr std::string_view kCountWords[] = {
+    "十", "百", "千", "万", "億", "つ", "人", "個", "本", "枚", "回", "台", "冊", "匹", "杯", "件", "名", "着", "点",
+    "番", "歳", "才", "分", "秒", "時", "日", "週", "月", "年", "度", "%", "％", "パーセント", "円", "ドル",
+};
+
+}  // namespace
+
+bool bare_number(std::string_view sentence, ByteRange number) {
+    const std::string_view text = sentence.substr(number.start, number.size());
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Decoded d = decode_at(text, at);
+        if (!written_digit(d.cp) && std::u32string_view(U"零一二三四五六七八九十").find(d.cp) == std::u32string_view::npos) {
+            return false;
+        }
+        at += d.len;
+    }
+    std::string_view rest = sentence.substr(std::min<std::size_t>(number.end, sentence.size()));
+    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
+    return std::ranges::none_of(kCountWords, [&](std::string_view w) { return rest.starts_with(w); });
 }
 
 GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
