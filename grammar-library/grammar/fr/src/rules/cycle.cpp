@@ -23,6 +23,11 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("année (cycle)").text("an(?:n[ée]e?)?s?").in_passes().produce(produce::cycle_of(Grain::Year)));
 
     // --- this, last and next cycle ---------------------------------------------------------
+    // "après" and "avant" are words of their own where they start no
+    // "après-demain", "après-midi" or "avant-hier", which are written as one
+    // word: "dans 5 minutes après-demain" counts no minutes after tomorrow.
+    // Written apart, "3 jours après demain" counts from tomorrow, but "après
+    // midi" is still the afternoon.
     VOKRA_TRY(b.rule("ce|dans le <cycle>").text("(?:cet?t?e?s?)|(?:dans l[ae']? ?)").cycle().produce(
         produce::cycle_from_now(0)));
     VOKRA_TRY(b.rule("ce <cycle> (la ou ci)").text("cet?t?e?s?").cycle().text("-?ci").produce(produce::cycle_from_now(0)));
@@ -31,42 +36,42 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("le <cycle> prochain|suivant|d'après")
                     .text("l[ae']? ?|une? ?")
                     .cycle()
-                    .text("prochaine?|suivante?|qui suit|(?:d'? ?)?apr[eèé]s")
+                    .text("prochaine?|suivante?|qui suit|(?:d'? ?)?apr[eèé]s(?!-demain|[ \\-]?midi)")
                     .produce(produce::cycle_from_now(1)));
     VOKRA_TRY(b.rule("<cycle> dernier")
                     .cycle()
-                    .text("derni[èe]re?|pass[ée]e?|pr[eé]c[eé]dente?|(?:d')? ?avant")
+                    .text("derni[èe]re?|pass[ée]e?|pr[eé]c[eé]dente?|(?:d')? ?avant(?!-hier)")
                     .produce(produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("<cycle> prochain|suivant|d'après")
                     .cycle()
-                    .text("prochaine?|suivante?|qui suit|(?:d')? ?apr[eèé]s")
+                    .text("prochaine?|suivante?|qui suit|(?:d')? ?apr[eèé]s(?!-demain|[ \\-]?midi)")
                     .produce(produce::cycle_from_now(1)));
     const auto count = pred::integer_between(2, 9999);
-    VOKRA_TRY(b.rule("n <cycle> avant").integer(count).cycle().text("(?:d')? ?avant|plus t[oô]t").produce(
+    VOKRA_TRY(b.rule("n <cycle> avant").integer(count).cycle().text("(?:d')? ?avant(?!-hier)|plus t[oô]t").produce(
         produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("n <cycle> après")
                     .integer(count)
                     .cycle()
-                    .text("(?:d')? ?apr[eèé]s|qui sui(?:t|ves?)|plus tard")
+                    .text("(?:d')? ?apr[eèé]s(?!-demain|[ \\-]?midi)|qui sui(?:t|ves?)|plus tard")
                     .produce(produce::cycle_from_now(1)));
 
     // --- the cycle beside a time, counted cycles ---------------------------------------------
     VOKRA_TRY(b.rule("le <cycle> après|suivant <time>")
                     .text("l[ea']? ?")
                     .cycle()
-                    .text("suivante?|apr[eèé]s")
+                    .text("suivante?|apr[eèé]s(?!-demain|[ \\-]?midi)")
                     .time()
                     .produce(produce::cycle_after_time(1)));
     VOKRA_TRY(b.rule("le <cycle> avant|précédent <time>")
                     .text("l[ea']? ?")
                     .cycle()
-                    .text("avant|pr[ée]c[ée]dent")
+                    .text("avant(?!-hier)|pr[ée]c[ée]dent")
                     .time()
                     .produce(produce::cycle_after_time(-1)));
     constexpr std::string_view kLast = "derni.re?s?";
-    constexpr std::string_view kNext = "prochaine?s?|suivante?s?|apr[eèé]s";
-    constexpr std::string_view kBefore = "pass[eèé][eèé]?s?|pr[eé]c[eé]dente?s?|(?:d')? ?avant|plus t[oô]t";
-    constexpr std::string_view kAfter = "prochaine?s?|suivante?s?|apr[eèé]s|qui sui(?:t|ves?)|plus tard";
+    constexpr std::string_view kNext = "prochaine?s?|suivante?s?|apr[eèé]s(?!-demain|[ \\-]?midi)";
+    constexpr std::string_view kBefore = "pass[eèé][eèé]?s?|pr[eé]c[eé]dente?s?|(?:d')? ?avant(?!-hier)|plus t[oô]t";
+    constexpr std::string_view kAfter = "prochaine?s?|suivante?s?|apr[eèé]s(?!-demain|[ \\-]?midi)|qui sui(?:t|ves?)|plus tard";
     const auto past = produce::cycle_run(-1);
     const auto coming = produce::cycle_run(1);
     VOKRA_TRY(b.rule("les n derniers <cycle>").text("[cld]es").integer(count).text(kLast).cycle().produce(past));

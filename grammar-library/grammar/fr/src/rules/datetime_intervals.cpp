@@ -167,7 +167,7 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .produce(produce::span(true)));
     VOKRA_TRY(b.rule("<datetime> avant <time-of-day> (interval)")
                   .time(pred::is_not_latent, not_time_of_day)
-                  .text("jusqu'(?:au|[aà])|avant")
+                  .text("jusqu'(?:au|[aà])|avant(?!-hier)")
                   .time(time_of_day)
                   .produce(produce::span(false)));
     VOKRA_TRY(b.rule("de <datetime> - <datetime> (interval)")
@@ -235,10 +235,10 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time()
                   .produce(produce::open_interval(Bound::EndOnlyInterval, Direction::Before)));
     VOKRA_TRY(b.rule("avant <time-of-day>")
-                  .text("(?:n[ ']importe quand )?avant")
+                  .text("(?:n[ ']importe quand )?avant(?!-hier)")
                   .time()
                   .produce(produce::open_interval(Bound::Start, Direction::Before)));
-    VOKRA_TRY(b.rule("après <time-of-day>").text("apr(?:e|è)s").time().produce(
+    VOKRA_TRY(b.rule("après <time-of-day>").text("apr(?:e|è)s(?!-demain|[ \\-]?midi)").time().produce(
         produce::open_interval(Bound::EndOnlyInterval, Direction::After)));
     VOKRA_TRY(b.rule("après <time-of-day>").text("(?:a|à) partir de").time().produce(
         produce::open_interval(Bound::Start, Direction::After)));

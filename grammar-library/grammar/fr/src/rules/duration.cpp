@@ -88,8 +88,8 @@ GrammarResult<void> build_rules_fr_duration(RuleSetBuilder& b) {
             VOKRA_TRY_ASSIGN(const TimeValue now, cycle_nth(Grain::Second, 0));
             return Dimension(time_span(start, now, false));
         }));
-    VOKRA_TRY(b.rule("<duration> apres <time>").duration().text("apr[eè]s").time().produce(produce::after_time));
-    VOKRA_TRY(b.rule("<duration> avant <time>").duration().text("avant").time().produce(produce::before_time));
+    VOKRA_TRY(b.rule("<duration> apres <time>").duration().text("apr[eè]s(?!-demain|[ \\-]?midi)").time().produce(produce::after_time));
+    VOKRA_TRY(b.rule("<duration> avant <time>").duration().text("avant(?!-hier)").time().produce(produce::before_time));
     return {};
 }
 

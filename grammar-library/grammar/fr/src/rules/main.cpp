@@ -224,7 +224,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .month_links = "de|du",
         // "la semaine après le 20", "dix minutes après le film": counted
         // from what follows, not from now.
-        .counted_from_after = "avant|après",
+        .counted_from_after = "avant(?!-hier)|après(?!-demain|[ \\-]?midi)",
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.
         .negations = "pas",
