@@ -432,9 +432,11 @@ bool is_plain_hour(const TimeValue& t) noexcept {
     return is_hour(t) && constraint_as<HourConstraint>(t.constraint.get()) != nullptr;
 }
 
+// A time before or after an hour ("nach neun") is no hour the minutes of a
+// clock time count from: "Viertel | nach neun" is no quarter before nine.
 bool is_hour(const TimeValue& t) noexcept {
     const auto* tod = t.form.get_if<forms::TimeOfDay>();
-    return tod != nullptr && tod->value.kind == TimeOfDayForm::Kind::Hour;
+    return tod != nullptr && tod->value.kind == TimeOfDayForm::Kind::Hour && !t.direction;
 }
 
 bool HourAnd::operator()(const NumberPayload& n) const noexcept {

@@ -295,6 +295,18 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             const std::int64_t day = local_day(*at);
             beside.each(i, [&](std::size_t j) {
                 if (facts[j].clock_only) return true;
+                // A clock time right after a day's own clock time, nothing
+                // but blanks or a comma between ("el jueves hacia las 5,
+                // hacia las seis"), is a second time of that day or the
+                // first said again: no time of another day.
+                if (const auto* said = out[j].value.get_if<resolved::Time>();
+                    said != nullptr && said->grain > Grain::Day && facts[j].range.end <= facts[i].range.start &&
+                    text.substr(facts[j].range.end, facts[i].range.start - facts[j].range.end)
+                            .find_first_not_of(" \t,") == std::string_view::npos &&
+                    local_day(said->moment) != day) {
+                    drop(i, SelectionCheck::ClockApartFromItsDay);
+                    return false;
+                }
                 // Only a single day says which day the clock time is on: beside a
                 // week or a month it may be any of their days.
                 const std::optional<DaySpan> days = day_span(out[j].value);
@@ -2347,7 +2359,18 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
         }
         std::uint32_t back = clock.start;
         while (back > 0 && blank_or_comma(back - 1)) --back;
-        return back < clock.start && day.end == back;
+        if (back < clock.start && day.end == back) return true;
+        // Or before it, a link between, and the rules read the day with the
+        // clock time's first words ("el jueves hacia las 10 |
+        // hacia las doce y cuarto"): the clock time is that day's.
+        if (day.end > clock.start) return false;
+        const auto& times = s.quantities().times;
+        for (auto t = std::ranges::lower_bound(times, day.start, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start == day.start; ++t) {
+            const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+            if (v != nullptr && !v->latent && t->end > clock.start && t->end <= clock.end) return true;
+        }
+        return false;
     };
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ReportedFacts& f = s.lists.out_facts[i];

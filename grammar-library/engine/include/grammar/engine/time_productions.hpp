@@ -107,7 +107,8 @@ constexpr Clock twelve_hour_below(std::uint32_t hour) { return {hour}; }
 
 namespace grammar::pred {
 
-// A time of day given as a whole hour ("3 o'clock", not "3:30"), latent or not.
+// A time of day given as a whole hour ("3 o'clock", not "3:30" nor "after 3"),
+// latent or not.
 bool is_hour(const TimeValue& t) noexcept;
 // A whole hour said alone, latent or not ("3", "at 3", "3 o'clock"): no half
 // of the day ("3 pm") nor day limits it.
