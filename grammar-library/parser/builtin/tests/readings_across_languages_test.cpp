@@ -612,6 +612,9 @@ TEST(ReadingsAcrossLanguages, ASpanEndsWithTheMinutesOfItsLastHour) {
         // So are the minutes of the first end's bare hour: the joiner after
         // them closes its span.
         {Language::IT, "il corso va dalle due e mezza alle quattro", {}},
+        // The minutes' own reading may leave out the word that joins them
+        // to the hour ("y | cuarto").
+        {Language::ES, "el sábado a las 11 a las 12 y cuarto", {}},
         {Language::IT, "dalle due alle tre",
          {"dalle due alle tre = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 15:00:00 +01:00, Exact, latent: false)"}},
         {Language::ES, "la clase va de cuatro a cinco y media",

@@ -1202,15 +1202,24 @@ bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange&
     const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute));
     const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
     const ByteRange* ranges = s.parse.stash.ranges();
+    // The quarter or half may follow the word that joins it to its hour
+    // ("y cuarto", "e mezza"), which the minutes' own reading may leave out.
     const auto quarter_or_half_over = [&](ByteRange shared) {
         shared.start = after_blanks(s.text, shared.start);
         shared.end = before_blanks(s.text, shared.end);
-        const auto over = [&](const std::vector<std::uint32_t>* at) {
+        const auto over = [&](const std::vector<std::uint32_t>* at, ByteRange r) {
             return at != nullptr && std::ranges::any_of(*at, [&](std::uint32_t p) {
-                       return ranges[p].start == shared.start && ranges[p].end == shared.end;
+                       return ranges[p].start == r.start && ranges[p].end == r.end;
                    });
         };
-        return over(minutes) && !over(numbers);
+        if (minutes == nullptr) return false;
+        return std::ranges::any_of(*minutes, [&](std::uint32_t p) {
+            const ByteRange m = ranges[p];
+            if (m.end != shared.end || m.start < shared.start || over(numbers, m)) return false;
+            // Nothing but one joining word before the minutes.
+            const std::string_view before = s.text.substr(shared.start, m.start - shared.start);
+            return before.empty() || before.find(' ') == before.size() - 1;
+        });
     };
     constexpr std::uint32_t kReach = 64;
     const auto from = std::ranges::lower_bound(times, range.start > kReach ? range.start - kReach : 0, {},
