@@ -150,8 +150,27 @@ bool spoken_hour_and_minutes(const Time& h, const Int& m, std::string_view sente
            !is_one_of(word_after(sentence, m.byte_range().end), kUnitWords);
 }
 
-// Words after a number of minutes before the hour they count to.
-constexpr std::string_view kMinutesBefore[] = {"para", "pras", "pra", "p'ras"};
+// The hours of the clock said in words, which minutes are counted to.
+constexpr std::string_view kHourWords[] = {"uma", "duas", "três", "tres", "quatro", "cinco", "seis",
+                                           "sete", "oito", "nove", "dez",  "onze", "doze"};
+
+// Whether the words after `end` count minutes before an hour ("para as 8",
+// "pras oito"), as the rule of "<minutes> to <hour>" reads them: "para"
+// before anything else says what a time is for ("às 8 para 4 pessoas", "às
+// 8 para o jantar").
+bool minutes_before_an_hour_after(std::string_view sentence, std::size_t end) {
+    const auto after = [&](std::string_view word) { return sentence.find(word, end) + word.size(); };
+    std::string_view word = word_after(sentence, end);
+    if (word == "para" || word == "pra") {
+        end = after(word);
+        word = word_after(sentence, end);
+        if (word != "as" && word != "a" && word != "o") return false;
+    } else if (word != "pras" && word != "p'ras") {
+        return false;
+    }
+    const std::string_view hour = word_after(sentence, after(word));
+    return (!hour.empty() && hour.front() >= '0' && hour.front() <= '9') || is_one_of(hour, kHourWords);
+}
 
 // Words before or after "fim de semana" that pick another week-end than the
 // coming one, which no rule reads.
@@ -274,7 +293,7 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   .text("às|à")
                   .time(pred::is_hour)
                   .produce([](const Text& at, const Time& h, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (!h->latent || is_one_of(word_after(sentence, h.byte_range().end), kMinutesBefore)) {
+                      if (!h->latent || minutes_before_an_hour_after(sentence, h.byte_range().end)) {
                           return std::unexpected(rule_error());
                       }
                       return produce::time_not_latent(at, h);
