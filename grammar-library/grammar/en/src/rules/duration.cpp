@@ -50,6 +50,13 @@ bool share_of_what_follows(std::string_view sentence, std::size_t end) {
     return !rest.starts_with("a year");
 }
 
+// Whether a word of the clock follows `end`: "a quarter past seven" and "a
+// quarter to eight" say the minutes of an hour.
+bool quarter_of_a_clock(std::string_view sentence, std::size_t end) {
+    constexpr std::string_view kClockWords[] = {"past", "to", "after", "before", "till", "til"};
+    return is_one_of(word_after(sentence, end), kClockWords);
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_en_half_durations(RuleSetBuilder& b) {
@@ -165,11 +172,13 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
                     .produce([](const Text&, const DurUnit& u, const Text&) { return kAndAHalf.of(1, u->grain); }));
     // "a second" is a moment ("wait a second", "in a second"), not a duration;
     // "a quarter of the cake" is a share of what follows, no quarter of a year
-    // ("a quarter of a year" is one).
+    // ("a quarter of a year" is one), nor is "a quarter past seven", a clock
+    // time.
     VOKRA_TRY(b.rule("a <unit-of-duration>").text("an?").unit_of_duration().produce(
         [](const Text&, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
             if (u->grain == Grain::Second) return std::unexpected(rule_error());
-            if (u->grain == Grain::Quarter && share_of_what_follows(sentence, u.byte_range().end)) {
+            if (u->grain == Grain::Quarter && (share_of_what_follows(sentence, u.byte_range().end) ||
+                                               quarter_of_a_clock(sentence, u.byte_range().end))) {
                 return std::unexpected(rule_error());
             }
             DurationAmount d;
