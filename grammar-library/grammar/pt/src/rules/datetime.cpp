@@ -300,11 +300,16 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   }));
     // "quinze para as 9": the hour less the minutes said before it (8:45),
     // with or without their unit ("3 minutos para as oito" is 7:57).
+    // After "das" the number is an hour a time is moved from ("das 3 para as
+    // 4").
     VOKRA_TRY(b.rule("<minutes> to <hour>")
                   .integer(pred::integer_between(1, 59))
                   .text("(?:min(?:uto)?s? )?(?:para|pra|p'?ras?) (?:as|a|o)")
                   .time(pred::is_hour)
-                  .produce([](const Int& n, const Text& w, const Time& h) {
+                  .produce([](const Int& n, const Text& w, const Time& h,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      const std::string_view before = word_before(sentence, n.byte_range().start);
+                      if (before == "das" || before == "dos") return std::unexpected(rule_error());
                       const RelativeMinute minutes{static_cast<std::int32_t>(n->value)};
                       return produce::hour_minus_minutes.on_hour_clock()(h, w, produce::Rel{minutes, n.node});
                   }));
