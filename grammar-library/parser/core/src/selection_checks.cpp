@@ -295,18 +295,6 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             const std::int64_t day = local_day(*at);
             beside.each(i, [&](std::size_t j) {
                 if (facts[j].clock_only) return true;
-                // A clock time right after a day's own clock time, nothing
-                // but blanks or a comma between ("el jueves hacia las 5,
-                // hacia las seis"), is a second time of that day or the
-                // first said again: no time of another day.
-                if (const auto* said = out[j].value.get_if<resolved::Time>();
-                    said != nullptr && said->grain > Grain::Day && facts[j].range.end <= facts[i].range.start &&
-                    text.substr(facts[j].range.end, facts[i].range.start - facts[j].range.end)
-                            .find_first_not_of(" \t,") == std::string_view::npos &&
-                    local_day(said->moment) != day) {
-                    drop(i, SelectionCheck::ClockApartFromItsDay);
-                    return false;
-                }
                 // Only a single day says which day the clock time is on: beside a
                 // week or a month it may be any of their days.
                 const std::optional<DaySpan> days = day_span(out[j].value);
