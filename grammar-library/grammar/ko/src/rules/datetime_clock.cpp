@@ -3,6 +3,10 @@
 // minutes in digits, minutes and half hours after an hour, minutes before
 // it (3시 10분 전), seconds, and dates written in digits.
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
@@ -21,6 +25,21 @@ namespace {
 bool clock_hour(const TimeValue& t) noexcept {
     const auto* tod = t.form.get_if<forms::TimeOfDay>();
     return pred::is_plain_hour(t) && !t.latent && tod->value.full_hour < 24;
+}
+
+// Whether a counter or a unit follows `end`, blanks between: the number
+// before it counts people, things, hours or days ("3시 5명", "3시 4시 반"),
+// and is no minutes of the hour before it.
+bool counted_after(std::string_view sentence, std::size_t end) {
+    std::string_view rest = sentence.substr(std::min(end, sentence.size()));
+    while (rest.starts_with(' ')) rest.remove_prefix(1);
+    const std::string counters = every_counter() + "|시|일|초";
+    for (std::size_t at = 0; at <= counters.size();) {
+        const std::size_t bar = std::min(counters.find('|', at), counters.size());
+        if (bar > at && rest.starts_with(std::string_view(counters).substr(at, bar - at))) return true;
+        at = bar + 1;
+    }
+    return false;
 }
 
 // A time that took its particle is complete: "오후 3시에" is 오후 and 3시에.
@@ -77,10 +96,14 @@ GrammarResult<void> build_rules_ko_clock(RuleSetBuilder& b) {
         produce::minutes_count));
     VOKRA_TRY(b.rule("<hour-of-day> <integer> (as relative minutes)").time(clock_hour).relative_minute().produce(
         produce::hour_plus_minutes));
-    // An integer written with 분 is read as minutes by the rule before.
+    // An integer written with 분 is read as minutes by the rule before; one
+    // with a counter after it counts something else.
     VOKRA_TRY(b.rule("<hour-of-day> <integer>").time(clock_hour).integer(pred::integer_between(0, 59), exact).produce(
         [](const produce::Time& h, const produce::Int& m, std::string_view sentence) -> GrammarResult<Dimension> {
-            if (sentence.substr(m.node->byte_range.end).starts_with("분")) return std::unexpected(rule_error());
+            if (sentence.substr(m.node->byte_range.end).starts_with("분") ||
+                counted_after(sentence, m.node->byte_range.end)) {
+                return std::unexpected(rule_error());
+            }
             return produce::hour_plus_minutes(h, m);
         }));
     VOKRA_TRY(b.rule("<integer> (hour-of-day) relative minutes 전").time(clock_hour).relative_minute().text("전").produce(
