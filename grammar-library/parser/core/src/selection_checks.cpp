@@ -2347,7 +2347,8 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
         }
         std::uint32_t back = clock.start;
         while (back > 0 && blank_or_comma(back - 1)) --back;
-        if (back < clock.start && day.end == back) return true;
+        // Or right before it, where words are written together ("5日3時に").
+        if (day.end == back) return true;
         // Or before it, a link between, and the rules read the day with the
         // clock time's first words ("el jueves hacia las 10 |
         // hacia las doce y cuarto"): the clock time is that day's.
