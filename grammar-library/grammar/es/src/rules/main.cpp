@@ -222,8 +222,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
-        // "de 5 a 10 km": a number counting a distance or a weight is no hour.
-        .counted_after = "km|kil[oó]metros?|metros?|millas?|kg|kilos?|kilogramos?",
+        // "de 5 a 10 km": a number counting a distance, a weight or people is
+        // no hour.
+        .counted_after = "km|kil[oó]metros?|metros?|millas?|kg|kilos?|kilogramos?|personas|invitados",
         .year_links = "de|del|en",
         // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|al",

@@ -246,8 +246,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
         .articles = "uma?|um",
-        // "de 5 a 10 km": a number counting a distance or a weight is no hour.
-        .counted_after = "km|quil[oó]metros?|metros?|milhas?|kg|quilos?|quilogramas?",
+        // "de 5 a 10 km": a number counting a distance, a weight or people is
+        // no hour.
+        .counted_after = "km|quil[oó]metros?|metros?|milhas?|kg|quilos?|quilogramas?|pessoas|convidados",
         .year_links = "de|do|em",
         // "7:30 até 9 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|ao|até",
