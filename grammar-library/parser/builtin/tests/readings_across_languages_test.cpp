@@ -1818,6 +1818,10 @@ TEST(ReadingsAcrossLanguages, AStretchSaidWithItsWordCountsNoTimeFromAnother) {
          {"2 horas después de las 10 = Time(2026-12-16 12:00:00 +01:00, Minute, Exact, latent: false)"}},
         {Language::EN, "for 2 hours from now",
          {"for 2 hours from now = Between(2026-12-16 09:30:00 -05:00, 2026-12-16 11:30:00 -05:00, Exact, latent: false)"}},
+        // A clock time that reads the stretch's words as its hour and goes
+        // on with its minutes is the time said: no stretch cut from it.
+        {Language::FR, "un réveil pour six heures moins le quart",
+         {"six heures moins le quart = Time(2026-12-16 17:45:00 +01:00, Minute, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

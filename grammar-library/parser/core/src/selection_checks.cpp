@@ -1393,6 +1393,13 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
         for (const ParsedNode& v : parse.stash.values()) {
             const ByteRange r = *at++;
             if (v.value.kind() != DimensionKind::Time) continue;
+            // A clock time with its minutes reads on past the stretch with
+            // words of its own ("sept heures moins le quart" of "pour sept
+            // heures | moins le quart"): the stretch is no stretch there.
+            if (const auto* tod = v.value.get_if<TimeValue>()->form.get_if<forms::TimeOfDay>();
+                tod != nullptr && tod->value.kind != TimeOfDayForm::Kind::Hour) {
+                continue;
+            }
             // Past every stretch that holds its start: "5h30" of "pour
             // 5h30" ends no later than the stretch of "pour 5h" goes on.
             std::optional<ByteRange> left;
