@@ -33,7 +33,7 @@ bool clock_hour(const TimeValue& t) noexcept {
 bool counted_after(std::string_view sentence, std::size_t end) {
     std::string_view rest = sentence.substr(std::min(end, sentence.size()));
     while (rest.starts_with(' ')) rest.remove_prefix(1);
-    const std::string counters = every_counter() + "|시|일|초";
+    static const std::string counters = every_counter() + "|시|일|초";
     for (std::size_t at = 0; at <= counters.size();) {
         const std::size_t bar = std::min(counters.find('|', at), counters.size());
         if (bar > at && rest.starts_with(std::string_view(counters).substr(at, bar - at))) return true;
