@@ -25,6 +25,14 @@ std::string normalize_digits(std::string_view text);
 // kanji before it do not join ("気温-5度" is minus five).
 bool sign_is_hyphen(std::string_view sentence, std::uint32_t offset);
 
+// The text after `at`, past the blanks, ASCII or ideographic, a recogniser
+// or a writer puts between words.
+inline std::string_view rest_after_blanks(std::string_view sentence, std::size_t at) {
+    std::string_view rest = sentence.substr(at < sentence.size() ? at : sentence.size());
+    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
+    return rest;
+}
+
 // Whether the number over sentence[number) is written bare, in digits or in
 // kanji digits and 十 (not 3個), with no count word or larger number after it,
 // blanks between skipped: only such a number continues a value before it as
@@ -35,8 +43,7 @@ bool bare_number(std::string_view sentence, ByteRange number);
 // Whether 後 or 前 follows `end`: a count of days or weeks before it is the
 // length of an offset ("2週間後": two weeks from now), not a stretch of time.
 inline bool offset_word_follows(std::string_view sentence, std::uint32_t end) {
-    std::string_view rest = sentence.substr(end < sentence.size() ? end : sentence.size());
-    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
+    const std::string_view rest = rest_after_blanks(sentence, end);
     return rest.starts_with("後") || rest.starts_with("前");
 }
 
@@ -45,8 +52,7 @@ inline bool offset_word_follows(std::string_view sentence, std::uint32_t end) {
 // of which "from now on" is not what was said.
 inline bool now_before_a_count(std::string_view sentence, ByteRange now, std::uint32_t after) {
     if (now.end > sentence.size() || sentence.substr(now.start, now.end - now.start) != "今") return false;
-    std::string_view rest = sentence.substr(after < sentence.size() ? after : sentence.size());
-    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
+    const std::string_view rest = rest_after_blanks(sentence, after);
     if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') return true;
     for (const std::string_view digit : {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９", "一", "二", "三",
                                          "四", "五", "六", "七", "八", "九", "十", "数"}) {

@@ -157,8 +157,7 @@ bool bare_number(std::string_view sentence, ByteRange number) {
         }
         at += d.len;
     }
-    std::string_view rest = sentence.substr(std::min<std::size_t>(number.end, sentence.size()));
-    while (rest.starts_with(" ") || rest.starts_with("\u3000")) rest.remove_prefix(rest.front() == ' ' ? 1 : 3);
+    const std::string_view rest = rest_after_blanks(sentence, number.end);
     return std::ranges::none_of(kCountWords, [&](std::string_view w) { return rest.starts_with(w); });
 }
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
@@ -30,16 +32,20 @@ bool clock_hour(const TimeValue& t) noexcept {
 // Whether a counter or a unit follows `end`, blanks between: the number
 // before it counts people, things, hours or days ("3시 5명", "3시 4시 반"),
 // and is no minutes of the hour before it.
-bool counted_after(std::string_view sentence, std::size_t end) {
-    std::string_view rest = sentence.substr(std::min(end, sentence.size()));
-    while (rest.starts_with(' ')) rest.remove_prefix(1);
-    static const std::string counters = every_counter() + "|시|일|초";
-    for (std::size_t at = 0; at <= counters.size();) {
-        const std::size_t bar = std::min(counters.find('|', at), counters.size());
-        if (bar > at && rest.starts_with(std::string_view(counters).substr(at, bar - at))) return true;
-        at = bar + 1;
-    }
-    return false;
+bool counted_after(std::string_view sentence, std::uint32_t end) {
+    // The counters' alternatives, split once.
+    static const std::vector<std::string> counters = [] {
+        std::vector<std::string> words;
+        const std::string all = every_counter() + "|시|일|초";
+        for (std::size_t at = 0; at <= all.size();) {
+            const std::size_t bar = std::min(all.find('|', at), all.size());
+            if (bar > at) words.push_back(all.substr(at, bar - at));
+            at = bar + 1;
+        }
+        return words;
+    }();
+    const std::string_view rest = sentence.substr(after_blanks(sentence, std::min<std::uint32_t>(end, sentence.size())));
+    return std::ranges::any_of(counters, [&](const std::string& w) { return rest.starts_with(w); });
 }
 
 // A time that took its particle is complete: "오후 3시에" is 오후 and 3시에.

@@ -159,11 +159,13 @@ constexpr std::string_view kHourWords[] = {"uma", "duas", "três", "tres", "quat
 // before anything else says what a time is for ("às 8 para 4 pessoas", "às
 // 8 para o jantar").
 bool minutes_before_an_hour_after(std::string_view sentence, std::size_t end) {
-    const auto after = [&](std::string_view word) { return sentence.find(word, end) + word.size(); };
+    // Where a word word_after found ends.
+    const auto after = [&](std::string_view word) {
+        return static_cast<std::size_t>(word.data() - sentence.data()) + word.size();
+    };
     std::string_view word = word_after(sentence, end);
     if (word == "para" || word == "pra") {
-        end = after(word);
-        word = word_after(sentence, end);
+        word = word_after(sentence, after(word));
         if (word != "as" && word != "a" && word != "o") return false;
     } else if (word != "pras" && word != "p'ras") {
         return false;
