@@ -242,7 +242,12 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("after lunch").text("(?:昼食後|ランチタイム後)に?").produce(produce::hours_today(13, 17, P::Afternoon)));
     VOKRA_TRY(b.rule("after work").text("仕事の?後に?").produce(produce::hours_today(17, 0, P::Afternoon)));
     VOKRA_TRY(b.rule("last <part-of-day>").text("昨").time().produce(produce::nth_occurrence(-1, false)));
-    VOKRA_TRY(b.rule("this <time>").text("今|この").time().produce(produce::this_occurrence(false)));
+    // "今" before "明後日" or "来月" is now, a time of its own, not read into it.
+    VOKRA_TRY(b.rule("this <time>").text("今|この").time().produce(
+        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (!counts_only_the_current(*t->constraint)) return std::unexpected(rule_error());
+            return produce::this_occurrence(false)(w, t);
+        }));
 
     // --- a part of the day joined to a day or a clock time ----------------------------------------------------------
     VOKRA_TRY(b.rule("<time> <part-of-day>").time(no_direction).text("の").time(part_of_day_but_night_or_meal).produce(

@@ -23,6 +23,16 @@ namespace {
 
 using Date = std::optional<MonthAndDay>;
 
+// A stretch of times (the week-end, the evening) is no moment a cycle moves:
+// the count would be taken from its end.
+bool holds_a_stretch(const TimeConstraint& c) {
+    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
+        return holds_a_stretch(*i->a) || holds_a_stretch(*i->b);
+    }
+    if (const auto* nth = constraint_as<NthFromOriginConstraint>(&c)) return holds_a_stretch(*nth->inner);
+    return constraint_is<SpanConstraint>(c);
+}
+
 // 0 Monday .. 6 Sunday, in the Gregorian calendar.
 int weekday_of(std::int64_t year, int month, int day) {
     static constexpr std::array<int, 12> kOffsets = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
@@ -145,9 +155,15 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
     // other two are not joined. A moment counted from now by a duration
     // ("来週 2 時間 後") is no finer time of the cycle: it was counted from
     // now, or from the cycle, and neither is a week and two hours on.
+    // Only the current day, week or month moves so ("来年の今日", "来月の今日"):
+    // 明後日 is no day of 来月, nor 今週末 a stretch of 明日, and "来月 明後日"
+    // is two times.
     if (!a->direction && !b->direction && holds_count_from_origin(*a->constraint) &&
         holds_count_from_origin(*b->constraint)) {
         if (produce::is_shifted_from_now(*a) || produce::is_shifted_from_now(*b)) return std::unexpected(rule_error());
+        if (!counts_only_the_current(*b->constraint) || holds_a_stretch(*b->constraint)) {
+            return std::unexpected(rule_error());
+        }
         const auto* nth = constraint_as<NthFromOriginConstraint>(a->constraint.get());
         const Grain cycle = a->constraint->grain();
         if (a->form.kind() != FormKind::Cycle || nth == nullptr || b->constraint->grain() <= cycle) {
@@ -169,6 +185,15 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
 }
 
 }  // namespace
+
+bool counts_only_the_current(const TimeConstraint& c) {
+    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
+        return counts_only_the_current(*i->a) && counts_only_the_current(*i->b);
+    }
+    if (!c.counted_from_origin()) return true;
+    const auto* nth = constraint_as<NthFromOriginConstraint>(&c);
+    return nth != nullptr && nth->n == 0 && counts_only_the_current(*nth->inner);
+}
 
 GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
     const auto celebration = pred::form_is(FormKind::Celebration);

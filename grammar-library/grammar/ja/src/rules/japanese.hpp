@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "grammar/engine/rule.hpp"
+#include "grammar/time_constraints.hpp"
 
 namespace grammar::ja {
 
@@ -60,6 +61,12 @@ inline bool now_before_a_count(std::string_view sentence, ByteRange now, std::ui
     }
     return false;
 }
+
+// Whether every count from now in the time is of the current cycle
+// ("今日", "今月上旬", "今月の10日"; not "明日", "来月" nor "3分後"). Only such a
+// time is one that "この" or "今" picks, or that a cycle counted from now
+// moves ("来年の今日"): 明後日 has one occurrence of its own.
+bool counts_only_the_current(const TimeConstraint& c);
 
 // Intersections, weekday and month names, holidays, the days around today
 // and the ends of a day and a week.
