@@ -1826,6 +1826,28 @@ TEST(ReadingsAcrossLanguages, AStretchSaidWithItsWordCountsNoTimeFromAnother) {
     expect_reported(cases);
 }
 
+// Hours said of a run of days are hours on each of them, no one time: no
+// piece of the phrase is reported as if the rest were not there, neither the
+// first hour as a length ("8h") or a number, nor the hours on the run's first
+// day with its last day apart.
+TEST(ReadingsAcrossLanguages, NoPieceOfHoursSaidOfARunOfDaysIsReadApart) {
+    const Reading cases[] = {
+        {Language::FR, "la boutique ouvre de 8h à 18h du mardi au samedi", {}},
+        {Language::DE, "das Büro ist von 8 bis 18 Uhr von Dienstag bis Samstag besetzt", {}},
+        {Language::PT_BR, "a farmácia abre das 8 às 18 de terça a sábado", {}},
+        {Language::EN, "the gym is open from 6 to 10 from tuesday to saturday", {}},
+        // Said of one day, the hours are that day's.
+        {Language::FR,
+         "la boutique ouvre de 8h à 18h mardi",
+         {"de 8h à 18h mardi = Between(2026-12-22 08:00:00 +01:00, 2026-12-22 18:00:00 +01:00, Exact, latent: false)"}},
+        {Language::EN,
+         "the gym is open from 6 to 10 on tuesday",
+         {"from 6 to 10 on tuesday = Between(2026-12-22 06:00:00 -05:00, 2026-12-22 10:00:00 -05:00, Exact, latent: "
+          "false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Where a rule's expression takes the space before a word it may leave out
 // ("a fortnight", "a quarter past"), the words said are reported, not the
 // space before them.

@@ -107,6 +107,25 @@ public:
     void add(ByteRange r) {
         by_end_.insert(std::ranges::partition_point(by_end_, [&](const ByteRange& t) { return t.end > r.end; }), r);
     }
+    // The pieces of r no range holds yet: the ranges stay disjoint.
+    void add_uncovered(ByteRange r) {
+        std::uint32_t from = r.start;
+        while (from < r.end) {
+            // The range that holds `from`, or the first that starts after it.
+            std::uint32_t to = r.end;
+            bool held = false;
+            for (const ByteRange& t : by_end_) {
+                if (t.start <= from && from < t.end) {
+                    held = true;
+                    to = t.end;
+                    break;
+                }
+                if (from < t.start && t.start < to) to = t.start;
+            }
+            if (!held) add(ByteRange{from, to});
+            from = std::min(to, r.end);
+        }
+    }
 
 private:
     // Latest end first, and of equal ends the last added first: the ranges
@@ -1520,6 +1539,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
 
     TreeScorer scorer(parser.model);
     TakenRanges taken(taken_ranges);
+    // The ranges of times said wrong (taken, nothing reported over them).
+    std::vector<ByteRange> said_wrong;
     const LoneWords lone(parse.stash, parser.rule_set, text);
     const NumberWords number_words(parse.stash, text);
     const selection::DigitGroups digit_groups(text);
@@ -1591,6 +1612,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const ByteRange range = g.range;
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         Refusals refuse(g, taken, trace);
+        // A time that reads on into the words of a time said wrong is a
+        // piece of that phrase, and none of its words is read apart: "9h" of
+        // "de 9h à 17h du lundi au vendredi" (17h on each of five days) is
+        // no nine hours.
+        if (!said_wrong.empty() && std::ranges::any_of(said_wrong, [&](const ByteRange& w) {
+                return w.start < range.end && range.start < w.end && (range.start < w.start || w.end < range.end);
+            }) && std::ranges::any_of(group, is_a_time)) {
+            taken.add_uncovered(range);
+        }
         // A range cut inside a word leaves its pieces unread, unless every
         // reading of it read on past the particle that closed a time ("오늘
         // 15시에 5" of "5건"): that is no value the word cut.
@@ -1793,6 +1823,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         }
         if (g.said_wrong && !reported) {
             taken.add(range);
+            said_wrong.push_back(range);
             s.lists.dates_said.push_back(range);
         }
         // Times said side by side whose joins all met nowhere are read

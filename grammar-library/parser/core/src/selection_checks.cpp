@@ -2506,10 +2506,32 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
         // second end. A span the rules made across times said apart ("on
         // Monday | from 8 to 10 am", "amanhã | às 9h no domingo") has no
         // reported time for its first end, or its joiner inside another.
+        const auto& ends = s.parse.stash.at(u).root_node->children;
+        // The mirror: a reported time that reads on into the span, up to the
+        // end of one of its parts, took its first end, and the span's second
+        // end was reported alone ("from 9 to 5 monday | to friday": no
+        // Monday's hours, and no Friday).
+        if (first != reported.begin() && last != first) {
+            const auto& taking = *std::prev(first);
+            const ByteRange x = taking.first;
+            if (x.start < span.start && x.end > span.start && x.end < span.end) {
+                // The span's parts: its words before the first end (an
+                // opener), the first end, one joiner, the second end.
+                std::size_t k = 0;
+                while (k < ends.size() && ends[k]->children.empty()) ++k;
+                const bool first_end_taken = k + 3 == ends.size() && ends[k]->byte_range.end == x.end &&
+                                             ends[k + 1]->children.empty() &&
+                                             ends[k + 2]->byte_range == first->first;
+                if (first_end_taken) {
+                    refused[taking.second] = true;
+                    refused[first->second] = true;
+                    continue;
+                }
+            }
+        }
         if (cutting == last || first == cutting) continue;
         // The span's own node joins its ends with a word: a time joined to a
         // span ("von 9 bis 11 Uhr | um Mitternacht") is said of it, no end.
-        const auto& ends = s.parse.stash.at(u).root_node->children;
         if (ends.size() < 3 || ends.front()->byte_range != first->first) continue;
         bool cut = false;
         for (std::size_t k = 1; k < ends.size() && !cut; ++k) {
