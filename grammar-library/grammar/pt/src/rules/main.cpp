@@ -278,6 +278,14 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     const std::vector<std::string> every_week_workdays = word_pairs(kEveryWeekArticlesOfWorkdays, kEveryWeekWorkdays);
     changing.insert(changing.end(), every_week_days.begin(), every_week_days.end());
     changing.insert(changing.end(), every_week_workdays.begin(), every_week_workdays.end());
+    // With the clock word after them that the clock time's reading leaves
+    // out ("aos domingos às | 17h"): still beside it.
+    const std::vector<std::string_view> every_week(every_week_days.begin(), every_week_days.end());
+    const std::vector<std::string_view> every_workday(every_week_workdays.begin(), every_week_workdays.end());
+    const std::vector<std::string> every_week_and_clocks = word_pairs(every_week, kClockWords);
+    const std::vector<std::string> every_workday_and_clocks = word_pairs(every_workday, kClockWords);
+    changing.insert(changing.end(), every_week_and_clocks.begin(), every_week_and_clocks.end());
+    changing.insert(changing.end(), every_workday_and_clocks.begin(), every_workday_and_clocks.end());
     std::vector<std::string> counted_cycles;
     for (auto pairs : {word_pairs(kWeek, kWeekAfter), word_pairs(kWeekBefore, kWeekAlone),
                        word_pairs(kMonthOrYear, kMonthOrYearAfter), word_pairs(kMonthOrYearBefore, kMonthOrYearAlone)}) {
