@@ -74,6 +74,7 @@ constexpr std::string_view kBeforeWeekday[] = {"",     "na",   "nesta", "nessa",
                                                "proxima", "toda", "cada", "até",  "ate",  "de",   "desde",
                                                "para",  "pra",  "é"};
 constexpr std::string_view kBetweenWeekdays[] = {"a", "à", "e", "ou"};
+constexpr std::string_view kBeforeEveryWeekday[] = {"às", "as", "nas"};
 constexpr std::string_view kWeekdays[] = {"segunda", "terça",  "terca",  "quarta", "quinta",
                                           "sexta",   "sábado", "sabado", "domingo"};
 constexpr std::string_view kAfterWeekday[] = {"à",  "às",  "as",    "a",      "de",    "do",  "da",  "que",
@@ -96,9 +97,27 @@ bool is_weekday_name(std::string_view word) {
 // another weekday, with no noun after them ("na sexta", "até sexta, às 10h", "de segunda a sexta",
 // "quarta ou quinta") they are the weekday, and no ordinal.
 bool names_a_weekday(const Text& m, std::string_view sentence) {
-    const std::string_view word = m.whole();
+    std::string_view word = m.whole();
+    // In the plural after its article, a weekday of every week ("às
+    // quintas", "todas as sextas"), as its ordinal is after no noun.
+    const bool plural = word.ends_with('s');
+    if (plural) word.remove_suffix(1);
     if (word != "segunda" && word != "quarta" && word != "quinta" && word != "sexta") return false;
     const std::string_view before = word_before(sentence, m.byte_range.start);
+    if (plural) {
+        // Or joined to another of them ("às terças e quintas").
+        std::string_view other = word_before(sentence, static_cast<std::size_t>(before.data() - sentence.data()));
+        if (other.ends_with('s')) other.remove_suffix(1);
+        if (!is_one_of(before, kBeforeEveryWeekday) && !(is_one_of(before, kBetweenWeekdays) && is_weekday_name(other))) {
+            return false;
+        }
+        const std::string_view next = word_after(sentence, m.byte_range.end);
+        std::string_view after = sentence.substr(m.byte_range.end);
+        after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+        if (after.empty()) return true;
+        const auto first = static_cast<unsigned char>(after.front());
+        return (first < 0x80 && !std::isalpha(first)) || is_one_of(next, kAfterWeekday);
+    }
     const bool after_a_weekday =
         is_one_of(before, kBetweenWeekdays) &&
         is_weekday_name(word_before(sentence, static_cast<std::size_t>(before.data() - sentence.data())));
