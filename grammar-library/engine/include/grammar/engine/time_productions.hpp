@@ -432,29 +432,43 @@ inline InCycleFromNow in_cycle_from_now(Grain grain, std::int64_t n) { return {g
 // month").
 struct LastOf {
     GrammarResult<Dimension> operator()(const Text&, const Time& inner, const Text&, const Time& base) const {
-        return Dimension(grammar::last_of(*inner, *base));
+        return of(*inner, *base);
     }
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Time& base) const {
-        return Dimension(cycle_last_of(c->grain, *base));
+        return cycle_of(c->grain, *base);
     }
     // The base first ("3월 마지막 금요일", "3월 마지막 주").
     GrammarResult<Dimension> operator()(const Time& base, const Text&, const Time& inner) const {
-        return Dimension(grammar::last_of(*inner, *base));
+        return of(*inner, *base);
     }
     GrammarResult<Dimension> operator()(const Time& base, const Text&, const Cyc& c) const {
-        return Dimension(cycle_last_of(c->grain, *base));
+        return cycle_of(c->grain, *base);
     }
     GrammarResult<Dimension> operator()(const Text&, const Text&, const Cyc& c, const Text& w,
                                         const Time& base) const {
         return (*this)(w, c, w, base);
     }
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Time& base) const {
-        return Dimension(cycle_last_of(c->grain, *base));
+        return cycle_of(c->grain, *base);
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& base, const Cyc& c) const {
-        return Dimension(cycle_last_of(c->grain, *base));
+        return cycle_of(c->grain, *base);
     }
     GrammarResult<Dimension> operator()(const Text&, const Cyc& c, const Text&, const Cyc& current) const;
+
+    // No day lies inside a clock time: a base finer than what is looked for
+    // in it holds no last one ("letzten Montag um 18 Uhr" is last Monday at
+    // six, no Monday of six o'clock).
+    static GrammarResult<Dimension> of(const TimeValue& inner, const TimeValue& base) {
+        if (inner.constraint && base.constraint && base.constraint->grain() > inner.constraint->grain()) {
+            return std::unexpected(rule_error());
+        }
+        return Dimension(grammar::last_of(inner, base));
+    }
+    static GrammarResult<Dimension> cycle_of(Grain grain, const TimeValue& base) {
+        if (base.constraint && base.constraint->grain() > grain) return std::unexpected(rule_error());
+        return Dimension(cycle_last_of(grain, base));
+    }
 };
 inline constexpr LastOf last_of{};
 
