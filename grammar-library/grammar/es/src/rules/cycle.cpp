@@ -12,6 +12,8 @@
 
 namespace grammar::es {
 
+using namespace produce::matches;
+
 namespace {
 
 constexpr std::string_view kArticle = "(?:el|l[oa]s?)";
@@ -70,8 +72,15 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
                     .text("(?:(?:el|l[oa]s?) )?pr[oóò]xim[oa]s?|siguientes?")
                     .cycle()
                     .produce(produce::cycle_from_now(1)));
+    // "siguiente" says the cycle that follows the time ("la semana siguiente
+    // a la boda"); "que viene" and "próximo" say the next one from now, and
+    // the time after them is of it: "la semana próxima el viernes" is
+    // Friday of next week, no week after a Friday.
     VOKRA_TRY(b.rule("the <cycle> after <time>").text(kArticle).cycle().text(kNextAfter).time().produce(
-        produce::cycle_after_time(1)));
+        [](const Text& a, const Cyc& c, const Text& next, const Time& t) -> GrammarResult<Dimension> {
+            if (!next.whole().starts_with("sig")) return std::unexpected(rule_error());
+            return produce::cycle_after_time(1)(a, c, next, t);
+        }));
     VOKRA_TRY(b.rule("the <cycle> before <time>").text(kArticle).cycle().text("antes de").time().produce(
         produce::cycle_after_time(-1)));
 
