@@ -1848,6 +1848,24 @@ TEST(ReadingsAcrossLanguages, NoPieceOfHoursSaidOfARunOfDaysIsReadApart) {
     expect_reported(cases);
 }
 
+// The minutes of a clock time written as one word ("6h15") are no day of a
+// month after it; a month and its day written as one word ("Oct9") are a
+// date.
+TEST(ReadingsAcrossLanguages, TheMinutesOfAClockWrittenAsOneWordAreNoDay) {
+    const Reading cases[] = {
+        {Language::FR,
+         "un réveil à 6h15 en avril",
+         {"à 6h15 = Time(2026-12-17 06:15:00 +01:00, Minute, Exact, latent: false)",
+          "en avril = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
+        {Language::ES,
+         "el tren de las 6h15 en abril",
+         {"las 6h15 = Time(2026-12-16 18:15:00 +01:00, Minute, Exact, latent: false)",
+          "en abril = Time(2027-04-01 00:00:00 +02:00, Month, Exact, latent: false)"}},
+        {Language::EN, "I'll fly back Oct9", {"Oct9 = Time(2027-10-09 00:00:00 -04:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Where a rule's expression takes the space before a word it may leave out
 // ("a fortnight", "a quarter past"), the words said are reported, not the
 // space before them.

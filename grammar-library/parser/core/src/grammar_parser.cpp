@@ -1360,6 +1360,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
     }
     if (counts_a_thing(g)) return CountsAThing;
+    if (parts_meet_inside_a_word(s, c)) return OffWordEdges;
     if (unconfirmed_year(c)) return two_numbers_said_as_one(s, g.range) ? wrong(UnconfirmedYear) : UnconfirmedYear;
     if (year_or_length_from_now(s, g, c)) return wrong(YearOrLengthFromNow);
     if (ends_inside_a_measure(s, g)) return EndsInsideAMeasure;

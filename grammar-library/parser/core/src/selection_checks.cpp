@@ -1374,7 +1374,10 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
             }
             if (!t.latent && (t.form.kind() == FormKind::MonthDay || t.form.kind() == FormKind::YearMonthDay)) {
                 dates.push_back(r);
-                if (r.start < text.size() && text[r.start] >= '0' && text[r.start] <= '9') {
+                // Digits inside a word ("30" of "7h30") start no day.
+                const char before = r.start > 0 ? static_cast<char>(text[r.start - 1] | 0x20) : ' ';
+                if (r.start < text.size() && text[r.start] >= '0' && text[r.start] <= '9' &&
+                    !(before >= 'a' && before <= 'z')) {
                     lists.month_days.push_back(r);
                 }
             }
@@ -1722,6 +1725,33 @@ bool weekday_only(const Candidate* c) {
 bool finer_than_a_day(const Candidate* c) {
     const TimeValue* t = c->node->value.get_if<TimeValue>();
     return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
+}
+
+namespace {
+
+bool meet_inside_a_word(const Node& n, std::string_view text) {
+    for (std::size_t i = 1; i < n.children.size(); ++i) {
+        const ByteRange first = n.children[i - 1]->byte_range;
+        const ByteRange second = n.children[i]->byte_range;
+        const std::uint32_t at = first.end;
+        if (at == 0 || at >= text.size() || at != second.start) continue;
+        const char letter = static_cast<char>(text[at - 1] | 0x20);
+        if (!(letter >= 'a' && letter <= 'z' && text[at] >= '0' && text[at] <= '9')) continue;
+        // The word the two meet in; parts of it ("Dec|31") read it whole
+        // between them, parts that reach past it on both sides cut it.
+        std::uint32_t word_start = at;
+        while (word_start > 0 && !is_space_or_tab(text[word_start - 1])) --word_start;
+        std::uint32_t word_end = at;
+        while (word_end < text.size() && !is_space_or_tab(text[word_end])) ++word_end;
+        if (first.start < word_start || second.end > word_end) return true;
+    }
+    return std::ranges::any_of(n.children, [&](const NodeRef& child) { return meet_inside_a_word(*child, text); });
+}
+
+}  // namespace
+
+bool parts_meet_inside_a_word(const SentenceChecks& s, const Candidate& c) {
+    return meet_inside_a_word(*c.node->root_node, s.text);
 }
 
 bool off_word_edges(const SentenceChecks& s, ByteRange range) {

@@ -737,6 +737,13 @@ bool finer_than_a_day(const Candidate* c);
 // no value of its own, whatever becomes of the time.
 bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
 
+// Whether two parts of the reading's tree meet inside one word, a letter
+// ending the first and a digit starting the second, and one of them reaches
+// past the word ("7h|30 en mars" read as seven o'clock on the 30th): the
+// digits are the minutes the word says, no value of another part. Parts
+// that read the word between them ("Dec|31") are its own.
+bool parts_meet_inside_a_word(const SentenceChecks& s, const Candidate& c);
+
 // Not on the edges the language's rules and words allow a value's range:
 // a range inside a word, or one the rules mark as no value alone.
 bool off_word_edges(const SentenceChecks& s, ByteRange range);
