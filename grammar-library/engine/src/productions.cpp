@@ -472,7 +472,10 @@ namespace {
 // sentence rather than says what the number counts.
 bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> going_on) {
     const std::string_view next = word_after(sentence, end);
-    return next.empty() || !is_alphabetic(decode_at(next, 0).cp) || is_one_of(next, going_on);
+    // An elided article starts the word it is written with ("l'uno").
+    const auto elided = [&](std::string_view w) { return w.size() > 1 && w.back() == '\'' && next.starts_with(w); };
+    return next.empty() || !is_alphabetic(decode_at(next, 0).cp) || is_one_of(next, going_on) ||
+           std::ranges::any_of(going_on, elided);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ inline constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che vien
 // it counts ("20 euro e 3 mele").
 inline constexpr std::string_view kWordsGoingOn[] = {
     "a", "ad", "al", "alla", "per", "da", "di", "del", "della", "in", "il", "la", "lo", "le", "i", "gli", "o",
+    "l'", "all'", "dall'", "dell'", "nell'", "sull'",
     "con", "senza", "ogni", "che", "oggi", "domani", "ieri", "ora", "adesso", "più", "meno", "ma",
 };
 

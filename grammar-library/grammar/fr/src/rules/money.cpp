@@ -92,7 +92,7 @@ GrammarResult<void> build_rules_fr_money_words(RuleSetBuilder& b) {
     // "et", unless a word after them says what else they count ("20 euros
     // et 3 pommes").
     static constexpr std::string_view kGoingOn[] = {
-        "à", "a", "au", "aux", "pour", "par", "de", "du", "des", "en", "le", "la", "les", "et", "ou",
+        "à", "a", "au", "aux", "pour", "par", "de", "du", "des", "en", "le", "la", "les", "l'", "et", "ou",
         "avec", "sans", "chaque", "que", "aujourd'hui", "demain", "hier", "maintenant", "plus", "moins", "mais",
         "s'il", "svp", "merci",
     };

@@ -124,8 +124,16 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
 
     // --- days of the month -------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("first of the month").text("(?:il )?(?:1|prim)[o°]").produce(produce::day_of_month));
+    // The first is said as an ordinal ("il primo", above): "l'uno" after a
+    // price is each one ("3 euro l'uno"), no day.
     VOKRA_TRY(b.rule("the <day-of-month> (non ordinal)").text("il|l['ao]").integer(day_number).produce(
-        produce::day_of_month));
+        [](const Text& the, const Int& day, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange r = day.byte_range();
+            if (day->value == 1 && r.start < sentence.size() && (sentence[r.start] < '0' || sentence[r.start] > '9')) {
+                return std::unexpected(rule_error());
+            }
+            return produce::day_of_month(the, day);
+        }));
     VOKRA_TRY(b.rule("the <day-of-month> at <datetime>")
                   .text("il|l['oa]")
                   .integer(day_number)
