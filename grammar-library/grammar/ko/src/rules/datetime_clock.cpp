@@ -85,7 +85,20 @@ GrammarResult<void> build_rules_ko_clock(RuleSetBuilder& b) {
         produce::latent_hour(kTwelveHourClock)));
     VOKRA_TRY(b.rule("time-of-day").integer(pred::integer_between(0, 24), exact, counts).text("시").produce(
         produce::counted_hour(kTwelveHourClock)));
-    VOKRA_TRY(b.rule("<time-of-day>에").time(time_of_day).text("에").produce(produce::time_not_latent));
+    // A native number in the form it takes alone, before no counter (하나,
+    // 둘, 셋, 넷; 한 시, 두 시 before 시), counts things: "사과 하나에 천 원" is
+    // a thousand won for one apple, no one o'clock.
+    VOKRA_TRY(b.rule("<time-of-day>에").time(time_of_day).text("에").produce(
+        [](const Time& t, const Text& at, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange r = t.byte_range();
+            if (t->latent && r.end <= sentence.size()) {
+                const std::string_view word = sentence.substr(r.start, r.end - r.start);
+                for (const std::string_view alone : {"하나", "둘", "셋", "넷", "스물"}) {
+                    if (word == alone) return std::unexpected(rule_error());
+                }
+            }
+            return produce::time_not_latent(t, at);
+        }));
     VOKRA_TRY(b.rule("<time-of-day> 정각").text("정각").time(time_of_day).produce(produce::time_not_latent));
     VOKRA_TRY(b.rule("hh:mm").text(R"(((?:[01]?\d)|(?:2[0-3]))[:.]([0-5]\d))").produce(
         produce::hour_minute(kTwelveHourClock)));
