@@ -128,8 +128,9 @@ GrammarResult<RuleSet> build_rules_de_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "um|gegen|es (?:ist|war)",
         .articles = "ein(?:e|en|em|er|es)?",
-        // "um 8 Uhr 15 Leute": a number counting people is no minute.
-        .counted_after = "personen|leute|gäste",
+        // "um 8 Uhr 15 Leute", "zwischen 3 und 5 Kilo": a number counting
+        // people or a measure is no minute and no hour.
+        .counted_after = "km|kilometern?|metern?|meilen?|kg|kilos?|kilogramm|personen|leute|gäste",
         .particles = "ein",
         .year_links = "im|von",
         // "7:30 bis 9": a time or duration read at one end alone is no end of it.

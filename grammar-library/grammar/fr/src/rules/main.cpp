@@ -211,7 +211,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .time_words = "(?:1[3-9]|2[0-3]|treize|quatorze|quinze|seize|dix-sept|dix-huit|dix-neuf|"
                       "vingt(?:-deux|-trois| et une)?) ?h(?:eures?)?(?: .*| ?\\d{1,2})?",
         .articles = "une?",
-        .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans",
+        .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans|km|kilom[eè]tres?|m[eè]tres?|kg|kilos?|"
+                         "kilogrammes?",
         .year_links = "de|en",
         // "5 à 6 de 22/4/2016": no six o'clock of that day, a range.
         .range_joiners = "[aà]|au|jusqu'(?:à|au)",

@@ -182,7 +182,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",
         .articles = "un[oa]?",
-        .counted_after = "euro|centesimi|dollari|gradi|persone|anni",
+        .counted_after = "euro|centesimi|dollari|gradi|persone|anni|km|chilometr[oi]|metr[oi]|miglia|kg|chil[oi]|"
+                         "chilogramm[oi]",
         .year_links = "del|di|nel",
         // "7:30 fino alle 9": a time or duration read at one end alone is no
         // end of it. "ad" is "a" said before a vowel ("da marzo ad aprile").
