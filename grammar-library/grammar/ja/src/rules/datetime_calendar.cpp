@@ -292,7 +292,10 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("the first day of month").text("初日").produce(
         [](const Text&) { return as_time_value(make_day_of_month(1)); }));
     VOKRA_TRY(b.rule("the <day-of-month>").integer(day_of_month).text("日").produce(
-        [](const Int& d, const Text&) { return produce::latent_day_of_month.of(d->value); }));
+        [](const Int& d, const Text& day, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (count_word_follows(sentence, day.byte_range.end, false)) return std::unexpected(rule_error());
+            return produce::latent_day_of_month.of(d->value);
+        }));
     VOKRA_TRY(b.rule("<named-day> <day-of-month>").integer(day_of_month).text("日の?").time(day_of_week).produce(
         [](const Int& d, const Text&, const Time& w) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const TimeValue day, make_day_of_month(static_cast<std::uint32_t>(d->value)));

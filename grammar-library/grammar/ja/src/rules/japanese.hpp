@@ -48,6 +48,17 @@ inline bool offset_word_follows(std::string_view sentence, std::uint32_t end) {
     return rest.starts_with("後") || rest.starts_with("前");
 }
 
+// Whether a word follows `end`, blanks between, that makes the count of days
+// or hours before it a length or a count of periods, no date and no clock
+// time: the time since ("10日ぶり": the first time in ten days), every
+// other one ("2日おき") or a class period ("2時限"). A day with 目 is also
+// said of a date, and is left to it.
+inline bool count_word_follows(std::string_view sentence, std::uint32_t end, bool hours) {
+    const std::string_view rest = rest_after_blanks(sentence, end);
+    if (rest.starts_with("ぶり") || rest.starts_with("おき")) return true;
+    return hours && (rest.starts_with("限") || rest.starts_with("目"));
+}
+
 // Whether now ("今"), over sentence[start, end) of a time, is followed right
 // after `after` by a number: a count from now ("今から2週先", "今後4営業日"),
 // of which "from now on" is not what was said.

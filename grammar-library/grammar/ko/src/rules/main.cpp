@@ -31,6 +31,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "말에", "말쯤", "말경",
     "전반", "전반에", "후반", "후반에",
     "늦게", "일찍",
+    // A count of days with 만에 after it is the time since ("10일 만에": after
+    // ten days), no date.
+    "만에",
     // A day the rules do not read, three days on or named by what was said
     // before: a time said of it ("글피 저녁 7시", "그날 저녁") is on that day.
     "글피", "글피에", "그글피", "그글피에", "그날", "그날에",
