@@ -706,7 +706,8 @@ bool RuleSet::starts_unread_range(std::string_view text, std::uint32_t end) cons
 std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view text, std::uint32_t start,
                                                                  std::uint32_t end,
                                                                  std::span<const std::uint32_t> own_words,
-                                                                 bool open_ended, bool length_after) const {
+                                                                 bool open_ended, bool length_after,
+                                                                 bool no_day_of_number) const {
     if (!reading_cues_ || reading_cues_->spans.empty() || start >= end || end > text.size()) return std::nullopt;
     const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
     // A joiner at `at` with a word after it, before `limit`: where that word
@@ -749,7 +750,9 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
         // number the word links it to what follows ("2 de oct"): no opener.
         if (const auto opener = words_end_right_before(openers, match_boundaries_, text, start)) {
             const std::uint32_t edge = white_space_start(text, *opener);
-            if (edge == 0 || edge == *opener || text[edge - 1] < '0' || text[edge - 1] > '9') return span;
+            if (no_day_of_number || edge == 0 || edge == *opener || text[edge - 1] < '0' || text[edge - 1] > '9') {
+                return span;
+            }
         }
         if (by_length) continue;
         for (const std::uint32_t e : openers.match_ends_at(text, start)) {

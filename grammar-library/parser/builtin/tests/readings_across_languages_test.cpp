@@ -1836,10 +1836,16 @@ TEST(ReadingsAcrossLanguages, NoPieceOfHoursSaidOfARunOfDaysIsReadApart) {
         {Language::DE, "das Büro ist von 8 bis 18 Uhr von Dienstag bis Samstag besetzt", {}},
         {Language::PT_BR, "a farmácia abre das 8 às 18 de terça a sábado", {}},
         {Language::EN, "the gym is open from 6 to 10 from tuesday to saturday", {}},
+        // The run's first day joined to the hours by its opener, which the
+        // rules read as "of": no Tuesday's hours, and no Saturday.
+        {Language::ES, "la tienda abre de 9 a 17 de martes a sábado", {}},
         // Said of one day, the hours are that day's.
         {Language::FR,
          "la boutique ouvre de 8h à 18h mardi",
          {"de 8h à 18h mardi = Between(2026-12-22 08:00:00 +01:00, 2026-12-22 18:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES,
+         "la tienda abre de 9 a 17 el martes",
+         {"de 9 a 17 el martes = Between(2026-12-22 09:00:00 +01:00, 2026-12-22 17:00:00 +01:00, Exact, latent: false)"}},
         {Language::EN,
          "the gym is open from 6 to 10 on tuesday",
          {"from 6 to 10 on tuesday = Between(2026-12-22 06:00:00 -05:00, 2026-12-22 10:00:00 -05:00, Exact, latent: "

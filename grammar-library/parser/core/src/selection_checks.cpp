@@ -3227,7 +3227,27 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // A span built whole is no first end, and a word read as the start of
     // the time after it ("do domingo a tarde") joins no span.
     const TimeValue& said = *c.node->value.get_if<TimeValue>();
-    if (said.from_to) return false;
+    const auto& times = s.quantities().times;
+    if (said.from_to) {
+        // But a weekday joined after the span by its opener, with a joiner
+        // and a word after it, is the first end of a span of days the rules
+        // did not build ("de 9 a 5 de lunes | a viernes"): the span's hours
+        // are not Monday's alone.
+        for (auto t = std::ranges::upper_bound(times, g.range.start, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start < g.range.end; ++t) {
+            const TimeValue* piece = t->end == g.range.end ? s.parse.stash.at(t->position).value.get_if<TimeValue>()
+                                                           : nullptr;
+            if (piece == nullptr || piece->latent || piece->direction || piece->form.kind() != FormKind::DayOfWeek) {
+                continue;
+            }
+            if (auto span = s.rules.opens_unbuilt_span(s.text, t->start, g.range.end, s.lists.bare_time_starts, false,
+                                                       false, true)) {
+                s.lists.spans_unbuilt.push_back(*span);
+                return true;
+            }
+        }
+        return false;
+    }
     // A duration right after the time, or after the one word the language
     // says it with ("für 3 Stunden", "durante uma semana"), says how long
     // the span the time opens lasts.
@@ -3253,7 +3273,6 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // a las 9"), but a time of the same form after it is the span's second
     // end ("da marzo | ad ottobre", "dalle 2 | alle 3 e mezza"): months,
     // weekdays, dates and clock times are not said of one another so.
-    const auto& times = s.quantities().times;
     std::vector<std::uint32_t> own_but_the_end;
     const auto a_date = [](FormKind form) {
         return form == FormKind::Month || form == FormKind::DayOfWeek || form == FormKind::MonthDay;

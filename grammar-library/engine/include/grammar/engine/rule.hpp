@@ -595,9 +595,11 @@ public:
     };
     // With `length_after`, a duration said right after the time is the
     // span's second end, said as its length ("from 10 am for 3 hours").
+    // With `no_day_of_number`, an opener after a number is one still: the
+    // time names no day the number could be ("5 de lunes").
     std::optional<UnbuiltSpan> opens_unbuilt_span(std::string_view text, std::uint32_t start, std::uint32_t end,
                                                   std::span<const std::uint32_t> own_words, bool open_ended,
-                                                  bool length_after = false) const;
+                                                  bool length_after = false, bool no_day_of_number = false) const;
     // Where the word after a word of ReadingCues::spans' openers that
     // follows text[.., end), white space between, starts ("between" of
     // "Feb between 2-7"); none for none.
