@@ -142,6 +142,20 @@ GrammarResult<Dimension> FixedHour::operator()(const Text&) const {
 
 bool is_unconfirmed_year(const TimeValue& t) noexcept { return t.latent && t.form.kind() == FormKind::Year; }
 
+bool starts_with_a_bare_hour(const Time& t, std::string_view sentence) {
+    const std::uint32_t start = t.byte_range().start;
+    if (start >= sentence.size() || sentence[start] < '0' || sentence[start] > '9') return false;
+    for (const Node* n = t.node.get(); n != nullptr && n->byte_range.start == start;
+         n = n->children.empty() ? nullptr : n->children.front().get()) {
+        const ByteRange r = n->byte_range;
+        if (r.end > sentence.size()) return false;
+        const std::string_view word = sentence.substr(r.start, r.end - r.start);
+        const bool one_word = word.find_first_of(" \t") == std::string_view::npos;
+        if (n->payload == static_cast<std::uint8_t>(Grain::Hour) && one_word) return true;
+    }
+    return false;
+}
+
 bool joins_unconfirmed_year(const TimeValue& a, const TimeValue& b) noexcept {
     // A bare number is a year only beside a day and its month ("15 April
     // 87"): beside a month alone, a weekday or a time of the day it is a day,

@@ -198,6 +198,10 @@ inline TimePrecision time_precision(Precision p) { return {p}; }
 // its month said with it confirm (joins_unconfirmed_year): no bound does,
 // "after 5" is no time after 2005, "before 9" none before 2009.
 bool is_unconfirmed_year(const TimeValue& t) noexcept;
+// Whether the time's first word is a bare number read as its hour ("12" of
+// "12 ce soir"), not a day ("3" of "3 mars à 15h"): after an article ("le",
+// "il") such a number names a date, never a clock time.
+bool starts_with_a_bare_hour(const Time& t, std::string_view sentence);
 
 // The time value with an open end ("before <time>", "after <time>", "<time>
 // onwards", "from <time> onwards"); made `not_latent()`, the time is

@@ -78,7 +78,13 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
     const auto not_time_of_day = pred::form_is_not(FormKind::TimeOfDay);
-    VOKRA_TRY(b.rule("le <time>").text("l[ea]").time(pred::is_not_latent).produce(produce::same_time));
+    // "le" before a number names a date: "le 12 ce soir" is no
+    // midnight.
+    VOKRA_TRY(b.rule("le <time>").text("l[ea]").time(pred::is_not_latent).produce(
+        [](const Text& the, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (produce::starts_with_a_bare_hour(t, sentence)) return std::unexpected(rule_error());
+            return produce::same_time(the, t);
+        }));
 
     // --- days of a month -------------------------------------------------------------------------------
     const std::string_view kDay = R"((3[01]|[12]\d|0?[1-9]))";

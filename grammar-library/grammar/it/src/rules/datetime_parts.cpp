@@ -136,10 +136,11 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
 
     // --- the <time> and the seasons ---------------------------------------------------------------------------
     // "il" before a number names a day of the month, never a clock time:
-    // "il 4.22" is no 16:22.
+    // "il 4.22" is no 16:22, "il 12 stasera" no midnight.
     VOKRA_TRY(b.rule("the <time>").text("il|l['oa]").time(pred::is_not_latent).produce(
-        [](const produce::Text& w, const produce::Time& t) -> GrammarResult<Dimension> {
-            if (w.whole() == "il" && t->form.kind() == FormKind::TimeOfDay) return std::unexpected(rule_error());
+        [](const produce::Text& w, const produce::Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+            const bool clock = t->form.kind() == FormKind::TimeOfDay || produce::starts_with_a_bare_hour(t, sentence);
+            if (w.whole() == "il" && clock) return std::unexpected(rule_error());
             return produce::time_not_latent(w, t);
         }));
     // "quest'" may stand before a season: its group captures nothing, so
