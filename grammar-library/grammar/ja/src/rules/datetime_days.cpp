@@ -23,15 +23,6 @@ namespace {
 
 using Date = std::optional<MonthAndDay>;
 
-// A stretch of times (the week-end, the evening) is no moment a cycle moves:
-// the count would be taken from its end.
-bool holds_a_stretch(const TimeConstraint& c) {
-    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
-        return holds_a_stretch(*i->a) || holds_a_stretch(*i->b);
-    }
-    if (const auto* nth = constraint_as<NthFromOriginConstraint>(&c)) return holds_a_stretch(*nth->inner);
-    return constraint_is<SpanConstraint>(c);
-}
 
 // 0 Monday .. 6 Sunday, in the Gregorian calendar.
 int weekday_of(std::int64_t year, int month, int day) {
@@ -185,6 +176,14 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
 }
 
 }  // namespace
+
+bool holds_a_stretch(const TimeConstraint& c) {
+    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
+        return holds_a_stretch(*i->a) || holds_a_stretch(*i->b);
+    }
+    if (const auto* nth = constraint_as<NthFromOriginConstraint>(&c)) return holds_a_stretch(*nth->inner);
+    return constraint_is<SpanConstraint>(c);
+}
 
 bool counts_only_the_current(const TimeConstraint& c) {
     if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {

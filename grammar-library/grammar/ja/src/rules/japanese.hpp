@@ -79,6 +79,11 @@ inline bool now_before_a_count(std::string_view sentence, ByteRange now, std::ui
 // moves ("来年の今日"): 明後日 has one occurrence of its own.
 bool counts_only_the_current(const TimeConstraint& c);
 
+// Whether the time holds a stretch of times (the week-end, the evening, a
+// season): no moment a count moves, for the count would be taken from its
+// end.
+bool holds_a_stretch(const TimeConstraint& c);
+
 // Intersections, weekday and month names, holidays, the days around today
 // and the ends of a day and a week.
 GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b);
