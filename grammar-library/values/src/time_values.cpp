@@ -776,12 +776,30 @@ GrammarResult<TimeValue> duration_ago(const DurationAmount& duration) {
     return shifted(duration, now_constraint(), true);
 }
 
+namespace {
+
+// A day or a week moves by twelve months a year: a shift of years is rounded
+// to its month, and "a year after christmas" would lose its day.
+DurationAmount in_months_for_a_day(const DurationAmount& duration, const TimeValue& time) {
+    const std::optional<std::int64_t> years = duration.period.find(Grain::Year);
+    // A length past the limit is refused as it was said, in years.
+    if (!years || duration.period.present_count() != 1 || !time.constraint ||
+        time.constraint->grain() <= Grain::Month || !check_length(duration.period)) {
+        return duration;
+    }
+    DurationAmount months = duration;
+    months.period = Period(Grain::Month, 12 * *years);
+    return months;
+}
+
+}  // namespace
+
 GrammarResult<TimeValue> duration_after(const DurationAmount& duration, const TimeValue& time) {
-    return shifted(duration, time.constraint, false);
+    return shifted(in_months_for_a_day(duration, time), time.constraint, false);
 }
 
 GrammarResult<TimeValue> duration_before(const DurationAmount& duration, const TimeValue& time) {
-    return shifted(duration, time.constraint, true);
+    return shifted(in_months_for_a_day(duration, time), time.constraint, true);
 }
 
 GrammarResult<DurationAmount> duration_add(const DurationAmount& a, const DurationAmount& b) {

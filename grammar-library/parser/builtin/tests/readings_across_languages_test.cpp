@@ -1872,6 +1872,21 @@ TEST(ReadingsAcrossLanguages, TheMinutesOfAClockWrittenAsOneWordAreNoDay) {
     expect_reported(cases);
 }
 
+// Years counted from a day move it by twelve months each: the day stays
+// said, not the first of its month.
+TEST(ReadingsAcrossLanguages, YearsCountedFromADayKeepTheDay) {
+    const Reading cases[] = {
+        {Language::EN,
+         "we met again a year after christmas",
+         {"a year after christmas = Time(2027-12-25 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::DE,
+         "ein Jahr nach Weihnachten ziehen wir um",
+         {"ein Jahr nach Weihnachten = Time(2027-12-25 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::JA, "1年後の今日また会おう", {"1年後の今日 = Time(2027-12-16 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Where a rule's expression takes the space before a word it may leave out
 // ("a fortnight", "a quarter past"), the words said are reported, not the
 // space before them.

@@ -160,12 +160,9 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
         if (a->form.kind() != FormKind::Cycle || nth == nullptr || b->constraint->grain() <= cycle) {
             return std::unexpected(rule_error());
         }
-        // A day moves by twelve months a year: a shift of years is rounded
-        // to its month, and the day would be lost.
         const std::int64_t count = nth->n < 0 ? -nth->n : nth->n;
-        const bool of_day = b->constraint->grain() > Grain::Month;
         DurationAmount moved;
-        moved.period = cycle == Grain::Year && of_day ? Period(Grain::Month, 12 * count) : Period(cycle, count);
+        moved.period = Period(cycle, count);
         return as_time_value(nth->n < 0 ? duration_before(moved, *b) : duration_after(moved, *b));
     }
     if (midnight_of_the_night(b, sentence) && time_node_payload(*a) == Grain::Day) {

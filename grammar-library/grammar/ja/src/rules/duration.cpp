@@ -90,9 +90,8 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       if (produce::is_shifted_from_now(*t)) return std::unexpected(rule_error());
                       // So with weeks, months and years, counted to a day as
                       // days are ("2週間後の7時": 7 o'clock of the day two
-                      // weeks on). A day moves by twelve months a year: a
-                      // shift of years is rounded to its month, and "1年後の今日"
-                      // would lose its day.
+                      // weeks on). From now a shift of years is rounded to its
+                      // month, and is counted in months here, as a day moves.
                       const bool single = d->period.present_count() == 1;
                       DurationAmount moved = *d;
                       if (single && d->period.has(Grain::Year)) {
@@ -116,8 +115,7 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       // is no day after the summer).
                       if (t->constraint && holds_a_stretch(*t->constraint)) return std::unexpected(rule_error());
                       VOKRA_TRY_ASSIGN(auto base, time_nth(*t, 0, false));
-                      const bool of_a_day = t->constraint && t->constraint->grain() >= Grain::Day;
-                      return as_time_value(duration_after(of_a_day ? moved : *d, base));
+                      return as_time_value(duration_after(*d, base));
                   }));
 
     // --- sums -----------------------------------------------------------------------------------------
