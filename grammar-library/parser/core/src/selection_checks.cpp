@@ -1751,7 +1751,15 @@ bool meet_inside_a_word(const Node& n, std::string_view text) {
 }  // namespace
 
 bool parts_meet_inside_a_word(const SentenceChecks& s, const Candidate& c) {
-    return meet_inside_a_word(*c.node->root_node, s.text);
+    // Most readings hold no letter right before a digit: their trees are not
+    // walked.
+    const ByteRange r = c.node->root_node->byte_range;
+    const std::string_view text = s.text.substr(r.start, r.size());
+    const auto glued = std::ranges::adjacent_find(text, [](char a, char b) {
+        const char letter = static_cast<char>(a | 0x20);
+        return letter >= 'a' && letter <= 'z' && b >= '0' && b <= '9';
+    });
+    return glued != text.end() && meet_inside_a_word(*c.node->root_node, s.text);
 }
 
 bool off_word_edges(const SentenceChecks& s, ByteRange range) {

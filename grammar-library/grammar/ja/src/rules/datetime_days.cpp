@@ -23,7 +23,6 @@ namespace {
 
 using Date = std::optional<MonthAndDay>;
 
-
 // 0 Monday .. 6 Sunday, in the Gregorian calendar.
 int weekday_of(std::int64_t year, int month, int day) {
     static constexpr std::array<int, 12> kOffsets = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};

@@ -88,28 +88,24 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       // (3日後の来週) is moved as a whole. A time counted
                       // from now itself (3日後 20分後) is no time of that day.
                       if (produce::is_shifted_from_now(*t)) return std::unexpected(rule_error());
-                      // So with weeks, months and years, counted to a day as
-                      // days are ("2週間後の7時": 7 o'clock of the day two
-                      // weeks on). From now a shift of years is rounded to its
-                      // month, and is counted in months here, as a day moves.
-                      const bool single = d->period.present_count() == 1;
-                      DurationAmount moved = *d;
-                      if (single && d->period.has(Grain::Year)) {
-                          moved.period = Period(Grain::Month, 12 * d->period.get(Grain::Year));
-                      }
-                      const bool of_days = moved.period.has(Grain::Day) || moved.period.has(Grain::Week) ||
-                                           moved.period.has(Grain::Month);
-                      if (single && of_days && t->constraint && t->constraint->grain() > Grain::Day) {
+                      // So with weeks, months and years, counted from today
+                      // to a day as days are ("2週間後の7時": 7 o'clock of the
+                      // day two weeks on).
+                      const bool in_days = d->period.has(Grain::Day) || d->period.has(Grain::Week) ||
+                                           d->period.has(Grain::Month) || d->period.has(Grain::Year);
+                      if (d->period.present_count() == 1 && in_days && t->constraint &&
+                          t->constraint->grain() > Grain::Day) {
                           const auto* part = t->form.get_if<forms::PartOfDay>();
                           if (part != nullptr && part->value == PartOfDayForm::Night) {
                               return std::unexpected(rule_error());
                           }
-                          if (moved.period.has(Grain::Day)) {
+                          if (d->period.has(Grain::Day)) {
                               VOKRA_TRY_ASSIGN(const Dimension day, produce::from_now(w, d));
                               return Dimension(time_intersect(*day.get_if<TimeValue>(), *t));
                           }
-                          VOKRA_TRY_ASSIGN(const TimeValue later, in_duration(moved));
-                          return Dimension(time_intersect(later, *t));
+                          VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+                          VOKRA_TRY_ASSIGN(const TimeValue day, duration_after(*d, today));
+                          return Dimension(time_intersect(day, *t));
                       }
                       // A stretch moved would be counted from its end ("2年後の夏"
                       // is no day after the summer).

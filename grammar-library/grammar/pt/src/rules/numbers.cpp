@@ -98,33 +98,25 @@ bool is_weekday_name(std::string_view word) {
 // "quarta ou quinta") they are the weekday, and no ordinal.
 bool names_a_weekday(const Text& m, std::string_view sentence) {
     std::string_view word = m.whole();
-    // In the plural after its article, a weekday of every week ("às
-    // quintas", "todas as sextas"), as its ordinal is after no noun.
+    // In the plural, a weekday of every week ("às quintas", "todas as
+    // sextas"), after its article or joined to another of them ("às terças
+    // e quintas").
     const bool plural = word.ends_with('s');
     if (plural) word.remove_suffix(1);
     if (word != "segunda" && word != "quarta" && word != "quinta" && word != "sexta") return false;
+    const auto weekday = [plural](std::string_view w) {
+        if (plural && w.ends_with('s')) w.remove_suffix(1);
+        return is_weekday_name(w);
+    };
     const std::string_view before = word_before(sentence, m.byte_range.start);
-    if (plural) {
-        // Or joined to another of them ("às terças e quintas").
-        std::string_view other = word_before(sentence, static_cast<std::size_t>(before.data() - sentence.data()));
-        if (other.ends_with('s')) other.remove_suffix(1);
-        if (!is_one_of(before, kBeforeEveryWeekday) && !(is_one_of(before, kBetweenWeekdays) && is_weekday_name(other))) {
-            return false;
-        }
-        const std::string_view next = word_after(sentence, m.byte_range.end);
-        std::string_view after = sentence.substr(m.byte_range.end);
-        after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
-        if (after.empty()) return true;
-        const auto first = static_cast<unsigned char>(after.front());
-        return (first < 0x80 && !std::isalpha(first)) || is_one_of(next, kAfterWeekday);
-    }
-    const bool after_a_weekday =
-        is_one_of(before, kBetweenWeekdays) &&
-        is_weekday_name(word_before(sentence, static_cast<std::size_t>(before.data() - sentence.data())));
     const std::string_view next = word_after(sentence, m.byte_range.end);
+    const auto before_start = static_cast<std::size_t>(before.data() - sentence.data());
+    const bool after_a_weekday = is_one_of(before, kBetweenWeekdays) && weekday(word_before(sentence, before_start));
     const bool before_a_weekday =
         is_one_of(next, kBetweenWeekdays) && is_weekday_name(word_after(sentence, end_of(next, sentence)));
-    if (!is_one_of(before, kBeforeWeekday) && !after_a_weekday && !before_a_weekday) return false;
+    const bool said_as_weekday = plural ? is_one_of(before, kBeforeEveryWeekday) || after_a_weekday
+                                        : is_one_of(before, kBeforeWeekday) || after_a_weekday || before_a_weekday;
+    if (!said_as_weekday) return false;
     std::string_view after = sentence.substr(m.byte_range.end);
     after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
     if (after.empty()) return true;
