@@ -290,6 +290,22 @@ struct TimeChangingWords {
     // The longest word starting with byte b: a place further back than that
     // before the white space ahead of a time starts no word that reaches it.
     std::array<std::uint32_t, 256> longest_from{};
+    // The first three bytes of every word of three bytes or more, hashed
+    // into a set of bits, and whether some word starting with byte b is
+    // shorter: in text of many-byte letters most places start with a byte
+    // that some word starts with, and their next two bytes turn them away.
+    std::vector<std::uint64_t> triples = std::vector<std::uint64_t>(kTripleBits / 64);
+    std::array<bool, 256> short_from{};
+    static constexpr std::uint32_t kTripleBits = 1u << 16;
+    static std::uint32_t triple_of(const unsigned char* b) noexcept {
+        return (std::uint32_t{b[0]} * 961u + std::uint32_t{b[1]} * 31u + std::uint32_t{b[2]}) & (kTripleBits - 1);
+    }
+    bool may_start_at(const unsigned char* b, std::size_t left) const noexcept {
+        if (short_from[b[0]]) return true;
+        if (left < 3) return false;
+        const std::uint32_t t = triple_of(b);
+        return (triples[t / 64] >> (t % 64)) & 1u;
+    }
 };
 
 namespace {
@@ -321,6 +337,12 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
         list->starts[static_cast<unsigned char>(w.front())] = true;
         std::uint32_t& from_here = list->longest_from[static_cast<unsigned char>(w.front())];
         from_here = std::max(from_here, static_cast<std::uint32_t>(w.size()));
+        if (w.size() < 3) {
+            list->short_from[static_cast<unsigned char>(w.front())] = true;
+        } else {
+            const std::uint32_t t = TimeChangingWords::triple_of(reinterpret_cast<const unsigned char*>(w.data()));
+            list->triples[t / 64] |= std::uint64_t{1} << (t % 64);
+        }
     }
     // By first byte, then by the bytes of their prefix, the words of one
     // prefix together: every word is tried at each place, in any order.
@@ -1161,8 +1183,16 @@ bool RuleSet::value_range_is_reportable(std::string_view text, std::uint32_t sta
     if (!value_endings_ || end <= start || end >= text.size()) return false;
     const Decoded first = decode_at(text, start);
     if (start + first.len == end && is_alphabetic(first.cp)) return false;
-    for (const std::uint32_t e : value_endings_->match_ends_at(text, end)) {
-        if (e > end && match_has_valid_boundaries(match_boundaries_, text, start, e)) return true;
+    // The endings are written on the word of the value: one ends before the
+    // white space after it. Each place in that word where a match may end
+    // is asked whether the endings reach it, which costs a short anchored
+    // match where listing every end of a long repeated alternation costs
+    // an automaton run over all of them.
+    for (std::uint32_t e = end; e < text.size() && skip_white_space(text, e) == e;) {
+        e += decode_at(text, e).len;
+        if (match_has_valid_boundaries(match_boundaries_, text, start, e) && value_endings_->matches_between(text, end, e)) {
+            return true;
+        }
     }
     return false;
 }
@@ -1249,6 +1279,7 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
         if (!starts[b] || at + list.longest_from[b] < ahead) continue;
         // A word of letters does not start right after a letter.
         if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
+        if (!list.may_start_at(bytes + at, text.size() - at)) continue;
         const std::uint32_t here = packed_prefix(text.substr(at));
         for (std::uint16_t k = list.first[b], to = list.first[b + 1]; k < to; ++k) {
             if ((here & list.prefix_mask[k]) != list.prefix[k]) {

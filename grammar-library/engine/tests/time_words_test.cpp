@@ -70,6 +70,24 @@ TEST(TimeChangingWords, WhereTheWordsLieAgainstATime) {
     expect_places(kWords, cases);
 }
 
+// Words of many-byte letters beside words that share their first bytes, and
+// a word shorter than three bytes: each is found where it is said, and only
+// there.
+TEST(TimeChangingWords, WordsOfManyByteLettersAreFoundWhole) {
+    constexpr std::string_view kWords[] = {"밤", "저녁", "오후", "am"};
+    const WordPlaceCase cases[] = {
+        {"저녁 7시", 7, 11, TimeWords::Unread},
+        {"7시 밤", 0, 4, TimeWords::Unread},
+        {"오후 7시에", 0, 14, TimeWords::Read},
+        {"7 am", 0, 1, TimeWords::Unread},
+        // The same first syllable or byte, another word.
+        {"저기 7시", 7, 11, TimeWords::None},
+        {"오늘 7시", 7, 11, TimeWords::None},
+        {"7 an", 0, 1, TimeWords::None},
+    };
+    expect_places(kWords, cases);
+}
+
 // A word that opens a range changes only the time after it, and a word said
 // after a range's start only the time before it; read inside the range, the
 // first is read, the second is the rules' own word and changes nothing.
