@@ -382,6 +382,25 @@ TEST(ReadingsAcrossLanguages, ASpanSaidWithItsLengthIsNoMomentOfItsStart) {
     expect_reported(cases);
 }
 
+// A span the rules read whose ends meet nowhere (from a time after its end,
+// or a time said with a year it is not in) is said wrong: neither end, nor
+// the start with the length after it, is a time of its own. A span that
+// meets is read.
+TEST(ReadingsAcrossLanguages, ASpanThatMeetsNowhereLeavesNoPieceOfIt) {
+    const Reading cases[] = {
+        {Language::KO, "내일부터 어제까지 쉬어요", {}},
+        {Language::KO, "다음 주부터 지난주까지", {}},
+        {Language::JA, "来週から先週まで", {}},
+        {Language::JA, "先週から2日間", {}},
+        {Language::JA, "今年2019年3月から6月まで出張です", {}},
+        {Language::JA, "去年の5月から10月まで",
+         {"去年の5月から10月まで = Between(2025-05-01 00:00:00 +09:00, 2025-11-01 00:00:00 +09:00, Exact, latent: false)"}},
+        {Language::KO, "작년 5월부터 10월까지",
+         {"작년 5월부터 10월까지 = Between(2025-05-01 00:00:00 +09:00, 2025-11-01 00:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A clock time or a part of the day said with a span of days is a time on
 // each of those days, which no one value is: neither the first of them, nor
 // the span as if the clock time were not said, nor a span from the days to

@@ -3374,7 +3374,8 @@ void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read && !joins_times_apart(c)) ||
                    (t != nullptr && t->on_each_day_of_span) ||
                    puts_weekday_on_computed_day(value) || states_missing_date(value) ||
-                   (is_time(c) && states_year_outside(value, s.context));
+                   (is_time(c) && states_year_outside(value, s.context)) ||
+                   (t != nullptr && t->constraint && constraint_as<SpanConstraint>(t->constraint.get()) != nullptr);
 }
 
 void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
