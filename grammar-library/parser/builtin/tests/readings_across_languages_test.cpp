@@ -401,6 +401,24 @@ TEST(ReadingsAcrossLanguages, ASpanThatMeetsNowhereLeavesNoPieceOfIt) {
     expect_reported(cases);
 }
 
+// A time said with the stretch before it after a conjunction ("or before
+// that") is the end of a bound no rule reads, no moment of its own. The
+// time alone is read.
+TEST(ReadingsAcrossLanguages, ATimeOrTheStretchBeforeItIsNoMomentOfIt) {
+    const Reading cases[] = {
+        {Language::JA, "2019年3月4日またはその前に届いた手紙", {}},
+        {Language::JA, "2019 年 3 月 4 日 または それ 以前 の 記録", {}},
+        {Language::JA, "3月4日とその前の週", {}},
+        {Language::KO, "2019년 3월 4일 또는 그 이전에 온 편지", {}},
+        {Language::KO, "3월 4일 및 그 전", {}},
+        {Language::JA, "2019年3月4日に届いた手紙",
+         {"2019年3月4日に = Time(2019-03-04 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "2019년 3월 4일에 온 편지",
+         {"2019년 3월 4일에 = Time(2019-03-04 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A clock time or a part of the day said with a span of days is a time on
 // each of those days, which no one value is: neither the first of them, nor
 // the span as if the clock time were not said, nor a span from the days to

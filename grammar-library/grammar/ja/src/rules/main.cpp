@@ -44,6 +44,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     "今後", "今世紀",
     // "or more" beside a time makes it a limit no rule reads.
     "以上",
+    // The time or the stretch before it, said of it after a conjunction
+    // ("2015年1月1日またはその前"): a bound no rule reads, whose end the time
+    // is, no moment of it. Not the stretch after it: the time is where that
+    // starts.
+    "またはその前", "またはそれ以前", "およびその前", "およびそれ以前", "及びその前", "及びそれ以前",
+    "もしくはその前", "もしくはそれ以前", "とその前", "とそれ以前",
     // Days counted from today written in kana, which the rules read only in
     // kanji, and a day named by what was said before: a time said of one
     // ("あさっての正午", "その日の夜") is on that day, not on the day the

@@ -31,6 +31,13 @@ constexpr std::string_view kTimeChangingWords[] = {
     "말에", "말쯤", "말경",
     "전반", "전반에", "후반", "후반에",
     "늦게", "일찍",
+    // The time or the stretch before it, said of it after a conjunction
+    // ("5월 3일 또는 그 이전"): a bound no rule reads, whose end the time is,
+    // no moment of it. Not the stretch after it: the time is where that
+    // starts.
+    "또는 그 이전", "또는 그 전", "또는 그 이전에", "또는 그 전에",
+    "혹은 그 이전", "혹은 그 전", "혹은 그 이전에", "혹은 그 전에",
+    "및 그 이전", "및 그 전", "및 그 이전에", "및 그 전에",
     // A count of days with 만에 after it is the time since ("10일 만에": after
     // ten days), no date.
     "만에",
