@@ -239,6 +239,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.part_clock_links, compiled->part_clock_links));
     VOKRA_TRY(compile_words(cues.word_enders, compiled->word_enders));
     VOKRA_TRY(compile_words(cues.time_links, compiled->time_links));
+    VOKRA_TRY(compile_words(cues.span_links, compiled->span_links));
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
@@ -1003,6 +1004,22 @@ bool RuleSet::links_part_and_clock(std::string_view text, std::uint32_t start, s
 bool RuleSet::links_day_and_month(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     const Regex* words = reading_cues_ && reading_cues_->month_links ? &*reading_cues_->month_links : nullptr;
     return link_between(words, text, start, end, false);
+}
+
+bool RuleSet::links_span_ends(std::string_view text, ByteRange a, ByteRange b) const {
+    if (!reading_cues_ || !reading_cues_->span_links || a.end > b.start || b.start > text.size()) return false;
+    const Regex& words = *reading_cues_->span_links;
+    if (link_between(&words, text, a.end, b.start, false)) return true;
+    // The word read as the last of the first time ("5時から"), white space at
+    // most before the second.
+    if (skip_white_space(text, a.end) < b.start) return false;
+    constexpr std::uint32_t kLongestSpanLink = 16;
+    for (std::uint32_t from = a.end; from-- > a.start;) {
+        if (!vokra::common::is_utf8_boundary(text, from)) continue;
+        if (matches_whole(words, text, from, a.end)) return from > a.start;
+        if (a.end - from >= kLongestSpanLink) break;
+    }
+    return false;
 }
 
 bool RuleSet::links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const {

@@ -382,6 +382,28 @@ TEST(ReadingsAcrossLanguages, ASpanSaidWithItsLengthIsNoMomentOfItsStart) {
     expect_reported(cases);
 }
 
+// A span said from one time to another with "から" or "부터" after the first
+// and nothing after the second: the rules read it only with "まで" or "까지"
+// after the second end, and neither end alone is what was said. A time after
+// the first end's word with other words between is its own.
+TEST(ReadingsAcrossLanguages, TheTwoEndsOfASpanAreReadTogetherOrNotAtAll) {
+    const Reading cases[] = {
+        {Language::JA, "7時から9時に戻ります", {}},
+        {Language::JA, "土曜 から 日曜 は 不在", {}},
+        {Language::JA, "金曜日から日曜日はいません", {}},
+        {Language::KO, "7시부터 9시", {}},
+        {Language::KO, "금요일부터 일요일에 없어요", {}},
+        {Language::JA, "7時から9時まで",
+         {"7時から9時まで = Between(2026-12-16 19:00:00 +09:00, 2026-12-16 21:00:00 +09:00, Exact, latent: false)"}},
+        {Language::KO, "7시부터 9시까지",
+         {"7시부터 9시까지 = Between(2026-12-16 19:00:00 +09:00, 2026-12-16 21:00:00 +09:00, Exact, latent: false)"}},
+        {Language::JA, "10時から会議、11時から面接",
+         {"10時から = After(2026-12-16 10:00:00 +09:00, Exact, latent: false)",
+          "11時から = After(2026-12-16 11:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span the rules read whose ends meet nowhere (from a time after its end,
 // or a time said with a year it is not in) is said wrong: neither end, nor
 // the start with the length after it, is a time of its own. A span that

@@ -2443,7 +2443,12 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         const std::size_t i = times[k - 1], j = times[k];
         const ByteRange a = facts[i].range, b = facts[j].range;
         if (a.end > b.start) continue;
-        const bool linked = s.rules.links_times(s.text, a.end, b.start);
+        // The second end of a span said after its first one's word: a
+        // moment, not a stretch of its own ("明日の午前中" after "今日の午後から"
+        // is where the span ends, said with the part of the day it is in).
+        const bool span_ends =
+            out[j].value.get_if<resolved::Time>() != nullptr && s.rules.links_span_ends(s.text, a, b);
+        const bool linked = s.rules.links_times(s.text, a.end, b.start) || span_ends;
         const bool apart = a.end < b.start && whitespace_only_between_offsets(a.end, b.start, s.text);
         const bool counted_after_it =
             apart && !from_now(i, true) &&

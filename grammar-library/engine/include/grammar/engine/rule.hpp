@@ -246,6 +246,12 @@ struct ReadingCues {
     // did not read the two together neither is what was said
     // (RuleSet::links_times).
     std::string time_links{};
+    // The words said after the first end of a span where no word opens it
+    // ("から" of "5時から6時", "부터"): a time ending with one, or with one
+    // and white space after it, and a time right after it are the span's two
+    // ends, and where the rules did not read them together neither is what
+    // was said (RuleSet::links_span_ends).
+    std::string span_links{};
     // Starts a time counted from now ("다음 날", "전날", "다음 주"): right after
     // a time that is not, white space between, it is counted from that time
     // instead ("크리스마스 다음 날": the day after Christmas), which the rules
@@ -295,6 +301,7 @@ struct CompiledReadingCues {
     std::optional<Regex> counts_before;
     std::optional<Regex> range_joiners;
     std::optional<Regex> spoken_years;
+    std::optional<Regex> span_links;
     std::optional<Regex> part_clock_links;
     std::vector<std::pair<Regex, Regex>> spans;
     std::optional<Regex> month_links;
@@ -624,9 +631,13 @@ public:
     // Whether the language has cues of times said of one another
     // (ReadingCues::time_links, counted_from_before, counted_from_after).
     bool reads_times_said_of_one_another() const noexcept {
-        return reading_cues_ &&
-               (reading_cues_->time_links || reading_cues_->counted_from_before || reading_cues_->counted_from_after);
+        return reading_cues_ && (reading_cues_->time_links || reading_cues_->span_links ||
+                                 reading_cues_->counted_from_before || reading_cues_->counted_from_after);
     }
+    // Whether a time text[a) and a time text[b) after it are the two ends of
+    // a span said with a word of ReadingCues::span_links after the first,
+    // inside it or between the two, white space around.
+    bool links_span_ends(std::string_view text, ByteRange a, ByteRange b) const;
     // Whether a word of ReadingCues::counted_from_before starts at text[at].
     bool counts_from_before(std::string_view text, std::uint32_t at) const;
     // Whether the language has such words: it says what a count is counted

@@ -126,6 +126,9 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // The particles, and the words said after a name ("秋山さん").
         .word_enders = "[はがをにでとのへもやかねよ]|さん|さま|ちゃん|くん",
         .time_links = "の",
+        // "5時から6時": from one time to the other, which the rules read
+        // only with まで after it.
+        .span_links = "から",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "(?:昼食後|ランチタイム後)に?|仕事の?後に?",
     }));

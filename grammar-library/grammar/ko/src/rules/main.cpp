@@ -114,6 +114,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // "밤의 5시": the part of the day and the clock time are one.
         .part_clock_links = "의",
         .time_links = "의",
+        // "5시부터 6시": from one time to the other, which the rules read
+        // only with 까지 after it.
+        .span_links = "부터",
         .counted_from_before = "다음|전|지난",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
