@@ -10,6 +10,13 @@ inline constexpr std::string_view kOf = "d(?:['i]|el(?:l['ao])?)";
 // What follows a named day, month or cycle to make it the next one.
 inline constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che viene|dopo|successiv[oa]";
 
+// The names of the months the month rules read, whole or short.
+inline constexpr std::string_view kMonthNames[] = {
+    "gennaio", "gen", "genn", "febbraio", "feb", "marzo", "mar", "aprile", "apr", "maggio", "mag",
+    "giugno", "giu", "luglio", "lug", "agosto", "ago", "settembre", "set", "sett", "ottobre", "ott",
+    "novembre", "nov", "dicembre", "dic",
+};
+
 // Words that go on with the sentence after the number that ends a value
 // ("manda 12 euro e 40 ad Anna"): any other word after it may say what else
 // it counts ("20 euro e 3 mele").

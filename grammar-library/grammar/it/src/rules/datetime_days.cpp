@@ -2,8 +2,11 @@
 // time of another, week-ends of a month, years, and days of the month with a
 // weekday, a month or a time of day.
 
+#include <algorithm>
 #include <string_view>
 
+#include "grammar/engine/boundary.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/time_constraints.hpp"
@@ -123,7 +126,25 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("year (latent)").integer(pred::integer_between(2101, 3000)).produce(produce::latent_year));
 
     // --- days of the month -------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("first of the month").text("(?:il )?(?:1|prim)[o°]").produce(produce::day_of_month));
+    // "il primo treno", "il primo trimestre": before a word that is neither
+    // a month, a word of the time said of the day, nor one that goes on with
+    // the sentence, the ordinal says which of the things named after it is
+    // meant, and names no day.
+    VOKRA_TRY(b.rule("first of the month").text("(?:il )?(?:1|prim)[o°]").produce(
+        [](const Text& first, std::string_view sentence) -> GrammarResult<Dimension> {
+            static constexpr std::string_view kSaidOfADay[] = {
+                "e", "ed", "oppure", "alle", "allo", "dalle", "dal", "dalla", "fino", "verso", "entro", "prima",
+                "dopo", "mattina", "pomeriggio", "sera", "notte", "mezzogiorno", "mezzanotte", "prossimo",
+                "scorso", "dello", "dei", "degli",
+            };
+            const std::string_view next = word_after(sentence, first.byte_range.end);
+            const auto elided = [&](std::string_view w) { return w.size() > 1 && w.back() == '\'' && next.starts_with(w); };
+            const bool names_a_thing = !next.empty() && is_alphabetic(decode_at(next, 0).cp) &&
+                                       !is_one_of(next, kWordsGoingOn) && !is_one_of(next, kSaidOfADay) &&
+                                       !is_one_of(next, kMonthNames) && !std::ranges::any_of(kWordsGoingOn, elided);
+            if (names_a_thing) return std::unexpected(rule_error());
+            return produce::day_of_month(first);
+        }));
     // The first is said as an ordinal ("il primo", above): "l'uno" after a
     // price is each one ("3 euro l'uno"), no day.
     VOKRA_TRY(b.rule("the <day-of-month> (non ordinal)").text("il|l['ao]").integer(day_number).produce(

@@ -141,11 +141,6 @@ constexpr std::string_view kUnreadNames[] = {
 // read: the month alone, its next one, is not what was said. Each such word
 // before each name the month rules read is an unread name.
 constexpr std::string_view kMonthChangers[] = {"ultimo", "ultima"};
-constexpr std::string_view kMonthNames[] = {
-    "gennaio", "gen", "genn", "febbraio", "feb", "marzo", "mar", "aprile", "apr", "maggio", "mag",
-    "giugno", "giu", "luglio", "lug", "agosto", "ago", "settembre", "set", "sett", "ottobre", "ott",
-    "novembre", "nov", "dicembre", "dic",
-};
 
 // The scale words of the language's number formats and the names of eras,
 // from its locales' data (scripts/scale-and-era-words): what they change
