@@ -423,6 +423,24 @@ TEST(ReadingsAcrossLanguages, ASpanThatMeetsNowhereLeavesNoPieceOfIt) {
     expect_reported(cases);
 }
 
+// A decade, a half of a year, the rest or the start of a time, or the week
+// of a day, said right after the time: no rule reads it, and the time alone
+// is not what was said. A word that only starts like one is no such word.
+TEST(ReadingsAcrossLanguages, APartOfATimeSaidAfterItIsNoWholeOfIt) {
+    const Reading cases[] = {
+        {Language::JA, "1960年代の音楽", {}},
+        {Language::JA, "2030年の下半期に", {}},
+        {Language::JA, "来月の残りは休み", {}},
+        {Language::JA, "25日の週に行く", {}},
+        {Language::KO, "2030년 하반기에", {}},
+        // Read by a rule, the start of a time is reported.
+        {Language::JA, "来月初めに会おう",
+         {"来月初めに = Between(2027-01-01 00:00:00 +09:00, 2027-01-04 00:00:00 +09:00, Exact, latent: false)"}},
+        {Language::JA, "明日初めて会う", {"明日 = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time said with the stretch before it after a conjunction ("or before
 // that") is the end of a bound no rule reads, no moment of its own. The
 // time alone is read.

@@ -33,8 +33,17 @@ constexpr std::string_view kTimeChangingWords[] = {
     // them ("7月の下旬", "2017年の後半"): the month or the year alone is not
     // what was said.
     "の上旬", "の初旬", "の中旬", "の下旬", "の前半", "の後半",
+    "上半期", "下半期", "の上半期", "の下半期",
+    // The decade a year starts ("1990年代"), and what is left of a time
+    // ("今週の残り"): no year or whole of it.
+    "年代", "の残り",
     // Its start, where the rules do not read it ("来週の初め"): no whole week.
     "の初め", "の始め", "の頭",
+    // And said right after the time, with the particle after it ("今年初め
+    // に"): not "初めて", said of a first occasion.
+    "初めに", "初めの", "初めは", "初めまで", "初めごろ", "初め頃",
+    // The week a day is in ("18日の週に"): no day of it. Not its weekend.
+    "日の週に", "日の週は", "日の週を", "日の週の", "日の週で",
     // A year followed by 後 is after that year, not the year itself
     // ("2018年後"); a count of years before 後 is read with it ("3年後").
     "年後",

@@ -30,6 +30,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "하순", "하순에",
     "말에", "말쯤", "말경",
     "전반", "전반에", "후반", "후반에",
+    "상반기", "상반기에", "하반기", "하반기에",
     "늦게", "일찍",
     // The time or the stretch before it, said of it after a conjunction
     // ("5월 3일 또는 그 이전"): a bound no rule reads, whose end the time is,
