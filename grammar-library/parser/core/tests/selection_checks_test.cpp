@@ -614,7 +614,7 @@ TEST(SelectionChecks, EndOfUnreadRange) {
     // A span's first end, and the second end after its joiner.
     expect_rows(SelectionCheck::EndOfUnreadRange, {{ES, "de lunes a 3 de noviembre", "lunes", Refused},
                                                    {ES, "de lunes a 3 de noviembre", "3 de noviembre", Refused},
-                                                   {PT, "do domingo a tarde", "domingo", Refused},
+                                                   {PT, "do domingo a 3 de maio", "domingo", Refused},
                                                    {ES, "el lunes", "el lunes", Reported}});
     // A joiner that is the first word of the time after it joins nothing,
     // but for a time of the first end's form: "ad ottobre" is the span's

@@ -104,6 +104,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "pela noite",
     "de madrugada",
     "pela madrugada",
+    // The same, typed without their accents ("amanha de manha").
+    "de manha", "pela manha", "a tarde", "a noite",
     // Noon and midnight, which no rule reads: a day beside one is not all
     // of that day ("amanhã ao meio-dia").
     "ao meio-dia",
