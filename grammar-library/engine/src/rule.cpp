@@ -607,6 +607,24 @@ bool RuleSet::noun_written_at(const MappedText& text, std::uint32_t at) const {
     return written < original.size() && is_uppercase(decode_at(original, written).cp);
 }
 
+bool RuleSet::name_written_at(const MappedText& text, std::uint32_t at) const {
+    if ((reading_cues_ && reading_cues_->nouns_capitalized) || at >= text.text().size()) return false;
+    const std::string& original = text.original();
+    const std::uint32_t written = text.original_start(at);
+    if (written >= original.size()) return false;
+    const Decoded first = decode_at(original, written);
+    if (!is_uppercase(first.cp) || written + first.len >= original.size() ||
+        !is_lowercase(decode_at(original, written + first.len).cp)) {
+        return false;
+    }
+    // A word of the sentence before it: no sentence's first word.
+    std::uint32_t before = written;
+    while (before > 0 && (original[before - 1] == ' ' || original[before - 1] == '\t')) --before;
+    if (before == 0 || before == written) return false;
+    const char last = original[before - 1];
+    return last != '.' && last != '!' && last != '?' && last != ':' && last != '"' && last != '\n';
+}
+
 bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->counted_after || end > text.size()) return false;
     const std::uint32_t from = skip_white_space(text, end);

@@ -441,6 +441,18 @@ TEST(ReadingsAcrossLanguages, APartOfATimeSaidAfterItIsNoWholeOfIt) {
     expect_reported(cases);
 }
 
+// A word of a cycle written as a name, in a language whose nouns are written
+// in lower case, starts no time: "Anne" after "à" is no year counted from
+// Monday. Written so after an article, it is the cycle.
+TEST(ReadingsAcrossLanguages, ACycleWrittenAsANameStartsNoTime) {
+    const Reading cases[] = {
+        {Language::FR, "envoie 10 euros à Anne avant lundi", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")"}},
+        {Language::FR, "rendez-vous la Semaine prochaine",
+         {"la Semaine prochaine = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time said with the stretch before it after a conjunction ("or before
 // that") is the end of a bound no rule reads, no moment of its own. The
 // time alone is read.

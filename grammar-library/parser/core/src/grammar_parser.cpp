@@ -1641,6 +1641,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
             (takes_a_unit_first_measures_number(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
+            (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||

@@ -1935,6 +1935,12 @@ void note_cut_value(SentenceChecks& s, ByteRange range) {
     s.lists.cut_values.emplace_back(range, word);
 }
 
+bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range) {
+    const auto& cycles = s.quantities().cycles;
+    const auto c = std::ranges::lower_bound(cycles, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+    return c != cycles.end() && c->start == range.start && s.rules.name_written_at(s.parse.text, range.start);
+}
+
 bool piece_of_cut_value(const SentenceChecks& s, ByteRange range) {
     return std::ranges::any_of(s.lists.cut_values, [&](const auto& cut) {
         return range.start < cut.first.end && cut.first.start < range.end && range.end <= cut.second;
@@ -3762,6 +3768,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::OffWordEdges: return "off-word-edges";
     case SelectionCheck::PieceOfCutValue: return "piece-of-cut-value";
     case SelectionCheck::LoneNumberWord: return "lone-number-word";
+    case SelectionCheck::NameNotTime: return "name-not-time";
     case SelectionCheck::SplitsANumberWord: return "splits-a-number-word";
     case SelectionCheck::YearInDigitGroups: return "year-in-digit-groups";
     case SelectionCheck::YearOrLengthFromNow: return "year-or-length-from-now";

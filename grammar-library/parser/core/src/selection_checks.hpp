@@ -781,6 +781,10 @@ bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range);
 // leaves its shorter readings alone.
 void note_cut_value(SentenceChecks& s, ByteRange range);
 bool piece_of_cut_value(const SentenceChecks& s, ByteRange range);
+// Whether the range starts with a word of a cycle that is written as a name
+// ("dis à Anne après le dîner" is no year after dinner): a time it starts
+// is not what was said.
+bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range);
 // LoneNumberWord: a number word read only inside a larger value, with no
 // counter after it (IntegerValue::never_alone), of which no reading is
 // reported, is asked of the LoneWords the candidates' boundaries share

@@ -648,6 +648,10 @@ public:
     // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
     // of the lower-cased text) is so written.
     bool noun_written_at(const MappedText& text, std::uint32_t at) const;
+    // Whether the word at text[at] is written as a name in a language that
+    // writes its nouns in lower case: a capital and then a small letter,
+    // after a word of the same sentence ("à Anne avant", not "Année" first).
+    bool name_written_at(const MappedText& text, std::uint32_t at) const;
     // Whether the word that ends at text[end) is one of
     // ReadingCues::counted_from_after.
     bool counts_from_after(std::string_view text, std::uint32_t end) const;

@@ -30,6 +30,8 @@ enum class SelectionCheck : std::uint8_t {
     OffWordEdges,
     PieceOfCutValue,
     LoneNumberWord,
+    // A time that starts with a word of a cycle written as a name ("Anne").
+    NameNotTime,
     SplitsANumberWord,
     DigitsComposed,
     YearInDigitGroups,
