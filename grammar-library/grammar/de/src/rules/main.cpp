@@ -19,6 +19,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "um dieselbe zeit", "um die gleiche zeit", "zur gleichen zeit", "zur selben zeit",
     // What is left of a time, which the rules do not read: no whole of it.
     "rest",
+    // The week or month a day is in ("die Woche vom 16. September"): no day
+    // of it.
+    "woche vom", "woche des", "monat vom",
     "heute morgen",
     "gestern morgen",
     "nachts",
