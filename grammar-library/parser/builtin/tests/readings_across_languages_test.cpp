@@ -453,6 +453,19 @@ TEST(ReadingsAcrossLanguages, ACycleWrittenAsANameStartsNoTime) {
     expect_reported(cases);
 }
 
+// A weekday said of a week right beside a date of another day: the date is
+// what was said, as with a bare weekday, and the weekday is no day of its
+// own. Beside its own date the two are one day.
+TEST(ReadingsAcrossLanguages, AWeekdayOfAWeekBesideAnotherDateGivesTheDate) {
+    const Reading cases[] = {
+        {Language::JA, "今週の金曜日1月8日に電話して",
+         {"1月8日に = Time(2027-01-08 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::JA, "今週の金曜日12月18日に電話して",
+         {"今週の金曜日12月18日に = Time(2026-12-18 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time said with the stretch before it after a conjunction ("or before
 // that") is the end of a bound no rule reads, no moment of its own. The
 // time alone is read.

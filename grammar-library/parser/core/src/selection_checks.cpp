@@ -256,6 +256,15 @@ private:
     std::vector<std::size_t> place_;  // of each value in order_
 };
 
+// Whether a time names one weekday and no date: its fields narrow the day of
+// the week, and neither the month nor a day of it.
+bool said_as_a_weekday(const TimeConstraint& c) {
+    const CalendarFields f = c.fields();
+    const CalendarFields any;
+    return !f.none && f.weekdays != any.weekdays && std::popcount(f.weekdays) == 1 && f.days == any.days &&
+           f.months == any.months;
+}
+
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                            std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
@@ -269,16 +278,31 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
     if (out.size() > 1) {
         const PhraseNeighbours beside(facts, text);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            if (!facts[i].weekday_only) continue;
+            if (!facts[i].weekday_only && !facts[i].weekday_of_a_week) continue;
             const std::optional<DaySpan> weekday = day_span(out[i].value);
             if (!weekday || weekday->first != weekday->last) continue;
             beside.each(i, [&](std::size_t j) {
                 const ReportedFacts& other = facts[j];
-                if (other.weekday_only || !(other.counted || other.ends_counted || other.dated)) return true;
+                // A date said with its month, however the rules joined them.
+                const TimeValue* t = other.time_value();
+                const bool with_month = other.has_month || (t != nullptr && t->constraint &&
+                                                            fixes_day_of_month(*t->constraint) &&
+                                                            stated_date_fields(*t->constraint).month);
+                if (other.weekday_only || !(other.counted || other.ends_counted || other.dated || with_month)) {
+                    return true;
+                }
                 const std::optional<DaySpan> days = day_span(out[j].value);
                 if (!days || days->first != days->last || days->first == weekday->first) return true;
                 drop(i, SelectionCheck::WeekdayBesideDate);
-                if (!other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) {
+                // Said right beside the weekday, a date with its month is what
+                // was said; one further off was said of another time.
+                const ByteRange a = facts[i].range, b = other.range;
+                const std::uint32_t gap_start = std::min(a.end, b.end), gap_end = std::max(a.start, b.start);
+                const bool next_to = std::ranges::none_of(facts, [&](const ReportedFacts& f) {
+                    return f.range.start >= gap_start && f.range.end <= gap_end && f.range.start < f.range.end;
+                });
+                const bool kept = with_month && next_to;
+                if (!kept && !other.has_month && weekday_of(days->first) != weekday_of(weekday->first)) {
                     drop(j, SelectionCheck::WeekdayBesideDate);
                 }
                 return true;
@@ -3408,6 +3432,7 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
         .counted = std::ranges::binary_search(starts, range.start),
         .ends_counted = std::ranges::binary_search(ends, range.end),
         .weekday_only = weekday_only(&c),
+        .weekday_of_a_week = !weekday_only(&c) && t != nullptr && t->constraint && said_as_a_weekday(*t->constraint),
         .dated = has_month() || (t != nullptr && t->form.kind() == FormKind::DayOfMonth),
         .has_month = has_month(),
         .time = t != nullptr,
