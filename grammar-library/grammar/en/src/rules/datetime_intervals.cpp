@@ -143,12 +143,17 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                         }
                         return produce::span(true)(a, to, c);
                     }));
+    // Said with "from", the span stops where its end begins unless both ends
+    // are days: "from June to August" ends as August begins, "from Monday to
+    // Friday" holds Friday.
     VOKRA_TRY(b.rule("from <datetime> - <datetime> (interval)")
                     .text("from")
                     .time(not_time_of_day, pred::is_not_latent)
                     .text(R"((?:on )?(?:\-|to|th?ru|through|(?:un)?til(?:l)?))")
                     .time(not_time_of_day, end)
-                    .produce(produce::span(false)));
+                    .produce([](const Text&, const Time& a, const Text&, const Time& c) {
+                        return produce::Span::from_to(*a, *c, false);
+                    }));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)")
                     .text("between")
                     .time(not_time_of_day, pred::is_not_latent)
