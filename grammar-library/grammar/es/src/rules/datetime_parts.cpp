@@ -232,7 +232,11 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
                     .produce(produce::days_of_month_span));
 
     // --- intervals between two times ----------------------------------------------------------------------
-    const auto span = produce::span(false);
+    // The end is included only where both ends are days: "del lunes al
+    // viernes" holds Friday, "entre 2031 y 2035" stops as 2035 begins.
+    const auto span = [](const Text&, const Time& a, const Text&, const Time& c) {
+        return produce::Span::from_to(*a, *c, false);
+    };
     // A bare number after "del" is no time of its own: "del 10 al 15 de
     // enero" is a range of days, not the year 2010 up to 15 January.
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
@@ -358,16 +362,18 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                     .text("despu[eéè]s del?")
                     .time([](const TimeValue& t) { return t.form.kind() != FormKind::TimeOfDay; })
                     .produce(produce::after));
-    // From one month to another, through the last ("de abril a junio" ends
-    // with June), and a year said after both holds both: "de abril a junio
-    // de 2027" is never April of another year.
+    // From one month to another, up to where the last begins ("de junio a
+    // agosto" ends as August begins), and a year said after both holds both:
+    // "de junio a agosto de 2027" is never June of another year.
     const auto named_month = pred::form_is(FormKind::Month);
     VOKRA_TRY(b.rule("from <month> to <month> (interval)")
                     .text("desde|de")
                     .time(named_month)
                     .text("hasta|a")
                     .time(named_month)
-                    .produce(produce::span(true)));
+                    .produce([](const Text&, const Time& a, const Text&, const Time& c) {
+                        return produce::Span::from_to(*a, *c, false);
+                    }));
     VOKRA_TRY(b.rule("from <month> to <month> <year> (interval)")
                     .text("desde|de")
                     .time(named_month)
@@ -378,7 +384,7 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                     .produce([](const Text&, const Time& a, const Text&, const Time& c, const Text&,
                                 const Int& y) -> GrammarResult<Dimension> {
                         const TimeValue year = make_year(static_cast<std::int32_t>(y->value));
-                        TimeValue t = time_intersect(time_span(*a, *c, true), year);
+                        TimeValue t = time_intersect(time_span(*a, *c, false), year);
                         t.from_to = true;
                         return Dimension(std::move(t));
                     }));
