@@ -466,10 +466,6 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std:
                        std::span<const std::string_view>(scale_words.begin(), scale_words.size()));
 }
 
-namespace {
-
-// Whether the word after a value's last number, if any, goes on with the
-// sentence rather than says what the number counts.
 bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> going_on) {
     const std::string_view next = word_after(sentence, end);
     // An elided article starts the word it is written with ("l'uno").
@@ -477,8 +473,6 @@ bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::sp
     return next.empty() || !is_alphabetic(decode_at(next, 0).cp) || is_one_of(next, going_on) ||
            std::ranges::any_of(going_on, elided);
 }
-
-}  // namespace
 
 GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                       std::initializer_list<std::string_view> scale_words,

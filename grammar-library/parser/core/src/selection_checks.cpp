@@ -257,12 +257,21 @@ private:
 };
 
 // Whether a time names one weekday and no date: its fields narrow the day of
-// the week, and neither the month nor a day of it.
-bool said_as_a_weekday(const TimeConstraint& c) {
-    const CalendarFields f = c.fields();
+// the week, and neither the month nor a day of it ("今週の金曜日" as much as
+// "friday").
+bool said_as_a_weekday(const TimeValue* t) {
+    if (t == nullptr || !t->constraint) return false;
+    const CalendarFields f = t->constraint->fields();
     const CalendarFields any;
     return !f.none && f.weekdays != any.weekdays && std::popcount(f.weekdays) == 1 && f.days == any.days &&
            f.months == any.months;
+}
+
+// Whether a time fixes the day in its month and states the month, however
+// the rules joined the two.
+bool states_day_and_month(const TimeValue* t) {
+    return t != nullptr && t->constraint && fixes_day_of_month(*t->constraint) &&
+           stated_date_fields(*t->constraint).month;
 }
 
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
@@ -278,16 +287,12 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
     if (out.size() > 1) {
         const PhraseNeighbours beside(facts, text);
         for (std::size_t i = 0; i < out.size(); ++i) {
-            if (!facts[i].weekday_only && !facts[i].weekday_of_a_week) continue;
+            if (!facts[i].weekday_only && !said_as_a_weekday(facts[i].time_value())) continue;
             const std::optional<DaySpan> weekday = day_span(out[i].value);
             if (!weekday || weekday->first != weekday->last) continue;
             beside.each(i, [&](std::size_t j) {
                 const ReportedFacts& other = facts[j];
-                // A date said with its month, however the rules joined them.
-                const TimeValue* t = other.time_value();
-                const bool with_month = other.has_month || (t != nullptr && t->constraint &&
-                                                            fixes_day_of_month(*t->constraint) &&
-                                                            stated_date_fields(*t->constraint).month);
+                const bool with_month = other.has_month || states_day_and_month(other.time_value());
                 if (other.weekday_only || !(other.counted || other.ends_counted || other.dated || with_month)) {
                     return true;
                 }
@@ -3415,10 +3420,7 @@ void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
 
 void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
-    if (t != nullptr && t->constraint && fixes_day_of_month(*t->constraint) &&
-        stated_date_fields(*t->constraint).month) {
-        s.lists.dates_said.push_back(range);
-    }
+    if (states_day_and_month(t)) s.lists.dates_said.push_back(range);
     const auto has_month = [&] {
         return t != nullptr && (t->form.kind() == FormKind::MonthDay || t->form.kind() == FormKind::YearMonthDay);
     };
@@ -3432,7 +3434,6 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
         .counted = std::ranges::binary_search(starts, range.start),
         .ends_counted = std::ranges::binary_search(ends, range.end),
         .weekday_only = weekday_only(&c),
-        .weekday_of_a_week = !weekday_only(&c) && t != nullptr && t->constraint && said_as_a_weekday(*t->constraint),
         .dated = has_month() || (t != nullptr && t->form.kind() == FormKind::DayOfMonth),
         .has_month = has_month(),
         .time = t != nullptr,

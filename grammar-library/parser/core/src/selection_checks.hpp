@@ -48,9 +48,6 @@ struct ReportedFacts {
     bool counted = false;
     bool ends_counted = false;
     bool weekday_only = false;
-    // A weekday said of a week ("今週の金曜日", "friday of next week"): no
-    // date, one day of the week.
-    bool weekday_of_a_week = false;
     bool dated = false;
     bool has_month = false;
     bool time = false;

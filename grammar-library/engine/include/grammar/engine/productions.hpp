@@ -385,6 +385,11 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Num& n, std:
                                     std::initializer_list<std::string_view> scale_words);
 GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                     std::initializer_list<std::string_view> scale_words);
+// Whether the word after text[.., end), if any, goes on with the sentence
+// rather than names what the value before it counts: no word, no word of
+// letters, a word of `going_on`, or a word that starts with an elided one
+// of them ("l'una").
+bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> going_on);
 // The same number after a joining word ("12 euros y 40", "dos euros y
 // quince a Ana"). A word after it may say what else it counts ("20 euros y 3
 // manzanas"): only a word of `going_on`, which carries on the sentence (a

@@ -1107,10 +1107,15 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 // friday", "between 3 and 5"); the end included when asked, and always
 // when it is a day or longer: a closed range holds its last day, month or
 // year ("from january to march" ends with March, "from 9 to 11" at 11).
+// Made `ends_as_asked()`, the end is included only when asked or when both
+// ends are days, as `time_span` reads it ("from june to august" ends as
+// August begins), for the rules that read their spans so.
 // An end said as from one time to another itself ("monday to [tuesday 9 to
 // 10]") leaves no span: the words read as "to" were another reading's.
 struct Span {
     bool inclusive;
+    bool longer_ends_included = true;
+    constexpr Span ends_as_asked() const { return {inclusive, false}; }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b) const {
         return closed(*a, *b);
     }
@@ -1122,12 +1127,15 @@ struct Span {
     GrammarResult<Dimension> operator()(const Text&, const Time& a, const Text&, const Time& b,
                                         const Time& year) const {
         if (a->from_to || b->from_to) return std::unexpected(rule_error());
-        TimeValue t = time_intersect(time_span(*a, *b, inclusive || b->constraint->grain() <= Grain::Day), *year);
+        TimeValue t = time_intersect(time_span(*a, *b, includes_end(*b)), *year);
         t.from_to = true;
         return Dimension(std::move(t));
     }
     GrammarResult<Dimension> closed(const TimeValue& a, const TimeValue& b) const {
-        return from_to(a, b, inclusive || b.constraint->grain() <= Grain::Day);
+        return from_to(a, b, includes_end(b));
+    }
+    bool includes_end(const TimeValue& end) const {
+        return inclusive || (longer_ends_included && end.constraint->grain() <= Grain::Day);
     }
     // A word after each time ("3일부터 5일까지").
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, const Text&) const {

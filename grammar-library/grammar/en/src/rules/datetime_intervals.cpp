@@ -151,9 +151,7 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .time(not_time_of_day, pred::is_not_latent)
                     .text(R"((?:on )?(?:\-|to|th?ru|through|(?:un)?til(?:l)?))")
                     .time(not_time_of_day, end)
-                    .produce([](const Text&, const Time& a, const Text&, const Time& c) {
-                        return produce::Span::from_to(*a, *c, false);
-                    }));
+                    .produce(produce::span(false).ends_as_asked()));
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)")
                     .text("between")
                     .time(not_time_of_day, pred::is_not_latent)

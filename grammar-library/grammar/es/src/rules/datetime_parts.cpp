@@ -234,9 +234,7 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
     // --- intervals between two times ----------------------------------------------------------------------
     // The end is included only where both ends are days: "del lunes al
     // viernes" holds Friday, "entre 2031 y 2035" stops as 2035 begins.
-    const auto span = [](const Text&, const Time& a, const Text&, const Time& c) {
-        return produce::Span::from_to(*a, *c, false);
-    };
+    const auto span = produce::span(false).ends_as_asked();
     // A bare number after "del" is no time of its own: "del 10 al 15 de
     // enero" is a range of days, not the year 2010 up to 15 January.
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
@@ -371,9 +369,7 @@ GrammarResult<void> build_rules_es_time_ranges(RuleSetBuilder& b) {
                     .time(named_month)
                     .text("hasta|a")
                     .time(named_month)
-                    .produce([](const Text&, const Time& a, const Text&, const Time& c) {
-                        return produce::Span::from_to(*a, *c, false);
-                    }));
+                    .produce(produce::span(false).ends_as_asked()));
     VOKRA_TRY(b.rule("from <month> to <month> <year> (interval)")
                     .text("desde|de")
                     .time(named_month)

@@ -2,12 +2,12 @@
 // time of another, week-ends of a month, years, and days of the month with a
 // weekday, a month or a time of day.
 
-#include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
-#include "grammar/engine/boundary.hpp"
-#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/time_constraints.hpp"
 #include "grammar/it/rules.hpp"
@@ -132,17 +132,20 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
     // meant, and names no day.
     VOKRA_TRY(b.rule("first of the month").text("(?:il )?(?:1|prim)[o°]").produce(
         [](const Text& first, std::string_view sentence) -> GrammarResult<Dimension> {
-            static constexpr std::string_view kSaidOfADay[] = {
-                "e", "ed", "oppure", "alle", "allo", "dalle", "dal", "dalla", "fino", "verso", "entro", "prima",
-                "dopo", "mattina", "pomeriggio", "sera", "notte", "mezzogiorno", "mezzanotte", "prossimo",
-                "scorso", "dello", "dei", "degli",
-            };
-            const std::string_view next = word_after(sentence, first.byte_range.end);
-            const auto elided = [&](std::string_view w) { return w.size() > 1 && w.back() == '\'' && next.starts_with(w); };
-            const bool names_a_thing = !next.empty() && is_alphabetic(decode_at(next, 0).cp) &&
-                                       !is_one_of(next, kWordsGoingOn) && !is_one_of(next, kSaidOfADay) &&
-                                       !is_one_of(next, kMonthNames) && !std::ranges::any_of(kWordsGoingOn, elided);
-            if (names_a_thing) return std::unexpected(rule_error());
+            static const std::vector<std::string_view> going_on = [] {
+                static constexpr std::string_view kSaidOfADay[] = {
+                    "e", "ed", "oppure", "alle", "allo", "dalle", "dal", "dalla", "fino", "verso", "entro", "prima",
+                    "dopo", "mattina", "pomeriggio", "sera", "notte", "mezzogiorno", "mezzanotte", "prossimo",
+                    "scorso", "dello", "dei", "degli",
+                };
+                std::vector<std::string_view> words(std::begin(kWordsGoingOn), std::end(kWordsGoingOn));
+                words.insert(words.end(), std::begin(kSaidOfADay), std::end(kSaidOfADay));
+                words.insert(words.end(), std::begin(kMonthNames), std::end(kMonthNames));
+                return words;
+            }();
+            if (!produce::nothing_counted_after(sentence, first.byte_range.end, going_on)) {
+                return std::unexpected(rule_error());
+            }
             return produce::day_of_month(first);
         }));
     // The first is said as an ordinal ("il primo", above): "l'uno" after a
