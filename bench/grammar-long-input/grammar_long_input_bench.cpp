@@ -15,6 +15,9 @@
 //     afternoon", "next week").
 //   AdjacentDaySpans/<language>/<n>, AdjacentDaySpansApart: the same with a
 //     span of days of a month between a dated clock time and a weekday's.
+//   AdjacentPartsBeside/<language>/<n>, AdjacentPartsBesideApart: the same
+//     with clock times and parts of the day beside days and months counted
+//     from now.
 //   AdjacentMeasures/<language>/<n>, AdjacentMeasuresApart: the same with an
 //     amount, a duration, a percentage and a temperature.
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
@@ -174,6 +177,23 @@ constexpr Sets kDaySpans = {{
     {"21일 8시", "5월 10일부터 12일까지", "금요일 오후 6시", "모레"},
 }};
 
+// Four times of each language: a date at a clock time of the afternoon, a
+// day counted from now at a clock time, a month counted from now and a part
+// of today. Each piece joins its neighbours in many trees, and a join of a
+// date with a time counted from now meets nowhere, which only a walk from
+// now tells quickly.
+constexpr Sets kPartsBeside = {{
+    {"am 5. April um 5 Uhr nachmittags", "morgen um 10 Uhr", "diesen Monat", "heute Abend"},
+    {"on April 5th at 5 in the afternoon", "tomorrow at 10", "this month", "this evening"},
+    {"el 8 de abril a las 7 de la tarde", "mañana a las 11", "este mes", "esta noche"},
+    {"le 8 avril à 9 heures du soir", "demain à 10 heures", "ce mois-ci", "ce soir"},
+    {"il 5 aprile alle 5 del pomeriggio", "domani alle 10", "questo mese", "stasera"},
+    {"no dia 5 de abril às 17h", "amanhã às 10h", "daqui a um mês", "hoje às 20h"},
+    {"no dia 5 de abril às 17h", "amanhã às 10h", "daqui a um mês", "hoje às 20h"},
+    {"4 月 8 日 の 午後 7 時", "明日 の 10 時", "今月", "今日 の 夜"},
+    {"4월 5일 오후 5시", "내일 10시", "이번 달", "오늘 저녁"},
+}};
+
 // Four measures of each language: an amount, a duration, a percentage and a
 // temperature, each but the first starting with its number. An amount's
 // cents or a duration's last part take no number of the measure after it.
@@ -236,6 +256,8 @@ void BM_AdjacentOwnDays(benchmark::State& s) { adjacent(s, kOwnDays, " "); }
 void BM_AdjacentOwnDaysApart(benchmark::State& s) { adjacent(s, kOwnDays, full_stop(s)); }
 void BM_AdjacentDaySpans(benchmark::State& s) { adjacent(s, kDaySpans, " "); }
 void BM_AdjacentDaySpansApart(benchmark::State& s) { adjacent(s, kDaySpans, full_stop(s)); }
+void BM_AdjacentPartsBeside(benchmark::State& s) { adjacent(s, kPartsBeside, " "); }
+void BM_AdjacentPartsBesideApart(benchmark::State& s) { adjacent(s, kPartsBeside, full_stop(s)); }
 void BM_AdjacentMeasures(benchmark::State& s) { adjacent(s, kMeasures, " "); }
 void BM_AdjacentMeasuresApart(benchmark::State& s) { adjacent(s, kMeasures, full_stop(s)); }
 
@@ -399,6 +421,8 @@ BENCHMARK(BM_AdjacentOwnDays)->Apply(every_language)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_AdjacentOwnDaysApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDaySpans)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentDaySpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentPartsBeside)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentPartsBesideApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentMeasures)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentMeasuresApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "grammar/engine/boundary.hpp"
 #include "filter_shares.hpp"
 #include "full_pieces.hpp"
+#include "hashed_entries.hpp"
 #include "match_cache.hpp"
 #include "parse_context.hpp"
 #include "sentence_gaps.hpp"
@@ -34,12 +35,7 @@ namespace {
 // ranking, which keeps the best of them.
 class SameTimes {
 public:
-    // Only the slots the last parse used: a long line leaves a large table
-    // that the short sentences after it need not sweep.
-    void clear() {
-        for (const Entry& e : entries_) slots_[slot(e.hash)] = kNone;
-        entries_.clear();
-    }
+    void clear() { entries_.clear(); }
     // Whether the stash holds a node of the rule over the span with the same
     // time; if not, the node about to be pushed at `position` is entered.
     bool held(const Stash& stash, const ParsedNode& n, std::uint32_t position) {
@@ -49,40 +45,18 @@ public:
         const std::uint64_t hash =
             (((std::uint64_t{root.rule_sym.id} << 20) ^ root.byte_range.start) * 0x9E3779B97F4A7C15u) ^
             (std::uint64_t{root.byte_range.end} << 32) ^ (t->constraint ? walk_hash(*t->constraint) : 0);
-        if (entries_.size() * 2 >= slots_.size()) grow();
-        std::uint32_t& head = slots_[slot(hash)];
-        for (std::uint32_t e = head; e != kNone; e = entries_[e].next) {
-            if (entries_[e].hash != hash) continue;
-            const ParsedNode& other = stash.at(entries_[e].position);
+        const bool same = entries_.any_of(hash, [&](std::uint32_t held_at) {
+            const ParsedNode& other = stash.at(held_at);
             const Node& other_root = *other.root_node;
-            if (other_root.rule_sym.id == root.rule_sym.id && other_root.byte_range == root.byte_range &&
-                same_time(*other.value.get_if<TimeValue>(), *t)) {
-                return true;
-            }
-        }
-        entries_.push_back(Entry{hash, position, head});
-        head = static_cast<std::uint32_t>(entries_.size() - 1);
-        return false;
+            return other_root.rule_sym.id == root.rule_sym.id && other_root.byte_range == root.byte_range &&
+                   same_time(*other.value.get_if<TimeValue>(), *t);
+        });
+        if (!same) entries_.add(hash, position);
+        return same;
     }
 
 private:
-    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-    struct Entry {
-        std::uint64_t hash;
-        std::uint32_t position;
-        std::uint32_t next;
-    };
-    std::size_t slot(std::uint64_t hash) const noexcept { return (hash ^ (hash >> 29)) & (slots_.size() - 1); }
-    void grow() {
-        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), kNone);
-        for (std::uint32_t e = 0; e < entries_.size(); ++e) {
-            std::uint32_t& head = slots_[slot(entries_[e].hash)];
-            entries_[e].next = head;
-            head = e;
-        }
-    }
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> slots_;
+    detail::HashedEntries<std::uint32_t> entries_;
 };
 
 // The working lists of one parse: the memories of the composition rules,
@@ -105,6 +79,7 @@ public:
     ~ParseLists() {
         // The nodes of the last pass hold their children: none stays behind.
         lists_->fresh.clear();
+        lists_->time_joins.clear();
         if (outermost_) busy() = false;
     }
     ParseLists(const ParseLists&) = delete;
@@ -117,10 +92,12 @@ public:
     std::vector<std::uint64_t>& applied() noexcept { return lists_->applied; }
     std::vector<std::uint32_t>& may_match() noexcept { return lists_->may_match; }
     SameTimes& same_times() noexcept { return lists_->same_times; }
+    detail::TimeJoins& time_joins() noexcept { return lists_->time_joins; }
 
 private:
     struct Lists {
         SameTimes same_times;
+        detail::TimeJoins time_joins;
         std::vector<RuleMemory> memories;
         std::vector<ParsedNode> fresh;
         std::vector<std::uint64_t> live;
@@ -260,6 +237,7 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     ParseLists lists(composition.size());
     SameTimes& same_times = lists.same_times();
     same_times.clear();
+    context.time_joins = &lists.time_joins();
     // Whether the terminal rules' nodes are in: only joins are compared.
     bool composed = false;
     // Moves the nodes of a pass into the stash; the kinds they hold, as

@@ -282,6 +282,8 @@ public:
     // Set while the rules are built: another rule of the same name reads
     // what this one reads, pattern by pattern (see RuleTwins).
     bool* has_a_twin() noexcept { return &has_a_twin_; }
+    // Set while the rules are built: the rule's two patterns are times.
+    void set_joins_times() noexcept { joins_times_ = true; }
     std::uint32_t stash_kinds_read() const noexcept override { return kinds_; }
     std::vector<const Regex*> text_regexes() const override { return regexes_; }
     const std::vector<AnyPattern>& patterns() const noexcept { return patterns_; }
@@ -384,6 +386,7 @@ private:
     void walk_adjacent_values(std::size_t i, Walk& w, bool any_new, ByteRange previous, std::uint32_t from,
                               const std::uint64_t* next_ends) const;
     bool same_children(const Walk& w, const Children& children) const;
+    bool joins_a_rotation_made(const TimeJoins& joins, const Node& left, const Node& right) const;
     void produce(Walk& w) const;
     void note_unfinished(const Walk& w, std::size_t i, ByteRange previous) const;
 
@@ -399,6 +402,7 @@ private:
     // The builder's number (see FilterClasses::space).
     std::uint32_t space_ = 0;
     bool has_a_twin_ = false;
+    bool joins_times_ = false;
     std::array<Step, kMaxPatterns> steps_{};
     std::vector<AnyPattern> patterns_;
     Production production_;
@@ -771,6 +775,27 @@ bool PatternRule::same_children(const Walk& w, const Children& children) const {
     return true;
 }
 
+// A rule that joins two times and reads its own joins as either of them
+// ("<time> <time>") would make every bracketing of three or more times side
+// by side: five for four times, fourteen for five, each one more value to
+// resolve. A join is the same whichever pair is joined first, so "A (B C)"
+// is not made where "(A B) C" was, nor the other way round: the first one
+// made stays. Every bracketing of four or more times is a rotation of
+// another one, and only the first of them is made.
+bool PatternRule::joins_a_rotation_made(const TimeJoins& joins, const Node& left, const Node& right) const {
+    const std::uint32_t sym = rule_sym().id;
+    const auto joined = [&](const Node& x) { return x.rule_sym.id == sym && x.children.size() == 2; };
+    if (joined(right)) {
+        const Node* first = joins.find(sym, &left, right.children[0].get());
+        if (first != nullptr && joins.find(sym, first, right.children[1].get()) != nullptr) return true;
+    }
+    if (joined(left)) {
+        const Node* last = joins.find(sym, left.children[1].get(), &right);
+        if (last != nullptr && joins.find(sym, left.children[0].get(), last) != nullptr) return true;
+    }
+    return false;
+}
+
 void PatternRule::produce(Walk& w) const {
     const std::size_t n = count_;
     const ByteRange first = w.range(0, w.run[0]);
@@ -795,6 +820,10 @@ void PatternRule::produce(Walk& w) const {
         } else {
             run[i] = {nullptr, &w.stash.at(w.run[i])};
         }
+    }
+    TimeJoins* const joins = joins_times_ ? w.context.time_joins : nullptr;
+    if (joins != nullptr && joins_a_rotation_made(*joins, *run[0].value->root_node, *run[1].value->root_node)) {
+        return;
     }
     GrammarResult<Dimension> value = production_(run.data(), w.sentence);
     if (!value) {
@@ -824,6 +853,7 @@ void PatternRule::produce(Walk& w) const {
             }
         }
     });
+    if (joins != nullptr) joins->add(node);
     w.made.emplace_back(std::move(node), std::move(*value));
 }
 
@@ -993,6 +1023,12 @@ GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production productio
     std::vector<std::uint32_t> reads{sym.id};
     for (const AnyPattern& p : rule->patterns()) {
         reads.push_back(p.is_text() ? text_of(p).sym.id : 0x80000000u | stash_kind_of(p));
+    }
+    constexpr auto kTime = static_cast<std::uint8_t>(DimensionKind::Time);
+    const std::vector<AnyPattern>& read = rule->patterns();
+    if (read.size() == 2 && !read[0].is_text() && !read[1].is_text() && stash_kind_of(read[0]) == kTime &&
+        stash_kind_of(read[1]) == kTime) {
+        rule->set_joins_times();
     }
     if (auto [twin, added] = twins_->first.try_emplace(std::move(reads), rule->has_a_twin()); !added) {
         *twin->second = true;

@@ -757,6 +757,9 @@ bool placed_from_origin(const TimeConstraint& c) {
     if (const auto* n = constraint_as<NthAfterConstraint>(&c)) return placed_from_origin(*n->base);
     if (const auto* l = constraint_as<LastOfConstraint>(&c)) return placed_from_origin(*l->base);
     if (const auto* t = constraint_as<TranslateConstraint>(&c)) return placed_from_origin(*t->generator);
+    // A time moved by a duration from one placed so ("a month after this
+    // day of June").
+    if (const auto* s = constraint_as<ShiftConstraint>(&c)) return placed_from_origin(*s->generator);
     // A span placed by its start ("last night": from yesterday at 18:00 to
     // 5:00), its end placed from there.
     if (const auto* s = constraint_as<SpanConstraint>(&c)) return placed_from_origin(*s->start);

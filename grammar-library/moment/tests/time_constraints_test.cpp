@@ -361,6 +361,21 @@ TEST(Intersection, ACoarseIntervalIsPassedOverOnlyWhenItHoldsNoneOfTheFineSide) 
     EXPECT_FALSE(w.forward.next());
     EXPECT_FALSE(w.backward.next());
     EXPECT_LT(budget.steps_used(), 10u);
+    // Nor is a time moved by a duration from one placed from the origin,
+    // with a part of the day ("in the afternoon a month after the 21st of
+    // June that is today"): searched inside each 3 March, it would be
+    // placed from there instead, and sought again in every year up to the
+    // bound.
+    const auto today = from_now(0, Grain::Day);
+    const ConstraintPtr moved = make<ShiftConstraint>(both(make<MonthDayConstraint>(6u, 21u), today),
+                                                      Period(Grain::Month, 1));
+    const ConstraintPtr afternoon =
+        make<SpanConstraint>(make<HourConstraint>(12u, false), make<HourConstraint>(18u, false), false);
+    WalkBudget moved_budget(1'000);
+    BiWalker m = both(march_3_at_4_pm, both(moved, afternoon))->to_walker(context.reference, context);
+    EXPECT_FALSE(m.forward.next());
+    EXPECT_FALSE(m.backward.next());
+    EXPECT_LT(moved_budget.steps_used(), 10u);
 }
 
 // A walk of a constraint's first intervals on each side within `steps`:

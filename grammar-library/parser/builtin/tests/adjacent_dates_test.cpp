@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "grammar/testing/corpus.hpp"
@@ -39,25 +40,50 @@ std::vector<std::string> everything(const DateRun& run, std::string_view text) {
     return out;
 }
 
-// The joins of times that a parse of the text holds twice: two nodes of one
-// rule over one span with the same time, as "rule [start..end]".
+// The times a join of two values joins, its own joins of two opened:
+// "(A B) C" and "A (B C)" join the same three.
+void times_joined(const Node& join, const std::set<const Node*>& values, std::vector<const Node*>& out) {
+    for (const NodeRef& c : join.children) {
+        if (c->rule_sym == join.rule_sym && c->children.size() == 2) {
+            times_joined(*c, values, out);
+        } else {
+            out.push_back(c.get());
+        }
+    }
+}
+
+// The joins of times that a parse of the text holds twice, as "rule
+// [start..end]": two nodes of one rule over one span with the same time, or
+// joining the same times in two bracketings.
 std::vector<std::string> repeated_joins(Language language, std::string_view text) {
     const RuleSet& rules = testing::shared_rules(language);
     auto p = parse_sentence(rules, text, parses_without_white_space(language));
     EXPECT_TRUE(p) << text;
     std::vector<std::string> repeated;
     if (!p) return repeated;
+    std::set<const Node*> values;
+    for (const ParsedNode& v : p->stash.values()) values.insert(v.root_node.get());
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, std::vector<const TimeValue*>> joins;
+    std::set<std::pair<std::uint32_t, std::vector<const Node*>>> bracketed;
     for (const ParsedNode& v : p->stash.values()) {
         const TimeValue* t = v.value.get_if<TimeValue>();
         if (t == nullptr || t->form.kind() != FormKind::Empty || v.root_node->children.empty()) continue;
         const Node& n = *v.root_node;
+        const std::string name = std::string(rules.symbols().text(n.rule_sym)) + " [" +
+                                 std::to_string(n.byte_range.start) + ".." + std::to_string(n.byte_range.end) + "]";
         auto& same_span = joins[{n.rule_sym.id, n.byte_range.start, n.byte_range.end}];
         if (std::ranges::any_of(same_span, [&](const TimeValue* u) { return same_time(*u, *t); })) {
-            repeated.push_back(std::string(rules.symbols().text(n.rule_sym)) + " [" +
-                               std::to_string(n.byte_range.start) + ".." + std::to_string(n.byte_range.end) + "]");
+            repeated.push_back(name);
         }
         same_span.push_back(t);
+        const bool of_two_values =
+            n.children.size() == 2 && values.contains(n.children[0].get()) && values.contains(n.children[1].get());
+        if (!of_two_values) continue;
+        std::vector<const Node*> times;
+        times_joined(n, values, times);
+        if (times.size() > 2 && !bracketed.emplace(n.rule_sym.id, std::move(times)).second) {
+            repeated.push_back(name + " bracketed again");
+        }
     }
     return repeated;
 }
