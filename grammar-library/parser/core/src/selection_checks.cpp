@@ -2278,6 +2278,91 @@ std::optional<std::int64_t> clock_of(const ResolvedValue& v) {
 
 }  // namespace
 
+namespace {
+
+const TimeValue* time_at(const SentenceChecks& s, const QuantitySpans::Time& t) {
+    return s.parse.stash.at(t.position).value.get_if<TimeValue>();
+}
+
+bool part_of_day_at(const SentenceChecks& s, const QuantitySpans::Time& t) {
+    const TimeValue* v = time_at(s, t);
+    return v != nullptr && (v->form.kind() == FormKind::PartOfDay || v->form.kind() == FormKind::Meal);
+}
+
+// A clock time and the words that change its hour, of no day.
+bool clock_of_no_day_at(const SentenceChecks& s, const QuantitySpans::Time& t) {
+    const TimeValue* v = time_at(s, t);
+    return !t.guess && v != nullptr && !v->latent && v->can_hold() && !v->direction && states_clock_hour(*v) &&
+           recurs_daily(*v) && !off_word_edges(s, ByteRange{t.start, t.end});
+}
+
+// Inside a longer number that is no time: the last digit of a decimal is
+// no clock time that the words after it read.
+bool inside_a_number(SentenceChecks& s, std::uint32_t at) {
+    const auto& spans = s.quantities().by_start;
+    const std::uint32_t longest = s.quantities().longest;
+    const std::uint32_t reach = at > longest ? at - longest : 0;
+    for (auto q = std::ranges::lower_bound(spans, reach, {}, &QuantitySpans::Span::start);
+         q != spans.end() && q->start < at; ++q) {
+        if (at < q->end && q->kind != DimensionKind::Time) return true;
+    }
+    return false;
+}
+
+// The range starts with a part of the day (the longest said so) that a
+// clock time of no day before the range reads with its hour. A part read
+// with a clock time after it too ("午後 2 時" of "11 時 | 午後 2 時") is as
+// much the range's.
+bool starts_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
+    const auto& times = s.quantities().times;
+    const auto from = std::ranges::lower_bound(times, range.start, {}, &QuantitySpans::Time::start);
+    std::uint32_t part_end = 0;
+    for (auto t = from; t != times.end() && t->start == range.start; ++t) {
+        if (part_of_day_at(s, *t) && t->end <= range.end) part_end = std::max(part_end, t->end);
+        if (clock_of_no_day_at(s, *t)) return false;
+    }
+    if (part_end == 0) return false;
+    // A clock time with the words that change its hour is a few words long:
+    // the times that start before the range are looked at this far back.
+    constexpr std::uint32_t kClockReach = 64;
+    for (auto t = from; t != times.begin();) {
+        --t;
+        if (t->start + kClockReach < range.start) break;
+        if (t->end >= part_end && t->end <= range.end && clock_of_no_day_at(s, *t) && !inside_a_number(s, t->start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The range ends with a part of the day that a clock time of no day after
+// it says first ("午後" of "10 時 午後 | 3 時", "오후" of "10시 오후 | 3시에"),
+// a clock time said as one, not guessed from a word ("ein" of "nachmittags
+// ein").
+bool ends_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
+    const auto& times = s.quantities().times;
+    const auto by_start = [&](std::uint32_t at) {
+        return std::ranges::upper_bound(times, at, {}, &QuantitySpans::Time::start);
+    };
+    const auto said_clock_to = [&](std::uint32_t from, std::uint32_t to) {
+        for (auto c = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+             c != times.end() && c->start < to; ++c) {
+            if (c->end == to && clock_of_no_day_at(s, *c)) return true;
+        }
+        return false;
+    };
+    const auto last = by_start(range.end);
+    for (auto t = by_start(range.start); t != last; ++t) {
+        if (t->end != range.end || !part_of_day_at(s, *t)) continue;
+        for (auto w = t; w != times.end() && w->start == t->start; ++w) {
+            if (w->end > range.end && clock_of_no_day_at(s, *w) && said_clock_to(range.end, w->end)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other) {
     if (!g.has_time) return false;
     const ByteRange range = g.range;
@@ -2316,7 +2401,11 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         const ByteRange r = v.root_node->byte_range;
         if (!clock_time(v.value.get_if<TimeValue>())) continue;
         if (r.end == range.end) clock_starts.push_back(r.start);
-        if (r.end > range.end && clock_of_no_day(v.value.get_if<TimeValue>()) && !off_word_edges(s, r)) {
+        // A longer time that ends in the part of the day of a clock time
+        // after it reads no hour of the range's ("10 時 午後" of "10 時 |
+        // 午後 3 時").
+        if (r.end > range.end && clock_of_no_day(v.value.get_if<TimeValue>()) && !off_word_edges(s, r) &&
+            !ends_with_a_clocks_part(s, r)) {
             longer.push_back(&v);
         }
     }
@@ -2346,6 +2435,10 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         }
     }
     return false;
+}
+
+bool takes_a_clocks_words(SentenceChecks& s, const RangeGroup& g) {
+    return g.has_time && (starts_with_a_clocks_part(s, g.range) || ends_with_a_clocks_part(s, g.range));
 }
 
 namespace {
@@ -3812,6 +3905,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ChangedByWordBeside: return "changed-by-word-beside";
     case SelectionCheck::UnfinishedPhrase: return "unfinished-phrase";
     case SelectionCheck::ClockSaidOtherwise: return "clock-said-otherwise";
+    case SelectionCheck::TakesAClocksWords: return "takes-a-clocks-words";
     case SelectionCheck::SumWithoutItsUnit: return "sum-without-its-unit";
     case SelectionCheck::ValueChangedBeside: return "value-changed-beside";
     case SelectionCheck::CallsForTime: return "calls-for-time";

@@ -912,6 +912,13 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optiona
 // The longer time's range goes to `other`, which the caller takes with the
 // time's.
 bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other);
+// A time that starts with the part of the day that a clock time of no day
+// before it reads with its hour ("du soir" of "à 9 heures du soir | demain
+// à 10 heures", "in the afternoon" of "at 3 in the afternoon | the day after
+// tomorrow at 9"), or ends with the part that one after it says first
+// ("午後" of "10 時 午後 | 3 時"): the words are said of that clock time,
+// and the time would report them as its own.
+bool takes_a_clocks_words(SentenceChecks& s, const RangeGroup& g);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a

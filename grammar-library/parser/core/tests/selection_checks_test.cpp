@@ -360,6 +360,27 @@ TEST(SelectionChecks, ClockSaidOtherwise) {
                  {ES, "mañana por la noche a las 10 de la noche", "mañana por la noche a las 10 de la noche", Reported}});
 }
 
+TEST(SelectionChecks, TakesAClocksWords) {
+    // The part of the day after a clock time is that clock time's: a time
+    // after it does not start with it, and the clock time keeps it.
+    expect_rows(SelectionCheck::TakesAClocksWords,
+                {{EN, "on April 5th at 4 in the afternoon the day after tomorrow at 9",
+                  "in the afternoon the day after tomorrow at 9", Refused},
+                 {FR, "le 8 avril à 9 heures du soir demain à 10 heures ce mois-ci ce soir",
+                  "le 8 avril à 9 heures du soir", Reported},
+                 {EN, "in the afternoon the day after tomorrow at 9", "in the afternoon the day after tomorrow at 9",
+                  Reported},
+                 // Said before a clock time of its own, the part is as much
+                 // that one's.
+                 {KO, "금요일 10시 오후 3시부터 5시까지", "오후 3시부터 5시까지", Reported},
+                 // Where the part is said before the clock time, the time
+                 // before it does not end with it, and leaves the clock
+                 // time before it as it is.
+                 {JA, "金曜日 の 10 時 午後 4 時 に 会議", "金曜日 の 10 時 午後", Refused},
+                 {JA, "金曜日 の 10 時 午後 4 時 に 会議", "金曜日 の 10 時", Reported},
+                 {KO, "금요일 10시 오후 3시에 회의", "오후 3시에", Reported}});
+}
+
 TEST(SelectionChecks, SumWithoutItsUnit) {
     // The minutes after hours are read with them ("2 hours and 15"), and
     // the seconds after minutes; the days after weeks are not.

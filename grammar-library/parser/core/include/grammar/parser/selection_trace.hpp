@@ -48,6 +48,9 @@ enum class SelectionCheck : std::uint8_t {
     ChangedByWordBeside,
     UnfinishedPhrase,
     ClockSaidOtherwise,
+    // A time whose first words a clock time before it reads with it ("du
+    // soir" of "à 9 heures du soir | demain à 10 heures").
+    TakesAClocksWords,
     SumWithoutItsUnit,
     ValueChangedBeside,
     CallsForTime,
