@@ -2319,9 +2319,11 @@ bool starts_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
     std::uint32_t part_end = 0;
     for (auto t = from; t != times.end() && t->start == range.start; ++t) {
         if (part_of_day_at(s, *t) && t->end <= range.end) part_end = std::max(part_end, t->end);
-        if (clock_of_no_day_at(s, *t)) return false;
     }
     if (part_end == 0) return false;
+    for (auto t = from; t != times.end() && t->start == range.start; ++t) {
+        if (clock_of_no_day_at(s, *t)) return false;
+    }
     // A clock time with the words that change its hour is a few words long:
     // the times that start before the range are looked at this far back.
     constexpr std::uint32_t kClockReach = 64;
@@ -2438,7 +2440,9 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 }
 
 bool takes_a_clocks_words(SentenceChecks& s, const RangeGroup& g) {
-    return g.has_time && (starts_with_a_clocks_part(s, g.range) || ends_with_a_clocks_part(s, g.range));
+    // Most parses hold no part of the day or no clock time.
+    if (!g.has_time || !s.parts_and_clocks().any()) return false;
+    return starts_with_a_clocks_part(s, g.range) || ends_with_a_clocks_part(s, g.range);
 }
 
 namespace {
