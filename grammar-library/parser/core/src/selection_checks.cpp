@@ -2337,21 +2337,33 @@ bool starts_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
-// The range ends with a part of the day that a clock time of no day after
-// it says first ("午後" of "10 時 午後 | 3 時", "오후" of "10시 오후 | 3시에"),
-// a clock time said as one, not guessed from a word ("ein" of "nachmittags
-// ein").
+// The range ends with a part of the day that a clock time of no day right
+// after it says first ("午後" of "10 時 午後 | 3 時", "오후" of "10시 오후 |
+// 3시에"): a clock time said as one, right after the part, not guessed from
+// a word ("ein" of "nachmittags ein") nor said with a part of its own
+// ("tonight at 11" of "6 in the evening | tonight at 11").
 bool ends_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
     const auto& times = s.quantities().times;
     const auto by_start = [&](std::uint32_t at) {
         return std::ranges::upper_bound(times, at, {}, &QuantitySpans::Time::start);
     };
-    const auto said_clock_to = [&](std::uint32_t from, std::uint32_t to) {
-        for (auto c = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
-             c != times.end() && c->start < to; ++c) {
-            if (c->end == to && clock_of_no_day_at(s, *c)) return true;
+    // A part of the day said inside a clock time's words ("tonight").
+    const auto part_inside = [&](std::uint32_t from, std::uint32_t to) {
+        for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start < to; ++t) {
+            if (t->end <= to && part_of_day_at(s, *t)) return true;
         }
         return false;
+    };
+    const auto said_clock_to = [&](std::uint32_t from, std::uint32_t to) {
+        const std::uint32_t start = after_blanks(s.text, from);
+        return std::ranges::any_of(std::ranges::equal_range(times, start, {}, &QuantitySpans::Time::start),
+                                   [&](const QuantitySpans::Time& c) {
+                                       const TimeValue* v = time_at(s, c);
+                                       return c.end == to && v != nullptr &&
+                                              v->form.kind() == FormKind::TimeOfDay && clock_of_no_day_at(s, c) &&
+                                              !part_inside(c.start, c.end);
+                                   });
     };
     const auto last = by_start(range.end);
     for (auto t = by_start(range.start); t != last; ++t) {

@@ -378,7 +378,10 @@ TEST(SelectionChecks, TakesAClocksWords) {
                  // time before it as it is.
                  {JA, "金曜日 の 10 時 午後 4 時 に 会議", "金曜日 の 10 時 午後", Refused},
                  {JA, "金曜日 の 10 時 午後 4 時 に 会議", "金曜日 の 10 時", Reported},
-                 {KO, "금요일 10시 오후 3시에 회의", "오후 3시에", Reported}});
+                 {KO, "금요일 10시 오후 3시에 회의", "오후 3시에", Reported},
+                 // A clock time after the part with a part of its own does
+                 // not say it first.
+                 {EN, "on May 9th at 6 in the evening tonight at 11", "on May 9th at 6 in the evening", Reported}});
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {
