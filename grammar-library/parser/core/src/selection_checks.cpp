@@ -3164,21 +3164,35 @@ bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
     if (!ends_inside_a_measure(s.quantities(), s.text, g.range)) return false;
     if (said_in_bare_numbers(s.text, g.range, g.words)) return true;
     // Or a date whose last number, read as its year, counts the measure
-    // ("on the 21st of June in 20 | minutes" is no June of 2020): the date
-    // and the measure are two times said one after the other. A clock time
-    // ending in the number ("de las 10:30 a las 12 horas") reads it as its
-    // hour, as the bare numbers above.
+    // ("on the 4th of May in 15 | minutes" is no May of 2015), or another
+    // time that reads it so ("the 9th at 6 in two | hours" is no day of
+    // 2002): the time and the measure are two times said one after the
+    // other. A clock time ending in the number ("de las 9:15 a las 12
+    // horas") reads it as its hour, as the bare numbers above.
     const bool date = std::ranges::any_of(g.readings, [](const Candidate* c) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
         return t != nullptr && t->constraint && (fixes_day_of_month(*t->constraint) || fixes_month(*t->constraint));
     });
-    const auto* times = date ? s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time)) : nullptr;
+    const auto holds = [](const auto& self, const Node& tree, const Node* node) -> bool {
+        if (&tree == node) return true;
+        return std::ranges::any_of(tree.children, [&](const NodeRef& c) {
+            return c->byte_range.start <= node->byte_range.start && node->byte_range.end <= c->byte_range.end &&
+                   self(self, *c, node);
+        });
+    };
+    const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
     return times != nullptr && std::ranges::any_of(*times, [&](std::uint32_t p) {
                const ParsedNode& v = s.parse.stash.at(p);
                const ByteRange r = v.root_node->byte_range;
                const TimeValue* t = v.value.get_if<TimeValue>();
-               return r.end == g.range.end && r.start > g.range.start && t->latent &&
-                      t->form.kind() == FormKind::Year;
+               if (r.end != g.range.end || r.start <= g.range.start || !t->latent ||
+                   t->form.kind() != FormKind::Year) {
+                   return false;
+               }
+               return date || std::ranges::any_of(g.readings, [&](const Candidate* c) {
+                          return c->node->value.get_if<TimeValue>() != nullptr &&
+                                 holds(holds, *c->node->root_node, v.root_node.get());
+                      });
            });
 }
 

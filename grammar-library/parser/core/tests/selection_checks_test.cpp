@@ -582,6 +582,11 @@ TEST(SelectionChecks, EndsInsideAMeasure) {
                  {EN, "on the 4th of May in 15 minutes", "on the 4th of May in 15", Refused},
                  {EN, "on the 4th of May in 15 minutes", "on the 4th of May", Reported},
                  {EN, "on the 4th of May in 2015", "on the 4th of May in 2015", Reported},
+                 // Or another time's: the 9th clock time of a year.
+                 {EN, "on May 9th at 6 in the evening in two hours", "9th at 6 in the evening in two", Refused},
+                 {EN, "on May 9th at 6 in the evening in two hours", "on May 9th at 6 in the evening", Reported},
+                 // A span read to the measure's count as its hour stays.
+                 {ES, "de las 9:15 a las 22 h", "de las 9:15 a las 22", Reported},
                  // A measure read into the next word is none.
                  {DE, "bist du am 07/07/91 frei", "am 07/07/91", Reported}});
 }
