@@ -1771,6 +1771,13 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // not there.
             if (!resolved && g.day_unread && !day_was_unread) break;
             if (!resolved) continue;
+            // A day taken from the part of the day said after it, where the
+            // two read apart meet somewhere: a join of them that meets
+            // nowhere leaves its sides to be read alone instead.
+            if (is_a_time(&c) && takes_a_parts_day(s, g)) {
+                refuse.all(TakesAnothersDay);
+                break;
+            }
             // A clock time between two times, each read with it: it is read
             // with neither, and they are read alone.
             if (ByteRange clock; is_a_time(&c) && clock_between_times(s, range, clock)) {

@@ -2377,6 +2377,36 @@ bool ends_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
 
 }  // namespace
 
+bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time || !s.parts_and_clocks().any()) return false;
+    const ByteRange range = g.range;
+    const auto& times = s.quantities().times;
+    const std::uint32_t part_start = after_blanks(s.text, range.end);
+    if (part_start == range.end) return false;
+    // The parts of the day said right after the range.
+    const auto parts = std::ranges::equal_range(times, part_start, {}, &QuantitySpans::Time::start);
+    if (std::ranges::none_of(parts, [&](const QuantitySpans::Time& p) { return part_of_day_at(s, p); })) return false;
+    const auto last = std::ranges::upper_bound(times, range.end, {}, &QuantitySpans::Time::start);
+    for (auto d = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start); d != last; ++d) {
+        const TimeValue* day = time_at(s, *d);
+        if (d->end != range.end || d->guess || day == nullptr || day->latent || !day->constraint ||
+            day->constraint->grain() != Grain::Day) {
+            continue;
+        }
+        // The day read with the part after it, over the two.
+        for (auto w = d; w != times.end() && w->start == d->start; ++w) {
+            const TimeValue* both = time_at(s, *w);
+            if (w->end <= range.end || both == nullptr || !both->can_hold()) continue;
+            if (std::ranges::any_of(parts, [&](const QuantitySpans::Time& p) {
+                    return p.end == w->end && part_of_day_at(s, p);
+                })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other) {
     if (!g.has_time) return false;
     const ByteRange range = g.range;

@@ -919,6 +919,10 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
 // ("午後" of "10 時 午後 | 3 時"): the words are said of that clock time,
 // and the time would report them as its own.
 bool takes_a_clocks_words(SentenceChecks& s, const RangeGroup& g);
+// A time that ends with the day a part of the day right after it is said of
+// ("heute" of "um 7 Uhr morgens heute | Abend", "oggi" of "alle 7 di mattina
+// oggi | a pranzo"): the day is that part's, and the time takes it from it.
+bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a

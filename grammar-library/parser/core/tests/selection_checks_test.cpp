@@ -219,6 +219,14 @@ TEST(SelectionChecks, TakesAnothersDay) {
                  {EN, "at 9 monday at 2", "at 9 monday", Reported},
                  {DE, "von 9 bis 11 montag von 14 bis 16", "montag von 14 bis 16", Refused},
                  {EN, "monday at 2", "monday at 2", Reported}});
+    // A day said before a part of the day is that part's: a clock time
+    // before the day does not take it.
+    expect_rows(SelectionCheck::TakesAnothersDay,
+                {{IT, "alle 7 di mattina oggi a pranzo", "alle 7 di mattina oggi", Refused},
+                 {DE, "um 7 Uhr heute", "um 7 Uhr heute", Reported},
+                 // Where the two meet nowhere, the sides are read alone.
+                 {KO, "오늘 저녁 8시 모레 아침", "오늘 저녁 8시", Reported},
+                 {KO, "오늘 저녁 8시 모레 아침", "모레 아침", Reported}});
 }
 
 TEST(SelectionChecks, WeekdayOffItsDate) {
