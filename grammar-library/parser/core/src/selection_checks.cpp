@@ -2309,6 +2309,28 @@ bool inside_a_number(SentenceChecks& s, std::uint32_t at) {
     return false;
 }
 
+// A clock time said as one from right after `part_end` to `to`, not guessed
+// from a word ("ein" of "nachmittags ein") nor said with a part of the day
+// of its own ("tonight at 11", "ce soir à 23"): the clock time a part of the
+// day said before it is said of.
+bool bare_clock_after(SentenceChecks& s, std::uint32_t part_end, std::uint32_t to) {
+    const auto& times = s.quantities().times;
+    const auto part_inside = [&](std::uint32_t from) {
+        for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start < to; ++t) {
+            if (t->end <= to && part_of_day_at(s, *t)) return true;
+        }
+        return false;
+    };
+    const std::uint32_t start = after_blanks(s.text, part_end);
+    return std::ranges::any_of(std::ranges::equal_range(times, start, {}, &QuantitySpans::Time::start),
+                               [&](const QuantitySpans::Time& c) {
+                                   const TimeValue* v = time_at(s, c);
+                                   return c.end == to && v != nullptr && v->form.kind() == FormKind::TimeOfDay &&
+                                          clock_of_no_day_at(s, c) && !part_inside(c.start);
+                               });
+}
+
 // The range starts with a part of the day (the longest said so) that a
 // clock time of no day before the range reads with its hour. A part read
 // with a clock time after it too ("午後 2 時" of "11 時 | 午後 2 時") is as
@@ -2322,7 +2344,7 @@ bool starts_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
     }
     if (part_end == 0) return false;
     for (auto t = from; t != times.end() && t->start == range.start; ++t) {
-        if (clock_of_no_day_at(s, *t)) return false;
+        if (clock_of_no_day_at(s, *t) && bare_clock_after(s, part_end, t->end)) return false;
     }
     // A clock time with the words that change its hour is a few words long:
     // the times that start before the range are looked at this far back.
@@ -2337,39 +2359,19 @@ bool starts_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
-// The range ends with a part of the day that a clock time of no day right
-// after it says first ("午後" of "10 時 午後 | 3 時", "오후" of "10시 오후 |
-// 3시에"): a clock time said as one, right after the part, not guessed from
-// a word ("ein" of "nachmittags ein") nor said with a part of its own
-// ("tonight at 11" of "6 in the evening | tonight at 11").
+// The range ends with a part of the day that a bare clock time right after
+// it says first ("午後" of "10 時 午後 | 3 時", "오후" of "10시 오후 |
+// 3시에").
 bool ends_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
     const auto& times = s.quantities().times;
     const auto by_start = [&](std::uint32_t at) {
         return std::ranges::upper_bound(times, at, {}, &QuantitySpans::Time::start);
     };
-    // A part of the day said inside a clock time's words ("tonight").
-    const auto part_inside = [&](std::uint32_t from, std::uint32_t to) {
-        for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
-             t != times.end() && t->start < to; ++t) {
-            if (t->end <= to && part_of_day_at(s, *t)) return true;
-        }
-        return false;
-    };
-    const auto said_clock_to = [&](std::uint32_t from, std::uint32_t to) {
-        const std::uint32_t start = after_blanks(s.text, from);
-        return std::ranges::any_of(std::ranges::equal_range(times, start, {}, &QuantitySpans::Time::start),
-                                   [&](const QuantitySpans::Time& c) {
-                                       const TimeValue* v = time_at(s, c);
-                                       return c.end == to && v != nullptr &&
-                                              v->form.kind() == FormKind::TimeOfDay && clock_of_no_day_at(s, c) &&
-                                              !part_inside(c.start, c.end);
-                                   });
-    };
     const auto last = by_start(range.end);
     for (auto t = by_start(range.start); t != last; ++t) {
         if (t->end != range.end || !part_of_day_at(s, *t)) continue;
         for (auto w = t; w != times.end() && w->start == t->start; ++w) {
-            if (w->end > range.end && clock_of_no_day_at(s, *w) && said_clock_to(range.end, w->end)) return true;
+            if (w->end > range.end && clock_of_no_day_at(s, *w) && bare_clock_after(s, range.end, w->end)) return true;
         }
     }
     return false;

@@ -389,7 +389,8 @@ TEST(SelectionChecks, TakesAClocksWords) {
                  {KO, "금요일 10시 오후 3시에 회의", "오후 3시에", Reported},
                  // A clock time after the part with a part of its own does
                  // not say it first.
-                 {EN, "on May 9th at 6 in the evening tonight at 11", "on May 9th at 6 in the evening", Reported}});
+                 {EN, "on May 9th at 6 in the evening tonight at 11", "on May 9th at 6 in the evening", Reported},
+                 {FR, "le 9 mai à 6 heures du soir ce soir à 23 heures", "le 9 mai à 6 heures du soir", Reported}});
 }
 
 TEST(SelectionChecks, SumWithoutItsUnit) {
