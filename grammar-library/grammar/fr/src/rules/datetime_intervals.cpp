@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
@@ -209,11 +210,29 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
     // "au" before "a": the first alternative that matches is taken, and "a"
     // alone would leave the "u" of "3 du matin au 5pm" unread.
     const std::string_view kTimeTo = R"(\-|au|[aà]|jusqu'(?:au|[aà]))";
+    // A first end said with "à", inside it or right before it, is a clock
+    // time of its own ("à 8h ce soir | à 23 heures"): "à" before the second
+    // one is its "at" too, no "to".
     VOKRA_TRY(b.rule("<time-of-day> - <time-of-day> (interval)")
                   .time(pred::is_not_latent, time_of_day)
                   .text(kTimeTo)
                   .time(pred::is_not_latent, time_of_day)
-                  .produce(produce::time_of_day_span(false)));
+                  .produce([](const Time& a, const Text& to, const Time& b,
+                              std::string_view sentence) -> GrammarResult<Dimension> {
+                      const auto said_at = [&](std::string_view word) {
+                          return word == "à" || word == "a";
+                      };
+                      const std::uint32_t start = a.byte_range().start;
+                      const std::string_view before = sentence.substr(0, before_blanks(sentence, start));
+                      const std::size_t space = before.find_last_of(' ');
+                      const std::string_view last = space == std::string_view::npos ? before : before.substr(space + 1);
+                      const std::string_view first = sentence.substr(start);
+                      if (said_at(to.whole()) &&
+                          (first.starts_with("à ") || first.starts_with("a ") || (start > 0 && said_at(last)))) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::time_of_day_span(false)(a, to, b, sentence);
+                  }));
     // After "de", "au" is tried before "a" (the first that matches is
     // taken): "de 4 du matin au 6pm". Before a bare number it is a day's
     // ("de 5 au 6 janvier"), no hour's.

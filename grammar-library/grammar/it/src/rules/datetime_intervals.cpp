@@ -179,11 +179,19 @@ GrammarResult<void> build_rules_it_intervals(RuleSetBuilder& b) {
 
     // --- spans between dates and between times of day ----------------------------------------------------------
     const auto not_latent = pred::is_not_latent;
+    // A plain "a" before a time that starts with its clock time is "at"
+    // ("giovedì a mezzanotte | domenica" is Thursday's midnight, not the days
+    // from Thursday up to Sunday's midnight).
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")
                   .time(not_latent, date)
                   .text(kTo)
                   .time(not_latent, date)
-                  .produce(produce::span(true)));
+                  .produce([](const Time& a, const Text& to, const Time& b) -> GrammarResult<Dimension> {
+                      if (to.whole() == "a" && states_clock_hour(*b) && !states_clock_hour(*a)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::span(true)(a, to, b);
+                  }));
     // "fino a" closes the span; a plain "a" before a time is "at"
     // ("dopodomani a mezzogiorno" is noon, not the morning up to it).
     VOKRA_TRY(b.rule("<datetime> avant <time-of-day> (interval)")
