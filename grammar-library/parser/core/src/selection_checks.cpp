@@ -3212,20 +3212,20 @@ bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
                    self(self, *c, node);
         });
     };
-    const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
-    return times != nullptr && std::ranges::any_of(*times, [&](std::uint32_t p) {
-               const ParsedNode& v = s.parse.stash.at(p);
-               const ByteRange r = v.root_node->byte_range;
-               const TimeValue* t = v.value.get_if<TimeValue>();
-               if (r.end != g.range.end || r.start <= g.range.start || !t->latent ||
-                   t->form.kind() != FormKind::Year) {
-                   return false;
-               }
-               return date || std::ranges::any_of(g.readings, [&](const Candidate* c) {
-                          return c->node->value.get_if<TimeValue>() != nullptr &&
-                                 holds(holds, *c->node->root_node, v.root_node.get());
-                      });
-           });
+    // The times that start inside the range, by start.
+    const auto& times = s.quantities().times;
+    const auto inside = std::ranges::subrange(
+        std::ranges::upper_bound(times, g.range.start, {}, &QuantitySpans::Time::start),
+        std::ranges::lower_bound(times, g.range.end, {}, &QuantitySpans::Time::start));
+    return std::ranges::any_of(inside, [&](const QuantitySpans::Time& at) {
+        const ParsedNode& v = s.parse.stash.at(at.position);
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        if (at.end != g.range.end || !t->latent || t->form.kind() != FormKind::Year) return false;
+        return date || std::ranges::any_of(g.readings, [&](const Candidate* c) {
+                   return c->node->value.get_if<TimeValue>() != nullptr &&
+                          holds(holds, *c->node->root_node, v.root_node.get());
+               });
+    });
 }
 
 bool joins_a_counted_measure(SentenceChecks& s, const RangeGroup& g) {
