@@ -3205,13 +3205,6 @@ bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
         return t != nullptr && t->constraint && (fixes_day_of_month(*t->constraint) || fixes_month(*t->constraint));
     });
-    const auto holds = [](const auto& self, const Node& tree, const Node* node) -> bool {
-        if (&tree == node) return true;
-        return std::ranges::any_of(tree.children, [&](const NodeRef& c) {
-            return c->byte_range.start <= node->byte_range.start && node->byte_range.end <= c->byte_range.end &&
-                   self(self, *c, node);
-        });
-    };
     // The times that start inside the range, by start.
     const auto& times = s.quantities().times;
     const auto inside = std::ranges::subrange(
@@ -3223,7 +3216,7 @@ bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
         if (at.end != g.range.end || !t->latent || t->form.kind() != FormKind::Year) return false;
         return date || std::ranges::any_of(g.readings, [&](const Candidate* c) {
                    return c->node->value.get_if<TimeValue>() != nullptr &&
-                          holds(holds, *c->node->root_node, v.root_node.get());
+                          tree_holds(*c->node->root_node, v.root_node.get());
                });
     });
 }

@@ -219,16 +219,9 @@ GrammarResult<void> build_rules_fr_intervals(RuleSetBuilder& b) {
                   .time(pred::is_not_latent, time_of_day)
                   .produce([](const Time& a, const Text& to, const Time& b,
                               std::string_view sentence) -> GrammarResult<Dimension> {
-                      const auto said_at = [&](std::string_view word) {
-                          return word == "à" || word == "a";
-                      };
+                      const auto at = [](std::string_view word) { return word == "à" || word == "a"; };
                       const std::uint32_t start = a.byte_range().start;
-                      const std::string_view before = sentence.substr(0, before_blanks(sentence, start));
-                      const std::size_t space = before.find_last_of(' ');
-                      const std::string_view last = space == std::string_view::npos ? before : before.substr(space + 1);
-                      const std::string_view first = sentence.substr(start);
-                      if (said_at(to.whole()) &&
-                          (first.starts_with("à ") || first.starts_with("a ") || (start > 0 && said_at(last)))) {
+                      if (at(to.whole()) && (at(word_after(sentence, start)) || at(word_before(sentence, start)))) {
                           return std::unexpected(rule_error());
                       }
                       return produce::time_of_day_span(false)(a, to, b, sentence);
