@@ -69,6 +69,8 @@ struct Regex::Impl {
     // expression is a list of texts none of which is empty, or each of its
     // matches ends with one of a few known texts.
     std::optional<std::array<bool, 256>> ends{};
+    // The fewest and the most bytes a match spans (see Regex::match_bytes).
+    detail::syntax::ByteLengths lengths{};
 
     // Where the first required text at or after `from` starts (`from`
     // itself when that is not known); null when text[from..] holds none.
@@ -980,6 +982,7 @@ GrammarResult<Regex> Regex::compile(std::string_view source, Case letter_case, S
             impl->required_set = numbered(impl->required, scan);
         }
         if (tree) impl->literal = detail::LiteralList::of(*tree, impl->compiled.group_count() - 1);
+        if (tree) impl->lengths = detail::syntax::byte_lengths(tree->root);
         if (impl->literal && impl->required.empty() && !impl->literal->holds_empty()) {
             // A list too long for the reading above: each match is one of
             // its texts.
@@ -1121,6 +1124,10 @@ struct FirstStarts {
 
 const std::array<bool, 256>* Regex::start_bytes() const noexcept {
     return impl_->starts ? &*impl_->starts : nullptr;
+}
+
+std::pair<std::size_t, std::size_t> Regex::match_bytes() const noexcept {
+    return {impl_->lengths.fewest, impl_->lengths.most};
 }
 
 const std::array<bool, 256>* Regex::end_bytes() const noexcept {

@@ -1,5 +1,6 @@
 #include "regex_syntax.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace grammar::detail::syntax {
@@ -305,5 +306,84 @@ private:
 }  // namespace
 
 std::optional<Tree> read(std::string_view source) { return Reader(source).read(); }
+
+namespace {
+
+constexpr std::size_t kCharBytes = 4;
+
+std::size_t add_bounded(std::size_t a, std::size_t b) {
+    return a == Node::kUnbounded || b == Node::kUnbounded ? Node::kUnbounded : a + b;
+}
+
+std::size_t times_bounded(std::size_t a, std::size_t n) {
+    if (a == 0 || n == 0) return 0;
+    if (a == Node::kUnbounded || n == Node::kUnbounded || a > Node::kUnbounded / n) return Node::kUnbounded;
+    return a * n;
+}
+
+// A class matches one character: of the bytes of its members when each is
+// written as itself, of one to four bytes otherwise.
+ByteLengths class_lengths(const Node& c) {
+    if (c.negated || c.items.empty()) return {1, kCharBytes};
+    ByteLengths l{Node::kUnbounded, 0};
+    for (const ClassItem& item : c.items) {
+        if (item.kind != ClassItem::Kind::Char && item.kind != ClassItem::Kind::EscapedChar) return {1, kCharBytes};
+        l.fewest = std::min(l.fewest, item.text.size());
+        l.most = std::max(l.most, item.text.size());
+    }
+    return l;
+}
+
+ByteLengths escape_lengths(char letter) {
+    switch (letter) {
+    case 'b':
+    case 'B':
+    case 'A':
+    case 'z':
+    case 'Z':
+    case 'G': return {0, 0};
+    // A grapheme cluster is any number of characters.
+    case 'X': return {1, Node::kUnbounded};
+    default: return {1, kCharBytes};
+    }
+}
+
+}  // namespace
+
+ByteLengths byte_lengths(const Node& node) {
+    switch (node.kind) {
+    case Node::Kind::Char: return {node.text.size(), node.text.size()};
+    case Node::Kind::Class: return class_lengths(node);
+    case Node::Kind::Escape: return escape_lengths(node.letter);
+    case Node::Kind::Any: return {1, kCharBytes};
+    case Node::Kind::Anchor: return {0, 0};
+    case Node::Kind::Group:
+        if (node.group == GroupKind::LookAhead || node.group == GroupKind::LookBehind) return {0, 0};
+        return node.children.empty() ? ByteLengths{0, 0} : byte_lengths(node.children[0]);
+    case Node::Kind::Repeat: {
+        const ByteLengths one = byte_lengths(node.children[0]);
+        return {times_bounded(one.fewest, node.min), times_bounded(one.most, node.max)};
+    }
+    case Node::Kind::Sequence: {
+        ByteLengths all{0, 0};
+        for (const Node& c : node.children) {
+            const ByteLengths l = byte_lengths(c);
+            all.fewest = add_bounded(all.fewest, l.fewest);
+            all.most = add_bounded(all.most, l.most);
+        }
+        return all;
+    }
+    case Node::Kind::Alternation: {
+        ByteLengths any{Node::kUnbounded, 0};
+        for (const Node& c : node.children) {
+            const ByteLengths l = byte_lengths(c);
+            any.fewest = std::min(any.fewest, l.fewest);
+            any.most = std::max(any.most, l.most);
+        }
+        return node.children.empty() ? ByteLengths{0, 0} : any;
+    }
+    }
+    return {};
+}
 
 }  // namespace grammar::detail::syntax

@@ -77,4 +77,12 @@ struct Tree {
 // the readings do not follow.
 std::optional<Tree> read(std::string_view source);
 
+// The fewest and the most bytes a match of the node can span; `most` is
+// Node::kUnbounded where a repetition or an escape has no bound.
+struct ByteLengths {
+    std::size_t fewest = 0;
+    std::size_t most = Node::kUnbounded;
+};
+ByteLengths byte_lengths(const Node& node);
+
 }  // namespace grammar::detail::syntax

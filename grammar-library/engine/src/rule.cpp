@@ -1122,11 +1122,16 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
     if (before == 0) return;
     for (const std::uint16_t i : words_beside_values_->at(kind, false, static_cast<unsigned char>(text[before - 1]))) {
         const WordBesideValue& w = words[i];
-        const std::uint32_t reach = before > kReachBack ? before - kReachBack : 0;
+        // Only the places as far back as the word's matches are long: most
+        // words have a few lengths, and the places in between start none.
+        const auto [fewest, most] = w.regex->match_bytes();
+        if (fewest > before) continue;
+        const std::uint32_t reach = static_cast<std::uint32_t>(before - std::min<std::size_t>({before, kReachBack, most}));
+        const std::uint32_t latest = before - static_cast<std::uint32_t>(std::max<std::size_t>(fewest, 1));
         // Most places back start no match: the bytes a match may start with
         // turn them away before the expression is run.
         const std::array<bool, 256>* starts = w.regex->start_bytes();
-        for (std::uint32_t from = before; from-- > reach;) {
+        for (std::uint32_t from = latest + 1; from-- > reach;) {
             if (starts != nullptr && !(*starts)[static_cast<unsigned char>(text[from])]) continue;
             if (!vokra::common::is_utf8_boundary(text, from)) continue;
             if (!w.regex->matches_between(text, from, before)) continue;

@@ -209,6 +209,49 @@ TEST(Regex, TheBytesEveryMatchEndsWithAreKnownWhereTheExpressionSaysThem) {
     }
 }
 
+TEST(Regex, TheBytesAMatchSpansLieWithinTheBoundsReadFromTheExpression) {
+    // The bounds are read from the expression; every match the engine finds
+    // from any start lies within them, and where the reading does not follow
+    // the expression they tell nothing.
+    constexpr std::size_t kAny = SIZE_MAX;
+    struct Case {
+        const char* source;
+        std::size_t fewest;
+        std::size_t most;
+    };
+    const Case cases[] = {
+        {"este", 4, 4},
+        {"(?:a partir|despu[eé]s) del?|desde", 5, 12},
+        {"est(?:e|a)s?", 4, 5},
+        {"[ú|u]ltimo", 6, 7},
+        {R"(\d{1,2}h)", 2, 9},
+        {R"(\p{L}+ de)", 4, kAny},
+        {"a(?=b)|c\\b", 1, 1},
+        {"(?:ab){2,3}|x*", 0, kAny},
+        {"[^a]..", 3, 12},
+        {"오후|午前中", 6, 9},
+        {"(?i)abc", 0, kAny},
+    };
+    const std::string_view texts[] = {"este desde ayer a partir del lunes", "después de 10h30 y estas",
+                                      "último de ulimo ababab xx c", "오후 午前中 cab ba", "ABC abc"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const Regex re = compile(c.source);
+        const auto [fewest, most] = re.match_bytes();
+        EXPECT_EQ(fewest, c.fewest);
+        EXPECT_EQ(most, c.most);
+        for (const std::string_view text : texts) {
+            for (std::size_t start = 0; start <= text.size(); ++start) {
+                if (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;
+                for (const std::uint32_t end : re.match_ends_at(text, start)) {
+                    EXPECT_GE(end - start, fewest) << text.substr(start);
+                    EXPECT_LE(end - start, most) << text.substr(start);
+                }
+            }
+        }
+    }
+}
+
 TEST(Regex, EmptyMatchesMoveOnByOneCharacter) {
     // "é" is two bytes: the search must step over it whole.
     EXPECT_EQ(all_matches(compile("x*"), "éx"), (std::vector<std::string>{"", "x", ""}));

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grammar/engine/small_vec.hpp"
@@ -84,6 +85,9 @@ public:
     // match ends with one of a few known texts, none of them empty, as in a
     // list of texts); null otherwise.
     const std::array<bool, 256>* end_bytes() const noexcept;
+    // The fewest and the most bytes a match can span, as far as the reading
+    // of the expression knows: 0 and SIZE_MAX where it knows nothing.
+    std::pair<std::size_t, std::size_t> match_bytes() const noexcept;
 
     // The leftmost-first match in text[from..], its ranges relative to the
     // start of `text`. "^" and "$" bind to the ends of `text`.
