@@ -394,11 +394,15 @@ bool SentenceParse::on_word_edges(ByteRange r) const {
         const auto spaced = [](char32_t c) { return c < 0x3000 && (is_alphabetic(c) || (c >= '0' && c <= '9')); };
         return spaced(before) && spaced(after);
     };
-    const auto at_white_space = [&](std::uint32_t at, bool start) {
+    // White space parts words, and so does a comma: a word of a sentence
+    // split into words ends before the comma written right after it ("1,"
+    // of "1, 2, 3").
+    const auto at_word_gap = [&](std::uint32_t at, bool start) {
         if (start ? at == 0 : at >= original.size()) return true;
-        return is_white_space(start ? decode_before(original, at).cp : decode_at(original, at).cp);
+        const char32_t c = start ? decode_before(original, at).cp : decode_at(original, at).cp;
+        return is_white_space(c) || (!start && (c == U',' || c == U'\u3001' || c == U'\uFF0C'));
     };
-    if (at_white_space(o.start, true) && at_white_space(o.end, false)) return true;
+    if (at_word_gap(o.start, true) && at_word_gap(o.end, false)) return true;
     if (split_into_words || inside_a_spaced_word(o.start) || inside_a_spaced_word(o.end)) return false;
     return std::ranges::none_of(rule_words, [&](const ByteRange& w) {
         return (w.start < r.start && r.start < w.end) || (w.start < r.end && r.end < w.end);

@@ -22,6 +22,23 @@ bool digit_ends(std::string_view text) {
     return (n >= 1 && digit_at(text, n - 1).len == 1) || (n >= 3 && digit_at(text, n - 3).len == 3);
 }
 
+// Whether the text ends in a digit, or in a mark that parts the digits of
+// a number (a decimal point, a comma) written right after one: white space
+// after either parts two numbers ("1, 2" is one and two, not 1.2). A mark
+// with white space on both sides is a text split into words ("3 , 5" of
+// "3,5"), which joins as it was written. `start_of` and `end_of` give the
+// original offsets of the text's bytes.
+bool number_ends(std::string_view text, const std::uint32_t* start_of, const std::uint32_t* end_of) {
+    if (digit_ends(text)) return true;
+    static constexpr std::string_view kMarks[] = {",", ".", "\u3001", "\uFF0C", "\uFF0E"};
+    for (const std::string_view mark : kMarks) {
+        if (!text.ends_with(mark)) continue;
+        const std::size_t at = text.size() - mark.size();
+        if (at > 0 && digit_ends(text.substr(0, at)) && end_of[at - 1] == start_of[at]) return true;
+    }
+    return false;
+}
+
 // The end of the run of white space at `at` (`at` where none starts).
 std::uint32_t white_space_run_end(std::string_view text, std::uint32_t at) {
     while (at < text.size()) {
@@ -68,8 +85,8 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
     while (at < n) {
         // White space between two digits stays, one space: the words of a
         // text written without spaces are joined, but digits a space parts
-        // are two numbers ("50 50%"), not one.
-        if (drop_white_space && out > 0 && digit_ends(std::string_view(text, out))) {
+        // are two numbers ("50 50%", "1, 2"), not one.
+        if (drop_white_space && out > 0 && number_ends(std::string_view(text, out), start_of, end_of)) {
             const std::uint32_t run_end = white_space_run_end(original, at);
             if (run_end > at && starts_a_digit(original, run_end)) {
                 keep(at, ' ');
@@ -158,7 +175,7 @@ MappedText MappedText::remove_white_space(std::string_view original) {
     while (at < n) {
         const auto d = decode_at(original, at);
         // As in lowercase_plain: digits a space parts stay apart.
-        if (is_white_space(d.cp) && digit_ends(m.text_)) {
+        if (is_white_space(d.cp) && number_ends(m.text_, m.start_of_.data(), m.end_of_.data())) {
             const std::uint32_t run_end = white_space_run_end(original, at);
             if (starts_a_digit(original, run_end)) {
                 m.text_ += ' ';

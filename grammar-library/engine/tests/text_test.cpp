@@ -178,5 +178,29 @@ TEST(MappedText, WhiteSpaceBetweenDigitsStaysOneSpace) {
     }
 }
 
+TEST(MappedText, WhiteSpaceAfterANumbersMarkStaysOneSpace) {
+    // A comma or a point right after a digit, then white space and a digit:
+    // two numbers, in both ways of joining. Without the digit right before,
+    // or with no digit after, the white space goes.
+    struct Case {
+        std::string sentence;
+        std::string joined;
+    };
+    const Case cases[] = {
+        {"1, 2個", "1, 2個"},
+        {"3. 5キロ", "3. 5キロ"},
+        {"４，\u3000５日", "４， ５日"},
+        {"7\u3001 8", "7\u3001 8"},
+        {"はい, 2個", "はい,2個"},
+        {"3. 次", "3.次"},
+        {"3 , 5", "3,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        EXPECT_EQ(MappedText::lowercase_without_white_space(c.sentence).text(), c.joined);
+        EXPECT_EQ(MappedText::remove_white_space(c.sentence).text(), c.joined);
+    }
+}
+
 }  // namespace
 }  // namespace grammar
