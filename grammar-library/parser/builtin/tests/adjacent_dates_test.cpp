@@ -398,6 +398,16 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
         {it, "il 4 aprile alle 9 il 12 maggio",
          {"il 12 maggio = Time(2027-05-12 00:00:00 +02:00, Day, Exact, latent: false)",
           "il 4 aprile = Time(2027-04-04 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        // A part of a day after the clock time ("heute Abend", "ce soir") is
+        // no time of the clock's own: the day before may be its day as
+        // well, and the clock time is read with neither. Without the day
+        // before, the clock time is that part's.
+        {de, "am Freitag um 7 Uhr heute Abend", {"am Freitag = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {fr, "vendredi à 7h ce soir", {"vendredi = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {de, "am 5. April um 21 Uhr heute Abend",
+         {"am 5. April = Time(2027-04-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {fr, "le 5 avril à 9h ce soir", {"le 5 avril = Time(2027-04-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {fr, "à 8h ce soir", {"à 8h ce soir = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
         // Where the date after it has a time of its own, the clock time is
         // the one's before it.
         {en, "on the 4th of April at 9 on the 12th of May at 3 pm",

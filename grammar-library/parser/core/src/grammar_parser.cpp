@@ -1138,15 +1138,38 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     // Whether the rules read the longest date said from `from` with a time of
     // the day after it ("on June 5th at 2 pm", "il 12 maggio dalle 15 alle
     // 17").
+    // A part of the day said after the date is no time of its own there
+    // ("heute Abend"): the clock time before may still be the date's.
+    const auto part_of_day_over = [&](std::uint32_t from, std::uint32_t end) {
+        return std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = value(t);
+            return t.end == end && v != nullptr &&
+                   (v->form.kind() == FormKind::PartOfDay || v->form.kind() == FormKind::Meal);
+        });
+    };
+    // A part of a day said from `from` to `end`, with its day ("ce soir") or
+    // after it ("heute Abend"): the clock time before it is of that part, or
+    // of the time before the clock time.
+    const auto days_part_over = [&](std::uint32_t from, std::uint32_t end) {
+        return part_of_day_over(from, end) ||
+               std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
+                   const TimeValue* v = value(t);
+                   const std::uint32_t part = after_blanks(text, t.end);
+                   return t.end < end && part > t.end && v != nullptr && v->constraint->grain() == Grain::Day &&
+                          part_of_day_over(part, end);
+               });
+    };
     const auto clock_after_day = [&](std::uint32_t from) {
         std::uint32_t end = from;
         for (const QuantitySpans::Time& t : starting_at(from)) {
             const TimeValue* v = value(t);
             if (v != nullptr && v->constraint->grain() <= Grain::Day) end = std::max(end, t.end);
         }
+        const std::uint32_t after = after_blanks(text, end);
         return std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
             const TimeValue* v = value(t);
-            return t.end > end && v != nullptr && v->constraint->grain() > Grain::Day;
+            return t.end > end && v != nullptr && v->constraint->grain() > Grain::Day && !part_of_day_over(from, t.end) &&
+                   !(after > end && part_of_day_over(after, t.end));
         });
     };
     // Whether a time said from `start` ends before `clock_start`: the time
@@ -1176,7 +1199,10 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     for (const QuantitySpans::Time& c : starting_at(range.start)) {
         if (c.end >= range.end || !is_clock(c)) continue;
         const std::uint32_t day = after_blanks(text, c.end);
-        if (day == c.end || !day_over(day, range.end) || clock_after_day(day) || clock_before(c.start)) continue;
+        if (day == c.end || !(day_over(day, range.end) || days_part_over(day, range.end)) || clock_after_day(day) ||
+            clock_before(c.start)) {
+            continue;
+        }
         if (std::ranges::any_of(near_before(c.start), [&](const QuantitySpans::Time& t) {
                 return t.end == c.end && joined(t) && time_before(t.start, c.start);
             })) {
