@@ -2,6 +2,7 @@
 // relative to now or to a time, sums, and approximate or exact durations.
 
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"

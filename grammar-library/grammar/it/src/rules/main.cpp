@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grammar/it/rules.hpp"
+#include "words.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::it {

@@ -10,12 +10,15 @@
 
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
 #include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
+
+using namespace produce::matches;
 
 namespace {
 
