@@ -474,6 +474,23 @@ bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::sp
            std::ranges::any_of(going_on, elided);
 }
 
+bool cycle_said_which(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> which) {
+    const std::string_view next = word_after(sentence, end);
+    if (next.empty()) return false;
+    if (std::ranges::all_of(next, [](char c) { return c >= '0' && c <= '9'; })) return true;
+    const auto elided = [&](std::string_view w) { return w.size() > 1 && w.back() == '\'' && next.starts_with(w); };
+    return is_one_of(next, which) || std::ranges::any_of(which, elided);
+}
+
+GrammarResult<Dimension> CurrentCycle::operator()(const Text& w, const Cyc& c, std::string_view sentence) const {
+    const std::string_view words = w.whole();
+    const bool article = std::ranges::any_of(articles, [&](std::string_view a) {
+        return words.starts_with(a) && (words.size() == a.size() || words[a.size()] == ' ' || words[a.size()] == '\'');
+    });
+    if (article && cycle_said_which(sentence, c.byte_range().end, which)) return std::unexpected(rule_error());
+    return CycleFromNow::of(c->grain, 0);
+}
+
 GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                       std::initializer_list<std::string_view> scale_words,
                                       std::span<const std::string_view> going_on) {

@@ -704,6 +704,11 @@ GrammarResult<Dimension> HoursOfDay::operator()(const Text&, const Time& day) co
 
 GrammarResult<Dimension> HoursOfDay::operator()(const Time& day, const Text& w) const { return (*this)(w, day); }
 
+GrammarResult<Dimension> Weekdays::operator()(const Text& m, std::string_view sentence) const {
+    if (!which.empty() && cycle_said_which(sentence, m.byte_range.end, which)) return std::unexpected(rule_error());
+    return (*this)(m);
+}
+
 GrammarResult<Dimension> Weekdays::operator()(const Text&) const {
     VOKRA_TRY_ASSIGN(const TimeValue from, make_day_of_week(first));
     VOKRA_TRY_ASSIGN(const TimeValue to, make_day_of_week(last));

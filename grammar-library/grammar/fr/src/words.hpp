@@ -12,6 +12,11 @@ namespace grammar::fr {
 
 using Word = NumberWord;
 
+// The words after a week, a month or a year said with an article that say
+// which one it is ("dans la semaine de la rentrée", "pendant la semaine de
+// Pâques"; see produce::cycle_said_which).
+inline constexpr std::string_view kCycleComplements[] = {"de", "du", "des", "d'"};
+
 inline constexpr Word kZeroToSixteen[] = {
     {"zéro", 0},  {"zero", 0},    {"un", 1},      {"une", 1},      {"deux", 2},     {"trois", 3},
     {"quatre", 4}, {"cinq", 5},   {"six", 6},     {"sept", 7},     {"huit", 8},     {"neuf", 9},

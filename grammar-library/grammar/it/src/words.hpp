@@ -11,6 +11,12 @@ inline constexpr std::string_view kOf = "d(?:['i]|el(?:l['ao])?)";
 inline constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che viene|dopo|successiv[oa]";
 
 // The names of the months the month rules read, whole or short.
+// The words after a week, a month or a year said with an article that say
+// which one it is ("in settimana di Pasqua", "durante la settimana della
+// moda"; see produce::cycle_said_which).
+inline constexpr std::string_view kCycleComplements[] = {"di",   "del",   "della", "dello", "dei",
+                                                         "degli", "delle", "dell'", "d'"};
+
 inline constexpr std::string_view kMonthNames[] = {
     "gennaio", "gen", "genn", "febbraio", "feb", "marzo", "mar", "aprile", "apr", "maggio", "mag",
     "giugno", "giu", "luglio", "lug", "agosto", "ago", "settembre", "set", "sett", "ottobre", "ott",

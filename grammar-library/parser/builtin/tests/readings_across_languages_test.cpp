@@ -453,6 +453,32 @@ TEST(ReadingsAcrossLanguages, ACycleWrittenAsANameStartsNoTime) {
     expect_reported(cases);
 }
 
+// A week, a month or a year said with an article is the current one only
+// when nothing after it says which: "of the wedding", "de la pandemia", a
+// number. Said with "this", it stays the current one; a rule that reads the
+// words after it reads its own value.
+TEST(ReadingsAcrossLanguages, ACycleSaidWithAnArticleAndWhatItIsOfIsNoCurrentCycle) {
+    const Reading cases[] = {
+        {Language::EN, "book the hall in the week of the wedding", {}},
+        {Language::EN, "we moved in the year of the flood", {}},
+        {Language::ES, "nos conocimos en el año de la mudanza", {}},
+        {Language::ES, "lo compré en el mes de las rebajas", {}},
+        {Language::ES, "en el día de hoy", {"el día de hoy = Time(2026-12-16 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::FR, "je pars dans la semaine de la rentrée", {}},
+        {Language::FR, "pendant la semaine d'examens je reste", {}},
+        {Language::FR, "cette semaine de vacances",
+         {"cette semaine = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::DE, "in der Woche der Hochzeit", {}},
+        {Language::DE, "diese Woche der Entscheidung",
+         {"diese Woche = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::IT, "in settimana di esami studio", {}},
+        {Language::IT, "durante la settimana della fiera", {}},
+        {Language::IT, "questa settimana di ferie",
+         {"questa settimana = Time(2026-12-14 00:00:00 +01:00, Week, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A weekday said of a week right beside a date of another day: the date is
 // what was said, as with a bare weekday, and the weekday is no day of its
 // own. Beside its own date the two are one day.

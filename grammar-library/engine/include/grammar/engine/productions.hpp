@@ -603,6 +603,28 @@ struct CycleFromNow {
 };
 inline CycleFromNow cycle_from_now(std::int64_t n) { return {n}; }
 
+// Whether the words after a cycle said with an article ("the week", "en el
+// año", "dans la semaine", "in settimana") say which one it is: a number
+// ("the week 31"), or a word of `which`, or one elided from it ("d'été"),
+// that names what it is the cycle of ("the week of the wedding", "en el año
+// de la pandemia"). The cycle meant is then that one, not the current one;
+// a rule that reads the words after it with it ("en el día de hoy") reads
+// them from its own text.
+bool cycle_said_which(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> which);
+
+// The current cycle said with "this" or with an article: said with an
+// article (its words start with one of `articles`, words of its text), words
+// after it that say which one (cycle_said_which with `which`) make it none.
+// Both lists live as long as the rules.
+struct CurrentCycle {
+    std::span<const std::string_view> articles;
+    std::span<const std::string_view> which;
+    GrammarResult<Dimension> operator()(const Text& w, const Cyc& c, std::string_view sentence) const;
+};
+inline CurrentCycle current_cycle(std::span<const std::string_view> articles, std::span<const std::string_view> which) {
+    return {articles, which};
+}
+
 // The cycle n from the one holding a time ("the week after christmas": 1).
 struct CycleAfterTime {
     std::int64_t n;

@@ -619,13 +619,20 @@ inline HoursOfDay hours_of_day(std::uint32_t start, std::uint32_t end, PartOfDay
 }
 
 // From one weekday to another, every week, the last day whole ("during the
-// week": Monday to Friday).
+// week": Monday to Friday). `which`: as for cycle_said_which, the words after
+// the phrase that say which week it is ("durante la semana de la moda"),
+// when the phrase names the week with an article; nothing is made of it
+// then.
 struct Weekdays {
     std::uint8_t first;
     std::uint8_t last;
+    std::span<const std::string_view> which{};
     GrammarResult<Dimension> operator()(const Text&) const;
+    GrammarResult<Dimension> operator()(const Text& m, std::string_view sentence) const;
 };
-inline Weekdays weekdays(std::uint8_t first, std::uint8_t last) { return {first, last}; }
+inline Weekdays weekdays(std::uint8_t first, std::uint8_t last, std::span<const std::string_view> which = {}) {
+    return {first, last, which};
+}
 
 // The night of a day: from the start hour of that day up to the end hour
 // of the next morning, in the Night form ("friday night", "the night of the

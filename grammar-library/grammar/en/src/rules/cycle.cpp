@@ -44,12 +44,10 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
         }));
     VOKRA_TRY(b.rule("the <cycle>").text("the").cycle().produce([](const Text&, const Cyc& c,
                                                                    std::string_view sentence) -> GrammarResult<Dimension> {
-        // A number after it says which one ("the week 31"), which no rule
-        // reads: no current week.
-        const std::string_view next = word_after(sentence, c.byte_range().end);
-        if (!next.empty() && std::ranges::all_of(next, [](char ch) { return ch >= '0' && ch <= '9'; })) {
-            return std::unexpected(rule_error());
-        }
+        // A number or "of" after it says which one ("the week 31", "the week
+        // of the wedding"), which no rule reads: no current week.
+        static constexpr std::string_view kWhich[] = {"of"};
+        if (produce::cycle_said_which(sentence, c.byte_range().end, kWhich)) return std::unexpected(rule_error());
         // "the week": the current week, but never reported alone.
         VOKRA_TRY_ASSIGN(TimeValue t, cycle_nth(c->grain, 0));
         t.latent = true;

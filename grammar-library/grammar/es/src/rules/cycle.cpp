@@ -40,14 +40,11 @@ GrammarResult<void> build_rules_es_cycle(RuleSetBuilder& b) {
     // current week.
     VOKRA_TRY(b.rule("this <cycle>").text("(?:est(?:e|a|os)|en (?:el|l[oa]s?) ?)").cycle().produce(
         [](const produce::Text& w, const produce::Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
-            const std::string_view next = word_after(sentence, c.byte_range().end);
             // "en los años", "en las semanas" say some of them, not this one.
             if (w.whole().starts_with("en los") || w.whole().starts_with("en las")) return std::unexpected(rule_error());
-            if (w.whole().starts_with("en") && !next.empty() &&
-                std::ranges::all_of(next, [](char ch) { return ch >= '0' && ch <= '9'; })) {
-                return std::unexpected(rule_error());
-            }
-            return produce::cycle_from_now(0)(w, c);
+            // "en el año de la pandemia" is that year.
+            static constexpr std::string_view kArticles[] = {"en"};
+            return produce::current_cycle(kArticles, kCycleComplements)(w, c, sentence);
         }));
     VOKRA_TRY(b.rule("the <cycle> past").text("(?:el|l[oa]s?) ?").cycle().text(kPast).produce(produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("the past <cycle>")

@@ -7,6 +7,7 @@
 #include "grammar/fr/rules.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::fr {
 
@@ -28,8 +29,11 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
     // word: "dans 5 minutes après-demain" counts no minutes after tomorrow.
     // Written apart, "3 jours après demain" counts from tomorrow, but "après
     // midi" is still the afternoon.
+    // "dans la semaine de la rentrée" is that week, "cette semaine de
+    // vacances" this one.
+    static constexpr std::string_view kArticles[] = {"dans"};
     VOKRA_TRY(b.rule("ce|dans le <cycle>").text("(?:cet?t?e?s?)|(?:dans l[ae']? ?)").cycle().produce(
-        produce::cycle_from_now(0)));
+        produce::current_cycle(kArticles, kCycleComplements)));
     VOKRA_TRY(b.rule("ce <cycle> (la ou ci)").text("cet?t?e?s?").cycle().text("-?ci").produce(produce::cycle_from_now(0)));
     VOKRA_TRY(b.rule("le <cycle> dernier").text("l[ae']? ?").cycle().text("derni[èe]re?|pass[ée]e?").produce(
         produce::cycle_from_now(-1)));

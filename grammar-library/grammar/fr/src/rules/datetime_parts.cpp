@@ -6,6 +6,7 @@
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::fr {
 
@@ -140,15 +141,15 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("week-end").text(R"(week(?:\s|-)?end)").produce(produce::week_end_span));
     VOKRA_TRY(b.rule("début de semaine")
                   .text("(?:en |au )?d[ée]but de (?:cette |la )?semaine")
-                  .produce(produce::weekdays(kMonday, kTuesday)));
+                  .produce(produce::weekdays(kMonday, kTuesday, kCycleComplements)));
     VOKRA_TRY(b.rule("milieu de semaine")
                   .text("(?:en |au )?milieu de (?:cette |la )?semaine")
-                  .produce(produce::weekdays(kWednesday, kThursday)));
+                  .produce(produce::weekdays(kWednesday, kThursday, kCycleComplements)));
     VOKRA_TRY(b.rule("fin de semaine (Warning: this is the weekend in Quebec)")
                   .text("(?:en |à la )?fin de (?:cette |la )?semaine")
                   .produce(produce::end_of(Grain::Week)));
     VOKRA_TRY(b.rule("en semaine").text("(?:pendant la |en )semaine").produce(
-        produce::weekdays(kMonday, kFriday)));
+        produce::weekdays(kMonday, kFriday, kCycleComplements)));
     VOKRA_TRY(b.rule("season").text("(?:cet )?(?:été|ete)").produce(produce::season(6, 21, 9, 23)));
     VOKRA_TRY(b.rule("season").text("(?:cet )?automne").produce(produce::season(9, 23, 12, 21)));
     VOKRA_TRY(b.rule("season").text("(?:cet )?hiver").produce(produce::season(12, 21, 3, 20)));

@@ -22,7 +22,11 @@ GrammarResult<void> build_rules_it_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("month (cycle)").text("mes[ei]").in_passes().produce(produce::cycle_of(Grain::Month)));
     VOKRA_TRY(b.rule("year (cycle)").text("ann[oi]").in_passes().produce(produce::cycle_of(Grain::Year)));
 
-    VOKRA_TRY(b.rule("this / in the <cycle>").text("quest[oa']|in").cycle().produce(produce::cycle_from_now(0)));
+    // "in settimana di Pasqua" is that week, "questa settimana di ferie"
+    // this one.
+    static constexpr std::string_view kArticles[] = {"in"};
+    VOKRA_TRY(b.rule("this / in the <cycle>").text("quest[oa']|in").cycle().produce(
+        produce::current_cycle(kArticles, kCycleComplements)));
     VOKRA_TRY(b.rule("<cycle> last").text("scors[oa]|passat[oa]").cycle().produce(produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("last <cycle>").cycle().text("scors[oa]|passat[oa]").produce(produce::cycle_from_now(-1)));
     VOKRA_TRY(b.rule("the next <cycle>").text("(?:il |la )prossim[oa]").cycle().produce(produce::cycle_from_now(1)));

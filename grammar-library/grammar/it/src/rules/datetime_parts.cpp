@@ -5,6 +5,7 @@
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/it/rules.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::it {
 
@@ -125,14 +126,14 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("week-end").text(R"(week(?:\s|-)?end|fine(?:\s|-)?settimana)").produce(produce::week_end_span));
     VOKRA_TRY(b.rule("beginning of the week")
                   .text("(?:a |all')?inizio (?:della |di questa )?settimana")
-                  .produce(produce::weekdays(kMonday, kTuesday)));
+                  .produce(produce::weekdays(kMonday, kTuesday, kCycleComplements)));
     VOKRA_TRY(b.rule("middle of the week")
                   .text("(?:(?:a(?:lla)? )?met[aà]|(?:nel )?mezzo) (?:della |di questa )?settimana")
-                  .produce(produce::weekdays(kWednesday, kThursday)));
+                  .produce(produce::weekdays(kWednesday, kThursday, kCycleComplements)));
     VOKRA_TRY(b.rule("end of the week").text("(?:alla )?fine (?:della|di questa) settimana").produce(
         produce::end_of(Grain::Week)));
     VOKRA_TRY(b.rule("during the week / week days").text("(?:durante la|nel corso della|in) settimana").produce(
-        produce::weekdays(kMonday, kFriday)));
+        produce::weekdays(kMonday, kFriday, kCycleComplements)));
 
     // --- the <time> and the seasons ---------------------------------------------------------------------------
     // "il" before a number names a day of the month, never a clock time:

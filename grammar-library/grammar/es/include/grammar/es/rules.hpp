@@ -32,6 +32,11 @@ inline constexpr std::string_view kBeforeNoTomorrow[] = {
     "la", "La", "LA", "esta", "Esta", "esa", "Esa", "cada", "Cada", "otra", "Otra",
 };
 
+// The words after a day, a month or a year said with an article that say
+// which one it is ("en el año de la pandemia", "en el mes de las rebajas";
+// see produce::cycle_said_which).
+inline constexpr std::string_view kCycleComplements[] = {"de", "del"};
+
 // The complete Spanish rule set, or the first error of a builder.
 GrammarResult<RuleSet> build_rules_es_main();
 
