@@ -456,9 +456,18 @@ TEST(ReadingsAcrossLanguages, ACycleWrittenAsANameStartsNoTime) {
 // A week, a month or a year said with an article is the current one only
 // when nothing after it says which: "of the wedding", "de la pandemia", a
 // number. Said with "this", it stays the current one; a rule that reads the
-// words after it reads its own value.
+// words after it reads its own value. The start, middle or end of such a
+// week is none of the current week's, nor the morning or evening of its
+// first day.
 TEST(ReadingsAcrossLanguages, ACycleSaidWithAnArticleAndWhatItIsOfIsNoCurrentCycle) {
     const Reading cases[] = {
+        {Language::EN, "at the end of the week of the wedding", {}},
+        {Language::FR, "au début de la semaine du 5 mai", {}},
+        {Language::FR, "à la fin de la semaine du 5 mai", {}},
+        {Language::IT, "alla fine della settimana di Pasqua", {}},
+        {Language::FR, "à la fin de la semaine",
+         {"à la fin de la semaine = Between(2026-12-17 00:00:00 +01:00, 2026-12-21 00:00:00 +01:00, Exact, latent: "
+          "false)"}},
         {Language::EN, "book the hall in the week of the wedding", {}},
         {Language::EN, "we moved in the year of the flood", {}},
         {Language::ES, "nos conocimos en el año de la mudanza", {}},

@@ -232,10 +232,14 @@ struct IsNotLatent {
     bool operator()(const TimeValue& t) const noexcept { return !t.latent; }
 };
 inline constexpr IsNotLatent is_not_latent{};
-// A time said as one day ("demain", "lundi", "le 3 mars"), not a bare number.
+// A time said as one day ("demain", "lundi", "le 3 mars"), not a bare number
+// nor the longer cycle that holds a day ("la semaine du 5 mai": its
+// constraint is counted in that day's grain).
 struct IsOneDay {
     bool operator()(const TimeValue& t) const noexcept {
-        return !t.latent && t.constraint && t.constraint->grain() == Grain::Day;
+        if (t.latent || !t.constraint || t.constraint->grain() != Grain::Day) return false;
+        const auto* cycle = t.form.get_if<forms::Cycle>();
+        return cycle == nullptr || cycle->grain == Grain::Day;
     }
 };
 inline constexpr IsOneDay is_one_day{};

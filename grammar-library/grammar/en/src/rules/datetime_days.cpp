@@ -36,7 +36,10 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("yesterday").text("yesterdays?").produce(produce::relative_cycle(Grain::Day, -1)));
 
     // --- ends of periods ---------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("end of week").text("(?:the )?end of (?:the )?week").produce(produce::end_of(Grain::Week)));
+    // "the end of the week of the wedding" is the end of that week.
+    static constexpr std::string_view kWhichWeek[] = {"of"};
+    VOKRA_TRY(b.rule("end of week").text("(?:the )?end of (?:the )?week").produce(
+        produce::end_of(Grain::Week, kWhichWeek)));
     VOKRA_TRY(b.rule("by the end of week").text("by (?:the )?end of (?:the )?week").produce(
         produce::by_end_of(Grain::Week)));
     VOKRA_TRY(b.rule("EOM|End of month").text("(?:the )?(?:eom|end of (?:the )?month)").produce(

@@ -147,7 +147,7 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
                   .produce(produce::weekdays(kWednesday, kThursday, kCycleComplements)));
     VOKRA_TRY(b.rule("fin de semaine (Warning: this is the weekend in Quebec)")
                   .text("(?:en |à la )?fin de (?:cette |la )?semaine")
-                  .produce(produce::end_of(Grain::Week)));
+                  .produce(produce::end_of(Grain::Week, kCycleComplements)));
     VOKRA_TRY(b.rule("en semaine").text("(?:pendant la |en )semaine").produce(
         produce::weekdays(kMonday, kFriday, kCycleComplements)));
     VOKRA_TRY(b.rule("season").text("(?:cet )?(?:été|ete)").produce(produce::season(6, 21, 9, 23)));

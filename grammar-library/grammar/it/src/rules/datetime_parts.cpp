@@ -131,7 +131,7 @@ GrammarResult<void> build_rules_it_parts_of_day(RuleSetBuilder& b) {
                   .text("(?:(?:a(?:lla)? )?met[aà]|(?:nel )?mezzo) (?:della |di questa )?settimana")
                   .produce(produce::weekdays(kWednesday, kThursday, kCycleComplements)));
     VOKRA_TRY(b.rule("end of the week").text("(?:alla )?fine (?:della|di questa) settimana").produce(
-        produce::end_of(Grain::Week)));
+        produce::end_of(Grain::Week, kCycleComplements)));
     VOKRA_TRY(b.rule("during the week / week days").text("(?:durante la|nel corso della|in) settimana").produce(
         produce::weekdays(kMonday, kFriday, kCycleComplements)));
 
