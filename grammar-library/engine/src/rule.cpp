@@ -245,6 +245,8 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
     VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
+    VOKRA_TRY(compile_words(cues.definite_articles, compiled->definite_articles));
+    VOKRA_TRY(compile_words(cues.of_words, compiled->of_words));
     compiled->nouns_capitalized = cues.nouns_capitalized;
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
@@ -875,6 +877,61 @@ bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) 
     if (!counts_from_after(text, end)) return false;
     const std::uint32_t at = skip_white_space(text, end);
     return at > end && at < text.size() && is_alphabetic(decode_at(text, at).cp);
+}
+
+namespace {
+
+// Whether the word over text[start, end) is one of `cue`'s, or starts with
+// an elided one ("l'" of "l'après-midi").
+bool word_or_elision_is(const Regex& cue, std::string_view text, std::uint32_t start, std::uint32_t end) {
+    if (start >= end) return false;
+    if (matches_whole(cue, text, start, end)) return true;
+    const std::size_t apostrophe = text.substr(start, end - start).find('\'');
+    return apostrophe != std::string_view::npos && apostrophe + 1 < end - start &&
+           matches_whole(cue, text, start, start + static_cast<std::uint32_t>(apostrophe) + 1);
+}
+
+// Where the word that starts at text[at] ends.
+std::uint32_t word_end(std::string_view text, std::uint32_t at) {
+    while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != ',' && text[at] != '.') ++at;
+    return at;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text, ByteRange range) const {
+    if (!reading_cues_ || !reading_cues_->of_words || !reading_cues_->definite_articles || range.end > text.size() ||
+        range.start >= range.end) {
+        return std::nullopt;
+    }
+    // The article is a word of the time ("on the evening") or the one right
+    // before it ("la | noche").
+    const Regex& articles = *reading_cues_->definite_articles;
+    bool article = false;
+    for (std::uint32_t w = range.start; !article && w < range.end;) {
+        const std::uint32_t e = std::min(word_end(text, w), range.end);
+        article = word_or_elision_is(articles, text, w, e);
+        w = skip_white_space(text, e == w ? e + 1 : e);
+    }
+    const std::uint32_t before = white_space_start(text, range.start);
+    std::uint32_t before_start = before;
+    while (before_start > 0 && text[before_start - 1] != ' ' && text[before_start - 1] != '\t') --before_start;
+    article = article || (before < range.start && word_or_elision_is(articles, text, before_start, before));
+    if (!article) return std::nullopt;
+    const std::uint32_t at = skip_white_space(text, range.end);
+    if (at == range.end || at >= text.size()) return std::nullopt;
+    const std::uint32_t end = word_end(text, at);
+    // What it is the time of is a thing named with an article, in the word
+    // itself ("du", "della", "des") or after it ("of the", "de la"): after
+    // a bare "de" or "di" a verb says what to do then ("alle 5 di chiamare",
+    // "no dia 20 de pagar a renda").
+    if (!matches_whole(*reading_cues_->of_words, text, at, end)) return std::nullopt;
+    const std::uint32_t next = skip_white_space(text, end);
+    if (next >= text.size() || next == end) return std::nullopt;
+    if (matches_whole(articles, text, at, end) || word_or_elision_is(articles, text, next, word_end(text, next))) {
+        return next;
+    }
+    return std::nullopt;
 }
 
 bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {

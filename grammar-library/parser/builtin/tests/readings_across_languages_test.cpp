@@ -488,6 +488,25 @@ TEST(ReadingsAcrossLanguages, ACycleSaidWithAnArticleAndWhatItIsOfIsNoCurrentCyc
     expect_reported(cases);
 }
 
+// A part of the day or the weekend said with an article and a thing named
+// after it is that thing's ("the weekend of the race"), no part of today
+// nor this weekend. After a bare "di" or "de" a verb says what to do then.
+TEST(ReadingsAcrossLanguages, APartOfTheDaySaidOfAThingIsThatThingsPart) {
+    const Reading cases[] = {
+        {Language::EN, "book a room for the weekend of the race", {}},
+        {Language::FR, "on se voit le soir du concert", {}},
+        {Language::ES, "llámame la noche de la fiesta", {}},
+        {Language::DE, "wir sehen uns am Abend des Konzerts", {}},
+        {Language::IT, "ci vediamo la sera del concerto", {}},
+        {Language::PT_BR, "vamos no fim de semana da corrida", {}},
+        {Language::IT, "ricordami stasera di chiamare la mamma",
+         {"stasera = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "rappelle-moi ce soir de sortir le chien",
+         {"ce soir = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A weekday said of a week right beside a date of another day: the date is
 // what was said, as with a bare weekday, and the weekday is no day of its
 // own. Beside its own date the two are one day.

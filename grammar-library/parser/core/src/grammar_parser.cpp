@@ -586,6 +586,17 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
 
 bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
 
+// A part of the day, of the week or of the year ("the morning", "the
+// weekend", "the spring"): said of a thing named after it, it is that
+// thing's ("the morning of the wedding"). A clock time or a unit said so
+// has checks of its own ("18h do dia 20", "el último mes del año").
+bool is_a_part_of_a_day_or_week(const Candidate* c) {
+    const TimeValue* t = c->node != nullptr ? c->node->value.get_if<TimeValue>() : nullptr;
+    if (t == nullptr) return false;
+    const FormKind k = t->form.kind();
+    return k == FormKind::PartOfDay || k == FormKind::PartOfWeek || k == FormKind::PartOfYear || k == FormKind::Meal;
+}
+
 bool is_on_each_day_of_span(const Candidate& c) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
     return t != nullptr && t->on_each_day_of_span;
@@ -1668,6 +1679,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (takes_a_unit_first_measures_number(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
+            (said_of_what_follows(s, range) && refuse.drop(SaidOfWhatFollows, is_a_part_of_a_day_or_week)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||

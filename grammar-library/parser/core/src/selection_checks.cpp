@@ -1970,6 +1970,19 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range) {
     return c != cycles.end() && c->start == range.start && s.rules.name_written_at(s.parse.text, range.start);
 }
 
+bool said_of_what_follows(SentenceChecks& s, ByteRange range) {
+    const std::optional<std::uint32_t> at = s.rules.said_of_what_follows(s.text, range);
+    if (!at) return false;
+    // A time that starts there, or a word on ("del | 5 de mayo", "de | la
+    // semana que viene"), is for the rules to join with this one, or not.
+    std::uint32_t next = *at;
+    while (next < s.text.size() && !is_space_or_tab(s.text[next])) ++next;
+    next = after_blanks(s.text, next);
+    const auto& times = s.quantities().times;
+    const auto t = std::ranges::lower_bound(times, std::uint64_t{*at} << 32, {}, &QuantitySpans::Time::key);
+    return t == times.end() || t->start > next;
+}
+
 bool piece_of_cut_value(const SentenceChecks& s, ByteRange range) {
     return std::ranges::any_of(s.lists.cut_values, [&](const auto& cut) {
         return range.start < cut.first.end && cut.first.start < range.end && range.end <= cut.second;
@@ -3943,6 +3956,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PieceOfCutValue: return "piece-of-cut-value";
     case SelectionCheck::LoneNumberWord: return "lone-number-word";
     case SelectionCheck::NameNotTime: return "name-not-time";
+    case SelectionCheck::SaidOfWhatFollows: return "said-of-what-follows";
     case SelectionCheck::SplitsANumberWord: return "splits-a-number-word";
     case SelectionCheck::YearInDigitGroups: return "year-in-digit-groups";
     case SelectionCheck::YearOrLengthFromNow: return "year-or-length-from-now";

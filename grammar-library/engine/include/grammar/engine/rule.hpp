@@ -280,6 +280,18 @@ struct ReadingCues {
     // próximos días") is several of them, which no rule reads; the one unit
     // the rules read is not what was said (RuleSet::names_units).
     std::string plural_units{};
+    // The definite articles, alone or joined to a preposition ("the", "la",
+    // "am", "nel"), and the words right after a time that say what it is
+    // the time of ("of", "de", "des", "della"). A time said with an article,
+    // among its words or right before them ("the weekend | of the race",
+    // "la | noche | de la fiesta"), with such a word after it that the rules
+    // did not read, is that thing's time, not the one around now
+    // (RuleSet::said_of_what_follows). The thing is named with an article,
+    // in the word ("du", "della") or after it ("of the", "de la"): after a
+    // bare "di" a verb says what to do ("alle 5 di chiamare"). An elided
+    // article matches with its apostrophe ("l'").
+    std::string definite_articles{};
+    std::string of_words{};
     // Whether the language writes its nouns with a capital (German): a word
     // so written right after an ordinal read as a day of a month, which no
     // time starts at, is the noun the ordinal counts ("am dritten | Versuch",
@@ -312,6 +324,8 @@ struct CompiledReadingCues {
     std::optional<Regex> negations;
     std::optional<Regex> any_day_hours;
     std::optional<Regex> plural_units;
+    std::optional<Regex> definite_articles;
+    std::optional<Regex> of_words;
     bool nouns_capitalized = false;
 };
 
@@ -660,6 +674,10 @@ public:
     // said of what follows ("dix minutes après | le film", "dieci minuti dopo
     // | natale"), the time is counted from there, not from now.
     bool counts_from_words_after(std::string_view text, std::uint32_t end) const;
+    // Where the words after a time over text[range) start, past a word of
+    // ReadingCues::of_words right after it, when the time is said with one
+    // of ReadingCues::definite_articles; none otherwise.
+    std::optional<std::uint32_t> said_of_what_follows(std::string_view text, ByteRange range) const;
     // Whether a word of ReadingCues::time_links ends right before text[at),
     // blanks between at most, with a word right before it ("会議の |
     // 5分前", "회의의 | 10분 후"): what starts at `at` is said of that word.

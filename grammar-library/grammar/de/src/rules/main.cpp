@@ -149,6 +149,10 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "tagen?|wochen|monaten?|jahren?|stunden|minuten|sekunden|quartalen?",
+        // A time said with an article and what it is the time of after it
+        // ("am Abend | des Konzerts") is that thing's time.
+        .definite_articles = "der|die|das|dem|den|des|am|im|zum|zur|beim|vom",
+        .of_words = "der|des|eine[sr]|vom|von",
         .nouns_capitalized = true,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));

@@ -256,6 +256,10 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "days|weeks|months|years|hours|minutes|seconds|quarters",
+        // A time said with an article and what it is the time of after it
+        // ("the morning | of the wedding") is that thing's time.
+        .definite_articles = "the",
+        .of_words = "of",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -243,6 +243,10 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "d[ií]as|semanas|meses|años|horas|minutos|segundos|trimestres",
+        // A time said with an article and what it is the time of after it
+        // ("la | noche | de la fiesta") is that thing's time.
+        .definite_articles = "el|la|los|las|al|del",
+        .of_words = "del?",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -235,6 +235,10 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "jours|semaines|années|ans|heures|minutes|secondes|trimestres",
+        // A time said with an article and what it is the time of after it
+        // ("le soir | du concert") is that thing's time.
+        .definite_articles = "l[ea]|l'|les|au|aux|du|des",
+        .of_words = "d[eu]|des",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -202,6 +202,10 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "giorni|settimane|mesi|anni|ore|minuti|secondi|trimestri",
+        // A time said with an article and what it is the time of after it
+        // ("la sera | del concerto") is that thing's time.
+        .definite_articles = "il|lo|la|l'|i|gli|le|al|allo|alla|all'|ai|agli|alle|nel|nello|nella|nell'|nei|negli|nelle|del|dello|della|dell'",
+        .of_words = "di|del|dello|della|dei|degli|delle",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -266,6 +266,10 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "dias|semanas|meses|anos|horas|minutos|segundos|trimestres",
+        // A time said with an article and what it is the time of after it
+        // ("no | fim de semana | da corrida") is that thing's time.
+        .definite_articles = "o|a|os|as|no|na|nos|nas|ao|à|aos|às|do|da|dos|das",
+        .of_words = "d[eoa]|d[oa]s",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);

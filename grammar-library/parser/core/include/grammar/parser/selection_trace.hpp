@@ -32,6 +32,9 @@ enum class SelectionCheck : std::uint8_t {
     LoneNumberWord,
     // A time that starts with a word of a cycle written as a name ("Anne").
     NameNotTime,
+    // A time said with an article before a word that says what it is the
+    // time of ("the morning | of the wedding").
+    SaidOfWhatFollows,
     SplitsANumberWord,
     DigitsComposed,
     YearInDigitGroups,
