@@ -488,12 +488,15 @@ TEST(ReadingsAcrossLanguages, ACycleSaidWithAnArticleAndWhatItIsOfIsNoCurrentCyc
     expect_reported(cases);
 }
 
-// A part of the day or the weekend said with an article and a thing named
-// after it is that thing's ("the weekend of the race"), no part of today
-// nor this weekend. After a bare "di" or "de" a verb says what to do then.
+// A part of the day, the weekend or a season said with an article and a
+// thing named after it is that thing's ("the weekend of the race"), no part
+// of today nor this weekend. After a bare "di" or "de" a verb says what to
+// do then.
 TEST(ReadingsAcrossLanguages, APartOfTheDaySaidOfAThingIsThatThingsPart) {
     const Reading cases[] = {
         {Language::EN, "book a room for the weekend of the race", {}},
+        {Language::EN, "remind me on the morning of the wedding", {}},
+        {Language::FR, "on part au printemps du déménagement", {}},
         {Language::FR, "on se voit le soir du concert", {}},
         {Language::ES, "llámame la noche de la fiesta", {}},
         {Language::DE, "wir sehen uns am Abend des Konzerts", {}},

@@ -586,15 +586,24 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
 
 bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
 
-// A part of the day, of the week or of the year ("the morning", "the
-// weekend", "the spring"): said of a thing named after it, it is that
-// thing's ("the morning of the wedding"). A clock time or a unit said so
-// has checks of its own ("18h do dia 20", "el último mes del año").
-bool is_a_part_of_a_day_or_week(const Candidate* c) {
+// A time said of a thing named after it is that thing's ("the morning of
+// the wedding", "the weekend of the race", "the spring of the move"). A
+// clock time, a date or a unit said so has checks of its own ("18h do dia
+// 20", "el último mes del año").
+bool is_said_of_a_thing(const Candidate* c) {
     const TimeValue* t = c->node != nullptr ? c->node->value.get_if<TimeValue>() : nullptr;
     if (t == nullptr) return false;
-    const FormKind k = t->form.kind();
-    return k == FormKind::PartOfDay || k == FormKind::PartOfWeek || k == FormKind::PartOfYear || k == FormKind::Meal;
+    switch (t->form.kind()) {
+    case FormKind::TimeOfDay:
+    case FormKind::Cycle:
+    case FormKind::DayOfMonth:
+    case FormKind::MonthDay:
+    case FormKind::YearMonthDay:
+    case FormKind::DayOfWeek:
+    case FormKind::Year:
+    case FormKind::Month: return false;
+    default: return true;
+    }
 }
 
 bool is_on_each_day_of_span(const Candidate& c) {
@@ -1679,7 +1688,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (takes_a_unit_first_measures_number(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
-            (said_of_what_follows(s, range) && refuse.drop(SaidOfWhatFollows, is_a_part_of_a_day_or_week)) ||
+            (said_of_what_follows(s, range) && refuse.drop(SaidOfWhatFollows, is_said_of_a_thing)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||

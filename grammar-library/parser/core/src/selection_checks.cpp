@@ -1973,14 +1973,19 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range) {
 bool said_of_what_follows(SentenceChecks& s, ByteRange range) {
     const std::optional<std::uint32_t> at = s.rules.said_of_what_follows(s.text, range);
     if (!at) return false;
-    // A time that starts there, or a word on ("del | 5 de mayo", "de | la
-    // semana que viene"), is for the rules to join with this one, or not.
+    // A time that reads the word ("às 10 da manhã"), or starts after it or
+    // a word on ("del | 5 de mayo", "de | la semana que viene"), is for the
+    // rules to join with this one, or not.
+    const std::uint32_t word = after_blanks(s.text, range.end);
     std::uint32_t next = *at;
     while (next < s.text.size() && !is_space_or_tab(s.text[next])) ++next;
     next = after_blanks(s.text, next);
     const auto& times = s.quantities().times;
-    const auto t = std::ranges::lower_bound(times, std::uint64_t{*at} << 32, {}, &QuantitySpans::Time::key);
-    return t == times.end() || t->start > next;
+    for (auto t = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+         t != times.end() && t->start <= next; ++t) {
+        if (t->end > word) return false;
+    }
+    return true;
 }
 
 bool piece_of_cut_value(const SentenceChecks& s, ByteRange range) {
