@@ -243,6 +243,8 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
+    VOKRA_TRY(compile_words(cues.exclusions_before, compiled->exclusions_before));
+    VOKRA_TRY(compile_words(cues.exclusions_after, compiled->exclusions_after));
     VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
     VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
     VOKRA_TRY(compile_words(cues.definite_articles, compiled->definite_articles));
@@ -937,6 +939,26 @@ std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text
 bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {
     return reading_cues_ && reading_cues_->any_day_hours && range.start < range.end && range.end <= text.size() &&
            matches_whole(*reading_cues_->any_day_hours, text, range.start, range.end);
+}
+
+bool RuleSet::excludes(std::string_view text, ByteRange range) const {
+    if (!reading_cues_ || range.end > text.size() || range.start >= range.end) return false;
+    if (reading_cues_->exclusions_after && cue_starts_at(reading_cues_->exclusions_after, text,
+                                                         skip_white_space(text, range.end))) {
+        return true;
+    }
+    if (!reading_cues_->exclusions_before) return false;
+    const std::uint32_t end = white_space_start(text, range.start);
+    if (end == range.start) return false;
+    // The cue may be a phrase ("apart from", "a excepción de"): its last one
+    // to three words.
+    std::uint32_t start = end;
+    for (int words = 0; words < 3 && start > 0; ++words) {
+        while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t') --start;
+        if (start < end && matches_whole(*reading_cues_->exclusions_before, text, start, end)) return true;
+        start = white_space_start(text, start);
+    }
+    return false;
 }
 
 bool RuleSet::negates_before(std::string_view text, std::uint32_t start) const {

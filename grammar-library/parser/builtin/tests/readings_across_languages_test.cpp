@@ -510,6 +510,27 @@ TEST(ReadingsAcrossLanguages, APartOfTheDaySaidOfAThingIsThatThingsPart) {
     expect_reported(cases);
 }
 
+// A time said as left out of what is meant ("except friday") is what is not
+// meant: it is not reported, and the times said beside it are.
+TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {
+    const Reading cases[] = {
+        {Language::EN, "any day except on sunday", {}},
+        {Language::EN, "tomorrow works but not friday",
+         {"tomorrow = Time(2026-12-17 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::FR, "je suis libre tous les jours sauf mardi", {}},
+        {Language::ES, "puedo cualquier día excepto el jueves", {}},
+        {Language::DE, "ich kann jeden Tag außer Montag", {}},
+        {Language::IT, "sono libero tranne giovedì", {}},
+        {Language::PT_BR, "pode ser qualquer dia exceto sexta-feira", {}},
+        {Language::JA, "水曜日以外なら大丈夫", {}},
+        {Language::JA, "月曜日じゃなくて火曜日に来て",
+         {"火曜日に = Time(2026-12-22 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "토요일 빼고 다 돼요", {}},
+        {Language::KO, "월요일 말고 화요일에 와", {"화요일에 = Time(2026-12-22 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A weekday said of a week right beside a date of another day: the date is
 // what was said, as with a bare weekday, and the weekday is no day of its
 // own. Beside its own date the two are one day.

@@ -2793,6 +2793,14 @@ void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, Sel
     });
 }
 
+void refuse_excluded_times(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ReportedFacts& f = s.lists.out_facts[i];
+        return f.time && s.rules.excludes(s.text, f.range) ? std::optional(SelectionCheck::ExcludedTime)
+                                                           : std::nullopt;
+    });
+}
+
 void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const std::string_view text = s.text;
     // A guessed day that ends in its bare number, with a word after it: the
@@ -4006,6 +4014,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::SignAfterANumber: return "sign-after-a-number";
     case SelectionCheck::TimesLinkedApart: return "times-linked-apart";
     case SelectionCheck::NegatedBound: return "negated-bound";
+    case SelectionCheck::ExcludedTime: return "excluded-time";
     case SelectionCheck::GuessedDayAlone: return "guessed-day-alone";
     case SelectionCheck::CountedWeekday: return "counted-weekday";
     case SelectionCheck::NumberAfterTimeParticle: return "number-after-time-particle";

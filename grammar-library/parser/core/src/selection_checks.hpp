@@ -1165,6 +1165,11 @@ void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, Selec
 // ReadingCues::negations that the rules did not read with it ("not before
 // 3 pm"): the stretch meant is the other side of the bound (NegatedBound).
 void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A time said as left out of what is meant, a word of
+// ReadingCues::exclusions_before right before it or one of
+// ReadingCues::exclusions_after right after it ("any day except friday",
+// "金曜日以外"): it is what is not meant (ExcludedTime).
+void refuse_excluded_times(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A span said from one time to another that the parse holds ("monday to
 // friday", "Montag bis Freitag") whose second end a reported time starting
 // inside it reads on past its end ("friday from 9 to 5", "bis Freitag von 9

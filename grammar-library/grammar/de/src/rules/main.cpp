@@ -144,6 +144,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // A bound said after a negation is the other side of the moment:
         // "nicht vor 15 Uhr" is after three.
         .negations = "nicht",
+        // A time said as left out ("jeden Tag außer Freitag") is not what is meant.
+        .exclusions_before = "außer|ausgenommen|aber nicht",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "nach (?:der)? arbeit|(?:am)? feier ?abend",
         // The units said in the plural: the next of them, with no count,

@@ -251,6 +251,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // A bound said after a negation is the other side of the moment:
         // "not before 3 pm" is after three.
         .negations = "not",
+        // A time said as left out ("any day except friday") is not what is meant.
+        .exclusions_before = "except(?: for| on)?|excluding|other than|apart from|but not",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = R"(before work|during work(?: time)?|after(?:-|\s)?lunch|after(?:-|\s)?work)",
         // The units said in the plural: the next of them, with no count,

@@ -238,6 +238,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // A bound said after a negation is the other side of the moment:
         // "no antes de las 3" is after three.
         .negations = "no",
+        // A time said as left out ("cualquier día excepto el viernes") is not what is meant.
+        .exclusions_before = "excepto|salvo|a excepción de|pero no",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "despu[eéè]s de (?:la hora de )?comer|antes de comer|después del trabajo|al salir de trabajar",
         // The units said in the plural: the next of them, with no count,

@@ -229,6 +229,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.
         .negations = "pas",
+        // A time said as left out ("tous les jours sauf vendredi") is not what is meant.
+        .exclusions_before = "sauf|excepté|hormis|à part|mais pas",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "apr[eè]s (?:le )?d[eéè]jeuner|avant (?:le )?d[eéè]jeuner|avant le travail|pendant le travail|"
                          "apr[eè]s (?:le )?travail",

@@ -196,6 +196,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // A bound said after a negation is the other side of the moment:
         // "non prima delle 15" is after three.
         .negations = "non",
+        // A time said as left out ("ogni giorno tranne venerdì") is not what is meant.
+        .exclusions_before = "tranne|eccetto|salvo|fuorché|ma non",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "dopo (?:il )?pranzo|prima d(?:i|el) pranzo|prima (?:del(?:l'orario di)? lavoro|di (?:andare a )?"
                          "lavorare)|durante (?:il|(?:l'orario|le ore) di) lavoro|dopo (?:il|l'orario di) lavoro",

@@ -138,6 +138,9 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // "5時から6時": from one time to the other, which the rules read
         // only with まで after it.
         .span_links = "から",
+        // A time said as left out ("金曜日以外", "月曜日じゃなくて") is not what is
+        // meant.
+        .exclusions_after = "以外|を?除いて|を?除き|を?除く|じゃなくて|ではなく",
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "(?:昼食後|ランチタイム後)に?|仕事の?後に?",
     }));

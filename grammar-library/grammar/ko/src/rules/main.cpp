@@ -119,6 +119,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // only with 까지 after it.
         .span_links = "부터",
         .counted_from_before = "다음|전|지난",
+        // A time said as left out ("금요일 빼고", "월요일 말고") is not what is
+        // meant.
+        .exclusions_after = "(?:을|를|은|는)? ?(?:빼고|제외하고|말고)",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

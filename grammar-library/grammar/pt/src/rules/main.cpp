@@ -263,6 +263,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // A bound said after a negation is the other side of the moment:
         // "não antes das 15h" is after three.
         .negations = "não",
+        // A time said as left out ("qualquer dia exceto sexta") is not what is meant.
+        .exclusions_before = "exceto|excepto|salvo|mas não",
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "dias|semanas|meses|anos|horas|minutos|segundos|trimestres",

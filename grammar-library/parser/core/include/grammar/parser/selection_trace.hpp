@@ -88,6 +88,8 @@ enum class SelectionCheck : std::uint8_t {
     // A bound said after a negation the rules did not read with it ("not
     // before 3 pm"): the stretch meant is the other side of it.
     NegatedBound,
+    // A time said as left out ("except friday").
+    ExcludedTime,
     // A day of the month read only as a guess, whose bare number counts the
     // word after it ("the 3" of "the 3 kids"): no day was said.
     GuessedDayAlone,
