@@ -906,33 +906,32 @@ std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text
         range.start >= range.end) {
         return std::nullopt;
     }
-    // The article is a word of the time ("on the evening") or the one right
-    // before it ("la | noche").
+    // Asked of every range: the word after it first, which is seldom one.
+    const std::uint32_t at = skip_white_space(text, range.end);
+    if (at == range.end || at >= text.size()) return std::nullopt;
+    const std::uint32_t end = word_end(text, at);
+    if (!matches_whole(*reading_cues_->of_words, text, at, end)) return std::nullopt;
+    const std::uint32_t next = skip_white_space(text, end);
+    if (next >= text.size() || next == end) return std::nullopt;
+    // What it is the time of is a thing named with an article, in the word
+    // itself ("du", "della", "des") or after it ("of the", "de la"): after
+    // a bare "de" or "di" a verb says what to do then ("alle 5 di chiamare",
+    // "no dia 20 de pagar a renda").
     const Regex& articles = *reading_cues_->definite_articles;
-    bool article = false;
-    for (std::uint32_t w = range.start; !article && w < range.end;) {
+    if (!matches_whole(articles, text, at, end) && !word_or_elision_is(articles, text, next, word_end(text, next))) {
+        return std::nullopt;
+    }
+    // The time is said with an article too, among its words ("on the
+    // evening") or right before them ("la | noche").
+    for (std::uint32_t w = range.start; w < range.end;) {
         const std::uint32_t e = std::min(word_end(text, w), range.end);
-        article = word_or_elision_is(articles, text, w, e);
+        if (word_or_elision_is(articles, text, w, e)) return next;
         w = skip_white_space(text, e == w ? e + 1 : e);
     }
     const std::uint32_t before = white_space_start(text, range.start);
     std::uint32_t before_start = before;
     while (before_start > 0 && text[before_start - 1] != ' ' && text[before_start - 1] != '\t') --before_start;
-    article = article || (before < range.start && word_or_elision_is(articles, text, before_start, before));
-    if (!article) return std::nullopt;
-    const std::uint32_t at = skip_white_space(text, range.end);
-    if (at == range.end || at >= text.size()) return std::nullopt;
-    const std::uint32_t end = word_end(text, at);
-    // What it is the time of is a thing named with an article, in the word
-    // itself ("du", "della", "des") or after it ("of the", "de la"): after
-    // a bare "de" or "di" a verb says what to do then ("alle 5 di chiamare",
-    // "no dia 20 de pagar a renda").
-    if (!matches_whole(*reading_cues_->of_words, text, at, end)) return std::nullopt;
-    const std::uint32_t next = skip_white_space(text, end);
-    if (next >= text.size() || next == end) return std::nullopt;
-    if (matches_whole(articles, text, at, end) || word_or_elision_is(articles, text, next, word_end(text, next))) {
-        return next;
-    }
+    if (before < range.start && word_or_elision_is(articles, text, before_start, before)) return next;
     return std::nullopt;
 }
 
