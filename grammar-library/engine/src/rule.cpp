@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/text_map.hpp"
 #include "match_cache.hpp"
 #include "trusted_text.hpp"
@@ -243,7 +244,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
-    VOKRA_TRY(compile_words(cues.exclusions_before, compiled->exclusions_before));
+    compiled->exclusions_before = cues.exclusions_before;
     VOKRA_TRY(compile_words(cues.exclusions_after, compiled->exclusions_after));
     VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
     VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
@@ -946,18 +947,8 @@ bool RuleSet::excludes(std::string_view text, ByteRange range) const {
                                                          skip_white_space(text, range.end))) {
         return true;
     }
-    if (!reading_cues_->exclusions_before) return false;
-    const std::uint32_t end = white_space_start(text, range.start);
-    if (end == range.start) return false;
-    // The cue may be a phrase ("apart from", "a excepción de"): its last one
-    // to three words.
-    std::uint32_t start = end;
-    for (int words = 0; words < 3 && start > 0; ++words) {
-        while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t') --start;
-        if (start < end && matches_whole(*reading_cues_->exclusions_before, text, start, end)) return true;
-        start = white_space_start(text, start);
-    }
-    return false;
+    return white_space_start(text, range.start) < range.start &&
+           follows_one_of(text, range.start, reading_cues_->exclusions_before);
 }
 
 bool RuleSet::negates_before(std::string_view text, std::uint32_t start) const {

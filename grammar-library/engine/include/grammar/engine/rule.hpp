@@ -272,8 +272,10 @@ struct ReadingCues {
     // The words that leave a time out of what is meant ("except", "sauf",
     // "außer"), right before it, white space between, or, in a language
     // that says them after it, right after it ("以外", "빼고"): the time is
-    // what is not meant, and it is not reported (RuleSet::excludes).
-    std::string exclusions_before{};
+    // what is not meant, and it is not reported (RuleSet::excludes). Those
+    // before are phrases matched whole, asked of every time reported
+    // (static storage); those after an expression.
+    std::span<const std::string_view> exclusions_before{};
     std::string exclusions_after{};
     // The whole text of a phrase the rules read as hours of today though no
     // word of it says today ("after work", "después de comer"): joined to a
@@ -328,7 +330,7 @@ struct CompiledReadingCues {
     std::optional<Regex> counted_from_before;
     std::optional<Regex> counted_from_after;
     std::optional<Regex> negations;
-    std::optional<Regex> exclusions_before;
+    std::span<const std::string_view> exclusions_before;
     std::optional<Regex> exclusions_after;
     std::optional<Regex> any_day_hours;
     std::optional<Regex> plural_units;
@@ -693,8 +695,8 @@ public:
     // Whether the word right before text[start, ..), white space between, is
     // one of ReadingCues::negations.
     bool negates_before(std::string_view text, std::uint32_t start) const;
-    // Whether words of ReadingCues::exclusions_before end right before
-    // text[range) (one to three words, white space between) or words of
+    // Whether a phrase of ReadingCues::exclusions_before ends right before
+    // text[range) (white space between) or words of
     // ReadingCues::exclusions_after start right after it.
     bool excludes(std::string_view text, ByteRange range) const;
     // Whether text[range) is a phrase of ReadingCues::any_day_hours.

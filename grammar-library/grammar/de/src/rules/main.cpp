@@ -128,6 +128,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
     VOKRA_TRY(build_rules_de_number_forms(b));
     // "es ist 8", "um 8": a time; "einen Timer": an article, not the number
     // one; "schalte das Licht ein": the particle of the verb.
+    static constexpr std::string_view kExclusions[] = {"außer", "ausgenommen", "aber nicht"};
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "um|gegen|es (?:ist|war)",
         .articles = "ein(?:e|en|em|er|es)?",
@@ -145,7 +146,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // "nicht vor 15 Uhr" is after three.
         .negations = "nicht",
         // A time said as left out ("jeden Tag außer Freitag") is not what is meant.
-        .exclusions_before = "außer|ausgenommen|aber nicht",
+        .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "nach (?:der)? arbeit|(?:am)? feier ?abend",
         // The units said in the plural: the next of them, with no count,

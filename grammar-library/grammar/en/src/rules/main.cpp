@@ -229,6 +229,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
     VOKRA_TRY(build_rules_en_now(b));
     VOKRA_TRY(build_rules_en_halves_and_week_ends(b));
     VOKRA_TRY(build_rules_en_apostrophe_years(b));
+    static constexpr std::string_view kExclusions[] = {"except",     "except for", "except on", "excluding",
+                                                       "other than", "apart from", "but not"};
     VOKRA_TRY(b.set_reading_cues({
         // "between 5 and 10 km": a number counting a distance or a weight is no
         // hour; "on the 3rd floor": an ordinal counting floors, streets or rows
@@ -252,7 +254,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // "not before 3 pm" is after three.
         .negations = "not",
         // A time said as left out ("any day except friday") is not what is meant.
-        .exclusions_before = "except(?: for| on)?|excluding|other than|apart from|but not",
+        .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = R"(before work|during work(?: time)?|after(?:-|\s)?lunch|after(?:-|\s)?work)",
         // The units said in the plural: the next of them, with no count,

@@ -219,6 +219,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
     VOKRA_TRY(build_rules_es_money_words(b));
     VOKRA_TRY(build_rules_es_said_times(b));
     // "son las 8", "a las 8": a time; "una alarma": an article, not the number one.
+    static constexpr std::string_view kExclusions[] = {"excepto", "salvo", "a excepción de", "pero no"};
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:son|eran|serán) las|(?:es|era|será) la|a las?|hacia las?",
         .articles = "una?",
@@ -239,7 +240,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // "no antes de las 3" is after three.
         .negations = "no",
         // A time said as left out ("cualquier día excepto el viernes") is not what is meant.
-        .exclusions_before = "excepto|salvo|a excepción de|pero no",
+        .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "despu[eéè]s de (?:la hora de )?comer|antes de comer|después del trabajo|al salir de trabajar",
         // The units said in the plural: the next of them, with no count,

@@ -206,6 +206,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     // "il est 8h30" and "quinze heures et demie" are clock times, not
     // durations; "une minuterie" holds an article, not the number one; "8
     // euros" and "8 personnes" count something, they are no eight o'clock.
+    static constexpr std::string_view kExclusions[] = {"sauf", "excepté", "hormis", "à part", "mais pas"};
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:il|elle) (?:est|était|sera)|vers|dès|à|jusqu'à|avant",
         .time_words = "(?:1[3-9]|2[0-3]|treize|quatorze|quinze|seize|dix-sept|dix-huit|dix-neuf|"
@@ -230,7 +231,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "pas avant 15h" is after three.
         .negations = "pas",
         // A time said as left out ("tous les jours sauf vendredi") is not what is meant.
-        .exclusions_before = "sauf|excepté|hormis|à part|mais pas",
+        .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "apr[eè]s (?:le )?d[eéè]jeuner|avant (?:le )?d[eéè]jeuner|avant le travail|pendant le travail|"
                          "apr[eè]s (?:le )?travail",

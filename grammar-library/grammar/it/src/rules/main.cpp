@@ -175,6 +175,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
     VOKRA_TRY(build_rules_it_said_times(b));
     // "sono le 8", "alle 8": a time; "una torta": an article, not the number
     // one; "8 euro" and "le 8 persone" count something, no eight o'clock.
+    static constexpr std::string_view kExclusions[] = {"tranne", "eccetto", "salvo", "fuorché", "ma non"};
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",
         .articles = "un[oa]?",
@@ -197,7 +198,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "non prima delle 15" is after three.
         .negations = "non",
         // A time said as left out ("ogni giorno tranne venerdì") is not what is meant.
-        .exclusions_before = "tranne|eccetto|salvo|fuorché|ma non",
+        .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.
         .any_day_hours = "dopo (?:il )?pranzo|prima d(?:i|el) pranzo|prima (?:del(?:l'orario di)? lavoro|di (?:andare a )?"
                          "lavorare)|durante (?:il|(?:l'orario|le ore) di) lavoro|dopo (?:il|l'orario di) lavoro",

@@ -245,6 +245,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(build_rules_pt_fractions(b));
     VOKRA_TRY(build_rules_pt_spoken_times(b));
     // "são 8 horas", "às 8": a time; "uma pizza": an article, not the number one.
+    static constexpr std::string_view kExclusions[] = {"exceto", "excepto", "salvo", "mas não"};
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
         .articles = "uma?|um",
@@ -264,7 +265,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "não antes das 15h" is after three.
         .negations = "não",
         // A time said as left out ("qualquer dia exceto sexta") is not what is meant.
-        .exclusions_before = "exceto|excepto|salvo|mas não",
+        .exclusions_before = kExclusions,
         // The units said in the plural: the next of them, with no count,
         // is several, no one of them ("the next days").
         .plural_units = "dias|semanas|meses|anos|horas|minutos|segundos|trimestres",
