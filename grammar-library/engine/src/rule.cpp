@@ -936,6 +936,11 @@ std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text
     return std::nullopt;
 }
 
+bool RuleSet::of_word_at(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    return reading_cues_ && reading_cues_->of_words && start < end && end <= text.size() &&
+           matches_whole(*reading_cues_->of_words, text, start, end);
+}
+
 bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {
     return reading_cues_ && reading_cues_->any_day_hours && range.start < range.end && range.end <= text.size() &&
            matches_whole(*reading_cues_->any_day_hours, text, range.start, range.end);

@@ -531,6 +531,18 @@ TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {
     expect_reported(cases);
 }
 
+// A day said after the word of a week and "of", where no rule reads the
+// week of it, is not the day meant: the week was.
+TEST(ReadingsAcrossLanguages, ADayAWeekIsSaidOfIsNotTheDayMeant) {
+    const Reading cases[] = {
+        {Language::IT, "sono in ferie nella settimana del 3 agosto", {}},
+        {Language::PT_PT, "estou fora na semana do dia 3 de agosto", {}},
+        {Language::FR, "je pars la semaine du 3 août",
+         {"la semaine du 3 août = Time(2027-08-02 00:00:00 +02:00, Week, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A weekday said of a week right beside a date of another day: the date is
 // what was said, as with a bare weekday, and the weekday is no day of its
 // own. Beside its own date the two are one day.

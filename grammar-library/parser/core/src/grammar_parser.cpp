@@ -1914,6 +1914,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_guessed_days(s, out, trace);
     refuse_negated_bounds(s, out, trace);
     refuse_excluded_times(s, out, trace);
+    refuse_times_of_weeks_said_before(s, out, trace);
     refuse_counted_weekdays(s, out, trace);
     refuse_pieces_of_cut_spans(s, out, trace);
     count_chars_before(parse.text.original(), out);

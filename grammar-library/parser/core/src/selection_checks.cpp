@@ -2801,6 +2801,39 @@ void refuse_excluded_times(SentenceChecks& s, std::vector<ParserMatch>& out, Sel
     });
 }
 
+void refuse_times_of_weeks_said_before(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& cycles = s.quantities().cycles;
+    if (out.empty() || cycles.empty()) return;
+    const std::string_view text = s.text;
+    // The words of a week, at most this many bytes long.
+    constexpr std::uint32_t kLongestUnitWord = 24;
+    const auto week_ends_at = [&](std::uint32_t end) {
+        const std::uint32_t from = end > kLongestUnitWord ? end - kLongestUnitWord : 0;
+        for (auto c = std::ranges::lower_bound(cycles, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+             c != cycles.end() && c->start < end; ++c) {
+            if (c->end != end) continue;
+            const CycleValue* cycle = s.parse.stash.at(c->position).value.get_if<CycleValue>();
+            if (cycle != nullptr && cycle->grain == Grain::Week) return true;
+        }
+        return false;
+    };
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        // A day or a time of one: a week of a longer time ("the last 2 weeks
+        // of | next year") lies in it.
+        const ReportedFacts& f = s.lists.out_facts[i];
+        const TimeValue* t = f.time_value();
+        if (!f.time || t == nullptr || !t->constraint || t->constraint->grain() < Grain::Day) return std::nullopt;
+        const std::uint32_t of_end = before_blanks(text, f.range.start);
+        if (of_end == f.range.start) return std::nullopt;
+        std::uint32_t of_start = of_end;
+        while (of_start > 0 && !is_space_or_tab(text[of_start - 1])) --of_start;
+        if (!s.rules.of_word_at(text, of_start, of_end)) return std::nullopt;
+        const std::uint32_t unit_end = before_blanks(text, of_start);
+        return unit_end < of_start && week_ends_at(unit_end) ? std::optional(SelectionCheck::WeekOfATime)
+                                                             : std::nullopt;
+    });
+}
+
 void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const std::string_view text = s.text;
     // A guessed day that ends in its bare number, with a word after it: the
@@ -4015,6 +4048,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::TimesLinkedApart: return "times-linked-apart";
     case SelectionCheck::NegatedBound: return "negated-bound";
     case SelectionCheck::ExcludedTime: return "excluded-time";
+    case SelectionCheck::WeekOfATime: return "week-of-a-time";
     case SelectionCheck::GuessedDayAlone: return "guessed-day-alone";
     case SelectionCheck::CountedWeekday: return "counted-weekday";
     case SelectionCheck::NumberAfterTimeParticle: return "number-after-time-particle";

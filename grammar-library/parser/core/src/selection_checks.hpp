@@ -1170,6 +1170,11 @@ void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, Sel
 // ReadingCues::exclusions_after right after it ("any day except friday",
 // "金曜日以外"): it is what is not meant (ExcludedTime).
 void refuse_excluded_times(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A time right after the word of a week and a word of ReadingCues::of_words
+// that the rules did not read with them ("nella settimana del | 5 maggio",
+// "na semana do | dia 5"): the week of that time was said, and the time
+// alone is not what was said (WeekOfATime).
+void refuse_times_of_weeks_said_before(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A span said from one time to another that the parse holds ("monday to
 // friday", "Montag bis Freitag") whose second end a reported time starting
 // inside it reads on past its end ("friday from 9 to 5", "bis Freitag von 9

@@ -688,6 +688,8 @@ public:
     // ReadingCues::of_words right after it, when the time is said with one
     // of ReadingCues::definite_articles; none otherwise.
     std::optional<std::uint32_t> said_of_what_follows(std::string_view text, ByteRange range) const;
+    // Whether text[start, end) is one of ReadingCues::of_words.
+    bool of_word_at(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     // Whether a word of ReadingCues::time_links ends right before text[at),
     // blanks between at most, with a word right before it ("会議の |
     // 5分前", "회의의 | 10분 후"): what starts at `at` is said of that word.

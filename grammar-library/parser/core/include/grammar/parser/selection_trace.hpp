@@ -90,6 +90,8 @@ enum class SelectionCheck : std::uint8_t {
     NegatedBound,
     // A time said as left out ("except friday").
     ExcludedTime,
+    // A time a week was said of ("la settimana del | 5 maggio").
+    WeekOfATime,
     // A day of the month read only as a guess, whose bare number counts the
     // word after it ("the 3" of "the 3 kids"): no day was said.
     GuessedDayAlone,
