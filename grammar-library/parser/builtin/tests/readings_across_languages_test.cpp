@@ -488,15 +488,19 @@ TEST(ReadingsAcrossLanguages, ACycleSaidWithAnArticleAndWhatItIsOfIsNoCurrentCyc
     expect_reported(cases);
 }
 
-// A part of the day, the weekend or a season said with an article and a
-// thing named after it is that thing's ("the weekend of the race"), no part
-// of today nor this weekend. After a bare "di" or "de" a verb says what to
-// do then.
+// A part of the day, the weekend, a season or the day after said with an
+// article and a thing named after it is that thing's ("the weekend of the
+// race", "le lendemain du mariage"), none around today. After a bare "di"
+// or "de" a verb says what to do then.
 TEST(ReadingsAcrossLanguages, APartOfTheDaySaidOfAThingIsThatThingsPart) {
     const Reading cases[] = {
         {Language::EN, "book a room for the weekend of the race", {}},
         {Language::EN, "remind me on the morning of the wedding", {}},
         {Language::FR, "on part au printemps du déménagement", {}},
+        {Language::FR, "on rentre le lendemain du mariage", {}},
+        {Language::ES, "nos vamos el día siguiente de la boda", {}},
+        {Language::DE, "wir fahren am nächsten Tag der Reise", {}},
+        {Language::IT, "parto il giorno seguente della festa", {}},
         {Language::FR, "on se voit le soir du concert", {}},
         {Language::ES, "llámame la noche de la fiesta", {}},
         {Language::DE, "wir sehen uns am Abend des Konzerts", {}},

@@ -587,15 +587,13 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
 bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
 
 // A time said of a thing named after it is that thing's ("the morning of
-// the wedding", "the weekend of the race", "the spring of the move"). A
-// clock time, a date or a unit said so has checks of its own ("18h do dia
-// 20", "el último mes del año").
+// the wedding", "le lendemain du mariage", "the spring of the move"). A
+// clock time or a date said so has checks of its own ("18h do dia 20").
 bool is_said_of_a_thing(const Candidate* c) {
     const TimeValue* t = c->node != nullptr ? c->node->value.get_if<TimeValue>() : nullptr;
     if (t == nullptr) return false;
     switch (t->form.kind()) {
     case FormKind::TimeOfDay:
-    case FormKind::Cycle:
     case FormKind::DayOfMonth:
     case FormKind::MonthDay:
     case FormKind::YearMonthDay:

@@ -1973,17 +1973,20 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range) {
 bool said_of_what_follows(SentenceChecks& s, ByteRange range) {
     const std::optional<std::uint32_t> at = s.rules.said_of_what_follows(s.text, range);
     if (!at) return false;
-    // A time that reads the word ("às 10 da manhã"), or starts after it or
-    // a word on ("del | 5 de mayo", "de | la semana que viene"), is for the
-    // rules to join with this one, or not.
+    // A time that reads the word ("às 10 da manhã"), or a time or a unit
+    // that starts after it or a word on ("del | 5 de mayo", "de | la semana
+    // que viene", "del | año"), is for the rules to join with this one, or
+    // for the checks of units.
     const std::uint32_t word = after_blanks(s.text, range.end);
     std::uint32_t next = *at;
     while (next < s.text.size() && !is_space_or_tab(s.text[next])) ++next;
     next = after_blanks(s.text, next);
-    const auto& times = s.quantities().times;
-    for (auto t = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
-         t != times.end() && t->start <= next; ++t) {
-        if (t->end > word) return false;
+    const auto& q = s.quantities();
+    for (const auto* list : {&q.times, &q.cycles}) {
+        for (auto t = std::ranges::lower_bound(*list, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+             t != list->end() && t->start <= next; ++t) {
+            if (t->end > word) return false;
+        }
     }
     return true;
 }
