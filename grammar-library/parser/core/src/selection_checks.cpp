@@ -2821,11 +2821,15 @@ void refuse_times_of_weeks_said_before(SentenceChecks& s, std::vector<ParserMatc
         return false;
     };
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
-        // A day or a time of one: a week of a longer time ("the last 2 weeks
-        // of | next year") lies in it.
+        // A date, or a time of one: a week of a longer time ("the last 2
+        // weeks of | next year") lies in it, and a weekday said after its
+        // week is a day of it ("la prossima settimana di | lunedì").
         const ReportedFacts& f = s.lists.out_facts[i];
         const TimeValue* t = f.time_value();
-        if (!f.time || t == nullptr || !t->constraint || t->constraint->grain() < Grain::Day) return std::nullopt;
+        if (!f.time || t == nullptr || !t->constraint || t->constraint->grain() < Grain::Day ||
+            !fixes_day_of_month(*t->constraint)) {
+            return std::nullopt;
+        }
         const std::uint32_t of_end = before_blanks(text, f.range.start);
         if (of_end == f.range.start) return std::nullopt;
         std::uint32_t of_start = of_end;
