@@ -2083,6 +2083,14 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         !ending_at(start - 1).empty()) {
         return true;
     }
+    // A number word the rules read on into the next word with ("mille" of
+    // "mille deux et deux tiers"): where that reading is not reported, its
+    // first words are no number of their own either.
+    if (kind == DimensionKind::Number && word && next > end &&
+        std::ranges::any_of(starting_at(start),
+                            [&](const auto& sp) { return sp.kind == DimensionKind::Number && sp.whole_word && sp.end > next; })) {
+        return true;
+    }
     // Another quantity right beside it.
     QuantitySpans::Span self{start, end, kind, word, false, false, false, false, false, false, true, false, false, false, 0};
     for (const auto& sp : starting_at(start)) {

@@ -536,9 +536,13 @@ TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {
 }
 
 // A day said after the word of a week and "of", where no rule reads the
-// week of it, is not the day meant: the week was.
+// week of it, is not the day meant: the week was. A weekday said so is a
+// day of that week.
 TEST(ReadingsAcrossLanguages, ADayAWeekIsSaidOfIsNotTheDayMeant) {
     const Reading cases[] = {
+        {Language::IT, "ci vediamo la prossima settimana di lunedì",
+         {"la prossima settimana = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)",
+          "lunedì = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::IT, "sono in ferie nella settimana del 3 agosto", {}},
         {Language::PT_PT, "estou fora na semana do dia 3 de agosto", {}},
         {Language::FR, "je pars la semaine du 3 août",
@@ -924,6 +928,11 @@ TEST(ReadingsAcrossLanguages, AFractionSaidAfterAQuantityIsNoValueOfItsOwn) {
         {Language::EN, "it took a year and a quarter",
          {"a year and a quarter = Duration(Period { Year: 1, Quarter: 1 }, Exact)"}},
         {Language::PT_BR, "são três e meio", {"três e meio = Float(3.5)"}},
+        // Nor is the first word of a number the rules read on with, where
+        // that number is not reported.
+        {Language::FR, "il en reste cent trois et deux tiers", {}},
+        {Language::FR, "mille deux et deux tiers", {}},
+        {Language::FR, "il en reste cent trois", {"cent trois = Integer(103)"}},
     };
     expect_reported(cases);
 }
