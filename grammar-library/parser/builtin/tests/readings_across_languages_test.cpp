@@ -930,9 +930,9 @@ TEST(ReadingsAcrossLanguages, AFractionSaidAfterAQuantityIsNoValueOfItsOwn) {
         {Language::PT_BR, "são três e meio", {"três e meio = Float(3.5)"}},
         // Nor is the first word of a number the rules read on with, where
         // that number is not reported.
-        {Language::FR, "il en reste cent trois et deux tiers", {}},
+        {Language::FR, "il en reste cent cinq et deux tiers", {}},
         {Language::FR, "mille deux et deux tiers", {}},
-        {Language::FR, "il en reste cent trois", {"cent trois = Integer(103)"}},
+        {Language::FR, "il en reste cent cinq", {"cent cinq = Integer(105)"}},
     };
     expect_reported(cases);
 }
