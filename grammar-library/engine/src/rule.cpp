@@ -2086,9 +2086,10 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // A number word the rules read on into the next word with ("mille" of
     // "mille deux et deux tiers"): where that reading is not reported, its
     // first words are no number of their own either.
-    if (kind == DimensionKind::Number && word && next > end &&
-        std::ranges::any_of(starting_at(start),
-                            [&](const auto& sp) { return sp.kind == DimensionKind::Number && sp.whole_word && sp.end > next; })) {
+    const auto reads_on = [&](const QuantitySpans::Span& sp) {
+        return sp.kind == DimensionKind::Number && sp.whole_word && sp.end > next;
+    };
+    if (kind == DimensionKind::Number && word && next > end && std::ranges::any_of(starting_at(start), reads_on)) {
         return true;
     }
     // Another quantity right beside it.

@@ -472,7 +472,8 @@ TEST(ReadingsAcrossLanguages, ACycleSaidWithAnArticleAndWhatItIsOfIsNoCurrentCyc
         {Language::EN, "we moved in the year of the flood", {}},
         {Language::ES, "nos conocimos en el año de la mudanza", {}},
         {Language::ES, "lo compré en el mes de las rebajas", {}},
-        {Language::ES, "en el día de hoy", {"el día de hoy = Time(2026-12-16 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "en el día de hoy",
+         {"el día de hoy = Time(2026-12-16 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::FR, "je pars dans la semaine de la rentrée", {}},
         {Language::FR, "pendant la semaine d'examens je reste", {}},
         {Language::FR, "cette semaine de vacances",
@@ -530,7 +531,8 @@ TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {
         {Language::JA, "月曜日じゃなくて火曜日に来て",
          {"火曜日に = Time(2026-12-22 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {Language::KO, "토요일 빼고 다 돼요", {}},
-        {Language::KO, "월요일 말고 화요일에 와", {"화요일에 = Time(2026-12-22 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {Language::KO, "월요일 말고 화요일에 와",
+         {"화요일에 = Time(2026-12-22 00:00:00 +09:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -1186,8 +1186,8 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
         const std::uint32_t after = after_blanks(text, end);
         return std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
             const TimeValue* v = value(t);
-            return t.end > end && v != nullptr && v->constraint->grain() > Grain::Day && !part_of_day_over(from, t.end) &&
-                   !(after > end && part_of_day_over(after, t.end));
+            return t.end > end && v != nullptr && v->constraint->grain() > Grain::Day &&
+                   !part_of_day_over(from, t.end) && !(after > end && part_of_day_over(after, t.end));
         });
     };
     // Whether a time said from `start` ends before `clock_start`: the time

@@ -207,7 +207,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .plural_units = "giorni|settimane|mesi|anni|ore|minuti|secondi|trimestri",
         // A time said with an article and what it is the time of after it
         // ("la sera | del concerto") is that thing's time.
-        .definite_articles = "il|lo|la|l'|i|gli|le|al|allo|alla|all'|ai|agli|alle|nel|nello|nella|nell'|nei|negli|nelle|del|dello|della|dell'",
+        .definite_articles = "il|lo|la|l'|i|gli|le|al|allo|alla|all'|ai|agli|alle|nel|nello|nella|nell'|nei|negli|"
+                             "nelle|del|dello|della|dell'",
         .of_words = "di|del|dello|della|dei|degli|delle",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
