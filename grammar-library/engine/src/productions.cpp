@@ -466,20 +466,26 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std:
                        std::span<const std::string_view>(scale_words.begin(), scale_words.size()));
 }
 
+namespace {
+
+// Whether `word` is one of `words`, or starts with one of them that is
+// elided, written with its apostrophe ("l'" of "l'uno").
+bool is_or_elides_one_of(std::string_view word, std::span<const std::string_view> words) {
+    const auto elided = [&](std::string_view w) { return w.size() > 1 && w.back() == '\'' && word.starts_with(w); };
+    return is_one_of(word, words) || std::ranges::any_of(words, elided);
+}
+
+}  // namespace
+
 bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> going_on) {
     const std::string_view next = word_after(sentence, end);
-    // An elided article starts the word it is written with ("l'uno").
-    const auto elided = [&](std::string_view w) { return w.size() > 1 && w.back() == '\'' && next.starts_with(w); };
-    return next.empty() || !is_alphabetic(decode_at(next, 0).cp) || is_one_of(next, going_on) ||
-           std::ranges::any_of(going_on, elided);
+    return next.empty() || !is_alphabetic(decode_at(next, 0).cp) || is_or_elides_one_of(next, going_on);
 }
 
 bool cycle_said_which(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> which) {
     const std::string_view next = word_after(sentence, end);
     if (next.empty()) return false;
-    if (std::ranges::all_of(next, [](char c) { return c >= '0' && c <= '9'; })) return true;
-    const auto elided = [&](std::string_view w) { return w.size() > 1 && w.back() == '\'' && next.starts_with(w); };
-    return is_one_of(next, which) || std::ranges::any_of(which, elided);
+    return std::ranges::all_of(next, [](char c) { return c >= '0' && c <= '9'; }) || is_or_elides_one_of(next, which);
 }
 
 GrammarResult<Dimension> CurrentCycle::operator()(const Text& w, const Cyc& c, std::string_view sentence) const {

@@ -249,7 +249,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
     VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
     VOKRA_TRY(compile_words(cues.definite_articles, compiled->definite_articles));
-    VOKRA_TRY(compile_words(cues.of_words, compiled->of_words));
+    compiled->of_words = cues.of_words;
     compiled->nouns_capitalized = cues.nouns_capitalized;
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
@@ -884,61 +884,56 @@ bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) 
 
 namespace {
 
-// Whether the word over text[start, end) is one of `cue`'s, or starts with
-// an elided one ("l'" of "l'après-midi").
-bool word_or_elision_is(const Regex& cue, std::string_view text, std::uint32_t start, std::uint32_t end) {
-    if (start >= end) return false;
-    if (matches_whole(cue, text, start, end)) return true;
-    const std::size_t apostrophe = text.substr(start, end - start).find('\'');
-    return apostrophe != std::string_view::npos && apostrophe + 1 < end - start &&
+// Whether `word`, a word of `text`, is one of `cue`'s; with `elided`, or
+// starts with an elided one ("l'" of "l'après-midi").
+bool word_is(const Regex& cue, std::string_view text, std::string_view word, bool elided) {
+    if (word.empty()) return false;
+    const auto start = static_cast<std::uint32_t>(word.data() - text.data());
+    const auto size = static_cast<std::uint32_t>(word.size());
+    if (matches_whole(cue, text, start, start + size)) return true;
+    const std::size_t apostrophe = word.find('\'');
+    return elided && apostrophe != std::string_view::npos && apostrophe + 1 < size &&
            matches_whole(cue, text, start, start + static_cast<std::uint32_t>(apostrophe) + 1);
-}
-
-// Where the word that starts at text[at] ends.
-std::uint32_t word_end(std::string_view text, std::uint32_t at) {
-    while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != ',' && text[at] != '.') ++at;
-    return at;
 }
 
 }  // namespace
 
 std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text, ByteRange range) const {
-    if (!reading_cues_ || !reading_cues_->of_words || !reading_cues_->definite_articles || range.end > text.size() ||
-        range.start >= range.end) {
+    if (!reading_cues_ || reading_cues_->of_words.empty() || !reading_cues_->definite_articles ||
+        range.end > text.size() || range.start >= range.end) {
         return std::nullopt;
     }
+    const auto start_of = [&](std::string_view w) { return static_cast<std::uint32_t>(w.data() - text.data()); };
     // Asked of every range: the word after it first, which is seldom one.
-    const std::uint32_t at = skip_white_space(text, range.end);
-    if (at == range.end || at >= text.size()) return std::nullopt;
-    const std::uint32_t end = word_end(text, at);
-    if (!matches_whole(*reading_cues_->of_words, text, at, end)) return std::nullopt;
-    const std::uint32_t next = skip_white_space(text, end);
-    if (next >= text.size() || next == end) return std::nullopt;
+    const std::string_view of = word_after(text, range.end);
+    if (start_of(of) == range.end || !is_one_of(of, reading_cues_->of_words)) return std::nullopt;
+    const std::string_view thing = word_after(text, start_of(of) + of.size());
+    if (thing.empty() || start_of(thing) == start_of(of) + of.size()) return std::nullopt;
     // What it is the time of is a thing named with an article, in the word
     // itself ("du", "della", "des") or after it ("of the", "de la"): after
     // a bare "de" or "di" a verb says what to do then ("alle 5 di chiamare",
     // "no dia 20 de pagar a renda").
     const Regex& articles = *reading_cues_->definite_articles;
-    if (!matches_whole(articles, text, at, end) && !word_or_elision_is(articles, text, next, word_end(text, next))) {
-        return std::nullopt;
-    }
+    if (!word_is(articles, text, of, false) && !word_is(articles, text, thing, true)) return std::nullopt;
     // The time is said with an article too, among its words ("on the
     // evening") or right before them ("la | noche").
-    for (std::uint32_t w = range.start; w < range.end;) {
-        const std::uint32_t e = std::min(word_end(text, w), range.end);
-        if (word_or_elision_is(articles, text, w, e)) return next;
-        w = skip_white_space(text, e == w ? e + 1 : e);
+    for (std::uint32_t at = range.start; at < range.end;) {
+        const std::string_view word = word_after(text, at);
+        const std::uint32_t from = start_of(word);
+        if (from >= range.end) break;
+        const std::string_view inside = word.substr(0, std::min<std::size_t>(word.size(), range.end - from));
+        if (word_is(articles, text, inside, true)) return start_of(thing);
+        at = from + static_cast<std::uint32_t>(std::max<std::size_t>(inside.size(), 1));
     }
-    const std::uint32_t before = white_space_start(text, range.start);
-    std::uint32_t before_start = before;
-    while (before_start > 0 && text[before_start - 1] != ' ' && text[before_start - 1] != '\t') --before_start;
-    if (before < range.start && word_or_elision_is(articles, text, before_start, before)) return next;
+    const std::string_view before = word_before(text, range.start);
+    if (start_of(before) + before.size() < range.start && word_is(articles, text, before, true)) {
+        return start_of(thing);
+    }
     return std::nullopt;
 }
 
-bool RuleSet::of_word_at(std::string_view text, std::uint32_t start, std::uint32_t end) const {
-    return reading_cues_ && reading_cues_->of_words && start < end && end <= text.size() &&
-           matches_whole(*reading_cues_->of_words, text, start, end);
+bool RuleSet::is_of_word(std::string_view word) const {
+    return reading_cues_ && !word.empty() && is_one_of(word, reading_cues_->of_words);
 }
 
 bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {

@@ -14,7 +14,8 @@ using Word = NumberWord;
 
 // The words after a week, a month or a year said with an article that say
 // which one it is ("dans la semaine de la rentrée", "pendant la semaine de
-// Pâques"; see produce::cycle_said_which).
+// Pâques"; see produce::cycle_said_which), and after a time, what it is the
+// time of (ReadingCues::of_words).
 inline constexpr std::string_view kCycleComplements[] = {"de", "du", "des", "d'"};
 
 inline constexpr Word kZeroToSixteen[] = {

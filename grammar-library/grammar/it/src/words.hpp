@@ -13,7 +13,8 @@ inline constexpr std::string_view kNextAfter = "prossim[oa]|seguent[ei]|che vien
 // The names of the months the month rules read, whole or short.
 // The words after a week, a month or a year said with an article that say
 // which one it is ("in settimana di Pasqua", "durante la settimana della
-// moda"; see produce::cycle_said_which).
+// moda"; see produce::cycle_said_which), and after a time, what it is the
+// time of (ReadingCues::of_words).
 inline constexpr std::string_view kCycleComplements[] = {"di",   "del",   "della", "dello", "dei",
                                                          "degli", "delle", "dell'", "d'"};
 

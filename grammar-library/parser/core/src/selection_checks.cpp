@@ -2830,11 +2830,9 @@ void refuse_times_of_weeks_said_before(SentenceChecks& s, std::vector<ParserMatc
             !fixes_day_of_month(*t->constraint)) {
             return std::nullopt;
         }
-        const std::uint32_t of_end = before_blanks(text, f.range.start);
-        if (of_end == f.range.start) return std::nullopt;
-        std::uint32_t of_start = of_end;
-        while (of_start > 0 && !is_space_or_tab(text[of_start - 1])) --of_start;
-        if (!s.rules.of_word_at(text, of_start, of_end)) return std::nullopt;
+        const std::string_view of = word_before(text, f.range.start);
+        const auto of_start = static_cast<std::uint32_t>(of.data() - text.data());
+        if (of_start + of.size() == f.range.start || !s.rules.is_of_word(of)) return std::nullopt;
         const std::uint32_t unit_end = before_blanks(text, of_start);
         return unit_end < of_start && week_ends_at(unit_end) ? std::optional(SelectionCheck::WeekOfATime)
                                                              : std::nullopt;

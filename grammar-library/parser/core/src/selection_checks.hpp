@@ -788,8 +788,8 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range);
 // Whether the time over `range` is said with an article before a word that
 // says what it is the time of, and no time starts right after that word
 // (RuleSet::said_of_what_follows): "la sera | del concerto" is no evening
-// of today. The selection asks it of every time but clock times, dates
-// and units, which have checks of their own.
+// of today. The selection asks it of every time but clock times, dates,
+// weekdays, months and years, which have checks of their own.
 bool said_of_what_follows(SentenceChecks& s, ByteRange range);
 // LoneNumberWord: a number word read only inside a larger value, with no
 // counter after it (IntegerValue::never_alone), of which no reading is

@@ -297,9 +297,11 @@ struct ReadingCues {
     // (RuleSet::said_of_what_follows). The thing is named with an article,
     // in the word ("du", "della") or after it ("of the", "de la"): after a
     // bare "di" a verb says what to do ("alle 5 di chiamare"). An elided
-    // article matches with its apostrophe ("l'").
+    // article matches with its apostrophe ("l'"). The of-words are the
+    // language's list of the words that say which cycle is meant (see
+    // produce::cycle_said_which; static storage), matched as whole words.
     std::string definite_articles{};
-    std::string of_words{};
+    std::span<const std::string_view> of_words{};
     // Whether the language writes its nouns with a capital (German): a word
     // so written right after an ordinal read as a day of a month, which no
     // time starts at, is the noun the ordinal counts ("am dritten | Versuch",
@@ -335,7 +337,7 @@ struct CompiledReadingCues {
     std::optional<Regex> any_day_hours;
     std::optional<Regex> plural_units;
     std::optional<Regex> definite_articles;
-    std::optional<Regex> of_words;
+    std::span<const std::string_view> of_words;
     bool nouns_capitalized = false;
 };
 
@@ -688,8 +690,8 @@ public:
     // ReadingCues::of_words right after it, when the time is said with one
     // of ReadingCues::definite_articles; none otherwise.
     std::optional<std::uint32_t> said_of_what_follows(std::string_view text, ByteRange range) const;
-    // Whether text[start, end) is one of ReadingCues::of_words.
-    bool of_word_at(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether `word` is one of ReadingCues::of_words.
+    bool is_of_word(std::string_view word) const;
     // Whether a word of ReadingCues::time_links ends right before text[at),
     // blanks between at most, with a word right before it ("会議の |
     // 5分前", "회의의 | 10분 후"): what starts at `at` is said of that word.

@@ -99,11 +99,10 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     // "in der Woche der Hochzeit" is that week, "diese Woche der
     // Entscheidung" this one.
     static constexpr std::string_view kArticles[] = {"der", "des"};
-    static constexpr std::string_view kWhich[] = {"der", "des", "eines", "einer", "vom", "von"};
     VOKRA_TRY(b.rule("this <cycle>")
                   .text("(?:in )?diese(?:r|n|s|m)?|de[sr]")
                   .cycle(is_singular_cycle)
-                  .produce(produce::current_cycle(kArticles, kWhich)));
+                  .produce(produce::current_cycle(kArticles, kCycleComplements)));
     VOKRA_TRY(b.rule("this <cycle>").text("(?:in )?diesen").cycle(is_plural_cycle).produce(cycle_span(-1, 2)));
     VOKRA_TRY(b.rule("last <cycle>")
                   .text("(?:die )?(?:letzte(?:r|n|s)?|vergangene(?:r|n|s)?|vor(?:her)?ige(?:r|n|s)?)")

@@ -155,7 +155,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // A time said with an article and what it is the time of after it
         // ("am Abend | des Konzerts") is that thing's time.
         .definite_articles = "der|die|das|dem|den|des|am|im|zum|zur|beim|vom",
-        .of_words = "der|des|eine[sr]|vom|von",
+        .of_words = kCycleComplements,
         .nouns_capitalized = true,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));

@@ -46,8 +46,9 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
                                                                    std::string_view sentence) -> GrammarResult<Dimension> {
         // A number or "of" after it says which one ("the week 31", "the week
         // of the wedding"), which no rule reads: no current week.
-        static constexpr std::string_view kWhich[] = {"of"};
-        if (produce::cycle_said_which(sentence, c.byte_range().end, kWhich)) return std::unexpected(rule_error());
+        if (produce::cycle_said_which(sentence, c.byte_range().end, kCycleComplements)) {
+            return std::unexpected(rule_error());
+        }
         // "the week": the current week, but never reported alone.
         VOKRA_TRY_ASSIGN(TimeValue t, cycle_nth(c->grain, 0));
         t.latent = true;

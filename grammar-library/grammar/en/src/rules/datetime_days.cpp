@@ -37,9 +37,8 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
 
     // --- ends of periods ---------------------------------------------------------------------------------
     // "the end of the week of the wedding" is the end of that week.
-    static constexpr std::string_view kWhichWeek[] = {"of"};
     VOKRA_TRY(b.rule("end of week").text("(?:the )?end of (?:the )?week").produce(
-        produce::end_of(Grain::Week, kWhichWeek)));
+        produce::end_of(Grain::Week, kCycleComplements)));
     VOKRA_TRY(b.rule("by the end of week").text("by (?:the )?end of (?:the )?week").produce(
         produce::by_end_of(Grain::Week)));
     VOKRA_TRY(b.rule("EOM|End of month").text("(?:the )?(?:eom|end of (?:the )?month)").produce(

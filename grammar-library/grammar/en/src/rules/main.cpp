@@ -263,7 +263,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // A time said with an article and what it is the time of after it
         // ("the morning | of the wedding") is that thing's time.
         .definite_articles = "the",
-        .of_words = "of",
+        .of_words = kCycleComplements,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

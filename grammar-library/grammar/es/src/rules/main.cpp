@@ -249,7 +249,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // A time said with an article and what it is the time of after it
         // ("la | noche | de la fiesta") is that thing's time.
         .definite_articles = "el|la|los|las|al|del",
-        .of_words = "del?",
+        .of_words = kCycleComplements,
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

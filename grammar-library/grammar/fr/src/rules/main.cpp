@@ -2,6 +2,7 @@
 
 #include "grammar/fr/rules.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::fr {
 
@@ -241,7 +242,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // A time said with an article and what it is the time of after it
         // ("le soir | du concert") is that thing's time.
         .definite_articles = "l[ea]|l'|les|au|aux|du|des",
-        .of_words = "d[eu]|des",
+        .of_words = kCycleComplements,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

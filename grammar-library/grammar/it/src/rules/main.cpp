@@ -209,7 +209,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // ("la sera | del concerto") is that thing's time.
         .definite_articles = "il|lo|la|l'|i|gli|le|al|allo|alla|all'|ai|agli|alle|nel|nello|nella|nell'|nei|negli|"
                              "nelle|del|dello|della|dell'",
-        .of_words = "di|del|dello|della|dei|degli|delle",
+        .of_words = kCycleComplements,
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -245,6 +245,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(build_rules_pt_fractions(b));
     VOKRA_TRY(build_rules_pt_spoken_times(b));
     // "são 8 horas", "às 8": a time; "uma pizza": an article, not the number one.
+    static constexpr std::string_view kOfWords[] = {"de", "do", "da", "dos", "das"};
     static constexpr std::string_view kExclusions[] = {"exceto", "excepto", "salvo", "mas não"};
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
@@ -272,7 +273,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // A time said with an article and what it is the time of after it
         // ("no | fim de semana | da corrida") is that thing's time.
         .definite_articles = "o|a|os|as|no|na|nos|nas|ao|à|aos|às|do|da|dos|das",
-        .of_words = "d[eoa]|d[oa]s",
+        .of_words = kOfWords,
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);

@@ -5,10 +5,17 @@
 // order, and the order of the rules inside each builder, fixes the symbol
 // numbers the German ranking model refers to.
 
+#include <string_view>
+
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
 
 namespace grammar::de {
+
+// The words after a cycle said with an article that say which one it is
+// ("in der Woche der Hochzeit"; see produce::cycle_said_which), and after a
+// time, what it is the time of (ReadingCues::of_words).
+inline constexpr std::string_view kCycleComplements[] = {"der", "des", "eines", "einer", "vom", "von"};
 
 // The complete German rule set, or the first error of a builder.
 GrammarResult<RuleSet> build_rules_de_main();

@@ -5,10 +5,17 @@
 // order, and the order of the rules inside each builder, fixes the symbol
 // numbers the English ranking model refers to.
 
+#include <string_view>
+
 #include "grammar/engine/registry.hpp"
 #include "grammar/engine/rule.hpp"
 
 namespace grammar::en {
+
+// The words after a cycle said with an article that say which one it is
+// ("the week of the wedding"; see produce::cycle_said_which), and after a
+// time, what it is the time of (ReadingCues::of_words).
+inline constexpr std::string_view kCycleComplements[] = {"of"};
 
 // The complete English rule set, or the first error of a builder.
 GrammarResult<RuleSet> build_rules_en_main();

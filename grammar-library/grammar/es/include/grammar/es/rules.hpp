@@ -34,7 +34,8 @@ inline constexpr std::string_view kBeforeNoTomorrow[] = {
 
 // The words after a day, a month or a year said with an article that say
 // which one it is ("en el año de la pandemia", "en el mes de las rebajas";
-// see produce::cycle_said_which).
+// see produce::cycle_said_which), and after a time, what it is the time of
+// (ReadingCues::of_words).
 inline constexpr std::string_view kCycleComplements[] = {"de", "del"};
 
 // The complete Spanish rule set, or the first error of a builder.
