@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -278,16 +279,38 @@ struct TimeChangingWords {
     std::array<std::uint16_t, 257> first{};
     // Whether some word starts with byte b.
     std::array<bool, 256> starts{};
-    // Per word, its first four bytes (fewer for a shorter word) packed, and
-    // the mask of the bytes it has: most places a first byte is found at are
-    // turned away by one comparison, before the word is compared whole.
-    std::vector<std::uint32_t> prefix;
-    std::vector<std::uint32_t> prefix_mask;
-    // Per word, the first word after it of another prefix: the words of a
-    // first byte are kept by prefix, and many share theirs ("deste março",
-    // "deste maio"), so a place that matches none of them is turned away
-    // once for all of them.
-    std::vector<std::uint16_t> next_prefix;
+    // The words of one prefix (their first four bytes, all of a shorter
+    // word) lie together, words[begin, end), and a place asks for the
+    // prefixes of its first byte's word lengths: a few lookups, however many
+    // words share that byte (in Korean or Japanese nearly all share a few).
+    struct PrefixGroup {
+        std::uint32_t prefix = 0;
+        std::uint16_t begin = 0;
+        std::uint16_t end = 0;
+        std::uint8_t length = 0;
+    };
+    std::vector<PrefixGroup> groups;
+    // Open addressing over the groups by prefix and length: a group's index
+    // plus one, 0 where the slot is empty.
+    std::vector<std::uint16_t> group_slots;
+    // Per first byte, the lengths of its words' prefixes (bit L - 1 for L
+    // bytes, 1 to 4).
+    std::array<std::uint8_t, 256> prefix_lengths{};
+    static std::uint32_t slot_hash(std::uint32_t prefix, std::uint32_t length) noexcept {
+        return ((prefix ^ (length << 29)) * 0x9E3779B1u) >> 7;
+    }
+    // The group of the words whose prefix is the first `length` bytes of
+    // `here` (packed as packed_prefix packs them), or null.
+    const PrefixGroup* group(std::uint32_t here, std::uint32_t length) const noexcept {
+        const std::uint32_t prefix = length >= 4 ? here : here & ((std::uint32_t{1} << (8 * length)) - 1);
+        const auto mask = static_cast<std::uint32_t>(group_slots.size() - 1);
+        for (std::uint32_t i = slot_hash(prefix, length) & mask;; i = (i + 1) & mask) {
+            const std::uint16_t g = group_slots[i];
+            if (g == 0) return nullptr;
+            const PrefixGroup& found = groups[g - 1];
+            if (found.prefix == prefix && found.length == length) return &found;
+        }
+    }
     // Per word, the times it changes: on either side, only one after it (it
     // opens a range), only one before it (said after a range's start), or
     // only a time of every day (it says every day).
@@ -370,18 +393,28 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
         while (i < list->words.size() && static_cast<unsigned char>(list->words[i].front()) == b) ++i;
     }
     list->first[256] = static_cast<std::uint16_t>(i);
-    for (const std::string& w : list->words) {
-        list->prefix.push_back(packed_prefix(w));
-        list->prefix_mask.push_back(w.size() >= 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * w.size())) - 1);
-    }
-    if (list->words.size() > std::numeric_limits<std::uint16_t>::max()) {
+    if (list->words.size() >= std::numeric_limits<std::uint16_t>::max()) {
         return std::unexpected(message_error("too many time-changing words"));
     }
-    list->next_prefix.resize(list->words.size());
-    for (std::size_t k = list->words.size(); k-- > 0;) {
-        const bool same = k + 1 < list->words.size() && list->prefix[k + 1] == list->prefix[k] &&
-                          list->prefix_mask[k + 1] == list->prefix_mask[k];
-        list->next_prefix[k] = same ? list->next_prefix[k + 1] : static_cast<std::uint16_t>(k + 1);
+    for (std::size_t k = 0; k < list->words.size(); ++k) {
+        const std::string& w = list->words[k];
+        const std::uint32_t prefix = packed_prefix(w);
+        const auto length = static_cast<std::uint8_t>(std::min<std::size_t>(w.size(), 4));
+        auto& groups = list->groups;
+        if (groups.empty() || groups.back().prefix != prefix || groups.back().length != length) {
+            groups.push_back({prefix, static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(k), length});
+            list->prefix_lengths[static_cast<unsigned char>(w.front())] |= std::uint8_t(1u << (length - 1));
+        }
+        groups.back().end = static_cast<std::uint16_t>(k + 1);
+    }
+    std::size_t slots = 16;
+    while (slots < 2 * list->groups.size()) slots *= 2;
+    list->group_slots.assign(slots, 0);
+    for (std::size_t g = 0; g < list->groups.size(); ++g) {
+        const auto& group = list->groups[g];
+        std::size_t i = TimeChangingWords::slot_hash(group.prefix, group.length) & (slots - 1);
+        while (list->group_slots[i] != 0) i = (i + 1) & (slots - 1);
+        list->group_slots[i] = static_cast<std::uint16_t>(g + 1);
     }
     return list;
 }
@@ -1390,33 +1423,39 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
         if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
         if (!list.may_start_at(bytes + at, text.size() - at)) continue;
         const std::uint32_t here = packed_prefix(text.substr(at));
-        for (std::uint16_t k = list.first[b], to = list.first[b + 1]; k < to; ++k) {
-            if ((here & list.prefix_mask[k]) != list.prefix[k]) {
-                k = static_cast<std::uint16_t>(list.next_prefix[k] - 1);
-                continue;
+        const std::size_t left = text.size() - at;
+        for (std::uint32_t lengths = list.prefix_lengths[b]; lengths != 0; lengths &= lengths - 1) {
+            const auto length = static_cast<std::uint32_t>(std::countr_zero(lengths)) + 1;
+            if (length > left) break;
+            const TimeChangingWords::PrefixGroup* g = list.group(here, length);
+            if (g == nullptr) continue;
+            for (std::uint16_t k = g->begin; k < g->end; ++k) {
+                const std::string& word = list.words[k];
+                if (word.size() > text.size() - at ||
+                    (word.size() > 4 && std::memcmp(text.data() + at + 4, word.data() + 4, word.size() - 4) != 0)) {
+                    continue;
+                }
+                const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
+                const bool inside = w.start >= start && w.end <= end;
+                if (!inside && w.start >= end && list.sides[k] == WordSide::After) continue;
+                if (!inside && w.end <= start && list.sides[k] == WordSide::Before) continue;
+                const bool beside =
+                    !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
+                                               : w.end > start || whitespace_only_between_offsets(w.end, start, text));
+                if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) {
+                    continue;
+                }
+                if (beside && beside_words == nullptr) return TimeWords::Unread;
+                if (beside) {
+                    beside_words->push_back(w);
+                    unread = true;
+                    continue;
+                }
+                // Read inside a range, a word said after a stretch's start is
+                // the rules' ("10時から"): it says nothing of a join of that
+                // range with other times.
+                if (list.sides[k] != WordSide::Before) found = TimeWords::Read;
             }
-            const std::string& word = list.words[k];
-            if (word.size() > text.size() - at ||
-                (word.size() > 4 && std::memcmp(text.data() + at + 4, word.data() + 4, word.size() - 4) != 0)) {
-                continue;
-            }
-            const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
-            const bool inside = w.start >= start && w.end <= end;
-            if (!inside && w.start >= end && list.sides[k] == WordSide::After) continue;
-            if (!inside && w.end <= start && list.sides[k] == WordSide::Before) continue;
-            const bool beside = !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
-                                                           : w.end > start || whitespace_only_between_offsets(w.end, start, text));
-            if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) continue;
-            if (beside && beside_words == nullptr) return TimeWords::Unread;
-            if (beside) {
-                beside_words->push_back(w);
-                unread = true;
-                continue;
-            }
-            // Read inside a range, a word said after a stretch's start is
-            // the rules' ("10時から"): it says nothing of a join of that
-            // range with other times.
-            if (list.sides[k] != WordSide::Before) found = TimeWords::Read;
         }
     }
     return unread ? TimeWords::Unread : found;
