@@ -1614,9 +1614,7 @@ std::size_t mix(std::size_t seed, std::size_t v) noexcept {
     return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept;
-
-std::size_t hash_of(const ConstraintPtr& c, int depth) noexcept { return c ? walk_hash_to(*c, depth) : 0; }
+std::size_t hash_of(const ConstraintPtr& c) noexcept { return c ? walk_hash(*c) : 0; }
 
 }  // namespace
 
@@ -1717,13 +1715,9 @@ bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
 
 namespace {
 
-// The hash of the first levels of operands: a time holds dozens of them,
-// its operands share some, and constraints alike down to there are told
-// apart by walks_alike.
-std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept {
+// The hash of a constraint from its own fields and its operands' hashes.
+std::size_t computed_walk_hash(const TimeConstraint& c) noexcept {
     const std::size_t h = static_cast<std::size_t>(c.shape());
-    if (depth == 0) return h;
-    const auto hash_of = [&](const ConstraintPtr& operand) { return grammar::hash_of(operand, depth - 1); };
     switch (c.shape()) {
         case ConstraintShape::Intersection: {
             const auto& x = static_cast<const IntersectionConstraint&>(c);
@@ -1771,8 +1765,14 @@ std::size_t walk_hash_to(const TimeConstraint& c, int depth) noexcept {
 }  // namespace
 
 std::size_t walk_hash(const TimeConstraint& c) noexcept {
-    constexpr int kHashedLevels = 3;
-    return walk_hash_to(c, kHashedLevels);
+    // Constraints are shared between the times of a parse, never changed:
+    // two threads asking at once write the same value.
+    std::size_t h = c.walk_hash_.load(std::memory_order_relaxed);
+    if (h != 0) return h;
+    h = computed_walk_hash(c);
+    if (h == 0) h = 1;
+    c.walk_hash_.store(h, std::memory_order_relaxed);
+    return h;
 }
 
 WalkMemo::WalkMemo() : outer_(current_memo) { current_memo = this; }

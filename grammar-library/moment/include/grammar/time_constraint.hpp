@@ -2,6 +2,8 @@
 // The interface behind every time value: a rule that lists, lazily, the
 // intervals it matches around an origin. Constraints are immutable and shared.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -136,10 +138,15 @@ protected:
     void keep_holding(bool holds) noexcept { holding_ = holds ? Holding::Holds : Holding::Never; }
 
 private:
+    friend std::size_t walk_hash(const TimeConstraint& c) noexcept;
     enum class Holding : std::uint8_t { Unsettled, Holds, Never };
     ConstraintShape shape_ = ConstraintShape::Other;
     std::uint8_t weekdays_ = 0x7F;
     Holding holding_ = Holding::Unsettled;
+    // Its walk_hash once asked, 0 before: a join of two times is hashed from
+    // its operands' hashes, and each operand is hashed once for all the
+    // joins it takes part in.
+    mutable std::atomic<std::size_t> walk_hash_{0};
 };
 
 using ConstraintPtr = std::shared_ptr<const TimeConstraint>;
