@@ -1443,29 +1443,41 @@ bool holds_count_from_origin(const TimeConstraint& c) {
 namespace {
 
 // What the operands of an intersection, its own intersections opened, state
-// of a day.
-struct DaysJoined {
-    // A day or a finer time counted from the origin ("tomorrow", "now"), not
-    // a run of days counted from there ("the last days"), which said with a
-    // month is counted inside it.
-    int counted = 0;
-    // A day or a moment of one that is not counted from the origin ("4",
-    // "Friday", "at 11"): a month or a year is a frame, not a day of its own.
-    bool own = false;
-    void read(const TimeConstraint& c) {
-        if (const auto* i = as_intersection(c)) {
-            read(*i->a);
-            read(*i->b);
-            return;
-        }
-        if (c.grain() < Grain::Day) return;
-        if (!placed_from_origin(c)) {
-            own = true;
-        } else if (!constraint_is<SpanOfNConstraint>(c)) {
-            ++counted;
-        }
-    }
-};
+// of a day, packed in a byte: how many state a day or a finer time counted
+// from the origin ("tomorrow", "now"; a run of days counted from there, "the
+// last days", said with a month is counted inside it), two for two or more;
+// whether one states a day or a moment of one not counted from the origin
+// ("4", "Friday", "at 11": a month or a year is a frame, not a day of its
+// own); and that it was read.
+constexpr std::uint8_t kCountedDays = 0x03;
+constexpr std::uint8_t kOwnDay = 0x04;
+constexpr std::uint8_t kDaysRead = 0x80;
+
+std::uint8_t days_of_operand(const TimeConstraint& c) noexcept;
+
+}  // namespace
+
+std::uint8_t days_joined(const IntersectionConstraint& c) noexcept {
+    // Constraints are never changed: two threads asking at once write the
+    // same value.
+    std::uint8_t days = c.days_joined_.load(std::memory_order_relaxed);
+    if (days != 0) return days;
+    const std::uint8_t a = days_of_operand(*c.a);
+    const std::uint8_t b = days_of_operand(*c.b);
+    const int counted = std::min((a & kCountedDays) + (b & kCountedDays), 2);
+    days = static_cast<std::uint8_t>(kDaysRead | ((a | b) & kOwnDay) | counted);
+    c.days_joined_.store(days, std::memory_order_relaxed);
+    return days;
+}
+
+namespace {
+
+std::uint8_t days_of_operand(const TimeConstraint& c) noexcept {
+    if (const auto* i = as_intersection(c)) return days_joined(*i);
+    if (c.grain() < Grain::Day) return 0;
+    if (!placed_from_origin(c)) return kOwnDay;
+    return constraint_is<SpanOfNConstraint>(c) ? 0 : 1;
+}
 
 }  // namespace
 
@@ -1479,10 +1491,11 @@ void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstr
 }
 
 bool joins_times_of_their_own(const TimeConstraint& c) {
-    if (as_intersection(c) == nullptr) return false;
-    DaysJoined days;
-    days.read(c);
-    return days.counted > 0 && (days.own || days.counted > 1);
+    const IntersectionConstraint* i = as_intersection(c);
+    if (i == nullptr) return false;
+    const std::uint8_t days = days_joined(*i);
+    const int counted = days & kCountedDays;
+    return counted > 0 && ((days & kOwnDay) != 0 || counted > 1);
 }
 
 bool fixes_day_of_month(const TimeConstraint& c) { return (reaches(c) & reach::kDayOfMonth) != 0; }

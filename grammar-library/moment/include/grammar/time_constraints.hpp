@@ -4,6 +4,7 @@
 // last-of, n-th after, n-th from the origin, span of n, shift by a period).
 // Constraints are immutable once built and shared through ConstraintPtr.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -210,7 +211,12 @@ struct IntersectionConstraint final : TimeConstraint {
     CalendarFields fields() const override { return fields_; }
 
 private:
+    friend std::uint8_t days_joined(const IntersectionConstraint& c) noexcept;
     CalendarFields fields_;
+    // What its operands state of a day (see joins_times_of_their_own), once
+    // asked, 0 before: asked of the joins of every time said beside another,
+    // through all the joins they are made of.
+    mutable std::atomic<std::uint8_t> days_joined_{0};
     Grain grain_;
     Grain period_grain_;
     std::uint8_t reaches_;
