@@ -2454,32 +2454,41 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
         WalkBudget budget(kWordBesideWalkSteps);
         return clock_of(resolve_value(value.clone(), s.context));
     };
-    // In stash order.
-    SmallVec<std::uint32_t, 8> inside;
-    for (auto t = first; t != last; ++t) inside.push_back(t->position);
-    std::ranges::sort(inside);
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
-    // range's ("uno" of "a las una y uno, una y veintidós").
+    // range's ("uno" of "a las una y uno, una y veintidós"). Only the times
+    // that end where the range does or after it count: side by side, a range
+    // holds many joins that end inside it.
     SmallVec<std::uint32_t, 4> clock_starts;
+    const auto starts_own_clock = [&](std::uint32_t start) {
+        return std::ranges::find(clock_starts, start) != clock_starts.end();
+    };
+    // Many joins start at one place: a start is settled by its first clock.
+    for (auto t = first; t != last; ++t) {
+        if (t->end == range.end && !starts_own_clock(t->start) &&
+            clock_time(s.parse.stash.at(t->position).value.get_if<TimeValue>())) {
+            clock_starts.push_back(t->start);
+        }
+    }
+    if (clock_starts.size() == 0) return false;
+    // In stash order.
+    SmallVec<std::uint32_t, 8> after;
+    for (auto t = first; t != last; ++t) {
+        if (t->end > range.end && starts_own_clock(t->start)) after.push_back(t->position);
+    }
+    std::ranges::sort(after);
     SmallVec<const ParsedNode*, 4> longer;
-    for (const std::uint32_t pos : inside) {
+    for (const std::uint32_t pos : after) {
         const ParsedNode& v = s.parse.stash.at(pos);
         const ByteRange r = v.root_node->byte_range;
-        if (!clock_time(v.value.get_if<TimeValue>())) continue;
-        if (r.end == range.end) clock_starts.push_back(r.start);
         // A longer time that ends in the part of the day of a clock time
         // after it reads no hour of the range's ("10 時 午後" of "10 時 |
         // 午後 3 時").
-        if (r.end > range.end && clock_of_no_day(v.value.get_if<TimeValue>()) && !off_word_edges(s, r) &&
-            !ends_with_a_clocks_part(s, r)) {
+        if (clock_of_no_day(v.value.get_if<TimeValue>()) && !off_word_edges(s, r) && !ends_with_a_clocks_part(s, r)) {
             longer.push_back(&v);
         }
     }
-    const auto reads_own_clock = [&](const ParsedNode* v) {
-        return std::ranges::find(clock_starts, v->root_node->byte_range.start) != clock_starts.end();
-    };
-    if (std::ranges::none_of(longer, reads_own_clock)) return false;
+    if (longer.size() == 0) return false;
     // Resolving is the dear part, and side by side most ranges have no such
     // longer time: the range's own clock times are resolved only now.
     SmallVec<std::int64_t, 4> clocks;
@@ -2489,7 +2498,6 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     }
     if (clocks.size() == 0) return false;
     for (const ParsedNode* v : longer) {
-        if (!reads_own_clock(v)) continue;
         const auto clock = resolved_clock(v->value);
         if (!clock) continue;
         // The same clock time in the other half of the day: the words after
