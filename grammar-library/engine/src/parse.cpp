@@ -30,9 +30,10 @@ namespace {
 // bracketing of the pieces, each rule that reads a piece), and every copy
 // would be joined again with every time beside it: four expressions made
 // over a thousand nodes. A join whose rule, span and time equal one made
-// before adds no reading and is left out. Only joins (times of no form of
-// their own): the trees of one expression's words are told apart by the
-// ranking, which keeps the best of them.
+// before adds no reading and is left out, and so does one of the same
+// times joined in another bracketing ("(a b) c" beside "a (b c)"). Only
+// joins (times of no form of their own): the trees of one expression's
+// words are told apart by the ranking, which keeps the best of them.
 class SameTimes {
 public:
     void clear() { entries_.clear(); }
@@ -44,12 +45,12 @@ public:
         const Node& root = *n.root_node;
         const std::uint64_t hash =
             (((std::uint64_t{root.rule_sym.id} << 20) ^ root.byte_range.start) * 0x9E3779B97F4A7C15u) ^
-            (std::uint64_t{root.byte_range.end} << 32) ^ (t->constraint ? walk_hash(*t->constraint) : 0);
+            (std::uint64_t{root.byte_range.end} << 32) ^ (t->constraint ? join_hash(*t->constraint) : 0);
         const bool same = entries_.any_of(hash, [&](std::uint32_t held_at) {
             const ParsedNode& other = stash.at(held_at);
             const Node& other_root = *other.root_node;
             return other_root.rule_sym.id == root.rule_sym.id && other_root.byte_range == root.byte_range &&
-                   same_time(*other.value.get_if<TimeValue>(), *t);
+                   same_time(*other.value.get_if<TimeValue>(), *t, true);
         });
         if (!same) entries_.add(hash, position);
         return same;

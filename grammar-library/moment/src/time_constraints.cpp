@@ -1490,6 +1490,20 @@ void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstr
     out.push_back(&c);
 }
 
+bool joins_alike(const TimeConstraint& a, const TimeConstraint& b) {
+    if (&a == &b) return true;
+    if (as_intersection(a) == nullptr || as_intersection(b) == nullptr) return walks_alike(a, b);
+    // Kept from one call to the next: asked of every join a parse makes.
+    thread_local std::vector<const TimeConstraint*> of_a;
+    thread_local std::vector<const TimeConstraint*> of_b;
+    of_a.clear();
+    of_b.clear();
+    intersection_operands(a, of_a);
+    intersection_operands(b, of_b);
+    const auto alike = [](const TimeConstraint* x, const TimeConstraint* y) { return walks_alike(*x, *y); };
+    return of_a.size() == of_b.size() && std::ranges::equal(of_a, of_b, alike);
+}
+
 bool joins_times_of_their_own(const TimeConstraint& c) {
     const IntersectionConstraint* i = as_intersection(c);
     if (i == nullptr) return false;
@@ -1785,6 +1799,19 @@ std::size_t walk_hash(const TimeConstraint& c) noexcept {
     h = computed_walk_hash(c);
     if (h == 0) h = 1;
     c.walk_hash_.store(h, std::memory_order_relaxed);
+    return h;
+}
+
+std::size_t join_hash(const TimeConstraint& c) {
+    const IntersectionConstraint* i = as_intersection(c);
+    if (i == nullptr) return walk_hash(c);
+    // The operands' walk hashes in order, h1 * B^(n-1) + ... + hn: a join's
+    // from its sides' with no walk of its operands, however they nest.
+    std::uint64_t h = i->join_hash_.load(std::memory_order_relaxed);
+    if (h != 0) return h;
+    h = join_hash(*i->a) * IntersectionConstraint::operands_power(*i->b) + join_hash(*i->b);
+    if (h == 0) h = 1;
+    i->join_hash_.store(h, std::memory_order_relaxed);
     return h;
 }
 

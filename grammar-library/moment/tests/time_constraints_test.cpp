@@ -535,33 +535,44 @@ TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
         ConstraintPtr a;
         ConstraintPtr b;
         bool alike;
+        // As joins of the same operands in order, however nested.
+        bool joined_alike;
     };
     const Case cases[] = {
-        {"the same date and hour", june_21_at(4), june_21_at(4), true},
-        {"another hour", june_21_at(4), june_21_at(5), false},
-        {"the 12-hour clock or not", hour(4, true), hour(4, false), false},
+        {"the same date and hour", june_21_at(4), june_21_at(4), true, true},
+        {"another hour", june_21_at(4), june_21_at(5), false, false},
+        {"the 12-hour clock or not", hour(4, true), hour(4, false), false, false},
         {"operands swapped", both(hour(4, true), nth(1, Grain::Day, false)),
-         both(nth(1, Grain::Day, false), hour(4, true)), false},
+         both(nth(1, Grain::Day, false), hour(4, true)), false, false},
         {"joined in another order",
          both(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(21u)), hour(4, true)),
-         both(make<MonthConstraint>(6u), both(make<DayOfMonthConstraint>(21u), hour(4, true))), false},
-        {"the same span", span(hour(2, true), hour(4, true), false), span(hour(2, true), hour(4, true), false), true},
+         both(make<MonthConstraint>(6u), both(make<DayOfMonthConstraint>(21u), hour(4, true))), false, true},
+        {"joined in another order, another hour",
+         both(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(21u)), hour(4, true)),
+         both(make<MonthConstraint>(6u), both(make<DayOfMonthConstraint>(21u), hour(5, true))), false, false},
+        {"the same span", span(hour(2, true), hour(4, true), false), span(hour(2, true), hour(4, true), false), true,
+         true},
         {"an end kept or left out", span(hour(2, true), hour(4, true), false),
-         span(hour(2, true), hour(4, true), true), false},
-        {"tomorrow and the day after", nth(1, Grain::Day, false), nth(2, Grain::Day, false), false},
-        {"a day and a week from now", nth(1, Grain::Day, false), nth(1, Grain::Week, false), false},
-        {"next one or this one", nth(1, Grain::Day, false), nth(1, Grain::Day, true), false},
+         span(hour(2, true), hour(4, true), true), false, false},
+        {"tomorrow and the day after", nth(1, Grain::Day, false), nth(2, Grain::Day, false), false, false},
+        {"a day and a week from now", nth(1, Grain::Day, false), nth(1, Grain::Week, false), false, false},
+        {"next one or this one", nth(1, Grain::Day, false), nth(1, Grain::Day, true), false, false},
         {"shifted by a day or two", make<ShiftConstraint>(hour(9, false), Period(Grain::Day, 1)),
-         make<ShiftConstraint>(hour(9, false), Period(Grain::Day, 2)), false},
-        {"March 3 and 3 March", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 3u), true},
-        {"March 3 and March 4", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 4u), false},
-        {"two translations by their own functions", easter_constraint(), easter_constraint(), false},
+         make<ShiftConstraint>(hour(9, false), Period(Grain::Day, 2)), false, false},
+        {"March 3 and 3 March", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 3u), true, true},
+        {"March 3 and March 4", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 4u), false, false},
+        {"two translations by their own functions", easter_constraint(), easter_constraint(), false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(walks_alike(*c.a, *c.b), c.alike) << c.what;
         EXPECT_EQ(walks_alike(*c.b, *c.a), c.alike) << c.what;
         if (c.alike) {
             EXPECT_EQ(walk_hash(*c.a), walk_hash(*c.b)) << c.what;
+        }
+        EXPECT_EQ(joins_alike(*c.a, *c.b), c.joined_alike) << c.what;
+        EXPECT_EQ(joins_alike(*c.b, *c.a), c.joined_alike) << c.what;
+        if (c.joined_alike) {
+            EXPECT_EQ(join_hash(*c.a), join_hash(*c.b)) << c.what;
         }
     }
 }

@@ -845,13 +845,15 @@ bool same_form(const Form& a, const Form& b) {
         a.variant());
 }
 
-bool same_time(const TimeValue& a, const TimeValue& b) {
+bool same_time(const TimeValue& a, const TimeValue& b, bool joins_in_any_nesting) {
+    const auto alike = [&](const TimeConstraint& x, const TimeConstraint& y) {
+        return joins_in_any_nesting ? joins_alike(x, y) : walks_alike(x, y);
+    };
     return a.direction == b.direction && a.precision == b.precision && a.latent == b.latent &&
            a.report_mode == b.report_mode && a.said_weekdays == b.said_weekdays && a.from_to == b.from_to &&
            a.clock_beside_clocked_span == b.clock_beside_clocked_span &&
            a.on_each_day_of_span == b.on_each_day_of_span && same_form(a.form, b.form) &&
-           (a.constraint == b.constraint ||
-            (a.constraint && b.constraint && walks_alike(*a.constraint, *b.constraint)));
+           (a.constraint == b.constraint || (a.constraint && b.constraint && alike(*a.constraint, *b.constraint)));
 }
 
 }  // namespace grammar

@@ -179,6 +179,7 @@ struct IntersectionConstraint final : TimeConstraint {
         : TimeConstraint(kShape),
           a(std::move(a)),
           b(std::move(b)),
+          operands_power_(operands_power(*this->a) * operands_power(*this->b)),
           fields_(this->a->fields() & this->b->fields()),
           grain_(finer_grain(this->a->grain(), this->b->grain())),
           period_grain_(coarser_grain(this->a->grain(), this->b->grain())),
@@ -192,6 +193,7 @@ struct IntersectionConstraint final : TimeConstraint {
         : TimeConstraint(kShape),
           a(std::move(a)),
           b(std::move(b)),
+          operands_power_(operands_power(*this->a) * operands_power(*this->b)),
           fields_(holding),
           grain_(finer_grain(this->a->grain(), this->b->grain())),
           period_grain_(coarser_grain(this->a->grain(), this->b->grain())),
@@ -212,6 +214,17 @@ struct IntersectionConstraint final : TimeConstraint {
 
 private:
     friend std::uint8_t days_joined(const IntersectionConstraint& c) noexcept;
+    friend std::size_t join_hash(const TimeConstraint& c);
+    // The hash of the operands in order (see join_hash) is a polynomial in
+    // this base, so that a join's comes from its two sides' hashes: the base
+    // to the power of the count of operands.
+    static constexpr std::uint64_t kOperandsBase = 0x100000001B3u;
+    static std::uint64_t operands_power(const TimeConstraint& c) noexcept {
+        return c.shape() == kShape ? static_cast<const IntersectionConstraint&>(c).operands_power_ : kOperandsBase;
+    }
+    std::uint64_t operands_power_;
+    // Its join_hash once asked, 0 before.
+    mutable std::atomic<std::uint64_t> join_hash_{0};
     CalendarFields fields_;
     // What its operands state of a day (see joins_times_of_their_own), once
     // asked, 0 before: asked of the joins of every time said beside another,
@@ -468,6 +481,13 @@ struct ShiftConstraint final : TimeConstraint {
 bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept;
 // The same for constraints that walk alike.
 std::size_t walk_hash(const TimeConstraint& c) noexcept;
+// Whether two constraints walk alike as intersections of the same operands
+// in the same order, however their intersections nest ("(a b) c" and "a (b
+// c)"): an intersection of times is one whatever the order it was built in.
+// Other constraints as walks_alike.
+bool joins_alike(const TimeConstraint& a, const TimeConstraint& b);
+// The same for constraints that join alike.
+std::size_t join_hash(const TimeConstraint& c);
 
 // --- What a constraint states ---------------------------------------------
 

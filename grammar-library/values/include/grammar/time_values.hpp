@@ -133,8 +133,10 @@ GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool n
 bool same_form(const Form& a, const Form& b);
 // Whether two times resolve alike and read alike: constraints that walk
 // alike and every other field the same. The rules build one time over one
-// span through many trees.
-bool same_time(const TimeValue& a, const TimeValue& b);
+// span through many trees. With `joins_in_any_nesting`, constraints that
+// are intersections of the same operands however nested (joins_alike) count
+// alike too: times said side by side are joined in every bracketing.
+bool same_time(const TimeValue& a, const TimeValue& b, bool joins_in_any_nesting = false);
 // Whether the time is the week-end, as its form says.
 inline bool is_week_end(const TimeValue& t) noexcept {
     const auto* part = t.form.get_if<forms::PartOfWeek>();
