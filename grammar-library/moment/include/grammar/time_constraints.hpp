@@ -483,8 +483,8 @@ bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept;
 std::size_t walk_hash(const TimeConstraint& c) noexcept;
 // Whether two constraints walk alike as intersections of the same operands
 // in the same order, however their intersections nest ("(a b) c" and "a (b
-// c)"): an intersection of times is one whatever the order it was built in.
-// Other constraints as walks_alike.
+// c)"): an intersection of times is one whatever the bracketing it was
+// built in. Other constraints as walks_alike.
 bool joins_alike(const TimeConstraint& a, const TimeConstraint& b);
 // The same for constraints that join alike.
 std::size_t join_hash(const TimeConstraint& c);
