@@ -1153,9 +1153,6 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
                    !holds_count_from_origin(*v->constraint);
         });
     };
-    // Whether the rules read the longest date said from `from` with a time of
-    // the day after it ("on June 5th at 2 pm", "il 12 maggio dalle 15 alle
-    // 17").
     // A part of the day said after the date is no time of its own there
     // ("heute Abend"): the clock time before may still be the date's.
     const auto part_of_day_over = [&](std::uint32_t from, std::uint32_t end) {
@@ -1177,6 +1174,9 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
                           part_of_day_over(part, end);
                });
     };
+    // Whether the rules read the longest date said from `from` with a time of
+    // the day after it ("on June 5th at 2 pm", "il 12 maggio dalle 15 alle
+    // 17").
     const auto clock_after_day = [&](std::uint32_t from) {
         std::uint32_t end = from;
         for (const QuantitySpans::Time& t : starting_at(from)) {
