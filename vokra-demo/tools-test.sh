@@ -54,6 +54,18 @@ fi
 printf 'pay 22 dollars\nin two days\n' | "$debug" --extract --language en --reference 2026-12-16T09:30:00 \
   > "$work/out" 2> "$work/err"
 [ "$(wc -l < "$work/out")" -eq 2 ] || { echo "FAIL: grammar-debug --extract from standard input: $(cat "$work/out")" >&2; fail=1; }
+# A peer that waits for each answer before it writes the next line gets it:
+# answers held back while lines wait go out once none does.
+coproc peer { timeout 60 "$debug" --extract --language en --reference 2026-12-16T09:30:00 2> /dev/null; }
+peer_pid=$peer_PID
+for sentence in "pay 22 dollars" "in two days" "hello"; do
+  printf '%s\n' "$sentence" >&"${peer[1]}"
+  if ! IFS= read -r -t 30 answer <&"${peer[0]}" || [ "${answer:0:1}" != "[" ]; then
+    echo "FAIL: grammar-debug --extract left the answer to \"$sentence\" unsent" >&2; fail=1; break
+  fi
+done
+kill "$peer_pid" 2>/dev/null
+wait "$peer_pid" 2>/dev/null
 # --symbols takes no sentence.
 if "$debug" --language en --symbols "pay" > /dev/null 2>&1; then
   echo "FAIL: grammar-debug --symbols accepted a sentence" >&2; fail=1

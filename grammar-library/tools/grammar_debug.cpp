@@ -198,7 +198,10 @@ int main(int argc, char** argv) {
         while (std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             fmt::print("{}\n", grammar::extraction_json_line(parser, line, *reference));
-            std::fflush(stdout);
+            // Each answer is on its way before the tool waits for the next
+            // line; while lines wait already, answers go out together, a
+            // write per buffer rather than per line.
+            if (std::cin.rdbuf()->in_avail() <= 0) std::fflush(stdout);
         }
         return 0;
     }
