@@ -81,24 +81,26 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         end_of[out] = at + 1;
         ++out;
     };
+    // White space between two digits stays, one space: the words of a text
+    // written without spaces are joined, but digits a space parts are two
+    // numbers ("50 50%", "1, 2"), not one. Asked at white space only.
+    const auto keeps_a_space = [&](std::uint32_t at) {
+        if (out == 0 || !number_ends(std::string_view(text, out), start_of, end_of)) return false;
+        const std::uint32_t run_end = white_space_run_end(original, at);
+        if (!starts_a_digit(original, run_end)) return false;
+        keep(at, ' ');
+        end_of[out - 1] = at + decode_at(original, at).len;
+        return true;
+    };
     std::uint32_t at = 0;
     while (at < n) {
-        // White space between two digits stays, one space: the words of a
-        // text written without spaces are joined, but digits a space parts
-        // are two numbers ("50 50%", "1, 2"), not one.
-        if (drop_white_space && out > 0 && number_ends(std::string_view(text, out), start_of, end_of)) {
-            const std::uint32_t run_end = white_space_run_end(original, at);
-            if (run_end > at && starts_a_digit(original, run_end)) {
-                keep(at, ' ');
-                end_of[out - 1] = at + decode_at(original, at).len;
-                at = run_end;
-                continue;
-            }
-        }
         const auto byte = static_cast<unsigned char>(original[at]);
         if (byte < 0x80) {
             if (!(drop_white_space && (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)))) {
                 keep(at, static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+            } else if (keeps_a_space(at)) {
+                at = white_space_run_end(original, at);
+                continue;
             }
             ++at;
             continue;
@@ -113,6 +115,9 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
             // the capital sigma of the final-sigma rule, the dotted capital I).
             if (u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return false;
             for (std::uint32_t k = 0; k < len; ++k) keep(at + k, original[at + k]);
+        } else if (keeps_a_space(at)) {
+            at = white_space_run_end(original, at);
+            continue;
         }
         at += len;
     }
