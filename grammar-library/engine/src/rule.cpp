@@ -524,12 +524,29 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
     std::size_t groups = 0;
     for (const WordBesideValue& w : words) groups = std::max<std::size_t>(groups, std::size_t{w.kind} * 2 + 2);
     first.assign(groups * 256 + 1, 0);
+    // The characters each word after a value starts with, where it is a
+    // list whose texts start with one beyond ASCII.
+    std::vector<std::vector<std::string>> characters(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!words[i].after) continue;
+        auto starts = words[i].regex->start_characters();
+        if (std::ranges::any_of(starts, [](const std::string& c) { return c.size() > 1; })) {
+            characters[i] = std::move(starts);
+        }
+    }
     // Each word at every byte its match may start (after the value) or end
-    // with (before it), in the order of the words.
+    // with (before it), in the order of the words; a word listed by its
+    // characters only at the ASCII ones.
     const auto each_place = [&](auto&& at_place) {
         for (std::size_t i = 0; i < words.size(); ++i) {
             const WordBesideValue& w = words[i];
             const std::size_t group = std::size_t{w.kind} * 2 + (w.after ? 1 : 0);
+            if (!characters[i].empty()) {
+                for (const std::string& c : characters[i]) {
+                    if (c.size() == 1) at_place(group * 256 + static_cast<unsigned char>(c[0]), i);
+                }
+                continue;
+            }
             const std::array<bool, 256>* edge = w.after ? w.regex->start_bytes() : w.regex->end_bytes();
             for (std::size_t byte = 0; byte < 256; ++byte) {
                 if (edge == nullptr || (*edge)[byte]) at_place(group * 256 + byte, i);
@@ -541,6 +558,12 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
     indices.resize(first.back());
     std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
     each_place([&](std::size_t place, std::size_t i) { indices[next[place]++] = static_cast<std::uint16_t>(i); });
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (const std::string& c : characters[i]) {
+            if (c.size() > 1) by_character.emplace_back(character_key(words[i].kind, c, 0), static_cast<std::uint16_t>(i));
+        }
+    }
+    std::ranges::stable_sort(by_character, {}, &std::pair<std::uint64_t, std::uint16_t>::first);
 }
 
 GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, std::string_view source) {
@@ -1215,11 +1238,11 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
     };
     const auto& words = words_beside_values_->words;
     if (after < text.size()) {
-        for (const std::uint16_t i : words_beside_values_->at(kind, true, static_cast<unsigned char>(text[after]))) {
+        words_beside_values_->each_after(kind, text, after, [&](std::uint16_t i) {
             const WordBesideValue& w = words[i];
-            if (w.sums) continue;
+            if (w.sums) return;
             if (auto found = word_at(w, text, after)) produce(w, found->first, ByteRange{after, found->second});
-        }
+        });
     }
     if (before == 0) return;
     for (const std::uint16_t i : words_beside_values_->at(kind, false, static_cast<unsigned char>(text[before - 1]))) {
@@ -1305,14 +1328,13 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
         if (glued_counter(shortest_end) || counts_a_thing(text, number_end)) return std::nullopt;
         return ByteRange{next, number_end};
     };
-    for (const std::uint16_t i :
-         words_beside_values_->at(static_cast<std::uint8_t>(kind), true, static_cast<unsigned char>(text[after]))) {
+    std::optional<ByteRange> number;
+    words_beside_values_->each_after(static_cast<std::uint8_t>(kind), text, after, [&](std::uint16_t i) {
         const WordBesideValue& w = words_beside_values_->words[i];
-        if (!w.sums) continue;
-        const auto found = word_at(w, text, after);
-        if (!found) continue;
-        if (const auto number = bare_number_at(skip_white_space(text, found->second))) return number;
-    }
+        if (number || !w.sums) return;
+        if (const auto found = word_at(w, text, after)) number = bare_number_at(skip_white_space(text, found->second));
+    });
+    if (number) return number;
     // A duration goes on into a bare count said right after it ("1 Stunde
     // 20"), where the language reads no such sum as one: the count is the
     // minutes of the hours as much as it is a number of its own.

@@ -308,6 +308,18 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
             return integer(-n->value);
         }));
     ASSERT_TRUE(b.rule("around <n>").text("around").integer().produce(SameNumber{}));
+    // Words of one script whose characters share their first byte: lists
+    // of texts, and one word that is no list, asked in the order of the
+    // rules whichever way each is found.
+    const auto plus = [](std::int64_t more) {
+        return [more](const FilterMatch<IntegerValue>& n, const RegexMatch&) -> GrammarResult<Dimension> {
+            return integer(n->value + more);
+        };
+    };
+    ASSERT_TRUE(b.rule("<n> 時").integer().text("時").produce(plus(100)));
+    ASSERT_TRUE(b.rule("<n> 日").integer().text("日").produce(plus(200)));
+    ASSERT_TRUE(b.rule("<n> 時 digits").integer().text(R"(時\d*)").produce(plus(300)));
+    ASSERT_TRUE(b.rule("<n> 時間").integer().text("時間?").produce(plus(400)));
     ASSERT_TRUE(b.rule("<n> plus <n>")
                     .integer()
                     .text("plus")
@@ -317,6 +329,11 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
                         return integer(a->value + c->value);
                     }));
     const RuleSet rules = std::move(b).build();
+    const auto number = [](std::int64_t v) {
+        return "Number(Integer { value: " + std::to_string(v) +
+               ", grain: None, group: false, prefixed: false, suffixed: false, combination: None, precision: Exact, "
+               "never_alone: false })";
+    };
 
     struct Case {
         std::string_view sentence;
@@ -332,6 +349,10 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
         {"around 7", "7", {}},
         {"7 plus 8", "7", {}},
         {"7", "7", {}},
+        {"13時", "13", {number(113), number(313), number(413)}},
+        {"13 日", "13", {number(213)}},
+        {"13時間", "13", {number(113), number(313), number(413)}},
+        {"13 月", "13", {}},
     };
     for (const Case& c : cases) {
         auto parse = parse_sentence(rules, c.sentence);

@@ -504,12 +504,50 @@ struct WordsBesideValues {
     // `indices` and the next entry where it ends.
     std::vector<std::uint16_t> indices;
     std::vector<std::uint32_t> first;
+    // The words after a value that are lists of texts, by group and by each
+    // character beyond ASCII their texts start with (the key: the group
+    // above the character's bytes), each key's words in their order. In a
+    // script of characters of three bytes most words share a first byte, and
+    // the character tells them apart; such a word is in `indices` only under
+    // the ASCII bytes its texts start with.
+    std::vector<std::pair<std::uint64_t, std::uint16_t>> by_character;
 
     explicit WordsBesideValues(std::vector<WordBesideValue> all);
     std::span<const std::uint16_t> at(std::uint8_t kind, bool after, unsigned char byte) const {
         const std::size_t place = (std::size_t{kind} * 2 + (after ? 1 : 0)) * 256 + byte;
         if (place + 1 >= first.size()) return {};
         return std::span(indices).subspan(first[place], first[place + 1] - first[place]);
+    }
+    // The key of the character at text[at] in the group of the words after
+    // values of `kind`; `text` is well-formed UTF-8 and `at` starts a
+    // character.
+    static std::uint64_t character_key(std::uint8_t kind, std::string_view text, std::size_t at) noexcept {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t len = std::min<std::size_t>(lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4, text.size() - at);
+        std::uint64_t key = std::uint64_t{kind} * 2 + 1;
+        for (std::size_t k = 0; k < 4; ++k) key = key << 8 | (k < len ? static_cast<unsigned char>(text[at + k]) : 0u);
+        return key;
+    }
+    // Calls `visit` with the index of each word that may stand after a
+    // value of `kind` and start at text[at], in the order of the words.
+    template <class Visit>
+    void each_after(std::uint8_t kind, std::string_view text, std::size_t at, Visit&& visit) const {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::span<const std::uint16_t> listed = this->at(kind, true, byte);
+        if (byte < 0x80 || by_character.empty()) {
+            for (const std::uint16_t i : listed) visit(i);
+            return;
+        }
+        const std::uint64_t key = character_key(kind, text, at);
+        auto c = std::ranges::lower_bound(by_character, key, {}, &std::pair<std::uint64_t, std::uint16_t>::first);
+        auto l = listed.begin();
+        while (l != listed.end() || (c != by_character.end() && c->first == key)) {
+            if (c == by_character.end() || c->first != key || (l != listed.end() && *l < c->second)) {
+                visit(*l++);
+            } else {
+                visit((c++)->second);
+            }
+        }
     }
 };
 
