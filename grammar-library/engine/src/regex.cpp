@@ -1032,16 +1032,8 @@ std::size_t Regex::group_count() const noexcept { return impl_->compiled.group_c
 const std::vector<std::string>& Regex::required_texts() const noexcept { return impl_->required; }
 const std::string& Regex::source() const noexcept { return impl_->source; }
 std::size_t Regex::literal_texts() const noexcept { return impl_->literal ? impl_->literal->size() : 0; }
-std::vector<std::string> Regex::start_characters() const {
-    std::vector<std::string> out;
-    if (!impl_->literal || impl_->literal->holds_empty()) return out;
-    for (const std::string& t : impl_->literal->texts()) {
-        std::size_t len = 1;
-        while (len < t.size() && (static_cast<unsigned char>(t[len]) & 0xC0) == 0x80) ++len;
-        std::string first = t.substr(0, len);
-        if (std::ranges::find(out, first) == out.end()) out.push_back(std::move(first));
-    }
-    return out;
+const std::vector<std::string>* Regex::listed_texts() const noexcept {
+    return impl_->literal ? &impl_->literal->texts() : nullptr;
 }
 std::size_t Regex::run_characters() const noexcept { return impl_->run ? impl_->run->members().size() : 0; }
 

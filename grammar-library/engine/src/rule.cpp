@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -524,12 +525,24 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
     std::size_t groups = 0;
     for (const WordBesideValue& w : words) groups = std::max<std::size_t>(groups, std::size_t{w.kind} * 2 + 2);
     first.assign(groups * 256 + 1, 0);
+    // The texts of each word that is a list of them (none empty).
+    std::vector<const std::vector<std::string>*> listed(words.size(), nullptr);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::vector<std::string>* texts = words[i].regex->listed_texts();
+        if (texts != nullptr && std::ranges::none_of(*texts, &std::string::empty)) listed[i] = texts;
+    }
     // The characters each word after a value starts with, where it is a
     // list whose texts start with one beyond ASCII.
     std::vector<std::vector<std::string>> characters(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!words[i].after) continue;
-        auto starts = words[i].regex->start_characters();
+        if (!words[i].after || listed[i] == nullptr) continue;
+        std::vector<std::string> starts;
+        for (const std::string& t : *listed[i]) {
+            std::size_t len = 1;
+            while (len < t.size() && (static_cast<unsigned char>(t[len]) & 0xC0) == 0x80) ++len;
+            std::string c = t.substr(0, len);
+            if (std::ranges::find(starts, c) == starts.end()) starts.push_back(std::move(c));
+        }
         if (std::ranges::any_of(starts, [](const std::string& c) { return c.size() > 1; })) {
             characters[i] = std::move(starts);
         }
@@ -547,6 +560,7 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
                 }
                 continue;
             }
+            if (!w.after && listed[i] != nullptr) continue;
             const std::array<bool, 256>* edge = w.after ? w.regex->start_bytes() : w.regex->end_bytes();
             for (std::size_t byte = 0; byte < 256; ++byte) {
                 if (edge == nullptr || (*edge)[byte]) at_place(group * 256 + byte, i);
@@ -564,6 +578,51 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
         }
     }
     std::ranges::stable_sort(by_character, {}, &std::pair<std::uint64_t, std::uint16_t>::first);
+    // The tries of the listed words before values: built with a map of
+    // children per node, then laid out with each node's edges by byte.
+    struct Building {
+        std::map<unsigned char, std::uint32_t> children;
+        std::vector<std::uint16_t> words;
+    };
+    std::vector<std::vector<Building>> building;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].after || listed[i] == nullptr) continue;
+        const std::size_t kind = words[i].kind;
+        if (building.size() <= kind) building.resize(kind + 1);
+        auto& nodes = building[kind];
+        if (nodes.empty()) nodes.emplace_back();
+        for (const std::string& t : *listed[i]) {
+            std::uint32_t node = 0;
+            for (std::size_t k = t.size(); k-- > 0;) {
+                const auto byte = static_cast<unsigned char>(t[k]);
+                auto found = nodes[node].children.find(byte);
+                if (found == nodes[node].children.end()) {
+                    const auto added = static_cast<std::uint32_t>(nodes.size());
+                    nodes[node].children.emplace(byte, added);
+                    nodes.emplace_back();
+                    node = added;
+                } else {
+                    node = found->second;
+                }
+            }
+            auto& ending = nodes[node].words;
+            if (ending.empty() || ending.back() != i) ending.push_back(static_cast<std::uint16_t>(i));
+        }
+    }
+    before_by_texts.resize(building.size());
+    for (std::size_t kind = 0; kind < building.size(); ++kind) {
+        BackTrie& trie = before_by_texts[kind];
+        for (const Building& b : building[kind]) {
+            BackTrie::Node n;
+            n.first = static_cast<std::uint32_t>(trie.edges.size());
+            n.count = static_cast<std::uint32_t>(b.children.size());
+            for (const auto& [byte, child] : b.children) trie.edges.push_back(BackTrie::Edge{byte, child});
+            n.words_first = static_cast<std::uint32_t>(trie.words_ending.size());
+            n.words_count = static_cast<std::uint32_t>(b.words.size());
+            trie.words_ending.insert(trie.words_ending.end(), b.words.begin(), b.words.end());
+            trie.nodes.push_back(n);
+        }
+    }
 }
 
 GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, std::string_view source) {
@@ -1245,6 +1304,27 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
         });
     }
     if (before == 0) return;
+    // The words found before the value, produced in the order of the
+    // words, each word's nearest start first.
+    struct Found {
+        std::uint16_t word;
+        std::uint32_t from;
+        Captures groups;
+    };
+    std::vector<Found> found;
+    // The search of the word from `from`, as the rule's own finds it.
+    const auto found_from = [&](std::uint16_t i, std::uint32_t from) {
+        const WordBesideValue& w = words[i];
+        if (!vokra::common::is_utf8_boundary(text, from)) return;
+        auto groups = w.regex->find_at(text, from, Regex::Utf8::Trusted);
+        if (!groups || !(*groups)[0] || (*groups)[0]->start != from || (*groups)[0]->end != before ||
+            !match_has_valid_boundaries(w.boundaries, text, from, before)) {
+            return;
+        }
+        found.push_back(Found{i, from, std::move(*groups)});
+    };
+    const auto& back = words_beside_values_->before_by_texts;
+    if (kind < back.size()) back[kind].each_before(text, before, before - std::min(before, kReachBack), found_from);
     for (const std::uint16_t i : words_beside_values_->at(kind, false, static_cast<unsigned char>(text[before - 1]))) {
         const WordBesideValue& w = words[i];
         // Only the places as far back as the word's matches are long: most
@@ -1259,15 +1339,11 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
         for (std::uint32_t from = latest + 1; from-- > reach;) {
             if (starts != nullptr && !(*starts)[static_cast<unsigned char>(text[from])]) continue;
             if (!vokra::common::is_utf8_boundary(text, from)) continue;
-            if (!w.regex->matches_between(text, from, before)) continue;
-            auto groups = w.regex->find_at(text, from, Regex::Utf8::Trusted);
-            if (!groups || !(*groups)[0] || (*groups)[0]->start != from || (*groups)[0]->end != before ||
-                !match_has_valid_boundaries(w.boundaries, text, from, before)) {
-                continue;
-            }
-            produce(w, *groups, ByteRange{from, before});
+            if (w.regex->matches_between(text, from, before)) found_from(i, from);
         }
     }
+    std::ranges::stable_sort(found, {}, &Found::word);
+    for (const Found& f : found) produce(words[f.word], f.groups, ByteRange{f.from, before});
 }
 
 std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash,

@@ -308,6 +308,13 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
             return integer(-n->value);
         }));
     ASSERT_TRUE(b.rule("around <n>").text("around").integer().produce(SameNumber{}));
+    // Words before a value that end alike, lists of texts and one that is
+    // none: each reading tells its word's length.
+    const auto length_of = [](const RegexMatch& m, const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> {
+        return integer(n->value * 1000 + static_cast<std::int64_t>(m.whole().size()));
+    };
+    ASSERT_TRUE(b.rule("min... <n>").text(R"(min\w+)").integer().produce(length_of));
+    ASSERT_TRUE(b.rule("plus or minus <n>").text("plus or minus|or minus").integer().produce(length_of));
     // Words of one script whose characters share their first byte: lists
     // of texts, and one word that is no list, asked in the order of the
     // rules whichever way each is found.
@@ -341,10 +348,12 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
         std::vector<std::string> readings;
     };
     const Case cases[] = {
-        {"13 pm", "13", {"Number(Integer { value: 25, grain: None, group: false, prefixed: false, suffixed: false, "
-                         "combination: None, precision: Exact, never_alone: false })"}},
-        {"minus  7", "7", {"Number(Integer { value: -7, grain: None, group: false, prefixed: false, suffixed: false, "
-                           "combination: None, precision: Exact, never_alone: false })"}},
+        {"13 pm", "13", {number(25)}},
+        {"minus  7", "7", {number(-7), number(7005)}},
+        // The nearest start of a word first, the words in their order.
+        {"plus or minus 7", "7", {number(-7), number(7005), number(7008), number(7013)}},
+        {"aplus or minus 7", "7", {number(-7), number(7005), number(7008)}},
+        {"ominus 7", "7", {}},
         {"13 pmx", "13", {}},
         {"around 7", "7", {}},
         {"7 plus 8", "7", {}},

@@ -65,10 +65,9 @@ public:
     // short list of fixed texts (searched then without the general engine:
     // a byte trie gives the same matches); 0 for any other expression.
     std::size_t literal_texts() const noexcept;
-    // The characters the texts of such a list start with, each once, in the
-    // order of the list; empty for any other expression and for a list that
-    // holds the empty text.
-    std::vector<std::string> start_characters() const;
+    // The texts of such a list, in the order the engine prefers them; null
+    // for any other expression.
+    const std::vector<std::string>* listed_texts() const noexcept;
     // How many characters the expression matches runs of, when it can
     // match only a run of one or more of a short list of characters
     // (searched then without the general engine too); 0 for any other.

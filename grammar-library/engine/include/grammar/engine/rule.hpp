@@ -512,6 +512,53 @@ struct WordsBesideValues {
     // the ASCII bytes its texts start with.
     std::vector<std::pair<std::uint64_t, std::uint16_t>> by_character;
 
+    // The texts of the words before values of one kind that are lists of
+    // texts, in a trie read backwards from their last byte: the places
+    // such words start before a value are found by one walk back from it,
+    // where each word would be tried at each place. These words are in
+    // none of the lists above.
+    struct BackTrie {
+        struct Node {
+            // Its children: edges[first .. first + count), by byte.
+            std::uint32_t first = 0;
+            std::uint32_t count = 0;
+            // The words a text of which the path from the root spells
+            // backwards: words_ending[words_first .. words_first + words_count).
+            std::uint32_t words_first = 0;
+            std::uint32_t words_count = 0;
+        };
+        struct Edge {
+            unsigned char byte;
+            std::uint32_t node;
+        };
+        std::vector<Node> nodes;  // node 0 is the root
+        std::vector<Edge> edges;
+        std::vector<std::uint16_t> words_ending;
+
+        // Calls `visit(word, from)` for each word a text of which spans
+        // text[from, end), from no further back than `reach`, the nearest
+        // start first and the words of one start in their order.
+        template <class Visit>
+        void each_before(std::string_view text, std::uint32_t end, std::uint32_t reach, Visit&& visit) const {
+            if (nodes.empty()) return;
+            std::uint32_t node = 0;
+            for (std::uint32_t from = end; from > reach;) {
+                const auto byte = static_cast<unsigned char>(text[--from]);
+                const Node& n = nodes[node];
+                const Edge* const e = std::ranges::find(edges.data() + n.first, edges.data() + n.first + n.count,
+                                                        byte, &Edge::byte);
+                if (e == edges.data() + n.first + n.count) return;
+                node = e->node;
+                const Node& here = nodes[node];
+                for (std::uint32_t k = here.words_first; k < here.words_first + here.words_count; ++k) {
+                    visit(words_ending[k], from);
+                }
+            }
+        }
+    };
+    // By kind.
+    std::vector<BackTrie> before_by_texts;
+
     explicit WordsBesideValues(std::vector<WordBesideValue> all);
     std::span<const std::uint16_t> at(std::uint8_t kind, bool after, unsigned char byte) const {
         const std::size_t place = (std::size_t{kind} * 2 + (after ? 1 : 0)) * 256 + byte;
