@@ -531,33 +531,32 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
         const std::vector<std::string>* texts = words[i].regex->listed_texts();
         if (texts != nullptr && std::ranges::none_of(*texts, &std::string::empty)) listed[i] = texts;
     }
-    // The characters each word after a value starts with, where it is a
-    // list whose texts start with one beyond ASCII.
-    std::vector<std::vector<std::string>> characters(words.size());
+    // The characters beyond ASCII the texts of each such word after a value
+    // start with (their keys), and the ASCII bytes they start with, where
+    // some start beyond ASCII.
+    std::vector<std::vector<std::uint64_t>> keys(words.size());
+    std::vector<std::vector<unsigned char>> ascii(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!words[i].after || listed[i] == nullptr) continue;
-        std::vector<std::string> starts;
         for (const std::string& t : *listed[i]) {
-            std::size_t len = 1;
-            while (len < t.size() && (static_cast<unsigned char>(t[len]) & 0xC0) == 0x80) ++len;
-            std::string c = t.substr(0, len);
-            if (std::ranges::find(starts, c) == starts.end()) starts.push_back(std::move(c));
-        }
-        if (std::ranges::any_of(starts, [](const std::string& c) { return c.size() > 1; })) {
-            characters[i] = std::move(starts);
+            const auto lead = static_cast<unsigned char>(t.front());
+            if (lead < 0x80) {
+                if (std::ranges::find(ascii[i], lead) == ascii[i].end()) ascii[i].push_back(lead);
+            } else if (const std::uint64_t key = character_key(words[i].kind, t, 0);
+                       std::ranges::find(keys[i], key) == keys[i].end()) {
+                keys[i].push_back(key);
+            }
         }
     }
     // Each word at every byte its match may start (after the value) or end
-    // with (before it), in the order of the words; a word listed by its
+    // with (before it), in the order of the words; a word looked up by its
     // characters only at the ASCII ones.
     const auto each_place = [&](auto&& at_place) {
         for (std::size_t i = 0; i < words.size(); ++i) {
             const WordBesideValue& w = words[i];
             const std::size_t group = std::size_t{w.kind} * 2 + (w.after ? 1 : 0);
-            if (!characters[i].empty()) {
-                for (const std::string& c : characters[i]) {
-                    if (c.size() == 1) at_place(group * 256 + static_cast<unsigned char>(c[0]), i);
-                }
+            if (!keys[i].empty()) {
+                for (const unsigned char byte : ascii[i]) at_place(group * 256 + byte, i);
                 continue;
             }
             if (!w.after && listed[i] != nullptr) continue;
@@ -573,9 +572,7 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
     std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
     each_place([&](std::size_t place, std::size_t i) { indices[next[place]++] = static_cast<std::uint16_t>(i); });
     for (std::size_t i = 0; i < words.size(); ++i) {
-        for (const std::string& c : characters[i]) {
-            if (c.size() > 1) by_character.emplace_back(character_key(words[i].kind, c, 0), static_cast<std::uint16_t>(i));
-        }
+        for (const std::uint64_t key : keys[i]) by_character.emplace_back(key, static_cast<std::uint16_t>(i));
     }
     std::ranges::stable_sort(by_character, {}, &std::pair<std::uint64_t, std::uint16_t>::first);
     // The tries of the listed words before values: built with a map of
