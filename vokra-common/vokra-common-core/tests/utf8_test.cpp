@@ -19,6 +19,12 @@ TEST(Utf8, OneStrictnessForValidationFaultsAndLossyText) {
         {"plain", std::nullopt, "plain"},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", std::nullopt, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5"},
         {"\xf4\x8f\xbf\xbf", std::nullopt, "\xf4\x8f\xbf\xbf"},  // U+10FFFF
+        // The ends of the three-byte ranges, on either side of the overlongs
+        // and the surrogates.
+        {"\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf", std::nullopt,
+         "\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"},
+        {"\xe0\x9f\xbf", Utf8Fault{0, 1, false}, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xed\xbf\xbf", Utf8Fault{0, 1, false}, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
         {"a\xc0\xaf", Utf8Fault{1, 1, false}, "a\xef\xbf\xbd\xef\xbf\xbd"},             // overlong '/'
         {"\xe0\x80\xaf", Utf8Fault{0, 1, false}, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // overlong, 3 bytes
         {"\xed\xa0\x80", Utf8Fault{0, 1, false}, "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // surrogate
@@ -78,7 +84,8 @@ TEST(Utf8, CharacterOffsetsOfValidText) {
 }
 
 TEST(Utf8, AppendWritesWhatTheStepReads) {
-    for (char32_t cp : {U'\x41', U'\u00e9', U'\u20ac', U'\U0001F3B5', U'\U0010FFFF'}) {
+    for (char32_t cp : {U'\x41', U'\u00e9', U'\u0800', U'\u20ac', U'\ud7ff', U'\ue000', U'\uffff', U'\U0001F3B5',
+                        U'\U0010FFFF'}) {
         std::string s;
         append_utf8(s, cp);
         const auto step = utf8_step(s, 0);

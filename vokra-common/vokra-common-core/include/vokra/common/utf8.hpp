@@ -36,6 +36,13 @@ inline Utf8Step utf8_step(std::string_view s, std::size_t at) noexcept {
     const std::size_t left = s.size() - at;
     const unsigned char b0 = p[0];
     if (b0 < 0x80) return {b0, 1, Utf8Step::Kind::Valid};
+    // Text written in a script of three-byte characters is decoded at every
+    // character, over and over: a well-formed three-byte character is read
+    // without the loop, its range checks done on the value.
+    if ((b0 & 0xF0) == 0xE0 && left >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        const char32_t v = (char32_t{b0 & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | char32_t{p[2] & 0x3Fu};
+        if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) return {v, 3, Utf8Step::Kind::Valid};
+    }
     std::uint32_t len;
     char32_t cp;
     // The second byte carries the range checks for overlongs, surrogates and
