@@ -786,7 +786,11 @@ std::optional<std::uint32_t> words_end_right_before(const Regex& re, const Bound
 bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
     constexpr std::uint32_t kLongest = 40;
-    for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
+    const std::uint32_t first = edge > kLongest ? edge - kLongest : 0;
+    // Each start below is tested for the texts a word requires over the rest
+    // of the stretch: where the stretch holds none of them, no start can.
+    if (!re.may_match(text.substr(0, edge), first)) return false;
+    for (std::uint32_t from = first; from < edge; ++from) {
         if (!vokra::common::is_utf8_boundary(text, from)) continue;
         if (matches_whole(re, text, from, edge) && match_has_valid_boundaries(boundaries, text, from, edge)) return true;
     }
