@@ -284,13 +284,19 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
         if (!dropped[k]) dropped[k] = check;
     };
     // A value beside another in its phrase: only where two are reported.
+    // Most values are neither a weekday nor a clock time alone: the
+    // neighbours are found only for one that is.
+    std::optional<PhraseNeighbours> neighbours;
+    const auto neighbours_of = [&]() -> const PhraseNeighbours& {
+        if (!neighbours) neighbours.emplace(facts, text);
+        return *neighbours;
+    };
     if (out.size() > 1) {
-        const PhraseNeighbours beside(facts, text);
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (!facts[i].weekday_only && !said_as_a_weekday(facts[i].time_value())) continue;
             const std::optional<DaySpan> weekday = day_span(out[i].value);
             if (!weekday || weekday->first != weekday->last) continue;
-            beside.each(i, [&](std::size_t j) {
+            neighbours_of().each(i, [&](std::size_t j) {
                 const ReportedFacts& other = facts[j];
                 const bool with_month = other.has_month || states_day_and_month(other.time_value());
                 if (other.weekday_only || !(other.counted || other.ends_counted || other.dated || with_month)) {
@@ -322,7 +328,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             const std::optional<Moment> at = first_moment(out[i].value);
             if (!at) continue;
             const std::int64_t day = local_day(*at);
-            beside.each(i, [&](std::size_t j) {
+            neighbours_of().each(i, [&](std::size_t j) {
                 if (facts[j].clock_only) return true;
                 // Only a single day says which day the clock time is on: beside a
                 // week or a month it may be any of their days.
@@ -3901,7 +3907,11 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
 }
 
 void refuse_offsets_beside_units(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
-    if (s.lists.units_from_now.empty()) return;
+    // Only an offset is dropped, and only a day an offset was counted from.
+    if (s.lists.units_from_now.empty() ||
+        std::ranges::none_of(s.lists.out_facts, &ReportedFacts::shifted_from_now)) {
+        return;
+    }
     drop_offsets_beside_units(out, s.lists.out_facts, s.lists.units_from_now, s.text, trace);
 }
 
