@@ -1537,9 +1537,13 @@ const Amounts& SentenceChecks::amounts() {
 
 void RangeGroup::read(SentenceChecks& s) {
     has_time = std::ranges::any_of(readings, [](const Candidate* c) { return is_time(*c); });
-    words = has_time ? s.rules.time_changing_words_at(s.text, range.start, range.end) : RuleSet::TimeWords::None;
+    // The words beside the range are gathered by the one search that tells
+    // whether there are any: a range that has one needs them all below.
+    std::vector<ByteRange>& beside = unread_words;
+    words = has_time ? s.rules.time_changing_words_at(s.text, range.start, range.end, &beside)
+                     : RuleSet::TimeWords::None;
     day_from = range.start;
-    if (words != RuleSet::TimeWords::Unread) return;
+    if (words != RuleSet::TimeWords::Unread || beside.empty()) return;
     // A word beside the range that is a time itself and that a longer time
     // apart from it reads whole ("après-midi" of "cet après-midi" before
     // "demain") is that time's, no word said of the range: where every word
@@ -1550,9 +1554,6 @@ void RangeGroup::read(SentenceChecks& s) {
     // 3時に") is said of it, whatever join took it too. A word that changes
     // the times beside it ("later" of "an hour later | next week") may change
     // either.
-    std::vector<ByteRange>& beside = unread_words;
-    const RuleSet::TimeWords with_words = s.rules.time_changing_words_at(s.text, range.start, range.end, &beside);
-    if (with_words != RuleSet::TimeWords::Unread || beside.empty()) return;
     const auto& times = s.quantities().times;
     // Whether a time starts with the word and runs into the range (a word
     // before it), or starts inside the range and ends with the word.
