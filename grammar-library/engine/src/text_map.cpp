@@ -109,6 +109,13 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         if (!step.valid()) return false;
         const auto cp = static_cast<char32_t>(step.value);
         const auto len = static_cast<std::uint32_t>(step.length);
+        // Kana, the ideographs and the Hangul syllables have no case and no
+        // white space: a text in those scripts is copied as it is.
+        if ((cp >= 0x3040 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3)) {
+            for (std::uint32_t k = 0; k < len; ++k) keep(at + k, original[at + k]);
+            at += len;
+            continue;
+        }
         if (!(drop_white_space && is_white_space(cp))) {
             // Lower-casing leaves a character as it is in every context
             // unless its simple lower case is another character (a capital,

@@ -10,6 +10,7 @@
 #include "grammar/engine/node.hpp"
 #include "grammar/engine/symbols.hpp"
 #include "grammar/engine/text_map.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 namespace {
@@ -129,6 +130,23 @@ TEST(MappedText, LowerCaseAndOffsetsAreIcusForEverySentence) {
             EXPECT_EQ(m.original_end(i + 1), want.end_of[i]) << i;
         }
         EXPECT_EQ(m.original_start(static_cast<std::uint32_t>(want.text.size())), s.size());
+    }
+}
+
+// Every character of the blocks of the scripts written without capitals
+// and around them, a few hundred to a line: each one lower-cases as ICU has
+// it, and none is dropped as white space unless ICU says it is one.
+TEST(MappedText, WholeScriptsWithoutCaseLowerCaseAsIcuHasThem) {
+    for (const auto [first, last] : {std::pair<char32_t, char32_t>{0x2F00, 0xA0FF}, {0xAB00, 0xD7FF}}) {
+        for (char32_t from = first; from <= last; from += 256) {
+            std::string line;
+            for (char32_t c = from; c < from + 256 && c <= last; ++c) vokra::common::append_utf8(line, c);
+            SCOPED_TRACE(static_cast<std::uint32_t>(from));
+            const IcuLowercase want = icu_lowercase(line);
+            ASSERT_EQ(MappedText::lowercase(line).text(), want.text);
+            ASSERT_EQ(MappedText::lowercase_without_white_space(line).text(),
+                      MappedText::lowercase(MappedText::remove_white_space(line).text()).text());
+        }
     }
 }
 
