@@ -97,14 +97,7 @@ Decoded decode_before(std::string_view s, std::uint32_t at) {
     return decode_at(s, start);
 }
 
-bool is_white_space(char32_t c) {
-    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-    // White space beyond ASCII lies at U+0085, U+00A0, U+1680, in
-    // U+2000..U+205F and at U+3000: asked of every character of a sentence,
-    // the property is looked up only there.
-    const bool may_be = c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x205F) || c == 0x3000;
-    return may_be && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
-}
+bool is_white_space_beyond_ascii(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
 bool is_alphabetic_beyond_ascii(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_numeric(char32_t c) {
     const auto cat = u_charType(static_cast<UChar32>(c));

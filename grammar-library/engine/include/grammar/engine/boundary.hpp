@@ -39,7 +39,16 @@ bool match_has_valid_boundaries(const BoundaryList& list, std::string_view sente
 bool whitespace_only_between_offsets(std::uint32_t from, std::uint32_t to, std::string_view sentence);
 
 // Unicode character properties used by the boundary classes and helpers.
-bool is_white_space(char32_t c);
+// The White_Space property of a character beyond ASCII.
+bool is_white_space_beyond_ascii(char32_t c);
+// Asked of nearly every character of a sentence, often of text in a script
+// beyond ASCII: answered in line but for the few characters that may be white
+// space (U+0085, U+00A0, U+1680, U+2000..U+205F, U+3000).
+inline bool is_white_space(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    const bool may_be = c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x205F) || c == 0x3000;
+    return may_be && is_white_space_beyond_ascii(c);
+}
 bool is_alphabetic_beyond_ascii(char32_t c);
 // Most characters asked about are ASCII, whose only alphabetic ones are the
 // letters: answered in line, without the property tables.
