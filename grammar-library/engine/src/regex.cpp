@@ -793,9 +793,28 @@ struct SentenceScan {
     }
 };
 
+// Whether `text` holds `t`. A text that starts with a character beyond
+// ASCII is looked for by its last byte: in a script of three-byte characters
+// nearly every character starts with one of a few bytes, and a search by the
+// first would stop at most of them.
+bool holds(std::string_view text, std::string_view t) {
+    if (t.size() < 2 || static_cast<unsigned char>(t.front()) < 0xC0) return text.find(t) != std::string_view::npos;
+    if (t.size() > text.size()) return false;
+    const std::size_t head = t.size() - 1;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* at = begin + head; at < end;) {
+        const auto* hit = static_cast<const char*>(std::memchr(at, t.back(), static_cast<std::size_t>(end - at)));
+        if (hit == nullptr) return false;
+        if (std::memcmp(hit - head, t.data(), head) == 0) return true;
+        at = hit + 1;
+    }
+    return false;
+}
+
 bool holds_any(std::string_view text, const std::vector<std::string>& texts) {
     for (const auto& t : texts) {
-        if (text.find(t) != std::string_view::npos) return true;
+        if (holds(text, t)) return true;
     }
     return false;
 }

@@ -604,9 +604,12 @@ TEST(Regex, AnExpressionSearchedApartFromTheParseStillTestsItsTexts) {
         {R"((?:\p{L}+ )?(?:half|third) of(?: an?)?)", "a hal"},  // the engine's search
         {R"([-−]+)", "3 4 5"},                                       // a run of characters
         {R"(moins\s+\d)", "moin 3"},
+        // Texts of a script whose characters share their first bytes, and
+        // bytes of the texts' ends at the end of other characters.
+        {R"(後に|以内)", "後で にに 以上 内"},
     };
     const std::string_view texts[] = {"", "3 sur 4 out of 5 over", "two third of an hour", "−3 -- 4",
-                                      "moins  3 moins"};
+                                      "moins  3 moins", "3時間後に", "に後に以内", "以"};
     for (const auto& c : cases) {
         const auto apart = Regex::compile(c.re, Regex::Case::Sensitive, Regex::Scan::Apart);
         ASSERT_TRUE(apart.has_value()) << c.re;
