@@ -137,7 +137,7 @@ TEST(MappedText, LowerCaseAndOffsetsAreIcusForEverySentence) {
 // and around them, a few hundred to a line: each one lower-cases as ICU has
 // it, and none is dropped as white space unless ICU says it is one.
 TEST(MappedText, WholeScriptsWithoutCaseLowerCaseAsIcuHasThem) {
-    for (const auto [first, last] : {std::pair<char32_t, char32_t>{0x2F00, 0xA0FF}, {0xAB00, 0xD7FF}}) {
+    for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x2F00, 0xA0FF}, {0xAB00, 0xD7FF}}) {
         for (char32_t from = first; from <= last; from += 256) {
             std::string line;
             for (char32_t c = from; c < from + 256 && c <= last; ++c) vokra::common::append_utf8(line, c);
