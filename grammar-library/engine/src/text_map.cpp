@@ -110,17 +110,13 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         const auto cp = static_cast<char32_t>(step.value);
         const auto len = static_cast<std::uint32_t>(step.length);
         // Kana, the ideographs and the Hangul syllables have no case and no
-        // white space: a text in those scripts is copied as it is.
-        if ((cp >= 0x3040 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3)) {
-            for (std::uint32_t k = 0; k < len; ++k) keep(at + k, original[at + k]);
-            at += len;
-            continue;
-        }
-        if (!(drop_white_space && is_white_space(cp))) {
+        // white space: a text in those scripts is copied without asking.
+        const bool caseless = (cp >= 0x3040 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3);
+        if (caseless || !(drop_white_space && is_white_space(cp))) {
             // Lower-casing leaves a character as it is in every context
             // unless its simple lower case is another character (a capital,
             // the capital sigma of the final-sigma rule, the dotted capital I).
-            if (u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return false;
+            if (!caseless && u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return false;
             for (std::uint32_t k = 0; k < len; ++k) keep(at + k, original[at + k]);
         } else if (keeps_a_space(at)) {
             at = white_space_run_end(original, at);
