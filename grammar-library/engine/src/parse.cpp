@@ -379,6 +379,10 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
         for (const ParsedNode& v : parse.stash.values()) {
             if (at_most(*v.root_node, 3, at_most)) parse.rule_words.push_back(v.root_node->byte_range);
         }
+        std::ranges::sort(parse.rule_words, {}, &ByteRange::start);
+        parse.rule_word_reach.reserve(parse.rule_words.size());
+        std::uint32_t reach = 0;
+        for (const ByteRange& w : parse.rule_words) parse.rule_word_reach.push_back(reach = std::max(reach, w.end));
     }
     return parse;
 }
@@ -405,9 +409,13 @@ bool SentenceParse::on_word_edges(ByteRange r) const {
     };
     if (at_word_gap(o.start, true) && at_word_gap(o.end, false)) return true;
     if (split_into_words || inside_a_spaced_word(o.start) || inside_a_spaced_word(o.end)) return false;
-    return std::ranges::none_of(rule_words, [&](const ByteRange& w) {
-        return (w.start < r.start && r.start < w.end) || (w.start < r.end && r.end < w.end);
-    });
+    // Inside a word: one that starts before the point reaches past it.
+    const auto inside_a_word = [&](std::uint32_t at) {
+        const auto starting_before = std::ranges::lower_bound(rule_words, at, {}, &ByteRange::start);
+        const auto count = static_cast<std::size_t>(starting_before - rule_words.begin());
+        return count > 0 && rule_word_reach[count - 1] > at;
+    };
+    return !inside_a_word(r.start) && !inside_a_word(r.end);
 }
 
 bool SentenceParse::piece_of_a_compound(ByteRange r, const RuleSet& rules) const {

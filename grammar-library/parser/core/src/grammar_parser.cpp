@@ -228,6 +228,13 @@ public:
             }
         }
         std::ranges::sort(roots_);
+        // By start, each with the furthest end of those up to it: whether a
+        // point lies inside one is a search, on a long line of many.
+        std::ranges::sort(words_, ByteRangeOrder{});
+        words_reach_.reserve(words_.size());
+        std::uint32_t reach = 0;
+        for (const ByteRange& w : words_) words_reach_.push_back(reach = std::max(reach, w.end));
+        std::ranges::sort(apart_, ByteRangeOrder{});
     }
 
     // Whether two pieces of the tree of a time meet inside a word, at a
@@ -250,20 +257,14 @@ private:
             const ByteRange after = n.children[i]->byte_range;
             const std::uint32_t at = after.start;
             if (std::ranges::binary_search(scales_, at)) return true;
-            if (at == before.end && inside_a_word(text, at) &&
-                std::ranges::any_of(words_, [&](const ByteRange& w) { return w.start < at && at < w.end; })) {
-                return true;
-            }
+            if (at == before.end && inside_a_word(text, at) && inside_a_number_word(at)) return true;
             // The first piece ends with the number's first words and the
             // second is its last word, white space between ("à dix" and
             // "sept"); a word that joins them ("diez y siete") is the
             // clock's.
             if (before.end < after.start &&
                 text.substr(before.end, after.start - before.end).find_first_not_of(" \t") == std::string_view::npos &&
-                std::ranges::binary_search(number_spans_, after, ByteRangeOrder{}) &&
-                std::ranges::any_of(apart_, [&](const ByteRange& w) {
-                    return w.start >= before.start && w.start < before.end && w.end == after.end;
-                })) {
+                std::ranges::binary_search(number_spans_, after, ByteRangeOrder{}) && said_apart(before, after.end)) {
                 return true;
             }
         }
@@ -277,12 +278,28 @@ private:
         return v == 1;
     }
 
+    // Whether a number said apart starts inside `first` and ends at `end`.
+    bool said_apart(ByteRange first, std::uint32_t end) const {
+        for (auto w = std::ranges::lower_bound(apart_, first.start, {}, &ByteRange::start);
+             w != apart_.end() && w->start < first.end; ++w) {
+            if (w->end == end) return true;
+        }
+        return false;
+    }
+
+    bool inside_a_number_word(std::uint32_t at) const {
+        const auto starting_before = std::ranges::lower_bound(words_, at, {}, &ByteRange::start);
+        const auto count = static_cast<std::size_t>(starting_before - words_.begin());
+        return count > 0 && words_reach_[count - 1] > at;
+    }
+
     static bool inside_a_word(std::string_view text, std::uint32_t at) {
         if (at == 0 || at >= text.size()) return false;
         return is_alphabetic(decode_before(text, at).cp) && is_alphabetic(decode_at(text, at).cp);
     }
 
     std::vector<ByteRange> words_;
+    std::vector<std::uint32_t> words_reach_;
     struct ByteRangeOrder {
         bool operator()(const ByteRange& a, const ByteRange& b) const {
             return a.start != b.start ? a.start < b.start : a.end < b.end;

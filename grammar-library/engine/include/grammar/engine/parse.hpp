@@ -55,8 +55,11 @@ struct SentenceParse {
     // The edges of the words the rules read where the words were joined:
     // the ranges of the values of a word or two. A value whose edge falls
     // inside one of them ("週の終わり" of "来週の終わり") takes a piece of a
-    // word.
+    // word. Sorted by start; rule_word_reach[i] is the furthest end of the
+    // first i + 1, so that whether a point lies inside one is a search, not
+    // a walk of all the words of a long line.
     std::vector<ByteRange> rule_words{};
+    std::vector<std::uint32_t> rule_word_reach{};
 
     ByteRange original_range(const Node& node) const { return text.original_range(node.byte_range); }
     std::string_view original_text(const Node& node) const { return text.original_slice(node.byte_range); }
