@@ -716,12 +716,35 @@ void PatternRule::walk(std::size_t i, Walk& w, bool any_new) const {
 // read inside it.
 void PatternRule::note_unfinished(const Walk& w, std::size_t i, ByteRange previous) const {
     const MatchList& l = w.lists[i];
-    for (std::uint32_t k = 0; k < l.size; ++k) {
+    const auto follows_one_short_word = [&](std::uint32_t k) {
         const ByteRange r = l.texts[k].byte_range;
-        if (r.start <= previous.end || !one_short_word_between(w.sentence, previous.end, r.start)) continue;
-        w.context.unfinished->push_back({ByteRange{w.range(0, w.run[0]).start, previous.end}, ByteRange{previous.end, r.start}});
-        return;
+        return r.start > previous.end && one_short_word_between(w.sentence, previous.end, r.start);
+    };
+    // The first match of the list that follows: in a long list, found among
+    // those that start within the reach of one short word, by the index.
+    std::uint32_t first = l.size;
+    if (const std::uint64_t* by_start = l.by_start) {
+        std::uint32_t reach = previous.end;
+        while (reach < w.sentence.size()) {
+            const Decoded d = decode_at(w.sentence, reach);
+            if (!is_white_space(d.cp)) break;
+            reach += d.len;
+        }
+        reach = past_one_short_word(w.sentence, reach);
+        const std::uint64_t* stop = by_start + l.size;
+        for (const std::uint64_t* it = std::lower_bound(by_start, stop, std::uint64_t{previous.end + 1} << 32);
+             it != stop && (*it >> 32) <= reach; ++it) {
+            const auto k = static_cast<std::uint32_t>(*it);
+            if (k < first && follows_one_short_word(k)) first = k;
+        }
+    } else {
+        for (std::uint32_t k = 0; k < l.size && first == l.size; ++k) {
+            if (follows_one_short_word(k)) first = k;
+        }
     }
+    if (first == l.size) return;
+    w.context.unfinished->push_back(
+        {ByteRange{w.range(0, w.run[0]).start, previous.end}, ByteRange{previous.end, l.texts[first].byte_range.start}});
 }
 
 // A filter list after the first, in the outermost parse: the values of the
