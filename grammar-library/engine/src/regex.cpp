@@ -1067,24 +1067,21 @@ bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::i
 
 namespace {
 
-// The first start at or after `from` of any of `texts` in `text`, or npos.
-std::size_t first_start_of_any(std::string_view text, std::size_t from, const std::vector<std::string>& texts) {
-    std::size_t first = std::string_view::npos;
-    for (const auto& t : texts) {
-        const std::size_t at = text.substr(0, first == std::string_view::npos ? text.size() : first + t.size())
-                                   .find(t, from);
-        if (at != std::string_view::npos && at < first) first = at;
-    }
-    return first;
-}
-
 // For each expression's required texts (by their address), the first start
 // of one of them at or after a place in the text of the live RequiredTextsOf
 // of this thread.
 struct FirstStarts {
-    struct Found {
-        std::size_t from = 0;
+    // For one text of a set: its first start at or after `from` (npos:
+    // none), once looked for (`from` npos: not yet).
+    struct Next {
+        std::size_t from = std::string_view::npos;
         std::size_t at = std::string_view::npos;
+    };
+    // Each text of the set apart: asked from every value of a long line,
+    // a text found further on answers until the asks pass it, and a text
+    // that is not there is looked for once, not again from each ask.
+    struct Found {
+        std::vector<Next> next;
     };
     // The held line, and a count of the lines held on this thread: plain
     // values, so that holding a line costs a few stores at each parse.
@@ -1109,8 +1106,10 @@ struct FirstStarts {
 };
 
 // holds_any_after past a short rest, while a RequiredTextsOf holds the line:
-// the first start found is kept for each expression, and answers each later
-// ask from before it, or from after where none was found.
+// for each text of an expression, the first start found from where it was
+// looked for is kept, and a later ask searches only what that does not
+// answer. The checks ask from every value of the line, from its end first:
+// each text is read once over the line, not once for each ask.
 [[gnu::noinline]] bool holds_any_in_long_rest(std::string_view text, std::size_t from,
                                               const std::vector<std::string>& texts) {
     const FirstStarts::Held& h = FirstStarts::held();
@@ -1122,13 +1121,34 @@ struct FirstStarts {
         if (!kept.of.empty()) decltype(kept.of)().swap(kept.of);
         kept.line = h.count;
     }
-    const auto [it, added] = kept.of.try_emplace(&texts);
-    FirstStarts::Found& f = it->second;
-    if (!added) {
-        if (f.at == std::string_view::npos ? from >= f.from : (from <= f.at)) return f.at != std::string_view::npos;
+    std::vector<FirstStarts::Next>& next = kept.of[&texts].next;
+    if (next.size() != texts.size()) next.assign(texts.size(), {});
+    constexpr std::size_t npos = std::string_view::npos;
+    // What a text's last search tells of text[from..]: where the search
+    // started at or before `from` and found nothing, or found a start at or
+    // after it.
+    const auto known = [from](const FirstStarts::Next& n) {
+        return n.from != npos && n.from <= from && (n.at == npos || n.at >= from);
+    };
+    for (const FirstStarts::Next& n : next) {
+        if (known(n) && n.at != npos) return true;
     }
-    f = {from, first_start_of_any(text, from, texts)};
-    return f.at != std::string_view::npos;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        FirstStarts::Next& n = next[i];
+        if (known(n)) continue;
+        const std::string& t = texts[i];
+        if (n.from != npos && from < n.from) {
+            // Asked from before the last search (the checks go through a
+            // line from its end): only the starts before that one are new.
+            const std::size_t seen = std::min(text.size(), n.from + t.size() - 1);
+            const std::size_t at = text.substr(0, seen).find(t, from);
+            n = {from, at != npos ? at : n.at};
+        } else {
+            n = {from, text.find(t, from)};
+        }
+        if (n.at != npos) return true;
+    }
+    return false;
 }
 
 // Regex::may_match where the sentence scan does not know the text or the set.

@@ -631,9 +631,17 @@ TEST(Regex, AnExpressionSearchedApartFromTheParseStillTestsItsTexts) {
 // whichever starts were asked before; another text is answered as before,
 // and the same buffer holding other words is read anew once let go.
 TEST(Regex, AHeldLineAnswersEachStartAsTheLineDoes) {
-    const char* const sources[] = {R"(prochaine?s?\b)", R"(de la|du)", R"(\d+ h)", R"((?:x|y)z)"};
+    // "ana|nan" is found at overlapping places ("bananas"), each of its
+    // texts apart.
+    const char* const sources[] = {R"(prochaine?s?\b)", R"(de la|du)", R"(\d+ h)", R"((?:x|y)z)", R"(ana|nan)"};
     std::string line;
-    for (int i = 0; i < 60; ++i) line += (i == 1 ? "xyz " : i % 17 == 3 ? "la semaine prochaine " : i % 23 == 5 ? "du 3 h " : "un mot ");
+    for (int i = 0; i < 60; ++i) {
+        line += (i == 1                ? "xyz "
+                 : i % 17 == 3         ? "la semaine prochaine "
+                 : i % 23 == 5         ? "du 3 h "
+                 : i == 11 || i == 40  ? "bananas "
+                                       : "un mot ");
+    }
     line += "de la";  // a text that ends where the line does
     const std::size_t n = line.size();
     std::vector<std::size_t> forward(n + 2), backward, mixed;
