@@ -2117,10 +2117,15 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
         // values those checks look for.
         const char* others;
         const char* sentence;
+        // What stands between the sentences: nothing in a script written
+        // without spaces, where a sentence ends only with its mark.
+        const char* between = " ";
     };
     const char* const english = "Call me at 5. It costs $3. Remind me on Monday, 4. The 7th of June was fine.";
     const char* const german = "Ruf mich um 5 an. Es kostet 3 Euro. Freitag, 23. kommt er.";
     const char* const italian = "Chiamami alle 5. Costa 3 euro. Il 7 giugno va bene, venerdì 4.";
+    const char* const japanese = "明日の朝7時に起こして。お茶は三百円でした。金曜日に2時間ほど会議があります。";
+    const char* const korean = "내일 아침 7시에 깨워 줘. 차는 삼천 원이었어. 금요일에 두 시간 회의가 있어요.";
     const Among cases[] = {
         {Language::EN, english, "Pay $5.00 at 9 am tomorrow."},
         {Language::EN, english, "Meet me this friday (dec-18) at noon."},
@@ -2137,6 +2142,12 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
         {Language::EN, english, "See you the 21st at 9 pm, or the 22nd."},
         {Language::EN, english, "It took an hour and three quarters."},
         {Language::IT, italian, "Ci vediamo tra due venerdì, alle 9 di sera."},
+        // A clock time after the day of its own sentence: the weekday of the
+        // sentence before is no day of it.
+        {Language::JA, japanese, "今日は25度で、午後三時半に雨が降るらしい。", ""},
+        {Language::JA, japanese, "来月の5日に1万2千円を払って、40分後に知らせて。", ""},
+        {Language::KO, korean, "다음 달 5일에 만 이천 원을 내고 40분 후에 알려 줘."},
+        {Language::KO, korean, "오늘은 25도이고 오후 세 시 반에 비가 온대요."},
     };
     constexpr int kCopies = 30;
     for (const Among& c : cases) {
@@ -2149,8 +2160,8 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
         std::vector<std::string> wanted = read(c.sentence);
         const std::vector<std::string> others = read(c.others);
         for (int i = 0; i < 2 * kCopies; ++i) {
-            if (i == kCopies) text += std::string(c.sentence) + " ";
-            text += std::string(c.others) + " ";
+            if (i == kCopies) text += std::string(c.sentence) + c.between;
+            text += std::string(c.others) + c.between;
             wanted.insert(wanted.end(), others.begin(), others.end());
         }
         std::ranges::sort(wanted);

@@ -76,18 +76,24 @@ std::optional<Moment> first_moment(const ResolvedValue& value) {
 }
 
 // Whether the text between two values is close enough to make them one
-// phrase: at most two words, and no end of a sentence or clause.
+// phrase: at most two words, and no end of a sentence or clause, written in
+// ASCII or as the scripts without spaces write it (。, and the full-width
+// ！, ？ and ；).
 bool near_in_phrase(std::string_view gap) {
+    static constexpr std::string_view kWideEnds[] = {"\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F",
+                                                     "\xEF\xBC\x9B"};
     int words = 0;
     bool in_word = false;
+    bool wide = false;
     for (const char ch : gap) {
         if (ch == '.' || ch == '!' || ch == '?' || ch == ';' || ch == '\n') return false;
         const auto u = static_cast<unsigned char>(ch);
+        wide = wide || u == 0xE3 || u == 0xEF;
         const bool part = (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80;
         if (part && !in_word && ++words > 2) return false;
         in_word = part;
     }
-    return true;
+    return !wide || std::ranges::none_of(kWideEnds, [&](std::string_view e) { return gap.find(e) != gap.npos; });
 }
 
 // Whether a day and a month in digits joined by a dash ("7-6", "12-25")
