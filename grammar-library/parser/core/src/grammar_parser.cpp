@@ -151,10 +151,15 @@ public:
             const ByteRange r = v.root_node->byte_range;
             if (!rules.is_counted(text, r.start, r.end)) spans_.push_back(r);
         }
+        // Asked of every range: a long line holds many such words.
+        std::ranges::sort(spans_, order);
     }
-    bool refuses(ByteRange r) const { return std::ranges::find(spans_, r) != spans_.end(); }
+    bool refuses(ByteRange r) const { return std::ranges::binary_search(spans_, r, order); }
 
 private:
+    static constexpr auto order = [](const ByteRange& a, const ByteRange& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    };
     std::vector<ByteRange> spans_;
 };
 

@@ -3532,13 +3532,12 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // A duration right after the time, or after the one word the language
     // says it with ("für 3 Stunden", "durante uma semana"), says how long
     // the span the time opens lasts.
-    // The durations of the stash are few: their ranges are looked at
-    // without sorting every quantity of the sentence.
-    const auto* durations = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Duration));
-    const ByteRange* ranges = s.parse.stash.ranges();
+    // Looked up among the quantities by start: a long line holds many
+    // durations.
+    const auto& quantities = s.quantities().by_start;
     const auto duration_at = [&](std::uint32_t at) {
-        return durations != nullptr &&
-               std::ranges::any_of(*durations, [&](std::uint32_t p) { return ranges[p].start == at; });
+        return std::ranges::any_of(std::ranges::equal_range(quantities, at, {}, &QuantitySpans::Span::start),
+                                   [](const QuantitySpans::Span& sp) { return sp.kind == DimensionKind::Duration; });
     };
     const std::uint32_t after = after_blanks(s.text, g.range.end);
     const auto in_a_word = [&](std::uint32_t at) {
