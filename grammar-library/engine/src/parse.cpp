@@ -379,10 +379,13 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
         for (const ParsedNode& v : parse.stash.values()) {
             if (at_most(*v.root_node, 3, at_most)) parse.rule_words.push_back(v.root_node->byte_range);
         }
-        std::ranges::sort(parse.rule_words, {}, &ByteRange::start);
-        parse.rule_word_reach.reserve(parse.rule_words.size());
-        std::uint32_t reach = 0;
-        for (const ByteRange& w : parse.rule_words) parse.rule_word_reach.push_back(reach = std::max(reach, w.end));
+        // A sentence's few words are walked; a long line's are searched.
+        if (parse.rule_words.size() > SentenceParse::kWordsWalked) {
+            std::ranges::sort(parse.rule_words, {}, &ByteRange::start);
+            parse.rule_word_reach.reserve(parse.rule_words.size());
+            std::uint32_t reach = 0;
+            for (const ByteRange& w : parse.rule_words) parse.rule_word_reach.push_back(reach = std::max(reach, w.end));
+        }
     }
     return parse;
 }
@@ -409,6 +412,11 @@ bool SentenceParse::on_word_edges(ByteRange r) const {
     };
     if (at_word_gap(o.start, true) && at_word_gap(o.end, false)) return true;
     if (split_into_words || inside_a_spaced_word(o.start) || inside_a_spaced_word(o.end)) return false;
+    if (rule_word_reach.empty()) {
+        return std::ranges::none_of(rule_words, [&](const ByteRange& w) {
+            return (w.start < r.start && r.start < w.end) || (w.start < r.end && r.end < w.end);
+        });
+    }
     // Inside a word: one that starts before the point reaches past it.
     const auto inside_a_word = [&](std::uint32_t at) {
         const auto starting_before = std::ranges::lower_bound(rule_words, at, {}, &ByteRange::start);

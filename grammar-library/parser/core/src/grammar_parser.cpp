@@ -233,13 +233,15 @@ public:
             }
         }
         std::ranges::sort(roots_);
-        // By start, each with the furthest end of those up to it: whether a
-        // point lies inside one is a search, on a long line of many.
-        std::ranges::sort(words_, ByteRangeOrder{});
-        words_reach_.reserve(words_.size());
-        std::uint32_t reach = 0;
-        for (const ByteRange& w : words_) words_reach_.push_back(reach = std::max(reach, w.end));
-        std::ranges::sort(apart_, ByteRangeOrder{});
+        // On a long line of many, by start, each with the furthest end of
+        // those up to it: whether a point lies inside one is a search.
+        if (words_.size() > kWalked) {
+            std::ranges::sort(words_, ByteRangeOrder{});
+            words_reach_.reserve(words_.size());
+            std::uint32_t reach = 0;
+            for (const ByteRange& w : words_) words_reach_.push_back(reach = std::max(reach, w.end));
+        }
+        if (apart_.size() > kWalked) std::ranges::sort(apart_, ByteRangeOrder{});
     }
 
     // Whether two pieces of the tree of a time meet inside a word, at a
@@ -283,16 +285,24 @@ private:
         return v == 1;
     }
 
+    // A sentence's few words are walked; a long line's are searched.
+    static constexpr std::size_t kWalked = 32;
+
     // Whether a number said apart starts inside `first` and ends at `end`.
     bool said_apart(ByteRange first, std::uint32_t end) const {
+        const auto said = [&](const ByteRange& w) { return w.start >= first.start && w.start < first.end && w.end == end; };
+        if (apart_.size() <= kWalked) return std::ranges::any_of(apart_, said);
         for (auto w = std::ranges::lower_bound(apart_, first.start, {}, &ByteRange::start);
              w != apart_.end() && w->start < first.end; ++w) {
-            if (w->end == end) return true;
+            if (said(*w)) return true;
         }
         return false;
     }
 
     bool inside_a_number_word(std::uint32_t at) const {
+        if (words_reach_.empty()) {
+            return std::ranges::any_of(words_, [&](const ByteRange& w) { return w.start < at && at < w.end; });
+        }
         const auto starting_before = std::ranges::lower_bound(words_, at, {}, &ByteRange::start);
         const auto count = static_cast<std::size_t>(starting_before - words_.begin());
         return count > 0 && words_reach_[count - 1] > at;

@@ -55,9 +55,11 @@ struct SentenceParse {
     // The edges of the words the rules read where the words were joined:
     // the ranges of the values of a word or two. A value whose edge falls
     // inside one of them ("週の終わり" of "来週の終わり") takes a piece of a
-    // word. Sorted by start; rule_word_reach[i] is the furthest end of the
-    // first i + 1, so that whether a point lies inside one is a search, not
-    // a walk of all the words of a long line.
+    // word. Past kWordsWalked of them, sorted by start, and
+    // rule_word_reach[i] is the furthest end of the first i + 1: whether a
+    // point lies inside one is then a search, not a walk of all the words
+    // of a long line.
+    static constexpr std::size_t kWordsWalked = 32;
     std::vector<ByteRange> rule_words{};
     std::vector<std::uint32_t> rule_word_reach{};
 
