@@ -30,6 +30,11 @@
 //     lines of about <words> words (0: one sentence a line); the counters are
 //     the entities of each kind over all lines, which should not depend on
 //     the joining.
+//   LongLine/<set>/<n>: one line of n ordinary sentences of a language that
+//     writes its words without spaces (set 0, Japanese) or glues its
+//     particles to them (set 1, Korean); the time per byte should not grow
+//     with n, and "read_as_alone" is 1 when each sentence reads as it does
+//     alone.
 //   TenWordsAfterLongInput/<k>: a ten-word English sentence on a thread that
 //     has parsed nothing before (k = 0) or one line of "one hundred and " x
 //     8,000 (k = 1); both should cost the same.
@@ -385,6 +390,51 @@ void BM_OrdinarySentences(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 
+// Ordinary sentences with dates, times, amounts and durations among others,
+// and what stands between two of them.
+struct LongLineSet {
+    grammar::Language language;
+    const char* between;
+    std::array<const char*, 6> sentences;
+};
+const std::array<LongLineSet, 2> kLongLines = {{
+    {grammar::Language::JA,
+     "",
+     {"明日の朝7時に起こして。", "お茶は三百円でした。", "金曜日に2時間ほど会議があります。",
+      "今日は25度で、午後三時半に雨が降るらしい。", "来月の5日に1万2千円を払って、40分後に知らせて。",
+      "駅前の本屋で雑誌を買いました。"}},
+    {grammar::Language::KO,
+     " ",
+     {"내일 아침 7시에 깨워 줘.", "차는 삼천 원이었어.", "금요일에 두 시간 회의가 있어요.",
+      "오늘은 25도이고 오후 세 시 반에 비가 온대요.", "다음 달 5일에 만 이천 원을 내고 40분 후에 알려 줘.",
+      "역 앞 서점에서 잡지를 샀어요."}},
+}};
+
+void BM_LongLine(benchmark::State& state) {
+    const LongLineSet& set = kLongLines[static_cast<std::size_t>(state.range(0))];
+    const auto* parser = vokra::bench::builtin_parser(set.language);
+    if (parser == nullptr) {
+        state.SkipWithError("the parser does not build");
+        return;
+    }
+    const auto n = static_cast<std::size_t>(state.range(1));
+    std::string line;
+    std::vector<std::string> alone;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) line += set.between;
+        const char* sentence = set.sentences[i % set.sentences.size()];
+        for (std::string& r : readings(*parser, sentence, line.size())) alone.push_back(std::move(r));
+        line += sentence;
+    }
+    for (auto _ : state) {
+        auto found = grammar::extract_grammar_matches(*parser, line, std::nullopt, reference());
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+    state.SetLabel(std::string(grammar::language_code(set.language)));
+    state.counters["read_as_alone"] = readings(*parser, line) == alone ? 1.0 : 0.0;
+}
+
 const std::string kTenWords = "Remind me next Friday at 7:30 pm to call mom";
 
 void BM_TenWordsAfterLongInput(benchmark::State& state) {
@@ -428,6 +478,7 @@ BENCHMARK(BM_AdjacentMeasuresApart)->Apply(every_language)->Unit(benchmark::kMic
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiguresInLongInput)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongLine)->Args({0, 10})->Args({0, 1000})->Args({1, 10})->Args({1, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
