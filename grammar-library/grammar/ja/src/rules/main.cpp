@@ -126,8 +126,10 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // minutes of the clock time before it ("9時 6月2日"). A count of times
         // after a day says how often in it ("1日2回" is twice a day, no 1st
         // of a month), and the words written on after it are its own; the
-        // n-th time ("2回目") is a time of its own.
-        .counted_after = "月|日|に? ?(?:[0-9０-９]+|[一二三四五六七八九十]+) ?回(?!目)\\S*",
+        // n-th time ("2回目") is a time of its own. They are read to the end
+        // of the clause, not of the line: a line of sentences without spaces
+        // is one word to \S.
+        .counted_after = "月|日|に? ?(?:[0-9０-９]+|[一二三四五六七八九十]+) ?回(?!目)[^\\s、。]*",
         .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
         .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|先 ?の",
         // "夜 の 5 時": the part of the day and the clock time are one.
