@@ -2851,6 +2851,10 @@ void refuse_times_of_weeks_said_before(SentenceChecks& s, std::vector<ParserMatc
             !fixes_day_of_month(*t->constraint)) {
             return std::nullopt;
         }
+        // The word is one apart, blanks between: where none are, the words
+        // before are not looked at (in a script written without spaces they
+        // would be the line up to here).
+        if (before_blanks(text, f.range.start) == f.range.start) return std::nullopt;
         const std::string_view of = word_before(text, f.range.start);
         const auto of_start = static_cast<std::uint32_t>(of.data() - text.data());
         if (of_start + of.size() == f.range.start || !s.rules.is_of_word(of)) return std::nullopt;
