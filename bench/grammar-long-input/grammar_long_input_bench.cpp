@@ -31,10 +31,10 @@
 //     the entities of each kind over all lines, which should not depend on
 //     the joining.
 //   LongLine/<set>/<n>: one line of n ordinary sentences of a language that
-//     writes its words without spaces (set 0, Japanese) or glues its
-//     particles to them (set 1, Korean); the time per byte should not grow
-//     with n, and "read_as_alone" is 1 when each sentence reads as it does
-//     alone.
+//     writes its words without spaces (set 0, Japanese; set 2, Japanese with
+//     figures in most words) or glues its particles to them (set 1,
+//     Korean); the time per byte should not grow with n, and
+//     "read_as_alone" is 1 when each sentence reads as it does alone.
 //   TenWordsAfterLongInput/<k>: a ten-word English sentence on a thread that
 //     has parsed nothing before (k = 0) or one line of "one hundred and " x
 //     8,000 (k = 1); both should cost the same.
@@ -397,7 +397,7 @@ struct LongLineSet {
     const char* between;
     std::array<const char*, 6> sentences;
 };
-const std::array<LongLineSet, 2> kLongLines = {{
+const std::array<LongLineSet, 3> kLongLines = {{
     {grammar::Language::JA,
      "",
      {"明日の朝7時に起こして。", "お茶は三百円でした。", "金曜日に2時間ほど会議があります。",
@@ -408,6 +408,12 @@ const std::array<LongLineSet, 2> kLongLines = {{
      {"내일 아침 7시에 깨워 줘.", "차는 삼천 원이었어.", "금요일에 두 시간 회의가 있어요.",
       "오늘은 25도이고 오후 세 시 반에 비가 온대요.", "다음 달 5일에 만 이천 원을 내고 40분 후에 알려 줘.",
       "역 앞 서점에서 잡지를 샀어요."}},
+    // Figures in most words, and counts of times.
+    {grammar::Language::JA,
+     "",
+     {"部屋12、14、17はそれぞれ3.5万円、4万円、12.25万円です。", "電話番号は555-0142か555-0199です。",
+      "3行目から7行目と21行目から24行目は終わりました。", "スコアは3対1、2対2、0対4でした。",
+      "1日3回2錠ずつ飲んでください。", "午前9時から午後5時まで、1時間ごとに5分休みます。"}},
 }};
 
 void BM_LongLine(benchmark::State& state) {
@@ -478,7 +484,14 @@ BENCHMARK(BM_AdjacentMeasuresApart)->Apply(every_language)->Unit(benchmark::kMic
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiguresInLongInput)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LongLine)->Args({0, 10})->Args({0, 1000})->Args({1, 10})->Args({1, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLine)
+    ->Args({0, 10})
+    ->Args({0, 1000})
+    ->Args({1, 10})
+    ->Args({1, 1000})
+    ->Args({2, 10})
+    ->Args({2, 1000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
