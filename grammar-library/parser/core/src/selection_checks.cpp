@@ -1512,6 +1512,32 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
     return lists.parts_and_clocks;
 }
 
+const RangesByStart& SentenceChecks::value_ranges() {
+    if (!value_ranges_read_) {
+        RangesByStart& all = lists.value_ranges;
+        all.clear();
+        all.reserve(parse.stash.size());
+        for (const ParsedNode& v : parse.stash.values()) all.add(v.root_node->byte_range);
+        all.sort_unique();
+    }
+    value_ranges_read_ = true;
+    return lists.value_ranges;
+}
+
+const RangesByStart& SentenceChecks::minute_ranges() {
+    if (!minute_ranges_read_) {
+        RangesByStart& minutes = lists.minute_ranges;
+        minutes.clear();
+        if (const auto* positions = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute))) {
+            const ByteRange* ranges = parse.stash.ranges();
+            for (const std::uint32_t p : *positions) minutes.add(ranges[p]);
+        }
+        minutes.sort_unique();
+    }
+    minute_ranges_read_ = true;
+    return lists.minute_ranges;
+}
+
 const RangesByStart& SentenceChecks::said_times() {
     if (!said_times_read_) {
         RangesByStart& said = lists.said_times;
@@ -1970,8 +1996,7 @@ void note_cut_value(SentenceChecks& s, ByteRange range) {
     }
     // Where another value reads on into the word ("after 3pm" of "next
     // month after 3pm", "0000" of "423 0000"), the word is read.
-    for (const ParsedNode& v : s.parse.stash.values()) {
-        const ByteRange r = v.root_node->byte_range;
+    for (const ByteRange& r : s.value_ranges().holding_range(ByteRange{range.end - 1, range.end})) {
         if (r.start < range.end && r.end > range.end && !off_word_edges(s, r)) return;
     }
     s.lists.cut_values.emplace_back(range, word);
@@ -3598,13 +3623,9 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // no bare hour ("dalle due e mezza | alle tre"): the minutes are the
     // first end's, and the joiner after them closes its span.
     if (!span && !said.direction && said.form.kind() == FormKind::TimeOfDay && said.latent && after > g.range.end) {
-        const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute));
-        const ByteRange* ranges = s.parse.stash.ranges();
         std::uint32_t minutes_end = 0;
-        if (minutes != nullptr) {
-            for (const std::uint32_t p : *minutes) {
-                if (ranges[p].start == after) minutes_end = std::max(minutes_end, ranges[p].end);
-            }
+        for (const ByteRange& m : s.minute_ranges().starting_in(after, after + 1)) {
+            minutes_end = std::max(minutes_end, m.end);
         }
         if (minutes_end != 0) {
             span = s.rules.opens_unbuilt_span(s.text, g.range.start, minutes_end,

@@ -580,6 +580,10 @@ struct CheckLists {
     // The ranges of the times of the parse said as such (no guess, no time
     // of every day), each once.
     RangesByStart said_times;
+    // The ranges of every value of the parse, and of its minutes counted
+    // from an hour, each once.
+    RangesByStart value_ranges;
+    RangesByStart minute_ranges;
     // The dates reported with their day and month, and the times said wrong
     // and not reported ("二〇〇七 年 六月 十一 日" with an unread year): a
     // weekday said with one is no day of its own. A day's number without its
@@ -685,12 +689,17 @@ public:
     PartsBesideClocks& parts_and_clocks();
     const Amounts& amounts();
     const RangesByStart& said_times();
+    // Read when first asked for: most sentences never ask.
+    const RangesByStart& value_ranges();
+    const RangesByStart& minute_ranges();
 
 private:
     bool quantities_read_ = false;
     bool parts_and_clocks_read_ = false;
     bool amounts_read_ = false;
     bool said_times_read_ = false;
+    bool value_ranges_read_ = false;
+    bool minute_ranges_read_ = false;
 };
 
 // The readings of one range while the checks run, and what the checks found
