@@ -867,7 +867,7 @@ bool RuleSet::starts_unread_range(std::string_view text, std::uint32_t end) cons
 
 std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view text, std::uint32_t start,
                                                                  std::uint32_t end,
-                                                                 std::span<const std::uint32_t> own_words,
+                                                                 OwnWords own_words,
                                                                  bool open_ended, bool length_after,
                                                                  bool no_day_of_number) const {
     if (!reading_cues_ || reading_cues_->spans.empty() || start >= end || end > text.size()) return std::nullopt;
@@ -876,7 +876,7 @@ std::optional<RuleSet::UnbuiltSpan> RuleSet::opens_unbuilt_span(std::string_view
     // starts. A word that starts a time of its own ("a las 9") joins nothing.
     const auto joined_at = [&](const Regex& joiners, std::uint32_t at,
                                std::uint32_t limit) -> std::optional<std::uint32_t> {
-        if (!may_start_at(joiners, text, at) || std::ranges::binary_search(own_words, at)) return std::nullopt;
+        if (!may_start_at(joiners, text, at) || own_words.hold(at)) return std::nullopt;
         for (const std::uint32_t e : joiners.match_ends_at(text, at)) {
             if (e <= at || !match_has_valid_boundaries(match_boundaries_, text, at, e)) continue;
             const std::uint32_t other = skip_white_space(text, e);

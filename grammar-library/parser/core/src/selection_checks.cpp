@@ -1996,8 +1996,15 @@ void note_cut_value(SentenceChecks& s, ByteRange range) {
     }
     // Where another value reads on into the word ("after 3pm" of "next
     // month after 3pm", "0000" of "423 0000"), the word is read.
-    for (const ByteRange& r : s.value_ranges().holding_range(ByteRange{range.end - 1, range.end})) {
-        if (r.start < range.end && r.end > range.end && !off_word_edges(s, r)) return;
+    const auto reads_on = [&](const ByteRange& r) {
+        return r.start < range.end && r.end > range.end && !off_word_edges(s, r);
+    };
+    if (++s.value_asks <= SentenceChecks::kWalkedAsks) {
+        for (const ParsedNode& v : s.parse.stash.values()) {
+            if (reads_on(v.root_node->byte_range)) return;
+        }
+    } else if (std::ranges::any_of(s.value_ranges().holding_range(ByteRange{range.end - 1, range.end}), reads_on)) {
+        return;
     }
     s.lists.cut_values.emplace_back(range, word);
 }
@@ -3582,14 +3589,13 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // a las 9"), but a time of the same form after it is the span's second
     // end ("da marzo | ad ottobre", "dalle 2 | alle 3 e mezza"): months,
     // weekdays, dates and clock times are not said of one another so.
-    std::vector<std::uint32_t> own_but_the_end;
     const auto a_date = [](FormKind form) {
         return form == FormKind::Month || form == FormKind::DayOfWeek || form == FormKind::MonthDay;
     };
     // The words that start a time of their own, but for one of `form` at
     // `joiner`, where the span's second end would be.
-    const auto own_words_but = [&](FormKind form, std::uint32_t joiner) -> std::span<const std::uint32_t> {
-        std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
+    const auto own_words_but = [&](FormKind form, std::uint32_t joiner) -> RuleSet::OwnWords {
+        const std::span<const std::uint32_t> own_words = s.lists.bare_time_starts;
         if ((!a_date(form) && form != FormKind::TimeOfDay) || !std::ranges::binary_search(own_words, joiner)) {
             return own_words;
         }
@@ -3597,9 +3603,7 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
              t != times.end() && t->start == joiner; ++t) {
             const TimeValue* end = s.parse.stash.at(t->position).value.get_if<TimeValue>();
             if (end == nullptr || end->direction || end->form.kind() != form) continue;
-            own_but_the_end.assign(own_words.begin(), own_words.end());
-            std::erase(own_but_the_end, joiner);
-            return own_but_the_end;
+            return RuleSet::OwnWords(own_words, joiner);
         }
         return own_words;
     };
@@ -3624,8 +3628,17 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     // first end's, and the joiner after them closes its span.
     if (!span && !said.direction && said.form.kind() == FormKind::TimeOfDay && said.latent && after > g.range.end) {
         std::uint32_t minutes_end = 0;
-        for (const ByteRange& m : s.minute_ranges().starting_in(after, after + 1)) {
-            minutes_end = std::max(minutes_end, m.end);
+        if (++s.minute_asks <= SentenceChecks::kWalkedAsks) {
+            if (const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute))) {
+                const ByteRange* ranges = s.parse.stash.ranges();
+                for (const std::uint32_t p : *minutes) {
+                    if (ranges[p].start == after) minutes_end = std::max(minutes_end, ranges[p].end);
+                }
+            }
+        } else {
+            for (const ByteRange& m : s.minute_ranges().starting_in(after, after + 1)) {
+                minutes_end = std::max(minutes_end, m.end);
+            }
         }
         if (minutes_end != 0) {
             span = s.rules.opens_unbuilt_span(s.text, g.range.start, minutes_end,

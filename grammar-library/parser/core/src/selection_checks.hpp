@@ -692,6 +692,11 @@ public:
     // Read when first asked for: most sentences never ask.
     const RangesByStart& value_ranges();
     const RangesByStart& minute_ranges();
+    // How many times each was needed: the first few asks walk the stash
+    // instead, cheaper than sorting a long line's values for them.
+    std::uint32_t value_asks = 0;
+    std::uint32_t minute_asks = 0;
+    static constexpr std::uint32_t kWalkedAsks = 64;
 
 private:
     bool quantities_read_ = false;

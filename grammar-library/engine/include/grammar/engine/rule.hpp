@@ -706,17 +706,27 @@ public:
     // (ReadingCues::spans): the joiner after it, or inside it where the two
     // ends were read as one `open_ended` interval, and the start of the word
     // after the joiner, where the span's second end was said. A joiner at
-    // one of `own_words` (sorted) starts a time of its own and joins nothing.
+    // one of `own_words` starts a time of its own and joins nothing.
     struct UnbuiltSpan {
         std::uint32_t joiner = 0;
         std::uint32_t second = 0;
+    };
+    // The places where a word starts a time of its own (sorted), but for
+    // one taken as a span's second end (`but`): no copy of a long line's
+    // list without it is made.
+    struct OwnWords {
+        OwnWords(std::span<const std::uint32_t> starts, std::uint32_t but = UINT32_MAX) : starts(starts), but(but) {}
+        OwnWords(const std::vector<std::uint32_t>& starts) : starts(starts) {}
+        bool hold(std::uint32_t at) const { return at != but && std::ranges::binary_search(starts, at); }
+        std::span<const std::uint32_t> starts;
+        std::uint32_t but = UINT32_MAX;
     };
     // With `length_after`, a duration said right after the time is the
     // span's second end, said as its length ("from 10 am for 3 hours").
     // With `no_day_of_number`, an opener after a number is one still: the
     // time names no day the number could be ("5 de lunes").
     std::optional<UnbuiltSpan> opens_unbuilt_span(std::string_view text, std::uint32_t start, std::uint32_t end,
-                                                  std::span<const std::uint32_t> own_words, bool open_ended,
+                                                  OwnWords own_words, bool open_ended,
                                                   bool length_after = false, bool no_day_of_number = false) const;
     // Where the word after a word of ReadingCues::spans' openers that
     // follows text[.., end), white space between, starts ("between" of
