@@ -83,6 +83,9 @@ namespace {
 // are hashed all over it, so that the many values of one start do not heap
 // up in a few slots.
 constexpr std::size_t kPlacedFrom = std::size_t{1} << 13;
+// The most slots a probe of a table placed by start runs past a key's home
+// before the keys are hashed anywhere instead.
+constexpr std::size_t kLongestProbe = 64;
 
 }  // namespace
 
@@ -103,7 +106,7 @@ inline std::size_t Stash::home(const RuleSpan& k) const noexcept {
 }
 
 void Stash::place_by_start(std::size_t slots) const noexcept {
-    if (text_bytes_ == 0 || slots < kPlacedFrom) {
+    if (text_bytes_ == 0 || slots < kPlacedFrom || spread_) {
         start_scale_ = 0;
         return;
     }
@@ -200,6 +203,7 @@ void Stash::reserve(std::size_t values, std::size_t text_bytes) {
     // pay for that one. A table of a few rules' values starts small.
     if (keys_ == 0) {
         text_bytes_ = text_bytes;
+        spread_ = false;
         empty_slots(slots_for(index_all_ ? values : 0));
         place_by_start(slots_.size());
     }
@@ -216,7 +220,23 @@ void Stash::index(std::uint32_t pos) const {
     const Node& root = *values_[pos].root_node;
     const RuleSpan key = rule_span(root.rule_sym, root.children);
     if ((keys_ + 1) * 2 > slots_.size()) grow();
-    Slot& s = slot_of(key);
+    Slot* found = &slot_of(key);
+    if (start_scale_ != 0) {
+        // The probe's length: its slots from the key's home on.
+        const std::size_t mask = slots_.size() - 1;
+        const auto at = static_cast<std::size_t>(found - slots_.data());
+        if (((at - home(key)) & mask) > kLongestProbe) {
+            spread_ = true;
+            std::vector<Slot> old = std::move(slots_);
+            empty_slots(old.size());
+            place_by_start(slots_.size());
+            for (const Slot& o : old) {
+                if (o.last != kNone) slot_of(o.key) = o;
+            }
+            found = &slot_of(key);
+        }
+    }
+    Slot& s = *found;
     if (s.last == kNone) {
         s.key = key;
         ++keys_;

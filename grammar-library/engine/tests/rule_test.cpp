@@ -221,6 +221,43 @@ TEST(FilterPatterns, KindPredicatesAndIntegerOnly) {
     EXPECT_EQ(times.status, ParsingStatus::Continue);
 }
 
+// The stash of a long line places the keys of its table by their start:
+// values of many rules over one start and many ends (times side by side
+// joined every way) crowd one place, and each is still found as pushed,
+// and no other is.
+TEST(Stash, ValuesCrowdedAtOneStartOfALongLineAreFoundAsPushed) {
+    constexpr std::uint32_t kBytes = 40000;
+    Stash stash;
+    stash.reserve(20000, kBytes);
+    std::vector<NodeRef> leaves;
+    for (std::uint32_t at = 0; at + 2 <= kBytes; at += 4) {
+        ParsedNode v = stash_value(Sym{0}, {at, at + 2}, integer(1));
+        leaves.push_back(v.root_node);
+        stash.push(std::move(v));
+    }
+    const auto join = [&](std::size_t k) {
+        Children c;
+        c.push_back(leaves[0]);
+        c.push_back(leaves[k]);
+        return c;
+    };
+    constexpr std::uint32_t kRules = 8;
+    constexpr std::size_t kJoins = 600;
+    for (std::uint32_t rule = 1; rule <= kRules; ++rule) {
+        for (std::size_t k = 1; k <= kJoins; ++k) {
+            ASSERT_FALSE(stash.holds(Sym{rule}, join(k))) << rule << " " << k;
+            stash.push(ParsedNode{Node::make(Sym{rule}, ByteRange{0, leaves[k]->byte_range.end}, kNoGrain, join(k)),
+                                  integer(2)});
+        }
+    }
+    for (std::uint32_t rule = 1; rule <= kRules; ++rule) {
+        for (std::size_t k = 1; k <= kJoins; ++k) EXPECT_TRUE(stash.holds(Sym{rule}, join(k))) << rule << " " << k;
+    }
+    EXPECT_FALSE(stash.holds(Sym{kRules + 1}, join(1)));
+    EXPECT_FALSE(stash.holds(Sym{1}, join(kJoins + 1)));
+    EXPECT_EQ(stash.size(), leaves.size() + kRules * kJoins);
+}
+
 TEST(RuleBuilder, InternsPatternTextsThenTheNameAndSortsRulesIntoLists) {
     RuleSetBuilder b(kDetailed, {});
     auto one = [](const RegexMatch&) -> GrammarResult<Dimension> { return integer(1); };

@@ -152,6 +152,11 @@ private:
     // right, and so reads the table from left to right, not all over it.
     std::size_t text_bytes_ = 0;
     mutable std::uint64_t start_scale_ = 0;
+    // Many keys of one start (times side by side joined every way) overflow
+    // their few slots into their neighbours' and probes grow with the line:
+    // once a probe runs that long, the keys are hashed anywhere for the
+    // rest of the parse.
+    mutable bool spread_ = false;
     // Per value, the one pushed with its key before, and where its first
     // child ends: the many nestings of one rule over one span mostly part
     // it in different places, and equal children part it in the same
