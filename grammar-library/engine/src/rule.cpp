@@ -2144,7 +2144,14 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // apart are counts of their own ("2222/2222" of a telephone number).
     const auto digit_at = [&](std::uint32_t at) { return at < text.size() && is_ascii_digit(text[at]); };
     const auto time_over = [&](std::uint32_t from, std::uint32_t to) {
-        return std::ranges::any_of(spans.times, [&](const auto& t) { return t.start <= from && to <= t.end; });
+        if (spans.times_reach.size() != spans.times.size()) {
+            return std::ranges::any_of(spans.times, [&](const auto& t) { return t.start <= from && to <= t.end; });
+        }
+        // One that starts by `from` and reaches `to`: the furthest end of
+        // those that start by then does.
+        const auto starting = std::ranges::upper_bound(spans.times, from, {}, &QuantitySpans::Time::start);
+        const auto n = static_cast<std::size_t>(starting - spans.times.begin());
+        return n > 0 && spans.times_reach[n - 1] >= to;
     };
     // The value's own digits at each end: an amount's number ("89" of "89
     // euro") is what the date would hold.

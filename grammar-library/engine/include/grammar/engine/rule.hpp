@@ -470,6 +470,9 @@ struct QuantitySpans {
         std::uint64_t key() const noexcept { return std::uint64_t{start} << 32 | end; }
     };
     std::vector<Time> times;
+    // For each time, the furthest end of it and those before it: whether a
+    // time holds a stretch is one search, on a line of many.
+    std::vector<std::uint32_t> times_reach;
     // Where the units of time said alone start and end ("day" of "the third
     // day"), in the same order.
     std::vector<Time> cycles;
