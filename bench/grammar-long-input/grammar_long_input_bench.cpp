@@ -33,7 +33,8 @@
 //   LongLine/<set>/<n>: one line of n ordinary sentences of a language that
 //     writes its words without spaces (set 0, Japanese; set 2, Japanese with
 //     figures in most words) or glues its particles to them (set 1,
-//     Korean); the time per byte should not grow with n, and
+//     Korean), or of dates in digits side by side (set 3, English; set 4,
+//     Brazilian Portuguese); the time per byte should not grow with n, and
 //     "read_as_alone" is 1 when each sentence reads as it does alone.
 //   TenWordsAfterLongInput/<k>: a ten-word English sentence on a thread that
 //     has parsed nothing before (k = 0) or one line of "one hundred and " x
@@ -397,7 +398,7 @@ struct LongLineSet {
     const char* between;
     std::array<const char*, 6> sentences;
 };
-const std::array<LongLineSet, 3> kLongLines = {{
+const std::array<LongLineSet, 5> kLongLines = {{
     {grammar::Language::JA,
      "",
      {"明日の朝7時に起こして。", "お茶は三百円でした。", "金曜日に2時間ほど会議があります。",
@@ -414,6 +415,15 @@ const std::array<LongLineSet, 3> kLongLines = {{
      {"部屋12、14、17はそれぞれ3.5万円、4万円、12.25万円です。", "電話番号は555-0142か555-0199です。",
       "3行目から7行目と21行目から24行目は終わりました。", "スコアは3対1、2対2、0対4でした。",
       "1日3回2錠ずつ飲んでください。", "午前9時から午後5時まで、1時間ごとに5分休みます。"}},
+    // Dates in digits side by side, month first and day first.
+    {grammar::Language::EN,
+     " ",
+     {"Shifts on 3/4, 3/11 and 3/18 start at 9.", "The rent is due on 1/10.", "The review moved to 6/9 at 3 pm.",
+      "Flights leave 7/1, 7/8 and 7/15.", "Call me back tomorrow at noon.", "Bills: 12/3 paid, 12/17 open."}},
+    {grammar::Language::PT_BR,
+     " ",
+     {"Plantões em 4/3, 11/3 e 18/3 começam às 9.", "O aluguel vence em 10/1.", "A revisão passou para 9/6 às 15h.",
+      "Os voos saem em 1/7, 8/7 e 15/7.", "Me liga amanhã ao meio-dia.", "Contas: 3/12 paga, 17/12 em aberto."}},
 }};
 
 void BM_LongLine(benchmark::State& state) {
@@ -491,6 +501,10 @@ BENCHMARK(BM_LongLine)
     ->Args({1, 1000})
     ->Args({2, 10})
     ->Args({2, 1000})
+    ->Args({3, 10})
+    ->Args({3, 1000})
+    ->Args({4, 10})
+    ->Args({4, 1000})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenWordsAfterLongInput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
