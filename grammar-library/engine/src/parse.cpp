@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/reach.hpp"
 #include "filter_shares.hpp"
 #include "full_pieces.hpp"
 #include "hashed_entries.hpp"
@@ -382,9 +383,7 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
         // A sentence's few words are walked; a long line's are searched.
         if (parse.rule_words.size() > SentenceParse::kWordsWalked) {
             std::ranges::sort(parse.rule_words, {}, &ByteRange::start);
-            parse.rule_word_reach.reserve(parse.rule_words.size());
-            std::uint32_t reach = 0;
-            for (const ByteRange& w : parse.rule_words) parse.rule_word_reach.push_back(reach = std::max(reach, w.end));
+            furthest_ends(parse.rule_words, parse.rule_word_reach);
         }
     }
     return parse;
@@ -418,11 +417,7 @@ bool SentenceParse::on_word_edges(ByteRange r) const {
         });
     }
     // Inside a word: one that starts before the point reaches past it.
-    const auto inside_a_word = [&](std::uint32_t at) {
-        const auto starting_before = std::ranges::lower_bound(rule_words, at, {}, &ByteRange::start);
-        const auto count = static_cast<std::size_t>(starting_before - rule_words.begin());
-        return count > 0 && rule_word_reach[count - 1] > at;
-    };
+    const auto inside_a_word = [&](std::uint32_t at) { return one_reaches(rule_words, rule_word_reach, at, false, at + 1); };
     return !inside_a_word(r.start) && !inside_a_word(r.end);
 }
 

@@ -1067,21 +1067,14 @@ bool Regex::valid_utf8(std::string_view text) noexcept { return vokra::common::i
 
 namespace {
 
-// For each expression's required texts (by their address), the first start
-// of one of them at or after a place in the text of the live RequiredTextsOf
-// of this thread.
+// For each expression's required texts (by their address), where each was
+// found in the text of the live RequiredTextsOf of this thread.
 struct FirstStarts {
     // For one text of a set: its first start at or after `from` (npos:
     // none), once looked for (`from` npos: not yet).
     struct Next {
         std::size_t from = std::string_view::npos;
         std::size_t at = std::string_view::npos;
-    };
-    // Each text of the set apart: asked from every value of a long line,
-    // a text found further on answers until the asks pass it, and a text
-    // that is not there is looked for once, not again from each ask.
-    struct Found {
-        std::vector<Next> next;
     };
     // The held line, and a count of the lines held on this thread: plain
     // values, so that holding a line costs a few stores at each parse.
@@ -1097,7 +1090,10 @@ struct FirstStarts {
     }
     // What was found in the line of `line`: emptied when another is held.
     std::uint64_t line = 0;
-    std::unordered_map<const std::vector<std::string>*, Found> of;
+    // Each text of the set apart: asked from every value of a long line,
+    // a text found further on answers until the asks pass it, and a text
+    // that is not there is looked for once, not again from each ask.
+    std::unordered_map<const std::vector<std::string>*, std::vector<Next>> of;
 
     static FirstStarts& current() noexcept {
         thread_local FirstStarts s;
@@ -1121,7 +1117,7 @@ struct FirstStarts {
         if (!kept.of.empty()) decltype(kept.of)().swap(kept.of);
         kept.line = h.count;
     }
-    std::vector<FirstStarts::Next>& next = kept.of[&texts].next;
+    std::vector<FirstStarts::Next>& next = kept.of[&texts];
     if (next.size() != texts.size()) next.assign(texts.size(), {});
     constexpr std::size_t npos = std::string_view::npos;
     // What a text's last search tells of text[from..]: where the search

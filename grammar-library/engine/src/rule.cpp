@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grammar/engine/neighbours.hpp"
+#include "grammar/engine/reach.hpp"
 #include "grammar/engine/text_map.hpp"
 #include "match_cache.hpp"
 #include "trusted_text.hpp"
@@ -2147,11 +2148,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         if (spans.times_reach.size() != spans.times.size()) {
             return std::ranges::any_of(spans.times, [&](const auto& t) { return t.start <= from && to <= t.end; });
         }
-        // One that starts by `from` and reaches `to`: the furthest end of
-        // those that start by then does.
-        const auto starting = std::ranges::upper_bound(spans.times, from, {}, &QuantitySpans::Time::start);
-        const auto n = static_cast<std::size_t>(starting - spans.times.begin());
-        return n > 0 && spans.times_reach[n - 1] >= to;
+        return one_reaches(spans.times, spans.times_reach, from, true, to);
     };
     // The value's own digits at each end: an amount's number ("89" of "89
     // euro") is what the date would hold.

@@ -169,8 +169,14 @@ void Stash::grow() const {
         place_by_start(slots_.size());
         return;
     }
+    rehash(slots_.size() * 2);
+}
+
+// Enters the keys again in a table of `slots` slots, placed as place_by_start
+// says for it.
+void Stash::rehash(std::size_t slots) const {
     std::vector<Slot> old = std::move(slots_);
-    empty_slots(old.size() * 2);
+    empty_slots(slots);
     place_by_start(slots_.size());
     for (const Slot& s : old) {
         if (s.last != kNone) slot_of(s.key) = s;
@@ -227,12 +233,7 @@ void Stash::index(std::uint32_t pos) const {
         const auto at = static_cast<std::size_t>(found - slots_.data());
         if (((at - home(key)) & mask) > kLongestProbe) {
             spread_ = true;
-            std::vector<Slot> old = std::move(slots_);
-            empty_slots(old.size());
-            place_by_start(slots_.size());
-            for (const Slot& o : old) {
-                if (o.last != kNone) slot_of(o.key) = o;
-            }
+            rehash(slots_.size());
             found = &slot_of(key);
         }
     }

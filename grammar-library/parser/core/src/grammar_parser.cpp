@@ -15,6 +15,7 @@
 
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/neighbours.hpp"
+#include "grammar/engine/reach.hpp"
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/engine/thread_kept.hpp"
 #include "grammar/time_constraints.hpp"
@@ -208,15 +209,10 @@ public:
             // Each scale word looked up among the numbers by start, the
             // furthest end of those before it kept: a long line holds many
             // of both.
-            std::vector<std::uint32_t> furthest(number_spans_.size());
-            std::uint32_t end = 0;
-            for (std::size_t k = 0; k < number_spans_.size(); ++k) {
-                furthest[k] = end = std::max(end, number_spans_[k].end);
-            }
+            std::vector<std::uint32_t> furthest;
+            furthest_ends(number_spans_, furthest);
             std::erase_if(scales_, [&](std::uint32_t at) {
-                const auto before =
-                    std::ranges::lower_bound(number_spans_, at, {}, &ByteRange::start) - number_spans_.begin();
-                return before == 0 || furthest[static_cast<std::size_t>(before) - 1] <= at;
+                return !one_reaches(number_spans_, furthest, at, false, at + 1);
             });
             std::ranges::sort(scales_);
         }
@@ -237,9 +233,7 @@ public:
         // those up to it: whether a point lies inside one is a search.
         if (words_.size() > kWalked) {
             std::ranges::sort(words_, ByteRangeOrder{});
-            words_reach_.reserve(words_.size());
-            std::uint32_t reach = 0;
-            for (const ByteRange& w : words_) words_reach_.push_back(reach = std::max(reach, w.end));
+            furthest_ends(words_, words_reach_);
         }
         if (apart_.size() > kWalked) std::ranges::sort(apart_, ByteRangeOrder{});
     }
@@ -303,9 +297,7 @@ private:
         if (words_reach_.empty()) {
             return std::ranges::any_of(words_, [&](const ByteRange& w) { return w.start < at && at < w.end; });
         }
-        const auto starting_before = std::ranges::lower_bound(words_, at, {}, &ByteRange::start);
-        const auto count = static_cast<std::size_t>(starting_before - words_.begin());
-        return count > 0 && words_reach_[count - 1] > at;
+        return one_reaches(words_, words_reach_, at, false, at + 1);
     }
 
     static bool inside_a_word(std::string_view text, std::uint32_t at) {

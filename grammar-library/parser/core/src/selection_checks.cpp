@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "grammar/engine/neighbours.hpp"
+#include "grammar/engine/reach.hpp"
 #include "grammar/engine/small_vec.hpp"
 #include "grammar/engine/stable_sort.hpp"
 #include "grammar/walk_budget.hpp"
@@ -532,9 +533,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
     spans.longest = 0;
     for (const auto& sp : spans.by_start) spans.longest = std::max(spans.longest, sp.end - sp.start);
     by_offsets(spans.times, spare_times, 2 * offset_bits, time_key);
-    spans.times_reach.clear();
-    std::uint32_t reach = 0;
-    for (const auto& t : spans.times) spans.times_reach.push_back(reach = std::max(reach, t.end));
+    furthest_ends(spans.times, spans.times_reach);
     by_offsets(spans.cycles, spare_times, 2 * offset_bits, time_key);
     spans.by_end = spans.by_start;
     by_offsets(spans.by_end, spare_spans, offset_bits, [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.end}; });

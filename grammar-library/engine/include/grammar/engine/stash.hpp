@@ -125,6 +125,7 @@ private:
     Slot& slot_of(const RuleSpan& key) const noexcept;
     const Slot* find_slot(const RuleSpan& key) const noexcept;
     void grow() const;
+    void rehash(std::size_t slots) const;
     void empty_slots(std::size_t slots) const;
     // Enters the value at `pos` in the table.
     void index(std::uint32_t pos) const;
