@@ -136,6 +136,13 @@ private:
     std::vector<ByteRange>& by_end_;
 };
 
+// Ranges by start, then by end.
+struct ByteRangeOrder {
+    bool operator()(const ByteRange& a, const ByteRange& b) const {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    }
+};
+
 // The spans of the number words that are read only inside a larger value
 // (IntegerValue::never_alone) where no counter follows them: no reading of
 // such a span is reported, neither the number nor the same word read again
@@ -153,14 +160,11 @@ public:
             if (!rules.is_counted(text, r.start, r.end)) spans_.push_back(r);
         }
         // Asked of every range: a long line holds many such words.
-        std::ranges::sort(spans_, order);
+        std::ranges::sort(spans_, ByteRangeOrder{});
     }
-    bool refuses(ByteRange r) const { return std::ranges::binary_search(spans_, r, order); }
+    bool refuses(ByteRange r) const { return std::ranges::binary_search(spans_, r, ByteRangeOrder{}); }
 
 private:
-    static constexpr auto order = [](const ByteRange& a, const ByteRange& b) {
-        return a.start != b.start ? a.start < b.start : a.end < b.end;
-    };
     std::vector<ByteRange> spans_;
 };
 
@@ -307,11 +311,6 @@ private:
 
     std::vector<ByteRange> words_;
     std::vector<std::uint32_t> words_reach_;
-    struct ByteRangeOrder {
-        bool operator()(const ByteRange& a, const ByteRange& b) const {
-            return a.start != b.start ? a.start < b.start : a.end < b.end;
-        }
-    };
     // The numbers below a hundred said in words apart, and where every
     // number lies, by start.
     std::vector<ByteRange> apart_;
