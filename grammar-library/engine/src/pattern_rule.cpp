@@ -393,6 +393,8 @@ private:
     bool same_children(const Walk& w, const Children& children) const;
     bool joins_a_rotation_made(const TimeJoins& joins, const Node& left, const Node& right) const;
     void produce(Walk& w) const;
+    bool reads_a_piece_of_a_word(const std::array<RunMatch, kMaxPatterns>& run, const Dimension& made,
+                                 std::string_view sentence) const;
     void note_unfinished(const Walk& w, std::size_t i, ByteRange previous) const;
 
     // What every application reads first, from the cache line of the
@@ -818,6 +820,39 @@ bool PatternRule::joins_a_rotation_made(const TimeJoins& joins, const Node& left
     return false;
 }
 
+// Whether a value other than a number takes a number read out of a word of
+// a script written with spaces ("venti" of "venticinque", "drei" of
+// "dreiviertel"): where a language's numbers match inside words, so that
+// its compounds are composed of their pieces, a piece is no number said.
+bool PatternRule::reads_a_piece_of_a_word(const std::array<RunMatch, kMaxPatterns>& run, const Dimension& made,
+                                          std::string_view sentence) const {
+    constexpr std::uint32_t kNumbers = std::uint32_t{1} << static_cast<std::uint8_t>(DimensionKind::Number);
+    if ((kinds_ & kNumbers) == 0) return false;
+    const DimensionKind kind = made.kind();
+    if (kind == DimensionKind::Number || kind == DimensionKind::Ordinal) return false;
+    // Most edges meet white space, a digit or a script without spaces: told
+    // by the character's first byte (from U+3000 on, 0xE3 or more), before
+    // the letter tables are read.
+    const auto spaced_letter_at = [&](std::uint32_t at) {
+        const auto lead = static_cast<unsigned char>(sentence[at]);
+        if (lead < 0x80) return (lead | 0x20) >= 'a' && (lead | 0x20) <= 'z';
+        return lead < 0xE3 && is_alphabetic(decode_at(sentence, at).cp);
+    };
+    const auto inside_a_spaced_word = [&](std::uint32_t at) {
+        if (at == 0 || at >= sentence.size() || !spaced_letter_at(at)) return false;
+        std::uint32_t before = at - 1;
+        while (before > 0 && (static_cast<unsigned char>(sentence[before]) & 0xC0) == 0x80) --before;
+        return spaced_letter_at(before);
+    };
+    for (std::size_t i = 0; i < count_; ++i) {
+        const ParsedNode* v = run[i].value;
+        if (v == nullptr || v->value.kind() != DimensionKind::Number) continue;
+        const ByteRange r = v->root_node->byte_range;
+        if (inside_a_spaced_word(r.start) || inside_a_spaced_word(r.end)) return true;
+    }
+    return false;
+}
+
 void PatternRule::produce(Walk& w) const {
     const std::size_t n = count_;
     const ByteRange first = w.range(0, w.run[0]);
@@ -865,6 +900,7 @@ void PatternRule::produce(Walk& w) const {
     if (const auto* t = value->get_if<TimeValue>(); t != nullptr && !t->can_hold()) {
         return;
     }
+    if (reads_a_piece_of_a_word(run, *value, w.sentence)) return;
     if (held()) return;
     NodeRef node = Node::make_with(rule_sym(), range, node_payload(*value), [&](Children& children) {
         for (std::size_t i = 0; i < n; ++i) {

@@ -155,12 +155,12 @@ TEST(SelectionChecks, LoneNumberWord) {
 }
 
 TEST(SelectionChecks, SplitsANumberWord) {
-    // Italian number words are glued: a weekday with "venti" and the hour
-    // "tré" cut out of "ventitré" is no reading of it; the weekday with the
-    // day 23 is. A compound whose pieces hold no number word stands.
-    expect_rows(SelectionCheck::SplitsANumberWord, {{IT, "sabato ventitré", "sabato ventitré", Refused},
-                                                    {IT, "sabato ventitré", "sabato ventitré", Reported},
-                                                    {IT, "venerdì venticinque", "venerdì venticinque", Refused},
+    // Italian number words are glued: the weekday with the day 23 is the
+    // reading of "sabato ventitré" (the rules make no time of "venti" and
+    // the hour "tré" cut out of it). A compound whose pieces hold no number
+    // word stands.
+    expect_rows(SelectionCheck::SplitsANumberWord, {{IT, "sabato ventitré", "sabato ventitré", Reported},
+                                                    {IT, "venerdì venticinque", "venerdì venticinque", Reported},
                                                     {DE, "Dienstagnacht", "Dienstagnacht", Reported}});
     // A number below a hundred said in words apart ("dix sept" as 17) is no
     // hour and its minutes; said in pairs ("seven thirty" as 730), or with
