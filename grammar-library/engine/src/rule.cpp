@@ -1397,9 +1397,13 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
         // y quince a Ana"): only a word the language counts after a number,
         // or a counter glued to its digits ("3冊", which the rules may read
         // into the number; kana of the syllabary written for endings is a
-        // particle or a copula, "30です"), says it is no count of cents.
+        // particle or a copula, "30です"), says it is no count of cents. A
+        // letter after a number word of a script written with spaces goes on
+        // with the word ("fünf" of "fünfundzwanzig"): no counter.
         const auto glued_counter = [&](std::uint32_t at) {
             if (at >= text.size()) return false;
+            const char32_t last = decode_before(text, at).cp;
+            if (last < 0x3000 && is_alphabetic(last)) return false;
             const char32_t letter = decode_at(text, at).cp;
             return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
         };

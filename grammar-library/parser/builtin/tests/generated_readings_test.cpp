@@ -696,6 +696,7 @@ Spec french(const Words& w) {
     v.temperature_carriers = {"mets le chauffage à {}", "il fait {} dehors", "la météo annonce {}"};
     v.number_carriers = {"la réponse est {}", "note {}", "règle-le sur {}"};
     v.duration_carriers = {"mets une minuterie de {}", "fais-le cuire {}", "ça a duré {}"};
+    v.offset_carriers = {"rappelle-moi {}", "rappelle-moi ça {}", "éteins le four {}"};
     v.endings = {"", ".", ", merci"};
     v.hours_unit_one = "heure", v.hours_unit = "heures", v.minutes_unit_one = "minute", v.degrees_one = "degré",
     v.degrees = "degrés", v.minutes_unit = "minutes";
@@ -739,7 +740,9 @@ Spec french(const Words& w) {
                  half_minutes("{n} {mu} et demie", false),
                  sum("{n} {hu} et {k} {mu}", true, fem, fem),
                  sum("{n} {hu} et {k} {mu}", false),
-                 sum("{n} {hu} {k} {mu}", false)},
+                 sum("{n} {hu} {k} {mu}", false),
+                 sum_from_now("dans {n} {hu} et {k} {mu}", true, fem),
+                 sum_from_now("dans {n} {hu} et {k} {mu}", false)},
     });
     return s;
 }
@@ -771,10 +774,13 @@ Spec german(const Words& w) {
     v.temperature_carriers = {"stell die Heizung auf {}", "draußen sind es {}", "der Wetterbericht sagt {}"};
     v.number_carriers = {"die Antwort ist {}", "schreib {} auf", "setz es auf {}"};
     v.duration_carriers = {"stell einen Timer auf {}", "koch es {}", "es hat {} gedauert"};
+    v.offset_carriers = {"erinnere mich {}", "ruf mich {} zurück", "schalte den Ofen {} aus"};
     v.endings = {"", ".", ", bitte"};
     v.hours_unit_one = "Stunde", v.hours_unit = "Stunden", v.minutes_unit_one = "Minute", v.degrees_one = "Grad",
     v.degrees = "Grad", v.minutes_unit = "Minuten";
     const Words eine = {{1, "eine"}};
+    // After "in", the hour counted in the dative: "in einer Stunde".
+    const Words einer = {{1, "einer"}};
     v.forms = forms_of({
         .minus_temperature_words = {"minus {n} {tu}", "{n} {tu} unter Null"},
         .minus_temperature_digits = {"minus {n} {tu}", "{n} {tu} unter Null", "-{n}°C", "-{n} °C", "minus {n}°C"},
@@ -813,7 +819,13 @@ Spec german(const Words& w) {
                  half_minutes("{n}einhalb Minuten", true, {{1, "ein"}}),
                  sum("{n} {hu} und {k} {mu}", true, eine, eine),
                  sum("{n} {hu} und {k} {mu}", false),
-                 sum("{n} {hu} {k} {mu}", false)},
+                 sum("{n} {hu} {k} {mu}", false),
+                 // The minutes without their unit, which no rule reads as
+                 // minutes: nothing, for compound words ("dreiundzwanzig") too.
+                 sum("{n} {hu} {k}", true, eine, eine),
+                 sum("{n} {hu} und {k}", true, eine, eine),
+                 sum_from_now("in {n} {hu} und {k} {mu}", true, einer),
+                 sum_from_now("in {n} {hu} und {k} {mu}", false)},
     });
     return s;
 }
@@ -846,6 +858,7 @@ Spec spanish(const Words& w) {
     v.temperature_carriers = {"pon la calefacción a {}", "fuera hace {}", "el pronóstico dice {}"};
     v.number_carriers = {"la respuesta es {}", "apunta {}", "ponlo en {}"};
     v.duration_carriers = {"pon un temporizador de {}", "cocínalo {}", "tardó {}"};
+    v.offset_carriers = {"recuérdamelo {}", "llámame {}", "apaga el horno {}"};
     v.endings = {"", ".", ", por favor"};
     v.hours_unit_one = "hora", v.hours_unit = "horas", v.minutes_unit_one = "minuto", v.degrees_one = "grado",
     v.degrees = "grados", v.minutes_unit = "minutos";
@@ -889,7 +902,9 @@ Spec spanish(const Words& w) {
                  half_minutes("{n} {mu} y medio", false),
                  sum("{n} {hu} y {k} {mu}", true, una, un),
                  sum("{n} {hu} y {k} {mu}", false),
-                 sum("{n} {hu} {k} {mu}", false)},
+                 sum("{n} {hu} {k} {mu}", false),
+                 sum_from_now("dentro de {n} {hu} y {k} {mu}", true, una),
+                 sum_from_now("en {n} {hu} y {k} {mu}", false)},
     });
     return s;
 }
@@ -921,6 +936,7 @@ Spec italian(const Words& w) {
     v.temperature_carriers = {"metti il riscaldamento a {}", "fuori ci sono {}", "le previsioni dicono {}"};
     v.number_carriers = {"la risposta è {}", "scrivi {}", "impostalo su {}"};
     v.duration_carriers = {"metti un timer di {}", "cuocilo per {}", "ci sono volute {}"};
+    v.offset_carriers = {"ricordamelo {}", "richiamami {}", "spegni il forno {}"};
     v.endings = {"", ".", ", grazie"};
     v.hours_unit_one = "ora", v.hours_unit = "ore", v.minutes_unit_one = "minuto", v.degrees_one = "grado",
     v.degrees = "gradi", v.minutes_unit = "minuti";
@@ -960,7 +976,13 @@ Spec italian(const Words& w) {
                  half_minutes("{n} {mu} e mezzo", false),
                  sum("{n} {hu} e {k} {mu}", true, none, none),
                  sum("{n} {hu} e {k} {mu}", false),
-                 sum("{n} {hu} {k} {mu}", false)},
+                 sum("{n} {hu} {k} {mu}", false),
+                 // The minutes without their unit, in words written as one
+                 // ("due ore e ventidue"): one number, never minutes and seconds.
+                 sum("{n} {hu} e {k}", true, none, none),
+                 sum("{n} {hu} {k}", true, none, none),
+                 sum_from_now("tra {n} {hu} e {k} {mu}", true, none),
+                 sum_from_now("tra {n} {hu} e {k} {mu}", false)},
     });
     // "un'ora", "un minuto": the table's "uno" does not count a unit.
     for (auto& f : v.forms) {
@@ -996,6 +1018,7 @@ Spec portuguese(Language language, const Words& w) {
     v.number_carriers = {"a resposta é {}", "anota {}", "define para {}"};
     v.duration_carriers = {br ? "coloca um timer de {}" : "põe um temporizador de {}", "cozinha durante {}",
                            "demorou {}"};
+    v.offset_carriers = {br ? "me lembra {}" : "lembra-me {}", "liga-me {}", "desliga o forno {}"};
     v.endings = {"", ".", ", por favor"};
     v.hours_unit_one = "hora", v.hours_unit = "horas", v.minutes_unit_one = "minuto", v.degrees_one = "grau",
     v.degrees = "graus", v.minutes_unit = "minutos";
@@ -1037,7 +1060,9 @@ Spec portuguese(Language language, const Words& w) {
                  half_minutes("{n} {mu} e meio", false),
                  sum("{n} {hu} e {k} {mu}", true, fem),
                  sum("{n} {hu} e {k} {mu}", false),
-                 sum("{n} {hu} {k} {mu}", false)},
+                 sum("{n} {hu} {k} {mu}", false),
+                 sum_from_now("daqui a {n} {hu} e {k} {mu}", true, fem),
+                 sum_from_now("daqui a {n} {hu} e {k} {mu}", false)},
     });
     // "um grau", "um milhão": the plural forms above count from two.
     for (auto& f : v.forms) {
