@@ -23,6 +23,7 @@ namespace {
 
 using engine_test::integer;
 using engine_test::kDetailed;
+using engine_test::kNoCheck;
 
 auto plus_one = [](const FilterMatch<IntegerValue>& n) -> GrammarResult<Dimension> { return integer(n->value + 1); };
 
@@ -572,6 +573,48 @@ TEST(ParseLoop, RunsJoinAcrossWhiteSpaceOnly) {
         }
         EXPECT_EQ(pairs, c.pairs) << c.sentence;
         EXPECT_EQ(triples, c.triples) << c.sentence;
+    }
+}
+
+// Number words written as one ("tenone", 11) are composed of pieces that
+// match inside the word. No value but a number takes such a piece: a
+// percentage of "ten" cut out of "tenone" is no value said, one of the
+// whole number is, and so is one of a piece at a word's edge or of a piece
+// in a script written without spaces.
+TEST(ParseLoop, OnlyANumberTakesANumberReadOutOfAWord) {
+    RuleSetBuilder b(kNoCheck, {});
+    ASSERT_TRUE(b.rule("ten").text("ten|十").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(10); }));
+    ASSERT_TRUE(b.rule("one").text("one|一").produce([](const RegexMatch&) -> GrammarResult<Dimension> { return integer(1); }));
+    ASSERT_TRUE(b.rule("ten one")
+                    .integer(pred::integer_between(10, 10))
+                    .integer(pred::integer_between(1, 1))
+                    .produce([](const FilterMatch<IntegerValue>& a, const FilterMatch<IntegerValue>& c)
+                                 -> GrammarResult<Dimension> { return integer(a->value + c->value); }));
+    ASSERT_TRUE(b.rule("<n> pct").integer().text("pct|％").produce(
+        [](const FilterMatch<IntegerValue>& n, const RegexMatch&) -> GrammarResult<Dimension> {
+            return Dimension(Percentage{static_cast<double>(n->value)});
+        }));
+    const RuleSet set = std::move(b).build();
+    struct Case {
+        std::string_view sentence;
+        std::vector<double> percentages;
+    };
+    const Case cases[] = {
+        {"tenone pct", {11.0}},
+        {"ten one pct", {11.0, 1.0}},
+        {"ten pct", {10.0}},
+        {"xten pct", {}},
+        {"十一％", {11.0, 1.0}},
+    };
+    for (const Case& c : cases) {
+        auto stash = apply_rules(set, c.sentence);
+        ASSERT_TRUE(stash) << c.sentence;
+        std::vector<double> got;
+        for (const auto& v : stash->values()) {
+            if (const auto* p = v.value.get_if<Percentage>()) got.push_back(p->value);
+        }
+        std::ranges::sort(got, std::greater{});
+        EXPECT_EQ(got, c.percentages) << c.sentence;
     }
 }
 
