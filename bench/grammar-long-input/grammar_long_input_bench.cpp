@@ -78,6 +78,22 @@ std::vector<std::string> readings(const grammar::BuiltinEntityParser& parser, st
     return out;
 }
 
+// The pieces `piece(0)` to `piece(count - 1)` joined by `between` into one
+// line; `alone` gets the readings of each piece read alone, at its place in
+// the line, for the line's own readings to be compared with.
+template <class Piece>
+std::string joined_line(const grammar::BuiltinEntityParser& parser, std::size_t count, std::string_view between,
+                        Piece&& piece, std::vector<std::string>& alone) {
+    std::string line;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) line += between;
+        const std::string_view text = piece(i);
+        for (std::string& r : readings(parser, text, line.size())) alone.push_back(std::move(r));
+        line += text;
+    }
+    return line;
+}
+
 // Four phrases of each language, in the order of kLanguageCodes.
 using Sets = std::array<std::array<const char*, 4>, std::size(grammar::kLanguageCodes)>;
 
@@ -222,15 +238,10 @@ void adjacent(benchmark::State& state, const Sets& sets, std::string_view betwee
         state.SkipWithError("the parser does not build");
         return;
     }
-    const auto count = static_cast<std::size_t>(state.range(1));
-    std::string sentence;
     std::vector<std::string> alone;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) sentence += between;
-        const std::string_view date = sets[language][i];
-        for (std::string& r : readings(*parser, date, sentence.size())) alone.push_back(std::move(r));
-        sentence += date;
-    }
+    const std::string sentence =
+        joined_line(*parser, static_cast<std::size_t>(state.range(1)), between,
+                    [&](std::size_t i) { return std::string_view(sets[language][i]); }, alone);
     std::size_t entities = 0;
     for (auto _ : state) {
         auto found = grammar::extract_grammar_matches(*parser, sentence, std::nullopt, reference());
@@ -433,15 +444,10 @@ void BM_LongLine(benchmark::State& state) {
         state.SkipWithError("the parser does not build");
         return;
     }
-    const auto n = static_cast<std::size_t>(state.range(1));
-    std::string line;
     std::vector<std::string> alone;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) line += set.between;
-        const char* sentence = set.sentences[i % set.sentences.size()];
-        for (std::string& r : readings(*parser, sentence, line.size())) alone.push_back(std::move(r));
-        line += sentence;
-    }
+    const std::string line =
+        joined_line(*parser, static_cast<std::size_t>(state.range(1)), set.between,
+                    [&](std::size_t i) { return std::string_view(set.sentences[i % set.sentences.size()]); }, alone);
     for (auto _ : state) {
         auto found = grammar::extract_grammar_matches(*parser, line, std::nullopt, reference());
         benchmark::DoNotOptimize(found);

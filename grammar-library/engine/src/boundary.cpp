@@ -97,6 +97,21 @@ Decoded decode_before(std::string_view s, std::uint32_t at) {
     return decode_at(s, start);
 }
 
+std::uint32_t skip_white_space(std::string_view s, std::uint32_t at) {
+    while (at < s.size()) {
+        // Most characters around a value are ASCII: no decoding.
+        if (const auto byte = static_cast<unsigned char>(s[at]); byte < 0x80) {
+            if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) break;
+            ++at;
+            continue;
+        }
+        const Decoded d = decode_at(s, at);
+        if (!is_white_space(d.cp)) break;
+        at += d.len;
+    }
+    return at;
+}
+
 bool is_white_space_beyond_ascii(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
 bool is_alphabetic_beyond_ascii(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
 bool is_numeric(char32_t c) {

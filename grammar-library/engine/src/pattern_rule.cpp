@@ -119,16 +119,6 @@ bool one_short_word_between(std::string_view s, std::uint32_t from, std::uint32_
     return letters > 0;
 }
 
-// Past the white space at `at`.
-std::uint32_t past_white_space(std::string_view s, std::uint32_t at) {
-    while (at < s.size()) {
-        const Decoded d = decode_at(s, at);
-        if (!is_white_space(d.cp)) break;
-        at += d.len;
-    }
-    return at;
-}
-
 // The last place a word that follows one short word from `at` on may
 // start: past the word's letters and the white space after them.
 std::uint32_t past_one_short_word(std::string_view s, std::uint32_t at) {
@@ -138,7 +128,7 @@ std::uint32_t past_one_short_word(std::string_view s, std::uint32_t at) {
         if (!is_alphabetic(d.cp)) break;
         at += d.len;
     }
-    return past_white_space(s, at);
+    return skip_white_space(s, at);
 }
 
 // With the gap table of the parse's sentence (null outside a parse).
@@ -731,7 +721,7 @@ void PatternRule::note_unfinished(const Walk& w, std::size_t i, ByteRange previo
     // those that start within the reach of one short word, by the index.
     std::uint32_t first = l.size;
     if (const std::uint64_t* by_start = l.by_start) {
-        const std::uint32_t reach = past_one_short_word(w.sentence, past_white_space(w.sentence, previous.end));
+        const std::uint32_t reach = past_one_short_word(w.sentence, skip_white_space(w.sentence, previous.end));
         const std::uint64_t* stop = by_start + l.size;
         for (const std::uint64_t* it = std::lower_bound(by_start, stop, std::uint64_t{previous.end + 1} << 32);
              it != stop && (*it >> 32) <= reach; ++it) {

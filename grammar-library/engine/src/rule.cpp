@@ -642,23 +642,6 @@ bool matches_whole(const Regex& re, std::string_view text, std::uint32_t start, 
     return re.matches_between(text, start, end);
 }
 
-// The offset of the first character at or after `at` that is not white
-// space.
-std::uint32_t skip_white_space(std::string_view text, std::uint32_t at) {
-    while (at < text.size()) {
-        // Most characters around a value are ASCII: no decoding.
-        if (const auto byte = static_cast<unsigned char>(text[at]); byte < 0x80) {
-            if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) break;
-            ++at;
-            continue;
-        }
-        const Decoded d = decode_at(text, at);
-        if (!is_white_space(d.cp)) break;
-        at += d.len;
-    }
-    return at;
-}
-
 // The offset where the white space that ends at `at` begins.
 std::uint32_t white_space_start(std::string_view text, std::uint32_t at) {
     while (at > 0) {

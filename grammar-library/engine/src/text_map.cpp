@@ -39,16 +39,6 @@ bool number_ends(std::string_view text, const std::uint32_t* start_of, const std
     return false;
 }
 
-// The end of the run of white space at `at` (`at` where none starts).
-std::uint32_t white_space_run_end(std::string_view text, std::uint32_t at) {
-    while (at < text.size()) {
-        const auto d = decode_at(text, at);
-        if (!is_white_space(d.cp)) break;
-        at += d.len;
-    }
-    return at;
-}
-
 }  // namespace
 
 MappedText MappedText::identity(std::string_view original) {
@@ -86,7 +76,7 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
     // numbers ("50 50%", "1, 2"), not one. Asked at white space only.
     const auto keeps_a_space = [&](std::uint32_t at) {
         if (out == 0 || !number_ends(std::string_view(text, out), start_of, end_of)) return false;
-        const std::uint32_t run_end = white_space_run_end(original, at);
+        const std::uint32_t run_end = skip_white_space(original, at);
         if (!starts_a_digit(original, run_end)) return false;
         keep(at, ' ');
         end_of[out - 1] = at + decode_at(original, at).len;
@@ -99,7 +89,7 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
             if (!(drop_white_space && (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)))) {
                 keep(at, static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
             } else if (keeps_a_space(at)) {
-                at = white_space_run_end(original, at);
+                at = skip_white_space(original, at);
                 continue;
             }
             ++at;
@@ -119,7 +109,7 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
             if (!caseless && u_tolower(static_cast<UChar32>(cp)) != static_cast<UChar32>(cp)) return false;
             for (std::uint32_t k = 0; k < len; ++k) keep(at + k, original[at + k]);
         } else if (keeps_a_space(at)) {
-            at = white_space_run_end(original, at);
+            at = skip_white_space(original, at);
             continue;
         }
         at += len;
@@ -184,7 +174,7 @@ MappedText MappedText::remove_white_space(std::string_view original) {
         const auto d = decode_at(original, at);
         // As in lowercase_plain: digits a space parts stay apart.
         if (is_white_space(d.cp) && number_ends(m.text_, m.start_of_.data(), m.end_of_.data())) {
-            const std::uint32_t run_end = white_space_run_end(original, at);
+            const std::uint32_t run_end = skip_white_space(original, at);
             if (starts_a_digit(original, run_end)) {
                 m.text_ += ' ';
                 m.start_of_.push_back(at);

@@ -1514,36 +1514,41 @@ PartsBesideClocks& SentenceChecks::parts_and_clocks() {
     return lists.parts_and_clocks;
 }
 
+namespace {
+
+// A list of ranges of the parse, read by `fill` when first asked for and
+// then sorted, each range once.
+template <class Fill>
+const RangesByStart& read_once(bool& read, RangesByStart& ranges, Fill&& fill) {
+    if (!read) {
+        ranges.clear();
+        fill(ranges);
+        ranges.sort_unique();
+        read = true;
+    }
+    return ranges;
+}
+
+}  // namespace
+
 const RangesByStart& SentenceChecks::value_ranges() {
-    if (!value_ranges_read_) {
-        RangesByStart& all = lists.value_ranges;
-        all.clear();
+    return read_once(value_ranges_read_, lists.value_ranges, [&](RangesByStart& all) {
         all.reserve(parse.stash.size());
         for (const ParsedNode& v : parse.stash.values()) all.add(v.root_node->byte_range);
-        all.sort_unique();
-    }
-    value_ranges_read_ = true;
-    return lists.value_ranges;
+    });
 }
 
 const RangesByStart& SentenceChecks::minute_ranges() {
-    if (!minute_ranges_read_) {
-        RangesByStart& minutes = lists.minute_ranges;
-        minutes.clear();
+    return read_once(minute_ranges_read_, lists.minute_ranges, [&](RangesByStart& minutes) {
         if (const auto* positions = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute))) {
             const ByteRange* ranges = parse.stash.ranges();
             for (const std::uint32_t p : *positions) minutes.add(ranges[p]);
         }
-        minutes.sort_unique();
-    }
-    minute_ranges_read_ = true;
-    return lists.minute_ranges;
+    });
 }
 
 const RangesByStart& SentenceChecks::said_times() {
-    if (!said_times_read_) {
-        RangesByStart& said = lists.said_times;
-        said.clear();
+    return read_once(said_times_read_, lists.said_times, [&](RangesByStart& said) {
         if (const auto* positions = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time))) {
             for (const std::uint32_t pos : *positions) {
                 const ParsedNode& v = parse.stash.at(pos);
@@ -1551,10 +1556,7 @@ const RangesByStart& SentenceChecks::said_times() {
                 if (t != nullptr && !t->latent && !recurs_daily(*t)) said.add(v.root_node->byte_range);
             }
         }
-        said.sort_unique();
-    }
-    said_times_read_ = true;
-    return lists.said_times;
+    });
 }
 
 const Amounts& SentenceChecks::amounts() {

@@ -75,6 +75,9 @@ inline Decoded decode_at(std::string_view s, std::uint32_t at) {
 }
 // Decodes the character ending just before `at`.
 Decoded decode_before(std::string_view s, std::uint32_t at);
+// The offset of the first character at or after `at` that is not white
+// space.
+std::uint32_t skip_white_space(std::string_view s, std::uint32_t at);
 // The digit at `at` of ASCII (0-9, one byte) or of full width (U+FF10 to
 // U+FF19, three bytes): its value and length; length 0 where none is.
 struct DigitAt {
