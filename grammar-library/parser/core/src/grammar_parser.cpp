@@ -1778,6 +1778,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (weekday_beside_date(s, g) && refuse.drop_taking(WeekdayBesideDate, weekday_only)) ||
             (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
+            (clock_read_otherwise_before(s, g) && refuse.all(ClockSaidOtherwise)) ||
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             ((sum_takes_a_measures_number(s, g) || sum_part_read_as_a_time(s, g)) && refuse.all(ValueChangedBeside)) ||

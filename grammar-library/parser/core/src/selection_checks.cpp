@@ -2346,6 +2346,25 @@ std::optional<std::int64_t> clock_of(const ResolvedValue& v) {
     return ((m->local_seconds() % kDay) + kDay) % kDay;
 }
 
+// A clock time said as such, resolved on its own. A span of hours starts at
+// a clock time ("from 6 to 8" of "from 6 to 8 pm"), which the words beside
+// it move as they move an hour.
+bool said_clock_time(const TimeValue* t) {
+    return t != nullptr && !t->latent && t->can_hold() && !t->direction &&
+           (states_clock_hour(*t) || (t->from_to && t->constraint && t->constraint->grain() > Grain::Day));
+}
+
+std::optional<std::int64_t> resolved_clock(SentenceChecks& s, const Dimension& value) {
+    WalkBudget budget(kWordBesideWalkSteps);
+    return clock_of(resolve_value(value.clone(), s.context));
+}
+
+// The same clock time as one of `clocks` in the other half of the day.
+bool in_other_half_of_day(std::span<const std::int64_t> clocks, std::int64_t clock) {
+    constexpr std::int64_t kHalfDay = 43'200;
+    return std::ranges::any_of(clocks, [&](std::int64_t c) { return c != clock && (c - clock) % kHalfDay == 0; });
+}
+
 }  // namespace
 
 namespace {
@@ -2489,20 +2508,11 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     const auto first = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start);
     const auto last = std::ranges::lower_bound(first, times.end(), range.end, {}, &QuantitySpans::Time::start);
     if (std::none_of(first, last, [&](const QuantitySpans::Time& t) { return t.end > range.end; })) return false;
-    // A span of hours starts at a clock time ("from 6 to 8" of "from 6 to 8
-    // pm"), which the words after it move as they move an hour.
-    const auto clock_time = [](const TimeValue* t) {
-        return t != nullptr && !t->latent && t->can_hold() && !t->direction &&
-               (states_clock_hour(*t) || (t->from_to && t->constraint && t->constraint->grain() > Grain::Day));
-    };
+    const auto clock_time = said_clock_time;
     // The longer time is the clock time and the words that change its hour,
     // no day: one that reads a day after the clock time ("5 時 日曜日")
     // leaves the half of the day said before it to the range.
     const auto clock_of_no_day = [&](const TimeValue* t) { return clock_time(t) && recurs_daily(*t); };
-    const auto resolved_clock = [&](const Dimension& value) {
-        WalkBudget budget(kWordBesideWalkSteps);
-        return clock_of(resolve_value(value.clone(), s.context));
-    };
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
     // range's ("uno" of "a las una y uno, una y veintidós"). Only the times
@@ -2543,22 +2553,57 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     SmallVec<std::int64_t, 4> clocks;
     for (const Candidate* c : g.readings) {
         if (!clock_time(c->node->value.get_if<TimeValue>())) continue;
-        if (const auto clock = resolved_clock(c->node->value)) clocks.push_back(*clock);
+        if (const auto clock = resolved_clock(s, c->node->value)) clocks.push_back(*clock);
     }
     if (clocks.size() == 0) return false;
     for (const ParsedNode* v : longer) {
-        const auto clock = resolved_clock(v->value);
-        if (!clock) continue;
-        // The same clock time in the other half of the day: the words after
-        // it moved its hour, not minutes that go on ("9 時 6" of "午前 9 時 |
-        // 6 月 2 日").
-        constexpr std::int64_t kHalfDay = 43'200;
-        if (std::ranges::any_of(clocks, [&](std::int64_t c) { return c != *clock && (c - *clock) % kHalfDay == 0; })) {
+        // The words after the clock time moved its hour, not minutes that go
+        // on ("9 時 6" of "午前 9 時 | 6 月 2 日").
+        if (const auto clock = resolved_clock(s, v->value); clock && in_other_half_of_day(clocks, *clock)) {
             other = v->root_node->byte_range;
             return true;
         }
     }
     return false;
+}
+
+bool clock_read_otherwise_before(SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time || !s.parts_and_clocks().any()) return false;
+    const ByteRange range = g.range;
+    const auto& times = s.quantities().times;
+    // The range's own clock time, of no day, said first ("6시" of "6시 내일
+    // 아침"): where it ends.
+    SmallVec<std::uint32_t, 4> clock_ends;
+    for (auto t = std::ranges::lower_bound(times, range.start, {}, &QuantitySpans::Time::start);
+         t != times.end() && t->start == range.start; ++t) {
+        if (t->end < range.end && clock_of_no_day_at(s, *t)) clock_ends.push_back(t->end);
+    }
+    if (clock_ends.size() == 0) return false;
+    // The longer times that read that clock time with the words before it
+    // ("오후 6시"), of no day: a clock time with the words that change its
+    // hour is a few words long. One that starts with the part of the day of
+    // a clock time before it ("오후" of "3시 오후 | 6시") reads no hour of the
+    // range's.
+    constexpr std::uint32_t kClockReach = 64;
+    const std::uint32_t from = range.start > kClockReach ? range.start - kClockReach : 0;
+    SmallVec<const ParsedNode*, 4> longer;
+    for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+         t != times.end() && t->start < range.start; ++t) {
+        if (std::ranges::find(clock_ends, t->end) != clock_ends.end() && clock_of_no_day_at(s, *t) &&
+            !starts_with_a_clocks_part(s, ByteRange{t->start, t->end})) {
+            longer.push_back(&s.parse.stash.at(t->position));
+        }
+    }
+    if (longer.size() == 0) return false;
+    SmallVec<std::int64_t, 4> clocks;
+    for (const Candidate* c : g.readings) {
+        if (!said_clock_time(c->node->value.get_if<TimeValue>())) continue;
+        if (const auto clock = resolved_clock(s, c->node->value)) clocks.push_back(*clock);
+    }
+    return clocks.size() != 0 && std::ranges::any_of(longer, [&](const ParsedNode* v) {
+               const auto clock = resolved_clock(s, v->value);
+               return clock && in_other_half_of_day(clocks, *clock);
+           });
 }
 
 bool takes_a_clocks_words(SentenceChecks& s, const RangeGroup& g) {

@@ -932,6 +932,13 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optiona
 // The longer time's range goes to `other`, which the caller takes with the
 // time's.
 bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& other);
+// A time that starts with a clock time of no day, where a longer time
+// ending with it reads it with the words before it in the other half of the
+// day ("6시 내일 아침" of "오후 6시 | 내일 아침", "at 6 tomorrow morning" of
+// "this evening at 6 | ..."): the words said first are the clock time's,
+// and the range reads it as if they were not there. The longer time is left
+// to be read: what follows the clock time is a join of its own.
+bool clock_read_otherwise_before(SentenceChecks& s, const RangeGroup& g);
 // A time that starts with the part of the day that a clock time of no day
 // before it reads with its hour ("du soir" of "à 9 heures du soir | demain
 // à 10 heures", "in the afternoon" of "at 3 in the afternoon | the day after
