@@ -1847,6 +1847,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 refuse.all(TakesAnothersDay);
                 break;
             }
+            // A time that takes a word of a phrase the rules read whole from
+            // one pattern: asked of a reading that resolved, so that a join
+            // that meets nowhere is first split into the times said apart.
+            if (ByteRange both; cuts_a_phrase_read_whole(s, range, both)) {
+                taken.add(both);
+                refuse.all(OffWordEdges);
+                break;
+            }
             // A clock time between two times, each read with it: it is read
             // with neither, and they are read alone.
             if (ByteRange clock; is_a_time(&c) && clock_between_times(s, range, clock)) {

@@ -1872,6 +1872,32 @@ bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
+bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& both) {
+    const auto& times = s.quantities().times;
+    // A phrase of a few words, started before the range ends.
+    constexpr std::uint32_t kPhraseReach = 48;
+    const auto crosses = [&](const ByteRange& t) {
+        return (t.start < range.start && range.start < t.end && t.end < range.end) ||
+               (range.start < t.start && t.start < range.end && range.end < t.end);
+    };
+    for (auto t = std::ranges::lower_bound(times, range.start > kPhraseReach ? range.start - kPhraseReach : 0, {},
+                                           &QuantitySpans::Time::start);
+         t != times.end() && t->start < range.end; ++t) {
+        const ByteRange r{t->start, t->end};
+        if (!crosses(r) || t->guess) continue;
+        const ParsedNode& v = s.parse.stash.at(t->position);
+        const TimeValue* time = v.value.get_if<TimeValue>();
+        // One pattern's match: the root and its leaf.
+        if (time == nullptr || time->latent || v.root_node->tree_size != 2) continue;
+        const std::string_view said = s.text.substr(r.start, r.size());
+        if (said.find(' ') != std::string_view::npos && !off_word_edges(s, r)) {
+            both = ByteRange{std::min(r.start, range.start), std::max(r.end, range.end)};
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range) {
     const auto cut = RuleSet::joined_digits_cut(s.text, range.start, range.end);
     if (!cut) return false;

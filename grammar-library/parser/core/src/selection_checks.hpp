@@ -750,6 +750,12 @@ bool finer_than_a_day(const Candidate* c);
 // that a time reads whole ("sexta" of "sexta-feira"): a piece of the word is
 // no value of its own, whatever becomes of the time.
 bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
+// Whether the range ends or starts inside a time of several words that the
+// rules read from one pattern of text ("pasado" of "pasado mañana", which
+// "la tarde pasado" takes): the words are said as one, and a value that
+// takes one of them reads the other as if it were not there. `both` is set
+// to the range and the phrase together, of which nothing is what was said.
+bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& both);
 
 // Whether two parts of the reading's tree meet inside one word, a letter
 // ending the first and a digit starting the second, and one of them reaches
