@@ -608,6 +608,9 @@ void place_candidates(const SentenceParse& parse, std::span<const OutputKind> ki
 }
 
 bool is_a_time(const Candidate* c) { return selection::is_time(*c); }
+bool is_a_time_or_duration(const Candidate* c) {
+    return selection::is_time(*c) || c->node->value.kind() == DimensionKind::Duration;
+}
 
 // A time said of a thing named after it is that thing's ("the morning of
 // the wedding", "le lendemain du mariage", "the spring of the move"). A
@@ -1853,6 +1856,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             if (ByteRange both; cuts_a_phrase_read_whole(s, range, both)) {
                 taken.add(both);
                 refuse.all(OffWordEdges);
+                break;
+            }
+            // So does one that reads on from the day of a date said with its
+            // month.
+            if (is_a_time_or_duration(&c) && starts_in_a_dates_day(s, range)) {
+                refuse.all(TakesADatesDay);
                 break;
             }
             // A clock time between two times, each read with it: it is read

@@ -2151,6 +2151,53 @@ bool takes_a_dates_day(const SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
+bool starts_in_a_dates_day(SentenceChecks& s, ByteRange range) {
+    const auto& times = s.quantities().times;
+    const auto said = [&](const QuantitySpans::Time& t) -> const TimeValue* {
+        const TimeValue* v = t.guess ? nullptr : s.parse.stash.at(t.position).value.get_if<TimeValue>();
+        return v != nullptr && !v->latent && v->constraint ? v : nullptr;
+    };
+    // A date with its day and month is a few words long.
+    constexpr std::uint32_t kDateReach = 32;
+    const auto from = std::ranges::lower_bound(times, range.start > kDateReach ? range.start - kDateReach : 0, {},
+                                               &QuantitySpans::Time::start);
+    // The range starts with the day's number ("9" of "9 日 2 日 後"), not with a
+    // word of its own that a date borrowed a number after ("in" of "June |
+    // in 20 minutes").
+    const auto& spans = s.quantities().by_start;
+    if (std::ranges::none_of(std::ranges::equal_range(spans, range.start, {}, &QuantitySpans::Span::start),
+                             [](const QuantitySpans::Span& q) { return q.kind == DimensionKind::Number; })) {
+        return false;
+    }
+    for (auto t = from; t != times.end() && t->start < range.start; ++t) {
+        if (t->end <= range.start || t->end >= range.end) continue;
+        const TimeValue* date = said(*t);
+        if (date == nullptr || date->constraint->grain() != Grain::Day || !states_day_and_month(date)) continue;
+        // The words the range takes of the date are its day of the month.
+        const QuantitySpans::Time day{range.start, t->end, 0, false};
+        const auto days = std::ranges::equal_range(times, day.key(), {}, &QuantitySpans::Time::key);
+        if (std::ranges::none_of(days, [&](const QuantitySpans::Time& d) {
+                const TimeValue* v = s.parse.stash.at(d.position).value.get_if<TimeValue>();
+                return v != nullptr && v->form.kind() == FormKind::DayOfMonth;
+            })) {
+            continue;
+        }
+        // The month said right before the range: the range reads the day
+        // alone. A date said with its day first may have borrowed its day's
+        // number from the time before it ("12 December" of "$12 December
+        // 27").
+        bool month_before = false;
+        for (auto m = from; !month_before && m != times.end() && m->start < range.start; ++m) {
+            const bool right_before = m->start >= t->start && m->end <= range.start &&
+                                      whitespace_only_between_offsets(m->end, range.start, s.text);
+            const TimeValue* month = right_before ? said(*m) : nullptr;
+            month_before = month != nullptr && month->constraint->grain() == Grain::Month;
+        }
+        if (month_before) return true;
+    }
+    return false;
+}
+
 bool takes_an_offsets_duration(const SentenceChecks& s, const RangeGroup& g) {
     const ByteRange r = g.range;
     return g.has_time && !s.lists.offsets_from_now.empty() &&

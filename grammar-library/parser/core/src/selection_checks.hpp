@@ -873,6 +873,12 @@ void note_unread_by_word(SentenceChecks& s, const RangeGroup& g);
 // month ("lunedì a 3" of "lunedì a 3 novembre"): it reads the day's number
 // as an hour. Drops the times finer than a day.
 bool takes_a_dates_day(const SentenceChecks& s, const RangeGroup& g);
+// A range that starts with the day of a date said with its month first and
+// reads on past it ("9 日 2 日 後" of "5 月 9 日 2 日 後", "9일 3시간 후" of "5월
+// 9일 3시간 후"): it reads the day of the month said before it as if the
+// month were not there. The words are left to the date and to what follows
+// it.
+bool starts_in_a_dates_day(SentenceChecks& s, ByteRange range);
 // A time that starts with the duration of an offset from now said with its
 // word and goes on past it ("2 heures la semaine prochaine" of "dans 2
 // heures la semaine prochaine"): the count is no clock time. Drops the
