@@ -2545,11 +2545,25 @@ bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time || !s.parts_and_clocks().any()) return false;
     const ByteRange range = g.range;
     const auto& times = s.quantities().times;
-    const std::uint32_t part_start = after_blanks(s.text, range.end);
-    if (part_start == range.end) return false;
-    // The parts of the day said right after the range.
-    const auto parts = std::ranges::equal_range(times, part_start, {}, &QuantitySpans::Time::start);
-    if (std::ranges::none_of(parts, [&](const QuantitySpans::Time& p) { return part_of_day_at(s, p); })) return false;
+    const std::uint32_t next = after_blanks(s.text, range.end);
+    if (next == range.end) return false;
+    // A part of the day said after the range, up to `end`: right after it
+    // ("Abend" of "heute | Abend"), or after a word that no time starts with,
+    // which says it of the day ("la mañana" of "mañana | por la mañana"). A
+    // time said right after the range is one of its own ("à midi" of "le 21
+    // juin | à midi") unless it is that part.
+    const auto right_after = std::ranges::equal_range(times, next, {}, &QuantitySpans::Time::start);
+    const auto part_ending_at = [&](std::uint32_t end) {
+        if (!right_after.empty()) {
+            return std::ranges::any_of(right_after, [&](const QuantitySpans::Time& p) {
+                return p.end == end && part_of_day_at(s, p);
+            });
+        }
+        for (auto p = right_after.begin(); p != times.end() && p->start < end; ++p) {
+            if (p->end == end && part_of_day_at(s, *p)) return true;
+        }
+        return false;
+    };
     const auto last = std::ranges::upper_bound(times, range.end, {}, &QuantitySpans::Time::start);
     for (auto d = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start); d != last; ++d) {
         const TimeValue* day = time_at(s, *d);
@@ -2561,11 +2575,7 @@ bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g) {
         for (auto w = d; w != times.end() && w->start == d->start; ++w) {
             const TimeValue* both = time_at(s, *w);
             if (w->end <= range.end || both == nullptr || !both->can_hold()) continue;
-            if (std::ranges::any_of(parts, [&](const QuantitySpans::Time& p) {
-                    return p.end == w->end && part_of_day_at(s, p);
-                })) {
-                return true;
-            }
+            if (part_ending_at(w->end)) return true;
         }
     }
     return false;

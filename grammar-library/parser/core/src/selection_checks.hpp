@@ -960,7 +960,8 @@ bool clock_read_otherwise_before(SentenceChecks& s, const RangeGroup& g);
 bool takes_a_clocks_words(SentenceChecks& s, const RangeGroup& g);
 // A time that ends with the day a part of the day right after it is said of
 // ("heute" of "um 7 Uhr morgens heute | Abend", "oggi" of "alle 7 di mattina
-// oggi | a pranzo"): the day is that part's, and the time takes it from it.
+// oggi | a pranzo", "mañana" of "a las 7 de la tarde mañana | por la
+// mañana"): the day is that part's, and the time takes it from it.
 bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts
