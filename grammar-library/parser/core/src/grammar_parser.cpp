@@ -1850,7 +1850,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 refuse.all(TakesAnothersDay);
                 break;
             }
-            // A time that takes a word of a phrase the rules read whole from
+            // A value that takes a word of a time the rules read whole from
             // one pattern: asked of a reading that resolved, so that a join
             // that meets nowhere is first split into the times said apart.
             if (ByteRange both; cuts_a_phrase_read_whole(s, range, both)) {
