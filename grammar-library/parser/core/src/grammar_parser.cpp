@@ -1846,7 +1846,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // A day taken from the part of the day said after it, where the
             // two read apart meet somewhere: a join of them that meets
             // nowhere leaves its sides to be read alone instead.
-            if (is_a_time(&c) && takes_a_parts_day(s, g)) {
+            if (is_a_time(&c) && (takes_a_parts_day(s, g) || takes_a_days_part(s, g))) {
                 refuse.all(TakesAnothersDay);
                 break;
             }

@@ -2072,7 +2072,6 @@ bool piece_of_cut_value(const SentenceChecks& s, ByteRange range) {
     });
 }
 
-bool takes_anothers_day(const SentenceChecks& s, ByteRange range) { return s.from_to_spans.takes_anothers_day(range); }
 
 bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
     return std::ranges::any_of(s.lists.weekdays_refused,
@@ -2541,6 +2540,24 @@ bool ends_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
 
 }  // namespace
 
+bool takes_anothers_day(SentenceChecks& s, ByteRange range) {
+    if (!s.from_to_spans.takes_anothers_day(range)) return false;
+    // A part of the day said right before a clock time, nothing between
+    // ("오후 11시", "午前 7 時"), is that clock time's, whatever time before it
+    // reads the part too ("8시 오후 | 11시"): the range takes no day.
+    const auto& times = s.quantities().times;
+    for (const QuantitySpans::Time& p : std::ranges::equal_range(times, range.start, {}, &QuantitySpans::Time::start)) {
+        const TimeValue* part = time_at(s, p);
+        if (part == nullptr || !part_of_day_at(s, p) || p.end >= range.end) continue;
+        const std::uint32_t clock = after_blanks(s.text, p.end);
+        if (!whitespace_only_between_offsets(p.end, clock, s.text)) continue;
+        for (const QuantitySpans::Time& c : std::ranges::equal_range(times, clock, {}, &QuantitySpans::Time::start)) {
+            if (c.end == range.end && clock_of_no_day_at(s, c)) return false;
+        }
+    }
+    return true;
+}
+
 bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time || !s.parts_and_clocks().any()) return false;
     const ByteRange range = g.range;
@@ -2576,6 +2593,41 @@ bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g) {
             const TimeValue* both = time_at(s, *w);
             if (w->end <= range.end || both == nullptr || !both->can_hold()) continue;
             if (part_ending_at(w->end)) return true;
+        }
+    }
+    return false;
+}
+
+bool takes_a_days_part(SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time) return false;
+    const ByteRange range = g.range;
+    const auto& times = s.quantities().times;
+    const std::uint32_t day_end = before_blanks(s.text, range.start);
+    if (day_end == range.start || day_end == 0) return false;
+    for (const QuantitySpans::Time& p : std::ranges::equal_range(times, range.start, {}, &QuantitySpans::Time::start)) {
+        if (p.end >= range.end || !part_of_day_at(s, p)) continue;
+        // A part said right before a clock time is that clock time's ("오후
+        // 2시" of "이번 주말 | 오후 2시부터").
+        const std::uint32_t next = after_blanks(s.text, p.end);
+        if (std::ranges::any_of(std::ranges::equal_range(times, next, {}, &QuantitySpans::Time::start),
+                                [&](const QuantitySpans::Time& c) { return clock_of_no_day_at(s, c); })) {
+            continue;
+        }
+        // A day said right before the part, and read with it, over the two:
+        // a day is a few words long.
+        constexpr std::uint32_t kDayReach = 32;
+        for (auto d = std::ranges::lower_bound(times, day_end > kDayReach ? day_end - kDayReach : 0, {},
+                                               &QuantitySpans::Time::start);
+             d != times.end() && d->start < day_end; ++d) {
+            const TimeValue* day = time_at(s, *d);
+            if (d->end != day_end || d->guess || day == nullptr || day->latent || !day->constraint ||
+                day->constraint->grain() != Grain::Day) {
+                continue;
+            }
+            for (auto w = d; w != times.end() && w->start == d->start; ++w) {
+                const TimeValue* both = time_at(s, *w);
+                if (w->end == p.end && both != nullptr && both->can_hold()) return true;
+            }
         }
     }
     return false;

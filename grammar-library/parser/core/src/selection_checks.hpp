@@ -851,7 +851,7 @@ private:
 bool year_in_digit_groups(const DigitGroups& groups, std::string_view text, const ParsedNode& value);
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
-bool takes_anothers_day(const SentenceChecks& s, ByteRange range);
+bool takes_anothers_day(SentenceChecks& s, ByteRange range);
 // A time made of a weekday said after a date it does not fall on and of the
 // end of that date ("juin lundi" of "2 juin lundi"): the date's words are
 // not the weekday's. Drops the times.
@@ -963,6 +963,10 @@ bool takes_a_clocks_words(SentenceChecks& s, const RangeGroup& g);
 // oggi | a pranzo", "mañana" of "a las 7 de la tarde mañana | por la
 // mañana"): the day is that part's, and the time takes it from it.
 bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g);
+// And its mirror: a time that starts with the part of the day that the day
+// said right before it is read with ("morning" of "on sunday | morning the
+// day after tomorrow"): the part is that day's, and the time takes it.
+bool takes_a_days_part(SentenceChecks& s, const RangeGroup& g);
 // A duration or an amount before the word of a rule that sums two of them
 // and a number that none reads and that counts no word the language counts
 // after a number ("2 hours and 15", "12 euros y 40", "dos euros y quince a
