@@ -554,8 +554,9 @@ bool no_letter_before(std::string_view text, std::uint32_t at) {
 // Whether a time over `range` ends inside a measure that starts with a
 // count inside the time and goes on past its end ("between two and four
 // hours", "from 5 to 10 dollars"): the last number counts the measure and
-// is no hour, and the time read from it is not what was said. A time that
-// takes the unit word as its own clock word ends with it and stays.
+// is no hour, and the time read from it is not what was said ("in 45 minutes
+// 50" of "in 45 minutes | 50 percent"). A time that takes the unit word as
+// its own clock word ends with it and stays.
 bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, const ByteRange& range) {
     bool measure = false, count = false;
     std::uint32_t at = UINT32_MAX;
@@ -575,7 +576,7 @@ bool ends_inside_a_measure(const QuantitySpans& spans, std::string_view text, co
         // A measure that ends inside a word is none ("89 f" of "89 frei").
         measure = measure || (sp.end > range.end && sp.whole_word &&
                               (sp.kind == DimensionKind::Duration || sp.kind == DimensionKind::AmountOfMoney ||
-                               sp.kind == DimensionKind::Temperature));
+                               sp.kind == DimensionKind::Temperature || sp.kind == DimensionKind::Percentage));
     }
     return measure && count;
 }
@@ -605,6 +606,15 @@ bool counts_first_units_of_a_sum(const QuantitySpans& spans, std::string_view te
         for (auto t = std::ranges::upper_bound(spans.times, sp.start, {}, &QuantitySpans::Time::start);
              !cut && t != spans.times.end() && t->start < sp.end; ++t) {
             cut = t->end > sp.end;
+        }
+        // Nor is a sum that ends inside a measure said after the time: it
+        // took that measure's count ("twenty" of "in 45 minutes | twenty
+        // dollars").
+        for (auto m = std::ranges::lower_bound(spans.by_start, range.end, {}, &QuantitySpans::Span::start);
+             !cut && m != spans.by_start.end() && m->start < sp.end; ++m) {
+            cut = m->end > sp.end && m->whole_word &&
+                  (m->kind == DimensionKind::AmountOfMoney || m->kind == DimensionKind::Percentage ||
+                   m->kind == DimensionKind::Temperature);
         }
         if (!cut) return true;
     }
