@@ -1239,10 +1239,21 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
                    return t.end == end && v != nullptr && v->constraint->grain() > Grain::Day;
                });
     };
+    // Where a time said after `end` starts: right after it, or after a short
+    // word that joins the two ("alle 18 e | il 9 maggio").
+    const auto next_time = [&](std::uint32_t end) {
+        const std::uint32_t at = after_blanks(text, end);
+        if (at == end || !starting_at(at).empty()) return at;
+        constexpr std::uint32_t kJoiner = 3;
+        std::uint32_t word_end = at;
+        while (word_end < text.size() && word_end - at <= kJoiner && !is_space_or_tab(text[word_end])) ++word_end;
+        const std::uint32_t after = after_blanks(text, word_end);
+        return word_end - at <= kJoiner && after > word_end ? after : at;
+    };
     // The clock time first, then the day; a time before it read with it.
     for (const QuantitySpans::Time& c : starting_at(range.start)) {
         if (c.end >= range.end || !is_clock(c)) continue;
-        const std::uint32_t day = after_blanks(text, c.end);
+        const std::uint32_t day = next_time(c.end);
         if (day == c.end || !(day_over(day, range.end) || days_part_over(day, range.end)) || clock_after_day(day) ||
             clock_before(c.start)) {
             continue;
