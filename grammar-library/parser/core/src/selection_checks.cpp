@@ -3507,7 +3507,17 @@ bool two_numbers_said_as_one(SentenceChecks& s, ByteRange range) {
 
 bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
     if (g.range.end >= s.text.size()) return false;
-    if (counts_first_units_of_a_sum(s.quantities(), s.text, g.range)) return true;
+    // A date said with its month first ends in its day ("7월 3일"), which a
+    // sum read on from it ("3일 두 시간") takes as a count: that sum is no
+    // measure of its own (starts_in_a_dates_day).
+    const auto date_with_its_month = [&] {
+        return std::ranges::any_of(g.readings, [](const Candidate* c) {
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() == Grain::Day &&
+                   states_day_and_month(t);
+        });
+    };
+    if (counts_first_units_of_a_sum(s.quantities(), s.text, g.range) && !date_with_its_month()) return true;
     if (!ends_inside_a_measure(s.quantities(), s.text, g.range)) return false;
     if (said_in_bare_numbers(s.text, g.range, g.words)) return true;
     // Or a date whose last number, read as its year, counts the measure
