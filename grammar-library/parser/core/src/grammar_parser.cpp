@@ -1455,7 +1455,10 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     if (dash_joins_unread_digits(s, g)) return wrong(DigitsGoOn);
     if (opens_unbuilt_span(s, g, c)) return wrong(EndOfUnreadRange, true);
     if (days_of_unread_month(g)) return wrong(DaysOfUnreadMonth, true);
-    if (claims_amount_digits(s, g)) return ClaimsAmountDigits;
+    if (claims_amount_digits(s, g)) {
+        g.claims_amount = true;
+        return ClaimsAmountDigits;
+    }
     if (counts_from_a_stretch(s, c)) return CountsFromAStretch;
     if (starts_a_stretch(s, g)) return wrong(CountsFromAStretch);
     if (far_year_said_as_a_number(s, c)) return FarYearSaidAsANumber;
@@ -1937,8 +1940,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // apart, each whole: no time over words of both sides takes a piece
         // of one ("afternoon tomorrow" of "this afternoon | tomorrow" would
         // leave "this" unread). Not where they hold a clock time said right
-        // before a date or weekday, which may be of either.
-        if (!reported && !g.said_wrong && std::ranges::any_of(group, is_a_time) &&
+        // before a date or weekday, which may be of either, nor where a
+        // reading took an amount's count: that is no join of times.
+        if (!reported && !g.said_wrong && !g.claims_amount && std::ranges::any_of(group, is_a_time) &&
             std::ranges::all_of(group, [](const Candidate* c) { return !is_a_time(c) || joins_times_apart(*c); }) &&
             !sides.holds_clock_before_day(range)) {
             const auto none_wrong = [](RangeGroup&) { return false; };

@@ -729,6 +729,9 @@ struct RangeGroup {
     // said with it.
     bool span_cut = false;
     bool day_unread = false;
+    // A reading took the count of an amount said after it ("zwanzig" of
+    // "morgen Abend zwanzig | Euro"): it is no join of times said apart.
+    bool claims_amount = false;
 
     // Read once the readings that are no time are dropped (has_time, the
     // words), once they are ranked (has_number), and before each reading
