@@ -281,6 +281,11 @@ bool states_day_and_month(const TimeValue* t) {
            stated_date_fields(*t->constraint).month;
 }
 
+// A date said with its day and month, no guess ("7월 3일", "5 月 9 日").
+bool is_date_with_its_month(const TimeValue* t) {
+    return states_day_and_month(t) && !t->latent && t->constraint->grain() == Grain::Day;
+}
+
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                            std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
@@ -2082,7 +2087,6 @@ bool piece_of_cut_value(const SentenceChecks& s, ByteRange range) {
     });
 }
 
-
 bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
     return std::ranges::any_of(s.lists.weekdays_refused,
                                [&](const ByteRange& r) { return r.start < range.start && range.end <= r.end; });
@@ -2180,8 +2184,7 @@ bool starts_in_a_dates_day(SentenceChecks& s, ByteRange range) {
     }
     for (auto t = from; t != times.end() && t->start < range.start; ++t) {
         if (t->end <= range.start || t->end >= range.end) continue;
-        const TimeValue* date = said(*t);
-        if (date == nullptr || date->constraint->grain() != Grain::Day || !states_day_and_month(date)) continue;
+        if (!is_date_with_its_month(said(*t))) continue;
         // The words the range takes of the date are its day of the month.
         const QuantitySpans::Time day{range.start, t->end, 0, false};
         const auto days = std::ranges::equal_range(times, day.key(), {}, &QuantitySpans::Time::key);
@@ -2460,6 +2463,20 @@ bool part_of_day_at(const SentenceChecks& s, const QuantitySpans::Time& t) {
     return v != nullptr && (v->form.kind() == FormKind::PartOfDay || v->form.kind() == FormKind::Meal);
 }
 
+// Whether the time at `d` is a day said, no guess, that the rules read with
+// the words after it over a time that ends where `ends` says: the day of a
+// part of the day said beside it ("heute Abend", "sunday morning").
+template <class It, class Ends>
+bool day_read_on(const SentenceChecks& s, It d, It last, Ends ends) {
+    const TimeValue* day = d->guess ? nullptr : time_at(s, *d);
+    if (day == nullptr || day->latent || !day->constraint || day->constraint->grain() != Grain::Day) return false;
+    for (auto w = d; w != last && w->start == d->start; ++w) {
+        const TimeValue* both = time_at(s, *w);
+        if (both != nullptr && both->can_hold() && ends(w->end)) return true;
+    }
+    return false;
+}
+
 // A clock time and the words that change its hour, of no day.
 bool clock_of_no_day_at(const SentenceChecks& s, const QuantitySpans::Time& t) {
     const TimeValue* v = time_at(s, t);
@@ -2591,18 +2608,12 @@ bool takes_a_parts_day(SentenceChecks& s, const RangeGroup& g) {
         }
         return false;
     };
+    // The day the range ends with, read with the part after it.
     const auto last = std::ranges::upper_bound(times, range.end, {}, &QuantitySpans::Time::start);
     for (auto d = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start); d != last; ++d) {
-        const TimeValue* day = time_at(s, *d);
-        if (d->end != range.end || d->guess || day == nullptr || day->latent || !day->constraint ||
-            day->constraint->grain() != Grain::Day) {
-            continue;
-        }
-        // The day read with the part after it, over the two.
-        for (auto w = d; w != times.end() && w->start == d->start; ++w) {
-            const TimeValue* both = time_at(s, *w);
-            if (w->end <= range.end || both == nullptr || !both->can_hold()) continue;
-            if (part_ending_at(w->end)) return true;
+        if (d->end == range.end &&
+            day_read_on(s, d, times.end(), [&](std::uint32_t end) { return end > range.end && part_ending_at(end); })) {
+            return true;
         }
     }
     return false;
@@ -2629,14 +2640,8 @@ bool takes_a_days_part(SentenceChecks& s, const RangeGroup& g) {
         for (auto d = std::ranges::lower_bound(times, day_end > kDayReach ? day_end - kDayReach : 0, {},
                                                &QuantitySpans::Time::start);
              d != times.end() && d->start < day_end; ++d) {
-            const TimeValue* day = time_at(s, *d);
-            if (d->end != day_end || d->guess || day == nullptr || day->latent || !day->constraint ||
-                day->constraint->grain() != Grain::Day) {
-                continue;
-            }
-            for (auto w = d; w != times.end() && w->start == d->start; ++w) {
-                const TimeValue* both = time_at(s, *w);
-                if (w->end == p.end && both != nullptr && both->can_hold()) return true;
+            if (d->end == day_end && day_read_on(s, d, times.end(), [&](std::uint32_t end) { return end == p.end; })) {
+                return true;
             }
         }
     }
@@ -2653,11 +2658,10 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     const auto first = std::ranges::upper_bound(times, range.start, {}, &QuantitySpans::Time::start);
     const auto last = std::ranges::lower_bound(first, times.end(), range.end, {}, &QuantitySpans::Time::start);
     if (std::none_of(first, last, [&](const QuantitySpans::Time& t) { return t.end > range.end; })) return false;
-    const auto clock_time = said_clock_time;
     // The longer time is the clock time and the words that change its hour,
     // no day: one that reads a day after the clock time ("5 時 日曜日")
     // leaves the half of the day said before it to the range.
-    const auto clock_of_no_day = [&](const TimeValue* t) { return clock_time(t) && recurs_daily(*t); };
+    const auto clock_of_no_day = [&](const TimeValue* t) { return said_clock_time(t) && recurs_daily(*t); };
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
     // range's ("uno" of "a las una y uno, una y veintidós"). Only the times
@@ -2670,7 +2674,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     // Many joins start at one place: a start is settled by its first clock.
     for (auto t = first; t != last; ++t) {
         if (t->end == range.end && !starts_own_clock(t->start) &&
-            clock_time(s.parse.stash.at(t->position).value.get_if<TimeValue>())) {
+            said_clock_time(s.parse.stash.at(t->position).value.get_if<TimeValue>())) {
             clock_starts.push_back(t->start);
         }
     }
@@ -2697,7 +2701,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     // longer time: the range's own clock times are resolved only now.
     SmallVec<std::int64_t, 4> clocks;
     for (const Candidate* c : g.readings) {
-        if (!clock_time(c->node->value.get_if<TimeValue>())) continue;
+        if (!said_clock_time(c->node->value.get_if<TimeValue>())) continue;
         if (const auto clock = resolved_clock(s, c->node->value)) clocks.push_back(*clock);
     }
     if (clocks.size() == 0) return false;
@@ -3512,9 +3516,7 @@ bool ends_inside_a_measure(SentenceChecks& s, const RangeGroup& g) {
     // measure of its own (starts_in_a_dates_day).
     const auto date_with_its_month = [&] {
         return std::ranges::any_of(g.readings, [](const Candidate* c) {
-            const TimeValue* t = c->node->value.get_if<TimeValue>();
-            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() == Grain::Day &&
-                   states_day_and_month(t);
+            return is_date_with_its_month(c->node->value.get_if<TimeValue>());
         });
     };
     if (counts_first_units_of_a_sum(s.quantities(), s.text, g.range) && !date_with_its_month()) return true;
