@@ -246,6 +246,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.span_links, compiled->span_links));
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
+    VOKRA_TRY(compile_words(cues.counted_on_from_before, compiled->counted_on_from_before));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     compiled->exclusions_before = cues.exclusions_before;
     VOKRA_TRY(compile_words(cues.exclusions_after, compiled->exclusions_after));
@@ -974,6 +975,20 @@ bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const 
 
 bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const {
     return reading_cues_ && cue_ends_at(reading_cues_->counted_from_after, text, end);
+}
+
+bool RuleSet::counts_on_from_before(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->counted_on_from_before || end > text.size() || end == 0) return false;
+    const Regex& words = *reading_cues_->counted_on_from_before;
+    // The words are short ("later", "plus tard", "後に"): a few places back.
+    constexpr std::uint32_t kLongestWords = 16;
+    for (std::uint32_t from = end; from-- > 0 && end - from <= kLongestWords;) {
+        if (!vokra::common::is_utf8_boundary(text, from)) continue;
+        if (matches_whole(words, text, from, end) && match_has_valid_boundaries(match_boundaries_, text, from, end)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) const {

@@ -2862,6 +2862,22 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
     });
 }
 
+namespace {
+
+// Whether a time counted from now may be counted from `origin` instead:
+// the finest unit it counts, its duration's ("2 hours later") or the one
+// it names ("trois jours après"), is a day or longer, or `origin` is finer
+// than a day. Minutes and hours are counted from a moment of the clock,
+// not from a day.
+bool may_count_from(const TimeValue& counted, const TimeValue& origin) {
+    if (!counted.constraint || !origin.constraint) return false;
+    const auto* shift = constraint_as<ShiftConstraint>(counted.constraint.get());
+    const std::optional<Grain> unit = shift != nullptr ? shift->period.finest_grain() : counted.constraint->grain();
+    return unit && (*unit <= Grain::Day || origin.constraint->grain() > Grain::Day);
+}
+
+}  // namespace
+
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (out.empty() || !s.rules.reads_times_said_of_one_another()) return;
@@ -2902,10 +2918,19 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             apart && !from_now(i, true) &&
             ((from_now(j, false) && s.rules.counts_from_before(s.text, b.start)) ||
              (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
+        // Its last words ("3 days later", "3日後") name no moment it is
+        // counted from: said right after a time, glued to it or not, it may
+        // be counted from that one ("on May 5th | 3 days later", "at 6 pm |
+        // 2 hours later"), unless it counts minutes or hours and that time
+        // is a day ("5月4日 | 45分後").
+        const bool counted_on_from_it = a.end <= b.start && whitespace_only_between_offsets(a.end, b.start, s.text) &&
+                                        !from_now(i, true) && facts[j].shifted_from_now &&
+                                        may_count_from(*facts[j].time_value(), *facts[i].time_value()) &&
+                                        s.rules.counts_on_from_before(s.text, b.end);
         // Its last word ("dopo") is said of the time after it, whatever
         // that time is ("la settimana dopo domani").
         const bool counted_before_it = apart && from_now(i, false) && s.rules.counts_from_after(s.text, a.end);
-        if (linked || counted_after_it || counted_before_it) refused[i] = refused[j] = true;
+        if (linked || counted_after_it || counted_on_from_it || counted_before_it) refused[i] = refused[j] = true;
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;

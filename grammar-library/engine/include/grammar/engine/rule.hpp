@@ -264,6 +264,13 @@ struct ReadingCues {
     // (RuleSet::counts_from_after); so is one right before any word, which
     // it is said of (RuleSet::counts_from_words_after).
     std::string counted_from_after{};
+    // Ends a time counted from now that names no moment it is counted from
+    // ("3 days later", "trois jours plus tôt", "3日後"): right after a time
+    // that is not counted from now, white space between at most, it may be
+    // counted from that time instead ("on May 5th | 3 days later": May 8),
+    // which the rules did not read, and neither is what was said
+    // (RuleSet::counts_on_from_before).
+    std::string counted_on_from_before{};
     // Ends right before a time that bounds a stretch ("before 3 pm", "until
     // 5"), white space between: a negation ("not", "pas", "nicht"). The
     // stretch meant is the other side of the bound, which the rules did not
@@ -331,6 +338,7 @@ struct CompiledReadingCues {
     std::optional<Regex> time_links;
     std::optional<Regex> counted_from_before;
     std::optional<Regex> counted_from_after;
+    std::optional<Regex> counted_on_from_before;
     std::optional<Regex> negations;
     std::span<const std::string_view> exclusions_before;
     std::optional<Regex> exclusions_after;
@@ -753,10 +761,12 @@ public:
     // ReadingCues::time_links with only white space around it.
     bool links_times(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     // Whether the language has cues of times said of one another
-    // (ReadingCues::time_links, counted_from_before, counted_from_after).
+    // (ReadingCues::time_links, counted_from_before, counted_from_after,
+    // counted_on_from_before).
     bool reads_times_said_of_one_another() const noexcept {
         return reading_cues_ && (reading_cues_->time_links || reading_cues_->span_links ||
-                                 reading_cues_->counted_from_before || reading_cues_->counted_from_after);
+                                 reading_cues_->counted_from_before || reading_cues_->counted_from_after ||
+                                 reading_cues_->counted_on_from_before);
     }
     // Whether a time text[a) and a time text[b) after it are the two ends of
     // a span said with a word of ReadingCues::span_links after the first,
@@ -768,6 +778,10 @@ public:
     // from before the count, so a duration counted from now right after a
     // time ("크리스마스 | 이틀 후") is counted from that time.
     bool counts_from_times_before() const noexcept { return reading_cues_ && reading_cues_->counted_from_before; }
+    // Whether words of ReadingCues::counted_on_from_before end at text[end),
+    // starting a word or glued after a character of a script written
+    // without spaces.
+    bool counts_on_from_before(std::string_view text, std::uint32_t end) const;
     // Whether the language's nouns are written with a capital
     // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
     // of the lower-cased text) is so written.

@@ -236,6 +236,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .spans = {{"(?:de|desde)(?: las?| los?| el)?|del", "a|al|hasta"}, {"entre(?: las?| los?| el)?", "y|e"}},
         // "del 4 al 9 de ...": the month after them was not read.
         .month_links = "de|del",
+        // "tres días después", "dos horas más tarde": counted from a moment
+        // they do not name.
+        .counted_on_from_before = "despu[eéè]s|m[aáà]s tarde",
         // A bound said after a negation is the other side of the moment:
         // "no antes de las 3" is after three.
         .negations = "no",

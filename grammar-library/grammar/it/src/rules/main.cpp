@@ -194,6 +194,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "la settimana dopo il 20": the week after the 20th; "dieci minuti
         // dopo il film": counted from the film.
         .counted_from_after = "dopo|prima",
+        // "tre giorni dopo", "due ore più tardi": counted from a moment they
+        // do not name.
+        .counted_on_from_before = "dopo|pi[uù] tardi|prima",
         // A bound said after a negation is the other side of the moment:
         // "non prima delle 15" is after three.
         .negations = "non",

@@ -262,6 +262,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
                   {"entre(?: as?| os?)?", "e"}},
         // "de 4 a 9 de ...": the month after them was not read.
         .month_links = "de|do|deste|desse",
+        // "três dias depois" names no moment it is counted from.
+        .counted_on_from_before = "depois",
         // A bound said after a negation is the other side of the moment:
         // "não antes das 15h" is after three.
         .negations = "não",
