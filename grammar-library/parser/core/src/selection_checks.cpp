@@ -2918,15 +2918,16 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             apart && !from_now(i, true) &&
             ((from_now(j, false) && s.rules.counts_from_before(s.text, b.start)) ||
              (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
-        // Its last words ("3 days later", "3日後") name no moment it is
-        // counted from: said right after a time, glued to it or not, it may
-        // be counted from that one ("on May 5th | 3 days later", "at 6 pm |
-        // 2 hours later"), unless it counts minutes or hours and that time
-        // is a day ("5月4日 | 45分後").
-        const bool counted_on_from_it = a.end <= b.start && whitespace_only_between_offsets(a.end, b.start, s.text) &&
-                                        !from_now(i, true) && facts[j].shifted_from_now &&
-                                        may_count_from(*facts[j].time_value(), *facts[i].time_value()) &&
-                                        s.rules.counts_on_from_before(s.text, b.end);
+        // Its first or last words ("3 days later", "3日後", "the next day")
+        // name no moment it is counted from: said right after a time, glued
+        // to it or not, it may be counted from that one ("on May 5th | 3
+        // days later", "at 6 pm | 2 hours later"), unless it counts minutes
+        // or hours and that time is a day ("5月4日 | 45分後").
+        const TimeValue* counted = facts[j].time_value();
+        const bool counted_on_from_it =
+            a.end <= b.start && whitespace_only_between_offsets(a.end, b.start, s.text) && !from_now(i, true) &&
+            (facts[j].shifted_from_now || produce::is_unit_from_now(*counted)) &&
+            may_count_from(*counted, *facts[i].time_value()) && s.rules.counts_on_from_before(s.text, b);
         // Its last word ("dopo") is said of the time after it, whatever
         // that time is ("la settimana dopo domani").
         const bool counted_before_it = apart && from_now(i, false) && s.rules.counts_from_after(s.text, a.end);

@@ -264,12 +264,12 @@ struct ReadingCues {
     // (RuleSet::counts_from_after); so is one right before any word, which
     // it is said of (RuleSet::counts_from_words_after).
     std::string counted_from_after{};
-    // Ends a time counted from now that names no moment it is counted from
-    // ("3 days later", "trois jours plus tôt", "3日後"): right after a time
-    // that is not counted from now, white space between at most, it may be
-    // counted from that time instead ("on May 5th | 3 days later": May 8),
-    // which the rules did not read, and neither is what was said
-    // (RuleSet::counts_on_from_before).
+    // Starts or ends a time counted from now that names no moment it is
+    // counted from ("3 days later", "trois jours plus tôt", "3日後", "the
+    // next day", "翌日"): right after a time that is not counted from now,
+    // white space between at most, it may be counted from that time instead
+    // ("on May 5th | 3 days later": May 8), which the rules did not read,
+    // and neither is what was said (RuleSet::counts_on_from_before).
     std::string counted_on_from_before{};
     // Ends right before a time that bounds a stretch ("before 3 pm", "until
     // 5"), white space between: a negation ("not", "pas", "nicht"). The
@@ -778,10 +778,9 @@ public:
     // from before the count, so a duration counted from now right after a
     // time ("크리스마스 | 이틀 후") is counted from that time.
     bool counts_from_times_before() const noexcept { return reading_cues_ && reading_cues_->counted_from_before; }
-    // Whether words of ReadingCues::counted_on_from_before end at text[end),
-    // starting a word or glued after a character of a script written
-    // without spaces.
-    bool counts_on_from_before(std::string_view text, std::uint32_t end) const;
+    // Whether words of ReadingCues::counted_on_from_before start or end the
+    // time over text[range), on the language's word edges.
+    bool counts_on_from_before(std::string_view text, ByteRange range) const;
     // Whether the language's nouns are written with a capital
     // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
     // of the lower-cased text) is so written.

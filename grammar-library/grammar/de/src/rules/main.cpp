@@ -142,8 +142,9 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // "von Montag bis ...", "zwischen 3 Uhr früh und ...": a span the
         // rules did not build gives neither end.
         .spans = {{"von|vom|ab", "bis"}, {"zwischen(?: dem| den)?", "und"}},
-        // "drei Tage früher" names no moment it is counted from.
-        .counted_on_from_before = "fr[üu]her",
+        // "drei Tage früher", "am nächsten Tag": counted from a moment they
+        // do not name.
+        .counted_on_from_before = "fr[üu]her|später|danach|zuvor|am (?:nächsten|folgenden)|tags? darauf",
         // A bound said after a negation is the other side of the moment:
         // "nicht vor 15 Uhr" is after three.
         .negations = "nicht",

@@ -250,8 +250,9 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .spans = {{"from(?: the)?", "to|till|until|through|thru"}, {"between(?: the)?", "and"}},
         // "from the 4th to the 9th of ...": the month after them was not read.
         .month_links = "of",
-        // "3 days later" names no moment it is counted from.
-        .counted_on_from_before = "later",
+        // "3 days later", "the next day": counted from a moment they do not
+        // name.
+        .counted_on_from_before = "later|the next|the following",
         // A bound said after a negation is the other side of the moment:
         // "not before 3 pm" is after three.
         .negations = "not",

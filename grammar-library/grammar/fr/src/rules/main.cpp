@@ -228,9 +228,10 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "la semaine après le 20", "dix minutes après le film": counted
         // from what follows, not from now.
         .counted_from_after = "avant(?!-hier)|après(?!-demain|[ \\-]?midi)",
-        // "trois jours plus tard", "deux jours avant": counted from a moment
-        // they do not name.
-        .counted_on_from_before = "apr[eèé]s|avant|plus tard|plus t[oô]t|qui sui(?:t|ves?)",
+        // "trois jours plus tard", "deux jours avant", "le lendemain": counted
+        // from a moment they do not name.
+        .counted_on_from_before = "apr[eèé]s(?!-demain|[ \\-]?midi)|avant(?!-hier)|plus tard|plus t[oô]t|"
+                                  "qui sui(?:t|ves?)|suivante?s?|le lendemain|la veille",
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.
         .negations = "pas",

@@ -262,8 +262,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
                   {"entre(?: as?| os?)?", "e"}},
         // "de 4 a 9 de ...": the month after them was not read.
         .month_links = "de|do|deste|desse",
-        // "três dias depois" names no moment it is counted from.
-        .counted_on_from_before = "depois",
+        // "três dias depois", "no dia seguinte": counted from a moment they
+        // do not name.
+        .counted_on_from_before = "depois|seguinte|anterior",
         // A bound said after a negation is the other side of the moment:
         // "não antes das 15h" is after three.
         .negations = "não",
