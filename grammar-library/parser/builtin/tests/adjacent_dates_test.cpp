@@ -273,6 +273,20 @@ TEST(AdjacentDates, AMomentCountedFromNowJoinsNoTimeBesideIt) {
                        "in three days at 5 pm = Time(2026-12-19 17:00:00 +00:00, Hour, Exact, latent: false)"});
 }
 
+// A count whose words name no moment it is counted from ("20 minutes
+// later", "3日後") is counted from a time said before it, but from the
+// present moment or from today it is the same moment as from now: each is
+// read as it is alone.
+TEST(AdjacentDates, ACountThatNamesNoMomentAfterNowOrTodayIsCountedFromNow) {
+    const DateRun runs[] = {
+        {Language::EN, "UTC", {"now", "20 minutes later"}},
+        {Language::FR, "Europe/Paris", {"maintenant", "vingt minutes plus tard"}},
+        {Language::IT, "Europe/Rome", {"adesso", "venti minuti dopo"}},
+        {Language::JA, "Asia/Tokyo", {"今", "20分後"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
 // A clock time said with a day of its own, then a part of the day said with
 // another day ("on Friday at 10 am | tomorrow evening"): the rules join the
 // two into a time that has no occurrence, and the part beside the join's end

@@ -76,25 +76,29 @@ std::optional<Moment> first_moment(const ResolvedValue& value) {
     return std::nullopt;
 }
 
-// Whether the text between two values is close enough to make them one
-// phrase: at most two words, and no end of a sentence or clause, written in
-// ASCII or as the scripts without spaces write it (。, and the full-width
-// ！, ？ and ；).
-bool near_in_phrase(std::string_view gap) {
+// Whether the text between two values holds the end of a sentence or a
+// clause, written in ASCII or as the scripts without spaces write it (。,
+// and the full-width ！, ？ and ；).
+bool ends_a_sentence(std::string_view gap) {
     static constexpr std::string_view kWideEnds[] = {"\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F",
                                                      "\xEF\xBC\x9B"};
+    if (gap.find_first_of(".!?;\n") != std::string_view::npos) return true;
+    return std::ranges::any_of(kWideEnds, [&](std::string_view e) { return gap.find(e) != gap.npos; });
+}
+
+// Whether the text between two values is close enough to make them one
+// phrase: at most two words, and no end of a sentence or clause.
+bool near_in_phrase(std::string_view gap) {
+    if (ends_a_sentence(gap)) return false;
     int words = 0;
     bool in_word = false;
-    bool wide = false;
     for (const char ch : gap) {
-        if (ch == '.' || ch == '!' || ch == '?' || ch == ';' || ch == '\n') return false;
         const auto u = static_cast<unsigned char>(ch);
-        wide = wide || u == 0xE3 || u == 0xEF;
         const bool part = (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80;
         if (part && !in_word && ++words > 2) return false;
         in_word = part;
     }
-    return !wide || std::ranges::none_of(kWideEnds, [&](std::string_view e) { return gap.find(e) != gap.npos; });
+    return true;
 }
 
 // Whether a day and a month in digits joined by a dash ("7-6", "12-25")
@@ -2864,16 +2868,36 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 
 namespace {
 
-// Whether a time counted from now may be counted from `origin` instead:
-// the finest unit it counts, its duration's ("2 hours later") or the one
-// it names ("trois jours après"), is a day or longer, or `origin` is finer
-// than a day. Minutes and hours are counted from a moment of the clock,
-// not from a day.
-bool may_count_from(const TimeValue& counted, const TimeValue& origin) {
-    if (!counted.constraint || !origin.constraint) return false;
+// Whether moments `a` and `b` lie in one unit of `grain` on the wall clock.
+bool in_one_unit(const Moment& a, const Moment& b, Grain grain) {
+    const LocalDateTime x = a.local();
+    const LocalDateTime y = b.local();
+    switch (grain) {
+        case Grain::Year: return x.year == y.year;
+        case Grain::Quarter: return x.year == y.year && (x.month - 1) / 3 == (y.month - 1) / 3;
+        case Grain::Month: return x.year == y.year && x.month == y.month;
+        case Grain::Week: return local_day(a) - a.weekday() == local_day(b) - b.weekday();
+        case Grain::Day: return local_day(a) == local_day(b);
+        case Grain::Hour: return local_day(a) == local_day(b) && x.hour == y.hour;
+        case Grain::Minute: return local_day(a) == local_day(b) && x.hour == y.hour && x.minute == y.minute;
+        case Grain::Second: return a.local_seconds() == b.local_seconds();
+    }
+    return false;
+}
+
+// Whether a time counted from now may be counted from a time said before
+// it, `origin`, reported at `at`, instead: the finest unit it counts, its
+// duration's ("2 hours later") or the one it names ("trois jours après"),
+// is a day or longer, or `origin` is finer than a day (minutes and hours
+// are counted from a moment of the clock, not from a day); and `origin`
+// lies in another such unit than now (from the present moment or from
+// today, "3 days later" is the same day).
+bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std::optional<Moment>& at,
+                    const Moment& now) {
+    if (!counted.constraint || !origin.constraint || !at) return false;
     const auto* shift = constraint_as<ShiftConstraint>(counted.constraint.get());
     const std::optional<Grain> unit = shift != nullptr ? shift->period.finest_grain() : counted.constraint->grain();
-    return unit && (*unit <= Grain::Day || origin.constraint->grain() > Grain::Day);
+    return unit && (*unit <= Grain::Day || origin.constraint->grain() > Grain::Day) && !in_one_unit(*at, now, *unit);
 }
 
 }  // namespace
@@ -2919,15 +2943,22 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             ((from_now(j, false) && s.rules.counts_from_before(s.text, b.start)) ||
              (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
         // Its first or last words ("3 days later", "3日後", "the next day")
-        // name no moment it is counted from: said right after a time, glued
-        // to it or not, it may be counted from that one ("on May 5th | 3
-        // days later", "at 6 pm | 2 hours later"), unless it counts minutes
-        // or hours and that time is a day ("5月4日 | 45分後").
+        // name no moment it is counted from: said after a time in the same
+        // sentence, it is counted from that one ("on May 5th and 3 days
+        // later": May 8), unless it counts minutes or hours and that time is
+        // a day ("5月4日 | 45分後"), or that time is in now's unit of it ("now
+        // and 20 minutes later"). Said right after it, glued to it or not,
+        // the two may be one moment ("on May 5th | 3 days later", "at 6 pm |
+        // 2 hours later"), and neither is what was said.
         const TimeValue* counted = facts[j].time_value();
-        const bool counted_on_from_it =
-            a.end <= b.start && whitespace_only_between_offsets(a.end, b.start, s.text) && !from_now(i, true) &&
+        const bool counted_on =
             (facts[j].shifted_from_now || produce::is_unit_from_now(*counted)) &&
-            may_count_from(*counted, *facts[i].time_value()) && s.rules.counts_on_from_before(s.text, b);
+            !ends_a_sentence(s.text.substr(a.end, b.start - a.end)) &&
+            may_count_from(*counted, *facts[i].time_value(), first_moment(out[i].value), s.context.reference.start) &&
+            s.rules.counts_on_from_before(s.text, b);
+        const bool counted_on_from_it =
+            counted_on && !from_now(i, true) && whitespace_only_between_offsets(a.end, b.start, s.text);
+        refused[j] = refused[j] || counted_on;
         // Its last word ("dopo") is said of the time after it, whatever
         // that time is ("la settimana dopo domani").
         const bool counted_before_it = apart && from_now(i, false) && s.rules.counts_from_after(s.text, a.end);
