@@ -2905,6 +2905,8 @@ bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (out.empty() || !s.rules.reads_times_said_of_one_another()) return;
+    // Most sentences report one time: only the cues of a time alone weigh it.
+    if (!s.rules.reads_times_said_of_words() && std::ranges::count_if(facts, &ReportedFacts::time) < 2) return;
     // The times reported, in the order of the sentence.
     std::vector<std::size_t> times;
     for (std::size_t i = 0; i < out.size(); ++i) {

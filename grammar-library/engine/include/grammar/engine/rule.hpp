@@ -768,6 +768,11 @@ public:
                                  reading_cues_->counted_from_before || reading_cues_->counted_from_after ||
                                  reading_cues_->counted_on_from_before);
     }
+    // Whether the language has cues of a time said of words beside it
+    // (ReadingCues::time_links, counted_from_after): of a time alone.
+    bool reads_times_said_of_words() const noexcept {
+        return reading_cues_ && (reading_cues_->time_links || reading_cues_->counted_from_after);
+    }
     // Whether a time text[a) and a time text[b) after it are the two ends of
     // a span said with a word of ReadingCues::span_links after the first,
     // inside it or between the two, white space around.
