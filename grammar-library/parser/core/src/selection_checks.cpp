@@ -2944,17 +2944,17 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             apart && !from_now(i, true) &&
             ((from_now(j, false) && s.rules.counts_from_before(s.text, b.start)) ||
              (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
-        // Its first or last words ("3 days later", "3日後", "the next day")
-        // name no moment it is counted from: said after a time in the same
-        // sentence, it is counted from that one ("on May 5th and 3 days
-        // later": May 8), unless it counts minutes or hours and that time is
-        // a day ("5月4日 | 45分後"), or that time is in now's unit of it ("now
-        // and 20 minutes later"). Said right after it, glued to it or not,
-        // the two may be one moment ("on May 5th | 3 days later", "at 6 pm |
-        // 2 hours later"), and neither is what was said.
+        // Its first or last words ("3 days later", "3日後", "the next day",
+        // "le vendredi suivant") name no moment it is counted from: said
+        // after a time in the same sentence, it is counted from that one ("on
+        // May 5th and 3 days later": May 8), unless it counts minutes or
+        // hours and that time is a day ("5月4日 | 45分後"), or that time is in
+        // now's unit of it ("now and 20 minutes later"). Said right after it,
+        // glued to it or not, the two may be one moment ("on May 5th | 3 days
+        // later", "at 6 pm | 2 hours later"), and neither is what was said.
         const TimeValue* counted = facts[j].time_value();
         const bool counted_on =
-            (facts[j].shifted_from_now || produce::is_unit_from_now(*counted)) &&
+            (facts[j].shifted_from_now || from_now(j, false)) &&
             !ends_a_sentence(s.text.substr(a.end, b.start - a.end)) &&
             may_count_from(*counted, *facts[i].time_value(), first_moment(out[i].value), s.context.reference.start) &&
             s.rules.counts_on_from_before(s.text, b);
