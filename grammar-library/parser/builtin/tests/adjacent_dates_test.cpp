@@ -274,15 +274,16 @@ TEST(AdjacentDates, AMomentCountedFromNowJoinsNoTimeBesideIt) {
 }
 
 // A count whose words name no moment it is counted from ("20 minutes
-// later", "3日後") is counted from a time said before it, but from the
-// present moment or from today it is the same moment as from now: each is
-// read as it is alone.
+// later", "3日後") is counted from a time said before it, but after a time
+// counted from now (the present moment, "오늘 저녁") it is counted from now
+// as that time is: each is read as it is alone.
 TEST(AdjacentDates, ACountThatNamesNoMomentAfterNowOrTodayIsCountedFromNow) {
     const DateRun runs[] = {
         {Language::EN, "UTC", {"now", "20 minutes later"}},
         {Language::FR, "Europe/Paris", {"maintenant", "vingt minutes plus tard"}},
         {Language::IT, "Europe/Rome", {"adesso", "venti minuti dopo"}},
         {Language::JA, "Asia/Tokyo", {"今", "20分後"}},
+        {Language::KO, "Asia/Seoul", {"오늘 저녁", "20분 후"}},
     };
     expect_each_read_as_alone(runs);
 }
