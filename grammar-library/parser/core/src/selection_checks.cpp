@@ -2946,21 +2946,23 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
              (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
         // Its first or last words ("3 days later", "3日後", "the next day",
         // "le vendredi suivant") name no moment it is counted from: said
-        // after a time not counted from now in the same sentence, it is
-        // counted from that one ("on May 5th and 3 days later": May 8),
-        // unless it counts minutes or hours and that time is a day ("5月4日 |
-        // 45分後"), or that time is in now's unit of it. After a time counted
-        // from now it is counted from now as that one is ("오늘 저녁 | 10분 후",
-        // "now and 20 minutes later"). Said right after the time, glued to it
-        // or not, the two may be one moment ("on May 5th | 3 days later", "at
-        // 6 pm | 2 hours later"), and neither is what was said.
+        // after a time in the same sentence, it is counted from that one ("on
+        // May 5th and 3 days later": May 8, "today at 5 pm and 2 hours
+        // later"), unless it counts minutes or hours and that time is a day
+        // ("5月4日 | 45分後"), or that time is in now's unit of it ("now and 20
+        // minutes later"). Said right after a time counted from now, it is
+        // counted from now as that one is ("오늘 저녁 | 10분 후"); right after
+        // another time, glued to it or not, the two may be one moment ("on
+        // May 5th | 3 days later", "at 6 pm | 2 hours later"), and neither is
+        // what was said.
         const TimeValue* counted = facts[j].time_value();
+        const bool beside = whitespace_only_between_offsets(a.end, b.start, s.text);
         const bool counted_on =
-            !from_now(i, true) && (facts[j].shifted_from_now || from_now(j, false)) &&
+            !(beside && from_now(i, true)) && (facts[j].shifted_from_now || from_now(j, false)) &&
             !ends_a_sentence(s.text.substr(a.end, b.start - a.end)) &&
             may_count_from(*counted, *facts[i].time_value(), first_moment(out[i].value), s.context.reference.start) &&
             s.rules.counts_on_from_before(s.text, b);
-        const bool counted_on_from_it = counted_on && whitespace_only_between_offsets(a.end, b.start, s.text);
+        const bool counted_on_from_it = counted_on && beside;
         refused[j] = refused[j] || counted_on;
         // Its last word ("dopo") is said of the time after it, whatever
         // that time is ("la settimana dopo domani").
