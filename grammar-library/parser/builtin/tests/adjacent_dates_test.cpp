@@ -274,9 +274,10 @@ TEST(AdjacentDates, AMomentCountedFromNowJoinsNoTimeBesideIt) {
 }
 
 // A count whose words name no moment it is counted from ("20 minutes
-// later", "3日後") is counted from a time said before it, but after a time
-// counted from now (the present moment, "오늘 저녁") it is counted from now
-// as that time is: each is read as it is alone.
+// later", "3日後") is counted from a time said before it, but right after the
+// present moment, or after a time counted from now with nothing between
+// ("오늘 저녁"), it is counted from now as that time is: each is read as it is
+// alone.
 TEST(AdjacentDates, ACountThatNamesNoMomentAfterNowOrTodayIsCountedFromNow) {
     const DateRun runs[] = {
         {Language::EN, "UTC", {"now", "20 minutes later"}},
@@ -284,6 +285,21 @@ TEST(AdjacentDates, ACountThatNamesNoMomentAfterNowOrTodayIsCountedFromNow) {
         {Language::IT, "Europe/Rome", {"adesso", "venti minuti dopo"}},
         {Language::JA, "Asia/Tokyo", {"今", "20分後"}},
         {Language::KO, "Asia/Seoul", {"오늘 저녁", "20분 후"}},
+    };
+    expect_each_read_as_alone(runs);
+}
+
+// A day named with a word that also says a count follows its moment
+// ("depois de amanhã", "après demain", "am nächsten Montag", "다음 주") is no
+// count from the time said before it: each is read as it is alone.
+TEST(AdjacentDates, ADayNamedWithAWordOfCountsIsNoCountFromTheTimeBefore) {
+    const DateRun runs[] = {
+        {Language::PT_BR, "America/Sao_Paulo", {"na sexta", "e depois de amanhã"}},
+        {Language::ES, "Europe/Madrid", {"el viernes", "y después de mañana"}},
+        {Language::IT, "Europe/Rome", {"sabato", "e dopo domani"}},
+        {Language::FR, "Europe/Paris", {"vendredi", "et après demain"}},
+        {Language::DE, "Europe/Berlin", {"am Freitag", "und am nächsten Montag"}},
+        {Language::KO, "Asia/Seoul", {"금요일과", "다음 주"}},
     };
     expect_each_read_as_alone(runs);
 }

@@ -266,10 +266,10 @@ struct ReadingCues {
     std::string counted_from_after{};
     // Starts or ends a time counted from now that names no moment it is
     // counted from ("3 days later", "trois jours plus tôt", "3日後", "the
-    // next day", "翌日"): after a time that is not counted from now, in the
-    // same sentence, it is counted from that time instead ("on May 5th and
-    // 3 days later": May 8), which the rules did not read, and it is not
-    // what was said; right after that time, white space between at most,
+    // next day", "翌日"): after another time in the same sentence, it is
+    // counted from that time instead ("on May 5th and 3 days later": May
+    // 8), which the rules did not read, and it is not what was said; right
+    // after a time not counted from now, white space between at most,
     // neither is (RuleSet::counts_on_from_before).
     std::string counted_on_from_before{};
     // Ends right before a time that bounds a stretch ("before 3 pm", "until

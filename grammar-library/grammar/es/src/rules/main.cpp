@@ -238,7 +238,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .month_links = "de|del",
         // "tres días después", "dos horas más tarde": counted from a moment
         // they do not name.
-        .counted_on_from_before = "despu[eéè]s|m[aáà]s tarde|siguiente|anterior",
+        .counted_on_from_before = "despu[eéè]s(?! de mañana)|m[aáà]s tarde|siguiente|anterior",
         // A bound said after a negation is the other side of the moment:
         // "no antes de las 3" is after three.
         .negations = "no",

@@ -230,7 +230,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .counted_from_after = "avant(?!-hier)|après(?!-demain|[ \\-]?midi)",
         // "trois jours plus tard", "deux jours avant", "le lendemain": counted
         // from a moment they do not name.
-        .counted_on_from_before = "apr[eèé]s(?!-demain|[ \\-]?midi)|avant(?!-hier)|plus tard|plus t[oô]t|"
+        .counted_on_from_before = "apr[eèé]s(?![ \\-]?demain|[ \\-]?midi)|avant(?![ \\-]?hier)|plus tard|plus t[oô]t|"
                                   "qui sui(?:t|ves?)|suivante?s?|le lendemain|la veille",
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.

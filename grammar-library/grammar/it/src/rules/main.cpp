@@ -196,7 +196,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .counted_from_after = "dopo|prima",
         // "tre giorni dopo", "due ore più tardi": counted from a moment they
         // do not name.
-        .counted_on_from_before = "dopo|pi[uù] tardi|prima|seguente|successiv[oa]",
+        .counted_on_from_before = "dopo(?! ?domani)|pi[uù] tardi|prima|seguente|successiv[oa]",
         // A bound said after a negation is the other side of the moment:
         // "non prima delle 15" is after three.
         .negations = "non",

@@ -119,8 +119,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // only with 까지 after it.
         .span_links = "부터",
         .counted_from_before = "다음|전|지난",
-        // "3일 후", "다음 날": counted from a moment they do not name.
-        .counted_on_from_before = "(?:후|뒤|전)(?:에)?|다음",
+        // "3일 후", "다음 날": counted from a moment they do not name ("다음 주"
+        // is next week).
+        .counted_on_from_before = "(?:후|뒤|전)(?:에)?|다음 ?날",
         // A time said as left out ("금요일 빼고", "월요일 말고") is not what is
         // meant.
         .exclusions_after = "(?:을|를|은|는)? ?(?:빼고|제외하고|말고)",

@@ -264,7 +264,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .month_links = "de|do|deste|desse",
         // "três dias depois", "no dia seguinte": counted from a moment they
         // do not name.
-        .counted_on_from_before = "depois|seguinte|anterior",
+        .counted_on_from_before = "depois(?! de amanh[ãa])|seguinte|anterior",
         // A bound said after a negation is the other side of the moment:
         // "não antes das 15h" is after three.
         .negations = "não",
