@@ -977,27 +977,27 @@ bool RuleSet::counts_from_after(std::string_view text, std::uint32_t end) const 
     return reading_cues_ && cue_ends_at(reading_cues_->counted_from_after, text, end);
 }
 
-bool RuleSet::counts_on_from_before(std::string_view text, ByteRange range) const {
+RuleSet::CueEdge RuleSet::counts_on_from_before(std::string_view text, ByteRange range) const {
     if (!reading_cues_ || !reading_cues_->counted_on_from_before || range.end > text.size() ||
         range.start >= range.end) {
-        return false;
+        return CueEdge::None;
     }
     const Regex& words = *reading_cues_->counted_on_from_before;
-    for (const std::uint32_t e : words.match_ends_at(text, range.start)) {
-        if (e > range.start && e <= range.end && match_has_valid_boundaries(match_boundaries_, text, range.start, e)) {
-            return true;
-        }
-    }
     // The words are short ("later", "plus tard", "後に"): a few places back.
     constexpr std::uint32_t kLongestWords = 16;
     for (std::uint32_t from = range.end; from-- > range.start && range.end - from <= kLongestWords;) {
         if (!vokra::common::is_utf8_boundary(text, from)) continue;
         if (matches_whole(words, text, from, range.end) &&
             match_has_valid_boundaries(match_boundaries_, text, from, range.end)) {
-            return true;
+            return CueEdge::End;
         }
     }
-    return false;
+    for (const std::uint32_t e : words.match_ends_at(text, range.start)) {
+        if (e > range.start && e <= range.end && match_has_valid_boundaries(match_boundaries_, text, range.start, e)) {
+            return CueEdge::Start;
+        }
+    }
+    return CueEdge::None;
 }
 
 bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) const {

@@ -290,14 +290,17 @@ TEST(AdjacentDates, ACountThatNamesNoMomentAfterNowOrTodayIsCountedFromNow) {
 }
 
 // A day named with a word that also says a count follows its moment
-// ("depois de amanhã", "après demain", "am nächsten Montag", "다음 주") is no
-// count from the time said before it: each is read as it is alone.
+// ("depois de amanhã", "après demain", "am nächsten Montag", "다음 주"), or a
+// bound said with such a word ("avant demain"), is no count from the time
+// said before it: each is read as it is alone.
 TEST(AdjacentDates, ADayNamedWithAWordOfCountsIsNoCountFromTheTimeBefore) {
     const DateRun runs[] = {
         {Language::PT_BR, "America/Sao_Paulo", {"na sexta", "e depois de amanhã"}},
         {Language::ES, "Europe/Madrid", {"el viernes", "y después de mañana"}},
         {Language::IT, "Europe/Rome", {"sabato", "e dopo domani"}},
         {Language::FR, "Europe/Paris", {"vendredi", "et après demain"}},
+        // A bound names what it bounds.
+        {Language::FR, "Europe/Paris", {"samedi", "et avant demain"}},
         {Language::DE, "Europe/Berlin", {"am Freitag", "und am nächsten Montag"}},
         {Language::KO, "Asia/Seoul", {"금요일과", "다음 주"}},
     };

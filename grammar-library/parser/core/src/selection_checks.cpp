@@ -2957,11 +2957,15 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         // what was said.
         const TimeValue* counted = facts[j].time_value();
         const bool beside = whitespace_only_between_offsets(a.end, b.start, s.text);
-        const bool counted_on =
+        const bool may_be_counted_on =
             !(beside && from_now(i, true)) && (facts[j].shifted_from_now || from_now(j, false)) &&
             !ends_a_sentence(s.text.substr(a.end, b.start - a.end)) &&
-            may_count_from(*counted, *facts[i].time_value(), first_moment(out[i].value), s.context.reference.start) &&
-            s.rules.counts_on_from_before(s.text, b);
+            may_count_from(*counted, *facts[i].time_value(), first_moment(out[i].value), s.context.reference.start);
+        using enum RuleSet::CueEdge;
+        const RuleSet::CueEdge edge = may_be_counted_on ? s.rules.counts_on_from_before(s.text, b) : None;
+        // A bound that starts with such a word names the moment it bounds
+        // after it ("avant demain", "dopo le 17").
+        const bool counted_on = edge == End || (edge == Start && !counted->direction);
         const bool counted_on_from_it = counted_on && beside;
         refused[j] = refused[j] || counted_on;
         // Its last word ("dopo") is said of the time after it, whatever

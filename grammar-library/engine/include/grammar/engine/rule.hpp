@@ -784,9 +784,11 @@ public:
     // from before the count, so a duration counted from now right after a
     // time ("크리스마스 | 이틀 후") is counted from that time.
     bool counts_from_times_before() const noexcept { return reading_cues_ && reading_cues_->counted_from_before; }
-    // Whether words of ReadingCues::counted_on_from_before start or end the
-    // time over text[range), on the language's word edges.
-    bool counts_on_from_before(std::string_view text, ByteRange range) const;
+    // Where words of ReadingCues::counted_on_from_before stand in the time
+    // over text[range), on the language's word edges: at its end, else at
+    // its start, else nowhere.
+    enum class CueEdge : std::uint8_t { None, Start, End };
+    CueEdge counts_on_from_before(std::string_view text, ByteRange range) const;
     // Whether the language's nouns are written with a capital
     // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
     // of the lower-cased text) is so written.
