@@ -2868,23 +2868,6 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 
 namespace {
 
-// Whether moments `a` and `b` lie in one unit of `grain` on the wall clock.
-bool in_one_unit(const Moment& a, const Moment& b, Grain grain) {
-    const LocalDateTime x = a.local();
-    const LocalDateTime y = b.local();
-    switch (grain) {
-        case Grain::Year: return x.year == y.year;
-        case Grain::Quarter: return x.year == y.year && (x.month - 1) / 3 == (y.month - 1) / 3;
-        case Grain::Month: return x.year == y.year && x.month == y.month;
-        case Grain::Week: return local_day(a) - a.weekday() == local_day(b) - b.weekday();
-        case Grain::Day: return local_day(a) == local_day(b);
-        case Grain::Hour: return local_day(a) == local_day(b) && x.hour == y.hour;
-        case Grain::Minute: return local_day(a) == local_day(b) && x.hour == y.hour && x.minute == y.minute;
-        case Grain::Second: return a.local_seconds() == b.local_seconds();
-    }
-    return false;
-}
-
 // Whether a time counted from now may be counted from a time said before
 // it, `origin`, reported at `at`, instead: the finest unit it counts, its
 // duration's ("2 hours later") or the one it names ("trois jours après"),
@@ -2897,7 +2880,8 @@ bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std
     if (!counted.constraint || !origin.constraint || !at) return false;
     const auto* shift = constraint_as<ShiftConstraint>(counted.constraint.get());
     const std::optional<Grain> unit = shift != nullptr ? shift->period.finest_grain() : counted.constraint->grain();
-    return unit && (*unit <= Grain::Day || origin.constraint->grain() > Grain::Day) && !in_one_unit(*at, now, *unit);
+    return unit && (*unit <= Grain::Day || origin.constraint->grain() > Grain::Day) &&
+           round_to_grain(*at, *unit) != round_to_grain(now, *unit);
 }
 
 }  // namespace
