@@ -1047,6 +1047,31 @@ GrammarResult<void> note_word_beside_value(RuleSetBuilder& b, const Rule& rule, 
     return b.add_word_beside_value(std::move(w), text.regex.source());
 }
 
+// The word a rule reads between two values ("<minutes> vor <hour>"); not
+// the word of a sum of two durations or amounts, which
+// note_word_beside_value keeps, nor digits, which are a value written out.
+GrammarResult<void> note_word_between_values(RuleSetBuilder& b, const Rule& rule,
+                                             const std::vector<AnyPattern>& patterns) {
+    if (patterns.size() != 3 || patterns[0].is_text() || !patterns[1].is_text() || patterns[2].is_text()) return {};
+    const std::uint8_t first = stash_kind_of(patterns[0]);
+    const std::uint8_t second = stash_kind_of(patterns[2]);
+    constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
+    constexpr auto kAmount = static_cast<std::uint8_t>(DimensionKind::AmountOfMoney);
+    if (first == second && (first == kDuration || first == kAmount)) return {};
+    const TextOf text = text_of(patterns[1]);
+    const auto* lead = text.regex.start_bytes();
+    if (lead != nullptr && std::any_of(lead->begin() + '0', lead->begin() + '9' + 1, [](bool on) { return on; })) {
+        return {};
+    }
+    WordBetweenValues w;
+    w.rule = &rule;
+    w.first_kind = first;
+    w.second_kind = second;
+    w.word_sym = text.sym;
+    w.boundaries = text.boundaries;
+    return b.add_word_between_values(std::move(w), text.regex.source());
+}
+
 }  // namespace
 
 GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production production, bool keeps_value) {
@@ -1067,6 +1092,7 @@ GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production productio
                                               classes_->space);
     if (list == RuleSetBuilder::List::Composition && !keeps_value) {
         VOKRA_TRY(note_word_beside_value(*b_, *rule, rule->patterns()));
+        VOKRA_TRY(note_word_between_values(*b_, *rule, rule->patterns()));
     }
     std::vector<std::uint32_t> reads{sym.id};
     for (const AnyPattern& p : rule->patterns()) {

@@ -517,6 +517,8 @@ RuleSet RuleSetBuilder::build() && {
     set.set_value_changing_words(std::move(value_changing_words_));
     set.set_words_beside_values(
         std::make_shared<const WordsBesideValues>(std::move(words_beside_values_)));
+    set.set_words_between_values(
+        std::make_shared<const std::vector<WordBetweenValues>>(std::move(words_between_values_)));
     std::ranges::sort(twin_symbols_);
     twin_symbols_.erase(std::ranges::unique(twin_symbols_).begin(), twin_symbols_.end());
     set.set_twin_symbols(std::move(twin_symbols_));
@@ -631,6 +633,16 @@ GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, 
     if (!regex) return std::unexpected(std::move(regex).error());
     word.regex = std::move(*regex);
     words_beside_values_.push_back(std::move(word));
+    return {};
+}
+
+GrammarResult<void> RuleSetBuilder::add_word_between_values(WordBetweenValues word, std::string_view source) {
+    auto regex = Regex::compile(source, Regex::Case::Sensitive, Regex::Scan::Apart);
+    if (!regex) return std::unexpected(std::move(regex).error());
+    // A word that white space alone matches stands between any two values.
+    if (regex->matches_between(" ", 0, 1)) return {};
+    word.regex = std::move(*regex);
+    words_between_values_.push_back(std::move(word));
     return {};
 }
 
@@ -1267,8 +1279,8 @@ namespace {
 // The match of a word beside a value that starts at `at`, as the rule's own
 // search finds it there (its look-arounds reading the whole sentence), and
 // where it ends; searched only where a match starts.
-std::optional<std::pair<Captures, std::uint32_t>> word_at(const WordBesideValue& w, std::string_view text,
-                                                          std::uint32_t at) {
+template <typename Word>
+std::optional<std::pair<Captures, std::uint32_t>> word_at(const Word& w, std::string_view text, std::uint32_t at) {
     if (w.regex->match_ends_at(text, at).empty()) return std::nullopt;
     auto groups = w.regex->find_at(text, at, Regex::Utf8::Trusted);
     if (!groups || !(*groups)[0] || (*groups)[0]->start != at) return std::nullopt;
@@ -1353,6 +1365,61 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
     }
     std::ranges::stable_sort(found, {}, &Found::word);
     for (const Found& f : found) produce(words[f.word], f.groups, ByteRange{f.from, before});
+}
+
+bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange first, std::uint8_t first_kind,
+                           ByteRange second, std::uint8_t second_kind) const {
+    if (!words_between_values_ || words_between_values_->empty()) return false;
+    if (first.end > second.start || second.end > text.size()) return false;
+    // The word is the second value's first: read there as another word of
+    // it ("vor" of "vor halb neun" as "before"). A word left unread between
+    // two values may as well join them ("una y veintidós | y | dos
+    // cuarenta"), whatever a rule would make of them as one.
+    const std::uint32_t at = skip_white_space(text, first.end);
+    if (at != second.start || at >= second.end) return false;
+    const ByteRange* ranges = stash.ranges();
+    for (const WordBetweenValues& w : *words_between_values_) {
+        const std::array<bool, 256>* starts = w.regex->start_bytes();
+        if (starts != nullptr && !(*starts)[static_cast<unsigned char>(text[at])]) continue;
+        auto found = word_at(w, text, at);
+        if (!found || found->second > second.end) continue;
+        const std::uint32_t next = skip_white_space(text, found->second);
+        if (next < second.start || next >= second.end) continue;
+        const auto* firsts = stash.positions(w.first_kind);
+        const auto* seconds = stash.positions(w.second_kind);
+        if (firsts == nullptr || seconds == nullptr) continue;
+        // Words read as the kinds reported there: a phrase of them the
+        // filters refused ("for the 9th of May | for 2 days") is two values
+        // said one after the other.
+        if (w.first_kind == first_kind && w.second_kind == second_kind) continue;
+        const RegexMatch word{found->first, ByteRange{at, found->second}, w.word_sym, text};
+        const std::array<const RegexMatch*, 3> texts{nullptr, &word, nullptr};
+        for (const std::uint32_t a : *firsts) {
+            if (ranges[a].end != first.end || ranges[a].start < first.start) continue;
+            for (const std::uint32_t b : *seconds) {
+                if (ranges[b].start != next || ranges[b].end > second.end) continue;
+                const std::array<const ParsedNode*, 3> operands{&stash.at(a), nullptr, &stash.at(b)};
+                // Read with both filters, the phrase is in the parse, and
+                // the ranking chose the pieces over it.
+                if (w.rule->produce_unfiltered(operands, texts, operands.size(), text)) continue;
+                // Only a clock time a filter refused is left to the rule (a
+                // half hour where it reads a whole one): another filter's
+                // refusal says what the words are not, a number too large
+                // for a tens word's units, a minute for a part of the day,
+                // and a latent time is a guess that the words are one ("3"
+                // of "for 3 days").
+                const auto relaxed = [&](std::size_t i) {
+                    const TimeValue* t = operands[i]->value.get_if<TimeValue>();
+                    return t != nullptr && !t->latent && t->form.kind() == FormKind::TimeOfDay &&
+                           w.rule->produce_unfiltered(operands, texts, i, text);
+                };
+                if (relaxed(0) || relaxed(2)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, const Stash& stash,

@@ -763,7 +763,9 @@ Spec german(const Words& w) {
                   {"Viertel vor {B}", -15},
                   {"halb {B}", -30},
                   {"zehn nach {B}", 10},
-                  {"fünf vor {B}", -5}};
+                  {"fünf vor {B}", -5},
+                  {"fünf vor halb {B}", -35},
+                  {"zehn nach halb {B}", -20}};
     c.parts = {{"morgens", false, 5, 11, false},    {"am Morgen", false, 5, 10, false},
                {"vormittags", false, 8, 11, false}, {"nachmittags", false, 1, 5, true},
                {"abends", false, 6, 11, true},      {"am Abend", false, 6, 11, true},

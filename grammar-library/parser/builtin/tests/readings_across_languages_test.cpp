@@ -361,6 +361,30 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
     expect_reported(cases);
 }
 
+// Minutes said before the word of a rule of two values whose filter refused
+// the clock time after it ("fünf vor | halb neun": the rule counts minutes
+// before a whole hour): the words are one phrase the rules did not read, and
+// neither a time read of the minutes nor the bound read of the rest, nor a
+// join of the two, is what was said. Where the rule reads the phrase, or a
+// filter refused only a guess that a number is a time, or the word is left
+// unread between two times, each is read.
+TEST(ReadingsAcrossLanguages, MinutesBeforeAWordThatReadsThemWithAnHourAreNoTimeOfTheirOwn) {
+    const Reading cases[] = {
+        {Language::DE, "weck mich um fünf vor halb neun", {}},
+        {Language::DE, "wir treffen uns um zehn nach halb acht abends", {}},
+        {Language::DE, "um 5 vor halb 9", {}},
+        {Language::DE, "am Montag um fünf vor Mitternacht",
+         {"am Montag um fünf vor Mitternacht = Time(2026-12-21 23:55:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "book it for June 3rd for 4 days",
+         {"for June 3rd = Time(2027-06-03 00:00:00 -04:00, Day, Exact, latent: false)",
+          "for 4 days = Duration(Period { Day: 4 }, Exact)"}},
+        {Language::ES, "sonó a las dos y diez y tres cuarenta",
+         {"a las dos y diez = Time(2026-12-16 14:10:00 +01:00, Minute, Exact, latent: false)",
+          "tres cuarenta = Time(2026-12-16 15:40:00 +01:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span said from a time for a length the rules did not read as one: the
 // time, read without the word that opens the span, is no moment meant (said
 // in the afternoon, "from 10 am" is this morning's, no 10 am to come); the

@@ -2992,6 +2992,50 @@ void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatc
     });
 }
 
+void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (facts.empty()) return;
+    std::vector<std::size_t> by_start(facts.size());
+    for (std::size_t i = 0; i < by_start.size(); ++i) by_start[i] = i;
+    std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
+    std::vector<bool> refused;
+    const auto refuse = [&](std::size_t i) {
+        if (refused.empty()) refused.assign(out.size(), false);
+        refused[i] = true;
+    };
+    // A time a rule joined from two times said one after the other ("um
+    // fünf" and "vor halb sechs morgens") holds the same pieces.
+    constexpr auto kTime = static_cast<std::uint8_t>(DimensionKind::Time);
+    const auto joins_pieces = [&](const auto& self, const Node& n) -> bool {
+        if (n.children.size() == 2 && !n.children[0]->children.empty() && !n.children[1]->children.empty() &&
+            s.rules.reads_across(s.text, s.parse.stash, n.children[0]->byte_range, kTime, n.children[1]->byte_range,
+                                 kTime)) {
+            return true;
+        }
+        return std::ranges::any_of(n.children, [&](const NodeRef& c) { return self(self, *c); });
+    };
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        if (facts[i].time && facts[i].node != nullptr && joins_pieces(joins_pieces, *facts[i].node->root_node)) {
+            refuse(i);
+        }
+    }
+    for (std::size_t k = 0; k + 1 < by_start.size(); ++k) {
+        const std::size_t i = by_start[k];
+        const std::size_t j = by_start[k + 1];
+        if (facts[i].node == nullptr || facts[j].node == nullptr ||
+            !s.rules.reads_across(s.text, s.parse.stash, facts[i].range, value_kind(facts[i].node->value),
+                                  facts[j].range, value_kind(facts[j].node->value))) {
+            continue;
+        }
+        refuse(i);
+        refuse(j);
+    }
+    if (refused.empty()) return;
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::PhraseReadApart) : std::nullopt;
+    });
+}
+
 void refuse_counted_weekdays(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (std::ranges::none_of(facts, [](const ReportedFacts& f) { return f.time && f.weekday_only; })) return;
@@ -4376,6 +4420,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::CountedWeekday: return "counted-weekday";
     case SelectionCheck::NumberAfterTimeParticle: return "number-after-time-particle";
     case SelectionCheck::PieceOfACutSpan: return "piece-of-a-cut-span";
+    case SelectionCheck::PhraseReadApart: return "phrase-read-apart";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

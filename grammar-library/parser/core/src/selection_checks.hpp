@@ -1223,6 +1223,12 @@ void refuse_times_of_weeks_said_before(SentenceChecks& s, std::vector<ParserMatc
 // and the times reported before it inside the span ("monday") are pieces of
 // it, not what was said (PieceOfACutSpan).
 void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// Two values reported one after the other where a rule of two values reads
+// its word right after the first and the second holds its other value
+// ("um fünf | vor halb neun"), and would have read them as one phrase but
+// for one of its filters (RuleSet::reads_across): the phrase was said, and
+// neither piece is what was said (PhraseReadApart).
+void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A weekday reported right after a count of two or more said in words,
 // white space between ("tra due venerdì", "dentro de dos viernes"), where
 // the language names one weekday and many alike: the weekdays are counted,

@@ -506,6 +506,21 @@ struct WordBesideValue {
     BoundaryList boundaries;
 };
 
+// The word a rule of two values reads between them ("<minutes> vor
+// <hour>", "<hour> y <minutes>"). Where it stands between two values
+// reported apart, and the rule would have read them whole but for one of
+// its filters ("fünf vor | halb neun": the hour is no full hour), the
+// language says them as one phrase that no rule read, and neither piece is
+// what was said. Made from the rules when they are built.
+struct WordBetweenValues {
+    const Rule* rule = nullptr;
+    std::uint8_t first_kind = 0;
+    std::uint8_t second_kind = 0;
+    Sym word_sym{};
+    std::optional<Regex> regex;
+    BoundaryList boundaries;
+};
+
 // The words beside values, and for each kind and side the ones whose match
 // may start (after the value) or end (before it) with each byte: a value
 // asks only those that may stand at its edge.
@@ -956,6 +971,19 @@ public:
     void set_words_beside_values(std::shared_ptr<const WordsBesideValues> words) noexcept {
         words_beside_values_ = std::move(words);
     }
+    // Whether a rule of two values reads a phrase from the end of the
+    // value reported over `first` into the one over `second` (its word right
+    // after `first`, its second value starting and ending inside `second`)
+    // that it would have made but for a filter refusing one of the two
+    // values, and reads the words at one edge as another kind of value than
+    // the one reported there (`first_kind`, `second_kind`) ("fünf" of "um fünf | vor halb neun", minutes,
+    // not the clock's hour): the two are pieces of one phrase the rules did
+    // not read (see WordBetweenValues). `stash` is the parse's.
+    bool reads_across(std::string_view text, const Stash& stash, ByteRange first, std::uint8_t first_kind,
+                      ByteRange second, std::uint8_t second_kind) const;
+    void set_words_between_values(std::shared_ptr<const std::vector<WordBetweenValues>> words) noexcept {
+        words_between_values_ = std::move(words);
+    }
 
 private:
     SymbolTable symbols_;
@@ -968,6 +996,7 @@ private:
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::shared_ptr<const WordsBesideValues> words_beside_values_;
+    std::shared_ptr<const std::vector<WordBetweenValues>> words_between_values_;
     std::vector<std::uint32_t> twin_symbols_;
     static constexpr std::uint32_t kKindBits = 32;
     std::vector<std::uint32_t> composition_kinds_;
@@ -1074,6 +1103,8 @@ public:
     void note_twin(Sym rule_sym) { twin_symbols_.push_back(rule_sym.id); }
     // A word a composition rule reads beside a value (see WordBesideValue).
     GrammarResult<void> add_word_beside_value(WordBesideValue word, std::string_view source);
+    // A word a composition rule reads between two values (see WordBetweenValues).
+    GrammarResult<void> add_word_between_values(WordBetweenValues word, std::string_view source);
 
     // The finished rule set; the builder is spent.
     RuleSet build() &&;
@@ -1093,6 +1124,7 @@ private:
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::vector<WordBesideValue> words_beside_values_;
+    std::vector<WordBetweenValues> words_between_values_;
     std::vector<std::uint32_t> twin_symbols_;
     std::uint32_t match_slots_ = 0;
     std::unordered_map<std::string, std::uint32_t> match_slot_keys_;

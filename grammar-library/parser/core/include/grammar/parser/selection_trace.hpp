@@ -106,6 +106,10 @@ enum class SelectionCheck : std::uint8_t {
     // end a longer reading took ("friday from 9 to 5"): neither the first end
     // alone nor that reading is what was said.
     PieceOfACutSpan,
+    // Two values reported apart where a rule reads the word right after the
+    // first and the other value inside the second as one phrase, but for a
+    // filter ("fünf vor | halb neun"): neither piece is what was said.
+    PhraseReadApart,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
