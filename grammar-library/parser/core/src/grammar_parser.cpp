@@ -1171,12 +1171,13 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     const auto starting_at = [&](std::uint32_t at) {
         return std::ranges::equal_range(times, at, {}, &QuantitySpans::Time::start);
     };
-    // A day, no longer, said from `from` to `end`.
-    const auto day_over = [&](std::uint32_t from, std::uint32_t end) {
+    // A day, no longer, said from `from` to `end`; a day counted from now
+    // ("in three days", "dopodomani") only with `counted`.
+    const auto day_over = [&](std::uint32_t from, std::uint32_t end, bool counted) {
         return std::ranges::any_of(starting_at(from), [&](const QuantitySpans::Time& t) {
             const TimeValue* v = value(t);
             return t.end == end && v != nullptr && v->constraint->grain() == Grain::Day &&
-                   !holds_count_from_origin(*v->constraint);
+                   (counted || !holds_count_from_origin(*v->constraint));
         });
     };
     // A part of the day said after the date is no time of its own there
@@ -1254,8 +1255,14 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
     for (const QuantitySpans::Time& c : starting_at(range.start)) {
         if (c.end >= range.end || !is_clock(c)) continue;
         const std::uint32_t day = next_time(c.end);
-        if (day == c.end || !(day_over(day, range.end) || days_part_over(day, range.end)) || clock_after_day(day) ||
-            clock_before(c.start)) {
+        // Said right after the clock time, a day counted from now is when
+        // the time said before the clock time is moved to ("on April 9th at
+        // 10 am | in two days"); a word that joins it to the clock time
+        // makes it a day of its own the clock time may be of ("domani alle
+        // 18 e dopodomani").
+        const bool joined_by_a_word = day > after_blanks(text, c.end);
+        if (day == c.end || !(day_over(day, range.end, joined_by_a_word) || days_part_over(day, range.end)) ||
+            clock_after_day(day) || clock_before(c.start)) {
             continue;
         }
         if (std::ranges::any_of(near_before(c.start), [&](const QuantitySpans::Time& t) {
@@ -1273,7 +1280,7 @@ bool clock_between_times(selection::SentenceChecks& s, ByteRange range, ByteRang
         if (c->end != range.end || day == c->end || !is_clock(*c) || !time_before(range.start, c->start)) continue;
         if (clock_after_day(day)) continue;
         if (std::ranges::any_of(starting_at(c->start), [&](const QuantitySpans::Time& t) {
-                return t.end > c->end && joined(t) && day_over(day, t.end);
+                return t.end > c->end && joined(t) && day_over(day, t.end, false);
             })) {
             clock = ByteRange{c->start, c->end};
             return true;
