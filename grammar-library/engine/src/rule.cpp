@@ -517,8 +517,7 @@ RuleSet RuleSetBuilder::build() && {
     set.set_value_changing_words(std::move(value_changing_words_));
     set.set_words_beside_values(
         std::make_shared<const WordsBesideValues>(std::move(words_beside_values_)));
-    set.set_words_between_values(
-        std::make_shared<const std::vector<WordBetweenValues>>(std::move(words_between_values_)));
+    set.set_words_between_values(std::make_shared<const WordsBetweenValues>(std::move(words_between_values_)));
     std::ranges::sort(twin_symbols_);
     twin_symbols_.erase(std::ranges::unique(twin_symbols_).begin(), twin_symbols_.end());
     set.set_twin_symbols(std::move(twin_symbols_));
@@ -634,6 +633,15 @@ GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, 
     word.regex = std::move(*regex);
     words_beside_values_.push_back(std::move(word));
     return {};
+}
+
+WordsBetweenValues::WordsBetweenValues(std::vector<WordBetweenValues> all) : words(std::move(all)) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::array<bool, 256>* starts = words[i].regex->start_bytes();
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            if (starts == nullptr || (*starts)[byte]) by_first_byte[byte].push_back(static_cast<std::uint16_t>(i));
+        }
+    }
 }
 
 GrammarResult<void> RuleSetBuilder::add_word_between_values(WordBetweenValues word, std::string_view source) {
@@ -1369,7 +1377,7 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
 
 bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange first, std::uint8_t first_kind,
                            ByteRange second, std::uint8_t second_kind) const {
-    if (!words_between_values_ || words_between_values_->empty()) return false;
+    if (!words_between_values_) return false;
     if (first.end > second.start || second.end > text.size()) return false;
     // The word is the second value's first: read there as another word of
     // it ("vor" of "vor halb neun" as "before"). A word left unread between
@@ -1378,9 +1386,12 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
     const std::uint32_t at = skip_white_space(text, first.end);
     if (at != second.start || at >= second.end) return false;
     const ByteRange* ranges = stash.ranges();
-    for (const WordBetweenValues& w : *words_between_values_) {
-        const std::array<bool, 256>* starts = w.regex->start_bytes();
-        if (starts != nullptr && !(*starts)[static_cast<unsigned char>(text[at])]) continue;
+    for (const std::uint16_t i : words_between_values_->by_first_byte[static_cast<unsigned char>(text[at])]) {
+        const WordBetweenValues& w = words_between_values_->words[i];
+        // Words read as the kinds reported there: a phrase of them the
+        // filters refused ("for the 9th of May | for 2 days") is two values
+        // said one after the other.
+        if (w.first_kind == first_kind && w.second_kind == second_kind) continue;
         auto found = word_at(w, text, at);
         if (!found || found->second > second.end) continue;
         const std::uint32_t next = skip_white_space(text, found->second);
@@ -1388,10 +1399,6 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
         const auto* firsts = stash.positions(w.first_kind);
         const auto* seconds = stash.positions(w.second_kind);
         if (firsts == nullptr || seconds == nullptr) continue;
-        // Words read as the kinds reported there: a phrase of them the
-        // filters refused ("for the 9th of May | for 2 days") is two values
-        // said one after the other.
-        if (w.first_kind == first_kind && w.second_kind == second_kind) continue;
         const RegexMatch word{found->first, ByteRange{at, found->second}, w.word_sym, text};
         const std::array<const RegexMatch*, 3> texts{nullptr, &word, nullptr};
         for (const std::uint32_t a : *firsts) {

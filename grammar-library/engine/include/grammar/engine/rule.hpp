@@ -521,6 +521,14 @@ struct WordBetweenValues {
     BoundaryList boundaries;
 };
 
+// Those words, and for each byte the ones whose match may start with it:
+// asked beside every reported time, most places start none.
+struct WordsBetweenValues {
+    explicit WordsBetweenValues(std::vector<WordBetweenValues> all);
+    std::vector<WordBetweenValues> words;
+    std::array<std::vector<std::uint16_t>, 256> by_first_byte;
+};
+
 // The words beside values, and for each kind and side the ones whose match
 // may start (after the value) or end (before it) with each byte: a value
 // asks only those that may stand at its edge.
@@ -981,7 +989,7 @@ public:
     // not read (see WordBetweenValues). `stash` is the parse's.
     bool reads_across(std::string_view text, const Stash& stash, ByteRange first, std::uint8_t first_kind,
                       ByteRange second, std::uint8_t second_kind) const;
-    void set_words_between_values(std::shared_ptr<const std::vector<WordBetweenValues>> words) noexcept {
+    void set_words_between_values(std::shared_ptr<const WordsBetweenValues> words) noexcept {
         words_between_values_ = std::move(words);
     }
 
@@ -996,7 +1004,7 @@ private:
     std::shared_ptr<const std::vector<std::string>> day_number_words_;
     std::shared_ptr<const CompiledValueChangingWords> value_changing_words_;
     std::shared_ptr<const WordsBesideValues> words_beside_values_;
-    std::shared_ptr<const std::vector<WordBetweenValues>> words_between_values_;
+    std::shared_ptr<const WordsBetweenValues> words_between_values_;
     std::vector<std::uint32_t> twin_symbols_;
     static constexpr std::uint32_t kKindBits = 32;
     std::vector<std::uint32_t> composition_kinds_;
