@@ -1227,7 +1227,8 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
 // its word right after the first and the second holds its other value
 // ("um fünf | vor halb neun"), and would have read them as one phrase but
 // for one of its filters (RuleSet::reads_across): the phrase was said, and
-// neither piece is what was said (PhraseReadApart).
+// neither piece is what was said (PhraseReadApart). So too a time a rule
+// joined from two such pieces ("um fünf" and "vor halb sechs morgens").
 void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A weekday reported right after a count of two or more said in words,
 // white space between ("tra due venerdì", "dentro de dos viernes"), where

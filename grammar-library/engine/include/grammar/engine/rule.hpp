@@ -980,13 +980,14 @@ public:
         words_beside_values_ = std::move(words);
     }
     // Whether a rule of two values reads a phrase from the end of the
-    // value reported over `first` into the one over `second` (its word right
-    // after `first`, its second value starting and ending inside `second`)
-    // that it would have made but for a filter refusing one of the two
-    // values, and reads the words at one edge as another kind of value than
-    // the one reported there (`first_kind`, `second_kind`) ("fünf" of "um fünf | vor halb neun", minutes,
-    // not the clock's hour): the two are pieces of one phrase the rules did
-    // not read (see WordBetweenValues). `stash` is the parse's.
+    // value reported over `first` into the one over `second` (its word the
+    // first of `second`, its second value starting and ending inside it)
+    // that it would have made but for a filter refusing a clock time, and
+    // reads the words at one edge as another kind of value than the one
+    // reported there, `first_kind` or `second_kind` ("fünf" of "um fünf |
+    // vor halb neun" as minutes, not as the clock's hour): the two are
+    // pieces of one phrase the rules did not read (see WordBetweenValues).
+    // `stash` is the parse's.
     bool reads_across(std::string_view text, const Stash& stash, ByteRange first, std::uint8_t first_kind,
                       ByteRange second, std::uint8_t second_kind) const;
     void set_words_between_values(std::shared_ptr<const WordsBetweenValues> words) noexcept {
