@@ -18,6 +18,8 @@
 //   AdjacentPartsBeside/<language>/<n>, AdjacentPartsBesideApart: the same
 //     with clock times and parts of the day beside days and months counted
 //     from now.
+//   AdjacentAfternoons/<language>/<n>, AdjacentAfternoonsApart: the same
+//     with times said of the afternoon and of the day after tomorrow.
 //   AdjacentMeasures/<language>/<n>, AdjacentMeasuresApart: the same with an
 //     amount, a duration, a percentage and a temperature.
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
@@ -216,6 +218,25 @@ constexpr Sets kPartsBeside = {{
     {"4월 5일 오후 5시", "내일 10시", "이번 달", "오늘 저녁"},
 }};
 
+// Four times of each language said of the afternoon or of the day after
+// tomorrow: a part of tomorrow, a span of clock times of the afternoon, a
+// date at a clock time of the afternoon or evening and the day after
+// tomorrow at a clock time. Their parts of the day and their days join in
+// many trees, and a language may read the day after tomorrow in pieces too
+// ("pasado" of "pasado mañana" is also "last").
+constexpr Sets kAfternoons = {{
+    {"morgen Nachmittag", "von 3 bis 5 Uhr nachmittags", "am 12. April um 6 Uhr abends", "übermorgen um 10 Uhr"},
+    {"tomorrow afternoon", "from 3 to 5 in the afternoon", "on April 12th at 6 in the evening",
+     "the day after tomorrow at 10"},
+    {"mañana por la tarde", "de 3 a 5 de la tarde", "el 12 de abril a las 6 de la tarde", "pasado mañana a las 10"},
+    {"demain après-midi", "de 15h à 17h", "le 12 avril à 6 heures du soir", "après-demain à 10 heures"},
+    {"domani pomeriggio", "dalle 3 alle 5 del pomeriggio", "il 12 aprile alle 6 di sera", "dopodomani alle 10"},
+    {"amanhã à tarde", "das 15h às 17h", "no dia 12 de abril às 18h", "depois de amanhã às 10h"},
+    {"amanhã à tarde", "das 15h às 17h", "no dia 12 de abril às 18h", "depois de amanhã às 10h"},
+    {"明日 の 午後", "午後 3 時 から 5 時 まで", "4 月 12 日 の 午後 6 時", "明後日 の 10 時"},
+    {"내일 오후", "오후 3시부터 5시까지", "4월 12일 오후 6시", "모레 10시"},
+}};
+
 // Four measures of each language: an amount, a duration, a percentage and a
 // temperature, each but the first starting with its number. An amount's
 // cents or a duration's last part take no number of the measure after it.
@@ -275,6 +296,8 @@ void BM_AdjacentDaySpans(benchmark::State& s) { adjacent(s, kDaySpans, " "); }
 void BM_AdjacentDaySpansApart(benchmark::State& s) { adjacent(s, kDaySpans, full_stop(s)); }
 void BM_AdjacentPartsBeside(benchmark::State& s) { adjacent(s, kPartsBeside, " "); }
 void BM_AdjacentPartsBesideApart(benchmark::State& s) { adjacent(s, kPartsBeside, full_stop(s)); }
+void BM_AdjacentAfternoons(benchmark::State& s) { adjacent(s, kAfternoons, " "); }
+void BM_AdjacentAfternoonsApart(benchmark::State& s) { adjacent(s, kAfternoons, full_stop(s)); }
 void BM_AdjacentMeasures(benchmark::State& s) { adjacent(s, kMeasures, " "); }
 void BM_AdjacentMeasuresApart(benchmark::State& s) { adjacent(s, kMeasures, full_stop(s)); }
 
@@ -495,6 +518,8 @@ BENCHMARK(BM_AdjacentDaySpans)->Apply(every_language)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_AdjacentDaySpansApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentPartsBeside)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentPartsBesideApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentAfternoons)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentAfternoonsApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentMeasures)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentMeasuresApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
