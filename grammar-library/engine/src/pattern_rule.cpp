@@ -1010,32 +1010,45 @@ TextOf text_of(const AnyPattern& p) {
     return {l.main(), l.sym(), l.boundaries()};
 }
 
+// Whether a text pattern's match may start with a digit: a value written
+// out, not a word.
+bool may_start_with_a_digit(const Regex& regex) {
+    const auto* first = regex.start_bytes();
+    return first != nullptr && std::any_of(first->begin() + '0', first->begin() + '9' + 1, [](bool on) { return on; });
+}
+
+// Whether the patterns are two values with a word between them.
+bool two_values_and_a_word(const std::vector<AnyPattern>& patterns) {
+    return patterns.size() == 3 && !patterns[0].is_text() && patterns[1].is_text() && !patterns[2].is_text();
+}
+
+// Whether such a rule sums two values of one kind ("<duration> and
+// <duration>", "<amount> y <cents>").
+bool sums_two_values(const std::vector<AnyPattern>& patterns) {
+    constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
+    constexpr auto kAmount = static_cast<std::uint8_t>(DimensionKind::AmountOfMoney);
+    if (!two_values_and_a_word(patterns)) return false;
+    const std::uint8_t kind = stash_kind_of(patterns[0]);
+    return kind == stash_kind_of(patterns[2]) && (kind == kDuration || kind == kAmount);
+}
+
 // The word a rule of one value and one word reads right beside the value
 // ("<time> pm", "minus <number>"), and the word of a rule that sums two
 // durations or two amounts ("<duration> and <duration>", "<amount> y
 // <cents>"). A text pattern that matches
 // digits is a value written out, not a word.
 GrammarResult<void> note_word_beside_value(RuleSetBuilder& b, const Rule& rule, const std::vector<AnyPattern>& patterns) {
-    constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
-    constexpr auto kAmount = static_cast<std::uint8_t>(DimensionKind::AmountOfMoney);
     WordBesideValue w;
     w.rule = &rule;
     std::size_t word = 0;
-    const auto sums = [&](std::uint8_t kind) {
-        return patterns.size() == 3 && !patterns[0].is_text() && patterns[1].is_text() && !patterns[2].is_text() &&
-               stash_kind_of(patterns[0]) == kind && stash_kind_of(patterns[2]) == kind;
-    };
-    if (sums(kDuration) || sums(kAmount)) {
+    if (sums_two_values(patterns)) {
         word = 1;
         w.kind = stash_kind_of(patterns[0]);
         w.after = true;
         w.sums = true;
     } else if (patterns.size() == 2 && patterns[0].is_text() != patterns[1].is_text()) {
         word = patterns[0].is_text() ? 0 : 1;
-        const auto* first = text_of(patterns[word]).regex.start_bytes();
-        if (first != nullptr && std::any_of(first->begin() + '0', first->begin() + '9' + 1, [](bool on) { return on; })) {
-            return {};
-        }
+        if (may_start_with_a_digit(text_of(patterns[word]).regex)) return {};
         w.kind = stash_kind_of(patterns[1 - word]);
         w.after = word == 1;
     } else {
@@ -1052,21 +1065,13 @@ GrammarResult<void> note_word_beside_value(RuleSetBuilder& b, const Rule& rule, 
 // note_word_beside_value keeps, nor digits, which are a value written out.
 GrammarResult<void> note_word_between_values(RuleSetBuilder& b, const Rule& rule,
                                              const std::vector<AnyPattern>& patterns) {
-    if (patterns.size() != 3 || patterns[0].is_text() || !patterns[1].is_text() || patterns[2].is_text()) return {};
-    const std::uint8_t first = stash_kind_of(patterns[0]);
-    const std::uint8_t second = stash_kind_of(patterns[2]);
-    constexpr auto kDuration = static_cast<std::uint8_t>(DimensionKind::Duration);
-    constexpr auto kAmount = static_cast<std::uint8_t>(DimensionKind::AmountOfMoney);
-    if (first == second && (first == kDuration || first == kAmount)) return {};
+    if (!two_values_and_a_word(patterns) || sums_two_values(patterns)) return {};
     const TextOf text = text_of(patterns[1]);
-    const auto* lead = text.regex.start_bytes();
-    if (lead != nullptr && std::any_of(lead->begin() + '0', lead->begin() + '9' + 1, [](bool on) { return on; })) {
-        return {};
-    }
+    if (may_start_with_a_digit(text.regex)) return {};
     WordBetweenValues w;
     w.rule = &rule;
-    w.first_kind = first;
-    w.second_kind = second;
+    w.first_kind = stash_kind_of(patterns[0]);
+    w.second_kind = stash_kind_of(patterns[2]);
     w.word_sym = text.sym;
     w.boundaries = text.boundaries;
     return b.add_word_between_values(std::move(w), text.regex.source());

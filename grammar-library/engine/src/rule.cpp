@@ -1415,14 +1415,12 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
                 // for a tens word's units, a minute for a part of the day,
                 // and a latent time is a guess that the words are one ("3"
                 // of "for 3 days").
-                const auto relaxed = [&](std::size_t i) {
-                    const TimeValue* t = operands[i]->value.get_if<TimeValue>();
+                const auto relaxed = [&](std::size_t operand) {
+                    const TimeValue* t = operands[operand]->value.get_if<TimeValue>();
                     return t != nullptr && !t->latent && t->form.kind() == FormKind::TimeOfDay &&
-                           w.rule->produce_unfiltered(operands, texts, i, text);
+                           w.rule->produce_unfiltered(operands, texts, operand, text);
                 };
-                if (relaxed(0) || relaxed(2)) {
-                    return true;
-                }
+                if (relaxed(0) || relaxed(2)) return true;
             }
         }
     }

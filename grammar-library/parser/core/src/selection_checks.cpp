@@ -2995,9 +2995,6 @@ void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatc
 void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (facts.empty()) return;
-    std::vector<std::size_t> by_start(facts.size());
-    for (std::size_t i = 0; i < by_start.size(); ++i) by_start[i] = i;
-    std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
     std::vector<bool> refused;
     const auto refuse = [&](std::size_t i) {
         if (refused.empty()) refused.assign(out.size(), false);
@@ -3019,16 +3016,22 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             refuse(i);
         }
     }
-    for (std::size_t k = 0; k + 1 < by_start.size(); ++k) {
-        const std::size_t i = by_start[k];
-        const std::size_t j = by_start[k + 1];
-        if (facts[i].node == nullptr || facts[j].node == nullptr ||
-            !s.rules.reads_across(s.text, s.parse.stash, facts[i].range, value_kind(facts[i].node->value),
-                                  facts[j].range, value_kind(facts[j].node->value))) {
-            continue;
+    // Each value and the next one reported after it (most sentences report
+    // one).
+    if (facts.size() > 1) {
+        std::vector<std::size_t> by_start(facts.size());
+        for (std::size_t i = 0; i < by_start.size(); ++i) by_start[i] = i;
+        std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
+        for (std::size_t k = 0; k + 1 < by_start.size(); ++k) {
+            const ReportedFacts& a = facts[by_start[k]];
+            const ReportedFacts& b = facts[by_start[k + 1]];
+            if (a.node != nullptr && b.node != nullptr &&
+                s.rules.reads_across(s.text, s.parse.stash, a.range, value_kind(a.node->value), b.range,
+                                     value_kind(b.node->value))) {
+                refuse(by_start[k]);
+                refuse(by_start[k + 1]);
+            }
         }
-        refuse(i);
-        refuse(j);
     }
     if (refused.empty()) return;
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
