@@ -776,6 +776,20 @@ GrammarResult<Dimension> CycleFromNow::operator()(const Int& count, const Cyc& c
 
 GrammarResult<Dimension> CycleFromNow::of(Grain grain, std::int64_t n) { return as_time_value(cycle_nth(grain, n)); }
 
+namespace {
+
+// Whether the first words of a tree are read before a value, at any depth
+// of its first branch ("at" of "at 9 am"), not by a rule that reads words
+// alone ("noon", the digits of "9").
+bool starts_with_a_word(const Node& n) {
+    if (n.children.empty()) return false;
+    const auto is_word = [](const NodeRef& child) { return child->children.empty(); };
+    if (!is_word(n.children.front())) return starts_with_a_word(*n.children.front());
+    return !std::ranges::all_of(n.children, is_word);
+}
+
+}  // namespace
+
 GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, const Time& t) const {
     // The minute or second that holds a time names nothing one says: "el
     // segundo de agosto" is the second day of August.
@@ -791,6 +805,13 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     // counted from the time said after the word, which the other narrows
     // as said ("the day after tomorrow | at 8").
     if (t->constraint && joins_times_of_their_own(*t->constraint)) return std::unexpected(rule_error());
+    // Nor from a clock time said with a word before it ("at 9 am", "a las
+    // 9", "à 9h"): that is the hour of the day the cycle names ("the day
+    // after | at 9 am", "el día siguiente | a las 9"), which the day counted
+    // from it would drop.
+    if (n != 0 && c->grain <= Grain::Day && recurrence(*t) == Grain::Day && starts_with_a_word(*t.node)) {
+        return std::unexpected(rule_error());
+    }
     return as_time_value(cycle_after(c->grain, n, *t));
 }
 
@@ -805,6 +826,14 @@ GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValu
     // "le lendemain du 20" is the day after the 20th, if anything.
     const bool after_a_clock_time = n != 0 && grain <= Grain::Day && recurrence(t) == Grain::Day;
     if (after_a_clock_time && t.latent) return std::unexpected(phrase_error());
+    // A day or a longer cycle holds no hour of a time of one day it is
+    // counted from: "the day before | christmas before noon" would be the
+    // whole 24th, the words after the day read as if not said, where
+    // "the day before christmas | before noon" is what they say.
+    if (grain <= Grain::Day && !after_a_clock_time && t.constraint && t.constraint->grain() > Grain::Day &&
+        recurrence(t) != Grain::Day) {
+        return std::unexpected(rule_error());
+    }
     // Counted from the occurrence meant, as a count is: "the month after
     // the 20th" follows the coming 20th, where counted from each 20th it
     // would be this month, the one after the last.

@@ -1141,6 +1141,62 @@ TEST(ReadingsAcrossLanguages, TheDayAfterAClockTimeIsCountedFromToday) {
     expect_reported(cases);
 }
 
+// A day counted from a time of one day holds none of its hours: the words of
+// the hour said after the day's phrase narrow the day reached ("the day
+// before christmas | before noon"), and a clock time said with its word is
+// the hour of the day counted ("el día siguiente | a las 9"), never its
+// anchor. Said inside the phrase, before the word of the day, nothing is
+// read.
+TEST(ReadingsAcrossLanguages, ADayCountedFromATimeKeepsTheHourSaidWithIt) {
+    const Reading cases[] = {
+        {Language::EN, "the day before christmas before noon",
+         {"the day before christmas before noon = Between(2026-12-24 00:00:00 -05:00, 2026-12-24 12:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "remind me the day after tomorrow before noon",
+         {"the day after tomorrow before noon = Between(2026-12-18 00:00:00 -05:00, 2026-12-18 12:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "the day after friday at 3 pm",
+         {"the day after friday at 3 pm = Time(2026-12-19 15:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "the day after at 9 am", {}},
+        {Language::ES, "el día siguiente a las 9",
+         {"el día siguiente a las 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "le jour suivant à 9h",
+         {"le jour suivant à 9h = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "il giorno dopo alle 9",
+         {"il giorno dopo alle 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "金曜日の午後3時の次の日", {}},
+        {Language::JA, "金曜日の次の日の午後3時",
+         {"金曜日の次の日の午後3時 = Time(2026-12-19 15:00:00 +09:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// A cycle said with the word of one counted from another time ("siguiente
+// a", "précédant", "nach", "の前日") is counted from what follows or
+// precedes it, which the rules did not read: neither the cycle from now nor
+// that time alone is what was said. Alone, or with its own hour, it is read.
+TEST(ReadingsAcrossLanguages, ACycleCountedFromWhatIsSaidBesideItIsNoCycleFromNow) {
+    const Reading cases[] = {
+        {Language::ES, "el día siguiente a navidad", {}},
+        {Language::ES, "la semana anterior al viaje", {}},
+        {Language::ES, "el día siguiente", {"el día siguiente = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::PT_PT, "no mês anterior ao natal", {}},
+        {Language::PT_BR, "no dia seguinte a 5 de maio", {}},
+        {Language::IT, "il giorno precedente al matrimonio", {}},
+        {Language::IT, "il giorno seguente al 5 maggio", {}},
+        {Language::IT, "la settimana dopo il 20", {}},
+        {Language::IT, "la prima domenica di marzo",
+         {"la prima domenica di marzo = Time(2027-03-07 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::FR, "le jour précédant noël", {}},
+        {Language::FR, "l'année suivant la guerre", {}},
+        {Language::FR, "la semaine suivant le 20",
+         {"la semaine suivant le 20 = Time(2026-12-21 00:00:00 +01:00, Week, Exact, latent: false)"}},
+        {Language::DE, "in der Woche nach der Hochzeit", {}},
+        {Language::JA, "出発の前日に", {}},
+        {Language::JA, "結婚式の次の週に会おう", {}},
+        {Language::JA, "翌日に電話して", {"翌日に = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A bound said right after a unit of time the rules did not read with it is
 // the bound of the cycle meant ("the month after christmas"), not a time of
 // its own, and the unit is no current cycle either; a time after a unit of

@@ -2884,6 +2884,47 @@ bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std
            round_to_grain(*at, *unit) != round_to_grain(now, *unit);
 }
 
+// Whether text[from, to) is one or two words and the white space around
+// them: the link of a phrase to the time after it ("a", "al", "à la").
+bool linked_by_a_word(std::string_view text, std::uint32_t from, std::uint32_t to) {
+    std::uint32_t words = 0;
+    bool in_word = false;
+    for (std::uint32_t at = from; at < to;) {
+        const Decoded d = decode_at(text, at);
+        if (is_alphabetic(d.cp) || d.cp == '\'') {
+            words += in_word ? 0 : 1;
+            in_word = true;
+        } else if (vokra::common::is_white_space(d.cp)) {
+            in_word = false;
+        } else {
+            return false;
+        }
+        at += d.len;
+    }
+    return words >= 1 && words <= 2;
+}
+
+// Whether a tree joins a time that ends with a word of counted_from_after to
+// a day or a longer time after it, words at most between ("la settimana
+// dopo | il 20", "il giorno seguente | al | 5 maggio"): the word says the
+// first is counted from the second, which the join reads as if it were not
+// said. A clock time after it is the hour of the day counted ("il giorno
+// dopo | alle 9").
+bool joins_across_a_count_word(const RuleSet& rules, std::string_view text, const Node& n) {
+    const Node* before = nullptr;
+    for (const NodeRef& child : n.children) {
+        if (child->children.empty()) continue;  // a word between
+        if (before != nullptr && child->payload != kNoGrain && static_cast<Grain>(child->payload) <= Grain::Day &&
+            rules.counts_from_after(text, before->byte_range.end)) {
+            return true;
+        }
+        if (joins_across_a_count_word(rules, text, *child)) return true;
+        // Only a time counts ("la prima | domenica" is an ordinal's word).
+        before = child->payload != kNoGrain ? child.get() : nullptr;
+    }
+    return false;
+}
+
 }  // namespace
 
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
@@ -2908,10 +2949,19 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // A time counted from now is counted from what the words beside it name,
     // which the rules did not read: words after its last word ("dix minutes
     // après | le film", "due giorni dopo | natale"), or, for a count of
-    // units, a word linked before it ("会議の | 5分前").
+    // units or a time that starts with a word of one counted from another
+    // ("翌日", "前の金曜"), a word linked before it ("会議の | 5分前", "出発の |
+    // 前日").
+    using enum RuleSet::CueEdge;
     for (const std::size_t i : times) {
+        const bool counts_from_a_word_before =
+            (facts[i].shifted_from_now ||
+             (from_now(i, false) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start)) &&
+            s.rules.linked_to_a_word_before(s.text, facts[i].range.start);
         refused[i] = (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
-                     (facts[i].shifted_from_now && s.rules.linked_to_a_word_before(s.text, facts[i].range.start));
+                     counts_from_a_word_before ||
+                     (s.rules.reads_times_said_of_words() && facts[i].node != nullptr &&
+                      joins_across_a_count_word(s.rules, s.text, *facts[i].node->root_node));
     }
     for (std::size_t k = 1; k < times.size(); ++k) {
         const std::size_t i = times[k - 1], j = times[k];
@@ -2945,7 +2995,6 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             !(beside && from_now(i, true)) && (facts[j].shifted_from_now || from_now(j, false)) &&
             !ends_a_sentence(s.text.substr(a.end, b.start - a.end)) &&
             may_count_from(*counted, *facts[i].time_value(), first_moment(out[i].value), s.context.reference.start);
-        using enum RuleSet::CueEdge;
         const RuleSet::CueEdge edge = may_be_counted_on ? s.rules.counts_on_from_before(s.text, b) : None;
         // A bound that starts with such a word names the moment it bounds
         // after it ("avant demain", "dopo le 17").
@@ -2954,7 +3003,12 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         refused[j] = refused[j] || counted_on;
         // Its last word ("dopo") is said of the time after it, whatever
         // that time is ("la settimana dopo domani").
-        const bool counted_before_it = apart && from_now(i, false) && s.rules.counts_from_after(s.text, a.end);
+        // Said with a word between ("el día siguiente | a | navidad"), the
+        // time after it is what it is counted from, and no more what was
+        // said alone.
+        const bool counted_before_it =
+            from_now(i, false) && s.rules.counts_from_after(s.text, a.end) &&
+            (apart || (a.end < b.start && linked_by_a_word(s.text, a.end, b.start)));
         if (linked || counted_after_it || counted_on_from_it || counted_before_it) refused[i] = refused[j] = true;
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {

@@ -98,11 +98,14 @@ GrammarResult<void> build_rules_de_cycle(RuleSetBuilder& b) {
     // decides which rule of a pair yields.
     // "in der Woche der Hochzeit" is that week, "diese Woche der
     // Entscheidung" this one.
+    // "in der Woche nach der Hochzeit" is the week after it, as the rules
+    // of a cycle after or before a time read it: no current week either.
     static constexpr std::string_view kArticles[] = {"der", "des"};
+    static constexpr std::string_view kSaidWhich[] = {"der", "des", "eines", "einer", "vom", "von", "nach", "vor"};
     VOKRA_TRY(b.rule("this <cycle>")
                   .text("(?:in )?diese(?:r|n|s|m)?|de[sr]")
                   .cycle(is_singular_cycle)
-                  .produce(produce::current_cycle(kArticles, kCycleComplements)));
+                  .produce(produce::current_cycle(kArticles, kSaidWhich)));
     VOKRA_TRY(b.rule("this <cycle>").text("(?:in )?diesen").cycle(is_plural_cycle).produce(cycle_span(-1, 2)));
     VOKRA_TRY(b.rule("last <cycle>")
                   .text("(?:die )?(?:letzte(?:r|n|s)?|vergangene(?:r|n|s)?|vor(?:her)?ige(?:r|n|s)?)")

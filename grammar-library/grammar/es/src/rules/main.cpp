@@ -35,6 +35,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "después del",
     "despues de",
     "despues del",
+    // A cycle counted from the time after them ("el día siguiente a
+    // navidad", "la semana anterior al viaje"), which no rule reads.
+    "siguiente a", "siguiente al", "siguientes a", "siguientes al", "anterior a", "anterior al", "anteriores a",
+    "anteriores al",
     // The span of the last or next durations ("los últimos 3 días"), where
     // a rule left the word out of the time beside it.
     "últimos",

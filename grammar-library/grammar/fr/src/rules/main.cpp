@@ -17,6 +17,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     // 9h", "le surlendemain à 9h") is on that day.
     "ce jour-là", "ce jour là", "le même jour", "ce même jour", "le surlendemain", "ce matin-là", "ce matin là",
     "cet après-midi-là", "ce soir-là", "ce soir là", "cette nuit-là", "cette nuit là",
+    // A cycle counted from what follows them ("le jour précédant le 5 mai",
+    // "l'année suivant la guerre"), where no rule reads the two together:
+    // "suivant" before an article or a possessive, where it says "after".
+    "précédant", "suivant le", "suivant la", "suivant les", "suivant l'", "suivant son", "suivant sa", "suivant ses",
+    "suivant leur", "suivant notre", "suivant votre", "suivant mon", "suivant ma", "suivant ce", "suivant cette",
     "tard",
     "tôt",
     // The time of day now, on the day said beside it: "demain à la même

@@ -20,6 +20,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // of it ("quel giorno alle 17") is on that day, which no rule reads.
     "quel giorno", "lo stesso giorno", "quello stesso giorno", "quella mattina", "quel pomeriggio", "quella sera",
     "quella notte",
+    // A cycle counted from the time after them ("il giorno seguente al 5
+    // maggio", "la settimana precedente alla partenza"), which no rule reads.
+    "seguente a", "seguente al", "seguente alla", "successivo a", "successivo al", "successivo alla", "successiva a",
+    "successiva al", "successiva alla", "precedente a", "precedente al", "precedente alla",
     "tardi",
     // An earliest time said on either side of it ("alle 9 al più presto").
     "al più presto",
@@ -192,8 +196,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "dal 4 al 9 di ...": the month after them was not read.
         .month_links = "di|del",
         // "la settimana dopo il 20": the week after the 20th; "dieci minuti
-        // dopo il film": counted from the film.
-        .counted_from_after = "dopo|prima",
+        // dopo il film": counted from the film; "il mese successivo alla
+        // partenza", "il giorno precedente al matrimonio".
+        .counted_from_after = "dopo|prima|seguent[ei]|successiv[oaie]|precedent[ei]",
         // "tre giorni dopo", "due ore più tardi": counted from a moment they
         // do not name.
         .counted_on_from_before = "dopo(?! ?domani)|pi[uù] tardi|prima|seguente|successiv[oa]",

@@ -140,8 +140,9 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // "5時から6時": from one time to the other, which the rules read
         // only with まで after it.
         .span_links = "から",
-        // "3日後", "2時間前に", "翌日": counted from a moment they do not name.
-        .counted_on_from_before = "[後前](?:の|に)?|翌",
+        // "3日後", "2時間前に", "翌日", "次の週": counted from a moment they do
+        // not name.
+        .counted_on_from_before = "[後前](?:の|に)?|翌|次の",
         // A time said as left out ("金曜日以外", "月曜日じゃなくて") is not what is
         // meant.
         .exclusions_after = "以外|を?除いて|を?除き|を?除く|じゃなくて|ではなく",

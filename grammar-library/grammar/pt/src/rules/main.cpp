@@ -40,6 +40,12 @@ constexpr std::string_view kTimeChangingWords[] = {
     "a.m.",
     "p.m.",
     "mais tarde",
+    // A cycle counted from the time after them ("no dia seguinte ao
+    // Natal", "no mês anterior a 5 de maio"), which no rule reads. Not
+    // with "à" or "às", which also say the clock time or the part of the
+    // day of the day counted ("no dia seguinte às 9h").
+    "seguinte a", "seguinte ao", "seguintes a", "seguintes aos", "anterior a", "anterior ao", "anteriores a",
+    "anteriores aos",
     // A latest time said on either side of it ("às 18h o mais tardar").
     "o mais tardar",
     "mais cedo",
