@@ -322,11 +322,18 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     }
     if (!unfinished.empty()) {
         // A word between that some value reads (a numeral, "の間") is no word
-        // left unread: known once the stash is whole.
+        // left unread: known once the stash is whole. A value that ends
+        // inside a word of letters of an alphabet ("Mo" of "Monat") reads on
+        // across nothing.
         const ByteRange* ranges = stash.ranges();
+        const auto alphabet_letter = [](Decoded d) { return d.cp < 0x2000 && is_alphabetic(d.cp); };
+        const auto ends_inside_a_word = [&](const ByteRange& v) {
+            return v.end < sentence.size() && v.end > 0 && alphabet_letter(decode_before(sentence, v.end)) &&
+                   alphabet_letter(decode_at(sentence, v.end));
+        };
         std::erase_if(unfinished, [&](const Stash::Unfinished& u) {
             return std::any_of(ranges, ranges + stash.size(), [&](const ByteRange& v) {
-                return v.start < u.between.end && u.between.start < v.end;
+                return v.start < u.between.end && u.between.start < v.end && !ends_inside_a_word(v);
             });
         });
         std::ranges::sort(unfinished, {}, [](const Stash::Unfinished& u) {

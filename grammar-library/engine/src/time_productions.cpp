@@ -382,6 +382,20 @@ std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b) {
     return t;
 }
 
+bool counts_the_weekday_after(const Time& a, const Time& b) {
+    if (a.byte_range().end > b.byte_range().start || !a->constraint || !b->constraint) return false;
+    if (weekdays_said(*a) != 0x7F || !fixes_day_of_month(*a->constraint) || fixes_month(*a->constraint)) return false;
+    // The weekday of every week, with its hours or not ("friday at 5 pm"),
+    // no month or week said with it ("thursday of last month" is the
+    // month's, "le 2 | juin lundi" a date and a weekday).
+    const TimeConstraint& c = *b->constraint;
+    if (holds_count_from_origin(c)) return false;
+    const CalendarFields f = c.fields();
+    constexpr CalendarFields kAny;
+    return !f.none && f.year == kAny.year && f.months == kAny.months && f.days == kAny.days &&
+           f.weekdays != kAny.weekdays;
+}
+
 bool hyphen_inside_a_word(const Text& joiner, std::string_view sentence) {
     const ByteRange r = joiner.byte_range;
     if (joiner.whole() != "-" || r.start == 0 || r.end >= sentence.size()) return false;

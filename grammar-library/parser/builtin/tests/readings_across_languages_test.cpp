@@ -1169,6 +1169,38 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromATimeKeepsTheHourSaidWithIt) {
     expect_reported(cases);
 }
 
+// A weekday counted in a month or a year ("the third Friday", "le dernier
+// vendredi du mois") where no word names that month, or where the rules do
+// not read the one named, is no Friday of its own: not the next one, nor the
+// one that falls on a 3rd, which the languages that say their days as
+// ordinals say with the weekday first. What the rules read whole stays read.
+TEST(ReadingsAcrossLanguages, AWeekdayCountedInAnUnreadMonthIsNoDayOfItsOwn) {
+    const Reading cases[] = {
+        {Language::EN, "call me on the third friday", {}},
+        {Language::EN, "on the 3rd friday at 5 pm", {}},
+        {Language::EN, "on friday the 3rd", {"on friday the 3rd = Time(2027-09-03 00:00:00 -04:00, Day, Exact, latent: false)"}},
+        {Language::EN, "the last friday of the month",
+         {"the last friday of the month = Time(2026-12-25 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::DE, "am 2. Dienstag", {}},
+        {Language::DE, "Dienstag, den 2.", {"Dienstag, den 2. = Time(2027-02-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::DE, "jeden ersten Montag im Monat", {}},
+        {Language::DE, "am letzten Freitag im Monat", {}},
+        {Language::DE, "am ersten Montag im Oktober",
+         {"am ersten Montag im Oktober = Time(2027-10-04 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::FR, "le dernier vendredi du mois", {}},
+        {Language::FR, "vendredi de la semaine prochaine",
+         {"vendredi de la semaine prochaine = Time(2026-12-25 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::ES, "el último viernes del mes", {}},
+        {Language::ES, "el viernes de la semana que viene",
+         {"el viernes de la semana que viene = Time(2026-12-25 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::IT, "l'ultimo venerdì del mese", {}},
+        // A unit read inside a word ("연" of a name) is no unit said.
+        {Language::KO, "다음 주 수요일에 서연이를 만나",
+         {"다음 주 수요일에 = Time(2026-12-23 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A cycle said with the word of one counted from another time ("siguiente
 // a", "précédant", "nach", "の前日") is counted from what follows or
 // precedes it, which the rules did not read: neither the cycle from now nor

@@ -1741,6 +1741,59 @@ bool before_counted_units(SentenceChecks& s, std::uint32_t end) {
     return false;
 }
 
+// Whether text[from, to) is one or two words of an alphabet with white space
+// around them: the link of a phrase to what follows ("a", "al", "de la").
+// Not a piece of a word ("서" of "서연"), nor words of a script without
+// spaces.
+bool linked_by_a_word(std::string_view text, std::uint32_t from, std::uint32_t to) {
+    if (to <= from + 2 || !vokra::common::is_white_space(decode_at(text, from).cp) ||
+        !vokra::common::is_white_space(decode_before(text, to).cp)) {
+        return false;
+    }
+    std::uint32_t words = 0;
+    bool in_word = false;
+    for (std::uint32_t at = from; at < to;) {
+        const Decoded d = decode_at(text, at);
+        if ((d.cp < 0x2000 && is_alphabetic(d.cp)) || d.cp == '\'') {
+            words += in_word ? 0 : 1;
+            in_word = true;
+        } else if (vokra::common::is_white_space(d.cp)) {
+            in_word = false;
+        } else {
+            return false;
+        }
+        at += d.len;
+    }
+    return words >= 1 && words <= 2;
+}
+
+// A weekday of no date said before a unit of time a word or two after it
+// that no time reads ("el último viernes | del | mes", "vendredi | du |
+// mois", "Freitag | im | Monat"): it is counted in that unit, which the
+// rules did not read, and the weekday alone is another day.
+bool weekday_of_an_unread_unit(SentenceChecks& s, ByteRange range) {
+    const QuantitySpans& q = s.quantities();
+    // The weekday ends the range ("el último | viernes").
+    const bool ends_with_a_weekday = std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
+        if (t.end != range.end) return false;
+        const TimeValue* w = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+        return w != nullptr && w->form.kind() == FormKind::DayOfWeek;
+    });
+    if (!ends_with_a_weekday) return false;
+    // The link is a word or two ("del", "de la"): the unit starts a few
+    // bytes on at most.
+    constexpr std::uint32_t kLinkBytes = 12;
+    for (auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{range.end + 1} << 32, {}, &QuantitySpans::Time::key);
+         c != q.cycles.end() && c->start <= range.end + kLinkBytes; ++c) {
+        if (!linked_by_a_word(s.text, range.end, c->start)) continue;
+        const bool read = std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
+            return t.start <= c->start && t.end >= c->end;
+        });
+        if (!read) return true;
+    }
+    return false;
+}
+
 // A day read from an ordinal right before a unit of time that no time the
 // rules read takes with it ("am dritten | Tag", "il primo | giorno", "on the
 // third | day"), or before a noun where the language writes its nouns with a
@@ -1785,10 +1838,15 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
         return t != nullptr && t->form.kind() == FormKind::DayOfMonth;
     };
+    const auto no_date = [](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        return t != nullptr && t->constraint && !fixes_day_of_month(*t->constraint) && !fixes_month(*t->constraint);
+    };
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
                                   before_a_currency(s, range.end) ||
                                   (std::ranges::any_of(readings, day_of_month) &&
-                                   (before_counted_units(s, range.end) || ordinal_before_a_unit(s, range))));
+                                   (before_counted_units(s, range.end) || ordinal_before_a_unit(s, range))) ||
+                                  (std::ranges::any_of(readings, no_date) && weekday_of_an_unread_unit(s, range)));
     // A span of days before a word the link joins it to, or a span of hours
     // before digits ("de las 8 a las 9 de 3/14/2025"): of a month or a date
     // the rules did not read.
@@ -2884,25 +2942,6 @@ bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std
            round_to_grain(*at, *unit) != round_to_grain(now, *unit);
 }
 
-// Whether text[from, to) is one or two words and the white space around
-// them: the link of a phrase to the time after it ("a", "al", "à la").
-bool linked_by_a_word(std::string_view text, std::uint32_t from, std::uint32_t to) {
-    std::uint32_t words = 0;
-    bool in_word = false;
-    for (std::uint32_t at = from; at < to;) {
-        const Decoded d = decode_at(text, at);
-        if (is_alphabetic(d.cp) || d.cp == '\'') {
-            words += in_word ? 0 : 1;
-            in_word = true;
-        } else if (vokra::common::is_white_space(d.cp)) {
-            in_word = false;
-        } else {
-            return false;
-        }
-        at += d.len;
-    }
-    return words >= 1 && words <= 2;
-}
 
 // Whether a tree joins a time that ends with a word of counted_from_after to
 // a day or a longer time after it, words at most between ("la settimana

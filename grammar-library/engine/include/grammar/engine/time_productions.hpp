@@ -324,10 +324,22 @@ bool hour_is_a_day_of_the_month_after(const Time& hours, const Time& month, std:
 // the date is read alone. The date and the weekday, or none.
 std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b);
 
+// Whether a day of the month said with no month right before a weekday, no
+// month after it ("on the third | friday", "am 2. | Dienstag"), is, in a
+// language that says its days as ordinals, the count of that weekday in a
+// month no word names ("the third Friday"), not the Friday that falls on a
+// 3rd: that one it says with the weekday first ("Friday the 3rd",
+// "Dienstag, den 2."). Neither piece is what was said.
+bool counts_the_weekday_after(const Time& a, const Time& b);
+
 struct Intersect {
     // Set by the languages that say a weekday before its date.
     bool weekday_first = false;
+    // Set by the languages that say a day of the month as an ordinal, the
+    // weekday before it (see counts_the_weekday_after).
+    bool ordinal_days = false;
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
+        if (ordinal_days && counts_the_weekday_after(a, b)) return std::unexpected(phrase_error());
         // Most pairs meet nowhere: told first, as every other way refuses
         // them too but a weekday said after its date, which is a value of
         // its own even so.
@@ -355,6 +367,7 @@ struct Intersect {
 };
 inline constexpr Intersect intersect{};
 inline constexpr Intersect intersect_weekday_first{.weekday_first = true};
+inline constexpr Intersect intersect_weekday_first_ordinal_days{.weekday_first = true, .ordinal_days = true};
 
 // Both times at once, the second value first: the time a part of the day,
 // a weekday or a month-day qualifies ("morning monday", "morning of monday",

@@ -37,7 +37,7 @@ GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect <time>")
                     .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
                     .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
-                    .produce(produce::intersect_weekday_first));
+                    .produce(produce::intersect_weekday_first_ordinal_days));
     VOKRA_TRY(b.rule("intersect by 'of', 'from', 's")
                     .time(pred::is_not_latent)
                     .text("von|de(?:r|s|n|m)|im")

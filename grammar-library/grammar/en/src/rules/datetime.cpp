@@ -40,6 +40,7 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(
         [](const Time& a, const Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
             if (produce::joins_hours_to_a_week(*a, *c)) return std::unexpected(rule_error());
+            if (produce::counts_the_weekday_after(a, c)) return std::unexpected(phrase_error());
             if (produce::joins_hours_to_a_period_without_day(*a, *c)) {
                 const bool hours_first = c->constraint->grain() <= Grain::Month;
                 const Time& hours = hours_first ? a : c;
