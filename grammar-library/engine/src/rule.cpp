@@ -2199,6 +2199,15 @@ bool RuleSet::fraction_word_after(std::string_view text, std::uint32_t end) cons
     return next > end && next < text.size() && after_word_from(*value_changing_words_, text, next);
 }
 
+bool RuleSet::sum_word_between(std::string_view text, std::uint32_t from, std::uint32_t to) const {
+    if (!value_changing_words_ || !value_changing_words_->fraction_joining || from >= to || to > text.size()) {
+        return false;
+    }
+    const std::uint32_t start = skip_white_space(text, from);
+    const std::uint32_t end = white_space_start(text, to);
+    return start < end && matches_whole(*value_changing_words_->fraction_joining, text, start, end);
+}
+
 std::optional<ByteRange> RuleSet::fraction_word_range_after(std::string_view text, std::uint32_t end) const {
     if (!value_changing_words_ || !value_changing_words_->after || end > text.size()) return std::nullopt;
     const std::uint32_t next = skip_white_space(text, end);

@@ -922,6 +922,13 @@ TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
         {Language::KO, "이동은 3시간, 45분", {}},
         {Language::EN, "the legs took 3 hours, 5 hours",
          {"3 hours = Duration(Period { Hour: 3 }, Exact)", "5 hours = Duration(Period { Hour: 5 }, Exact)"}},
+        // A time counted from now by a duration after another duration and
+        // the word of a sum is counted by the sum, which no rule reads; said
+        // without the word, the two are one length.
+        {Language::KO, "1시간하고 20분 후에 불러 줘", {}},
+        {Language::KO, "2주와 3일 뒤에 돌아와", {}},
+        {Language::KO, "1시간 20분 후에 불러 줘",
+         {"1시간 20분 후에 = Time(2026-12-16 10:50:00 +09:00, Second, Exact, latent: false)"}},
         // A time said from the number on is no count left over.
         {Language::EN, "it lasts 2 hours 10 am to noon",
          {"2 hours = Duration(Period { Hour: 2 }, Exact)",
@@ -1197,6 +1204,29 @@ TEST(ReadingsAcrossLanguages, AWeekdayCountedInAnUnreadMonthIsNoDayOfItsOwn) {
         // A unit read inside a word ("연" of a name) is no unit said.
         {Language::KO, "다음 주 수요일에 서연이를 만나",
          {"다음 주 수요일에 = Time(2026-12-23 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// A meal or a part of the day that says no day of its own, said in one
+// phrase with a time of another day ("lunch is | tomorrow at 1 pm"), is that
+// day's: today's is not what was said. The other time stays, and a meal the
+// rules read with its day is read.
+TEST(ReadingsAcrossLanguages, AMealSaidWithAnotherDayIsNotToday) {
+    const Reading cases[] = {
+        {Language::EN, "lunch is tomorrow at 1 pm",
+         {"tomorrow at 1 pm = Time(2026-12-17 13:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "we have lunch on friday",
+         {"lunch on friday = Between(2026-12-18 12:00:00 -05:00, 2026-12-18 14:00:00 -05:00, Exact, latent: false)"}},
+        {Language::FR, "le dîner est vendredi à 20h",
+         {"vendredi à 20h = Time(2026-12-18 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "das Abendessen ist morgen um 19 Uhr",
+         {"morgen um 19 Uhr = Time(2026-12-17 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // The hour is in the meal's half of the day, which the rules did not
+        // read: no 02:00, nor 07:00.
+        {Language::ES, "la comida es mañana a las dos", {}},
+        {Language::JA, "夕食は明日の7時です", {}},
+        {Language::KO, "점심은 내일이야", {"내일 = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

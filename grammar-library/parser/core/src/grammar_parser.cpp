@@ -1978,6 +1978,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_times_of_weeks_said_before(s, out, trace);
     refuse_counted_weekdays(s, out, trace);
     refuse_pieces_of_cut_spans(s, out, trace);
+    refuse_parts_of_other_days(s, out, trace);
     refuse_phrases_read_apart(s, out, trace);
     count_chars_before(parse.text.original(), out);
     return out;

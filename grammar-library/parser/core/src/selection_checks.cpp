@@ -2991,13 +2991,28 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // units or a time that starts with a word of one counted from another
     // ("翌日", "前の金曜"), a word linked before it ("会議の | 5分前", "出発の |
     // 前日").
+    // A time counted from now by a duration, reported right after a
+    // duration and a word that sums them ("2주와 | 3일 후에", "two weeks and
+    // | in three days"): counted by the sum, which the rules did not read;
+    // neither it nor the duration is what was said.
+    const auto summed_duration_before = [&](std::size_t i) -> std::optional<std::size_t> {
+        if (!facts[i].shifted_from_now) return std::nullopt;
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            if (out[k].value.get_if<resolved::Duration>() != nullptr && facts[k].range.end < facts[i].range.start &&
+                s.rules.sum_word_between(s.text, facts[k].range.end, facts[i].range.start)) {
+                return k;
+            }
+        }
+        return std::nullopt;
+    };
     using enum RuleSet::CueEdge;
     for (const std::size_t i : times) {
+        if (const std::optional<std::size_t> summed = summed_duration_before(i)) refused[i] = refused[*summed] = true;
         const bool counts_from_a_word_before =
             (facts[i].shifted_from_now ||
              (from_now(i, false) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start)) &&
             s.rules.linked_to_a_word_before(s.text, facts[i].range.start);
-        refused[i] = (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
+        refused[i] = refused[i] || (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
                      counts_from_a_word_before ||
                      (s.rules.reads_times_said_of_words() && facts[i].node != nullptr &&
                       joins_across_a_count_word(s.rules, s.text, *facts[i].node->root_node));
@@ -3082,6 +3097,56 @@ void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatc
     if (refused.empty()) return;
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;
+    });
+}
+
+void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (out.size() < 2) return;
+    // The one local day a reported time lies in, if it names a day: no time
+    // of every day.
+    const auto one_day = [&](std::size_t j) -> std::optional<std::int64_t> {
+        const TimeValue* t = facts[j].time_value();
+        if (t == nullptr || !t->constraint || recurs_daily(*t)) return std::nullopt;
+        if (const auto* at = out[j].value.get_if<resolved::Time>(); at != nullptr && at->grain > Grain::Day) {
+            return local_day(at->moment);
+        }
+        const std::optional<DaySpan> days = day_span(out[j].value);
+        if (!days || days->first != days->last) return std::nullopt;
+        return days->first;
+    };
+    std::vector<bool> refused;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const TimeValue* t = facts[i].time_value();
+        if (t == nullptr || !t->constraint || !recurs_daily(*t) || holds_count_from_origin(*t->constraint)) continue;
+        const FormKind kind = t->form.kind();
+        if (kind != FormKind::Meal && kind != FormKind::PartOfDay) continue;
+        const auto* hours = out[i].value.get_if<resolved::TimeInterval>();
+        if (hours == nullptr || hours->shape != resolved::IntervalShape::Between || !hours->second) continue;
+        const std::int64_t its_day = local_day(hours->first);
+        // The meal's or the part's hours, in seconds of the day, the end
+        // past midnight where the night runs on.
+        const std::int64_t from = hours->first.local_seconds() - its_day * 86400;
+        const std::int64_t to = from + (hours->second->unix_seconds() - hours->first.unix_seconds());
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (j == i || !facts[j].time || !apart_in_phrase(facts[i].range, facts[j].range, s.text)) continue;
+            const std::optional<std::int64_t> day = one_day(j);
+            if (!day || *day == its_day) continue;
+            if (refused.empty()) refused.assign(out.size(), false);
+            refused[i] = true;
+            // A clock time of that day outside those hours is the other half
+            // of the day ("dinner is | tomorrow at 7": 19:00, not 07:00),
+            // which the rules did not read: it is not reported either.
+            const auto* at = out[j].value.get_if<resolved::Time>();
+            if (at == nullptr || at->grain <= Grain::Day) continue;
+            const std::int64_t second = at->moment.local_seconds() - local_day(at->moment) * 86400;
+            const bool inside = (second >= from && second < to) || (second + 86400 >= from && second + 86400 < to);
+            if (!inside) refused[j] = true;
+        }
+    }
+    if (refused.empty()) return;
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::PartOfAnotherDay) : std::nullopt;
     });
 }
 
@@ -4517,6 +4582,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::NumberAfterTimeParticle: return "number-after-time-particle";
     case SelectionCheck::PieceOfACutSpan: return "piece-of-a-cut-span";
     case SelectionCheck::PhraseReadApart: return "phrase-read-apart";
+    case SelectionCheck::PartOfAnotherDay: return "part-of-another-day";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

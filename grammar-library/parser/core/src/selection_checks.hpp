@@ -1230,6 +1230,14 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
 // neither piece is what was said (PhraseReadApart). So too a time a rule
 // joined from two such pieces ("um fünf" and "vor halb sechs morgens").
 void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A meal or a part of the day that says no day of its own ("lunch", "le
+// déjeuner", "in the evening"), reported in the same phrase as a time of one
+// other day apart from it ("lunch is | tomorrow at 1 pm", "le dîner est |
+// vendredi"): it is said of that day, which the rules did not join to it,
+// and the day it fell on alone is not what was said (PartOfAnotherDay). The
+// other time stays, unless it is a clock time outside the meal's or the
+// part's hours ("dinner is | tomorrow at 7" is no 07:00).
+void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A weekday reported right after a count of two or more said in words,
 // white space between ("tra due venerdì", "dentro de dos viernes"), where
 // the language names one weekday and many alike: the weekdays are counted,

@@ -916,6 +916,10 @@ public:
     // `after` words: "fifths", "quarter") comes right after text[.., end),
     // white space between at most.
     bool fraction_word_after(std::string_view text, std::uint32_t end) const;
+    // Whether text[from, to) is a word that sums two quantities (the
+    // `fraction_joining` words of ValueChangingWords: "and", "와"), white
+    // space around it at most, glued to what comes before or not.
+    bool sum_word_between(std::string_view text, std::uint32_t from, std::uint32_t to) const;
     // Where such a word starts right after text[.., end), white space
     // between at most: the range of the longest one ("and a quarter" of
     // "3 dollars and a quarter"), whose words are said of the quantity.

@@ -110,6 +110,10 @@ enum class SelectionCheck : std::uint8_t {
     // first and the other value inside the second as one phrase, but for a
     // filter ("fünf vor | halb neun"): neither piece is what was said.
     PhraseReadApart,
+    // A meal or a part of the day of no day reported in a phrase that says
+    // another day apart from it ("lunch is | tomorrow"): it is that day's,
+    // which the rules did not read, and today's is not what was said.
+    PartOfAnotherDay,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
