@@ -776,8 +776,6 @@ GrammarResult<Dimension> CycleFromNow::operator()(const Int& count, const Cyc& c
 
 GrammarResult<Dimension> CycleFromNow::of(Grain grain, std::int64_t n) { return as_time_value(cycle_nth(grain, n)); }
 
-namespace {
-
 // Whether the first words of a tree are read before a value, at any depth
 // of its first branch ("at" of "at 9 am"), not by a rule that reads words
 // alone ("noon", the digits of "9").
@@ -788,7 +786,6 @@ bool starts_with_a_word(const Node& n) {
     return !std::ranges::all_of(n.children, is_word);
 }
 
-}  // namespace
 
 GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, const Time& t) const {
     // The minute or second that holds a time names nothing one says: "el

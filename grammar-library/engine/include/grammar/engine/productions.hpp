@@ -635,6 +635,11 @@ struct CycleAfterTime {
 };
 inline CycleAfterTime cycle_after_time(std::int64_t n) { return {n}; }
 
+// Whether the first words of a tree are read before a value, at any depth
+// of its first branch ("at" of "at 9 am", "on" of "on tuesday"), not by a
+// rule that reads words alone ("noon", the digits of "9").
+bool starts_with_a_word(const Node& n);
+
 // The n-th cycle of a grain after a time or before it (n < 0), as
 // cycle_nth_after (or, with `not_immediate`, cycle_nth_after_not_immediate)
 // counts it from the cycle the time starts in; after a time of longer

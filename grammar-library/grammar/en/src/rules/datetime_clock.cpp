@@ -201,23 +201,35 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
     // Minutes to the hour are said in fives ("ten to six", "20 to 4"), or
     // with their word ("nine minutes to five"): another bare count before
     // "to" starts a range or counts things ("open 9 to 5", "3 to 4 apples").
+    // Minutes from noon or midnight said by name are on its clock: "ten past
+    // noon" is 12:10 whenever it is said, never ten past midnight; "ten past
+    // twelve" is either.
+    const auto named_noon_or_midnight = [](const Time& h, std::string_view sentence) {
+        const std::string_view said = sentence.substr(h.byte_range().start, h.byte_range().size());
+        return said == "noon" || said == "midday" || said.starts_with("midni");
+    };
     VOKRA_TRY(b.rule("relative minutes to|till|before <integer> (hour-of-day)")
                     .relative_minute()
                     .text("to|till|before|of")
                     .time(plain_hour)
-                    .produce([](const Rel& m, const Text& to, const Time& h,
-                                std::string_view sentence) -> GrammarResult<Dimension> {
+                    .produce([named_noon_or_midnight](const Rel& m, const Text& to, const Time& h,
+                                                      std::string_view sentence) -> GrammarResult<Dimension> {
                         const std::string_view said = sentence.substr(m.byte_range().start, m.byte_range().size());
                         if (m->minutes % 5 != 0 && said.find("min") == std::string_view::npos) {
                             return std::unexpected(rule_error());
                         }
+                        if (named_noon_or_midnight(h, sentence)) return produce::hour_minus_minutes.on_hour_clock()(m, to, h);
                         return produce::hour_minus_minutes(m, to, h);
                     }));
     VOKRA_TRY(b.rule("relative minutes after|past <integer> (hour-of-day)")
                     .relative_minute()
                     .text("after|past")
                     .time(plain_hour)
-                    .produce(produce::hour_plus_minutes));
+                    .produce([named_noon_or_midnight](const Rel& m, const Text& w, const Time& h,
+                                                      std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (named_noon_or_midnight(h, sentence)) return produce::hour_plus_minutes.on_hour_clock()(m, w, h);
+                        return produce::hour_plus_minutes(m, w, h);
+                    }));
     VOKRA_TRY(b.rule("half <integer> (UK style hour-of-day)").text("half").time(pred::is_hour).produce(
         produce::hour_and_fixed_minutes(30)));
     return {};

@@ -51,8 +51,12 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
         produce::by_end_of(Grain::Year)));
 
     // --- this, next, last ----------------------------------------------------------------------------------
+    // The weekday right after the word, as for "next <time>" below.
     VOKRA_TRY(b.rule("this|next <day-of-week>").text("this|(?:the )?next").time(pred::form_is(FormKind::DayOfWeek)).produce(
-        produce::nth_occurrence(0, true)));
+        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+            if (produce::starts_with_a_word(*t.node)) return std::unexpected(rule_error());
+            return produce::nth_occurrence(0, true)(w, t);
+        }));
     // A bare number is no hour or year to count from; "the" alone does not
     // make a time of a name that is also a common word ("the sun").
     const auto counted = pred::is_not_bare_number;
@@ -75,6 +79,9 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
             if (inner.ends_with("ago") || inner.ends_with("later") || inner.ends_with("from now")) {
                 return std::unexpected(rule_error());
             }
+            // Nor a time said with its own word before it: "the week after
+            // next | on tuesday" holds no "next on tuesday".
+            if (produce::starts_with_a_word(*t.node)) return std::unexpected(rule_error());
             // A part of the day said with hours ("next evening from 7 to
             // 9") is the part of that day with them, read by intersection.
             static constexpr std::string_view kParts[] = {"morning", "afternoon", "evening", "night"};
