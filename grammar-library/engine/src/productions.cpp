@@ -776,16 +776,12 @@ GrammarResult<Dimension> CycleFromNow::operator()(const Int& count, const Cyc& c
 
 GrammarResult<Dimension> CycleFromNow::of(Grain grain, std::int64_t n) { return as_time_value(cycle_nth(grain, n)); }
 
-// Whether the first words of a tree are read before a value, at any depth
-// of its first branch ("at" of "at 9 am"), not by a rule that reads words
-// alone ("noon", the digits of "9").
 bool starts_with_a_word(const Node& n) {
     if (n.children.empty()) return false;
     const auto is_word = [](const NodeRef& child) { return child->children.empty(); };
     if (!is_word(n.children.front())) return starts_with_a_word(*n.children.front());
     return !std::ranges::all_of(n.children, is_word);
 }
-
 
 GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, const Time& t) const {
     // The minute or second that holds a time names nothing one says: "el

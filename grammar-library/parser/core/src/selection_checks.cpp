@@ -1774,11 +1774,12 @@ bool linked_by_a_word(std::string_view text, std::uint32_t from, std::uint32_t t
 bool weekday_of_an_unread_unit(SentenceChecks& s, ByteRange range) {
     const QuantitySpans& q = s.quantities();
     // The weekday ends the range ("el último | viernes").
-    const bool ends_with_a_weekday = std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
-        if (t.end != range.end) return false;
-        const TimeValue* w = s.parse.stash.at(t.position).value.get_if<TimeValue>();
-        return w != nullptr && w->form.kind() == FormKind::DayOfWeek;
-    });
+    bool ends_with_a_weekday = false;
+    for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+         t != q.times.end() && t->start < range.end && !ends_with_a_weekday; ++t) {
+        const TimeValue* w = t->end == range.end ? s.parse.stash.at(t->position).value.get_if<TimeValue>() : nullptr;
+        ends_with_a_weekday = w != nullptr && w->form.kind() == FormKind::DayOfWeek;
+    }
     if (!ends_with_a_weekday) return false;
     // The link is a word or two ("del", "de la"): the unit starts a few
     // bytes on at most.
@@ -1786,9 +1787,11 @@ bool weekday_of_an_unread_unit(SentenceChecks& s, ByteRange range) {
     for (auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{range.end + 1} << 32, {}, &QuantitySpans::Time::key);
          c != q.cycles.end() && c->start <= range.end + kLinkBytes; ++c) {
         if (!linked_by_a_word(s.text, range.end, c->start)) continue;
-        const bool read = std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
-            return t.start <= c->start && t.end >= c->end;
-        });
+        const bool read = q.times_reach.size() == q.times.size()
+                              ? one_reaches(q.times, q.times_reach, c->start, true, c->end)
+                              : std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
+                                    return t.start <= c->start && t.end >= c->end;
+                                });
         if (!read) return true;
     }
     return false;
@@ -2995,12 +2998,18 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // duration and a word that sums them ("2주와 | 3일 후에", "two weeks and
     // | in three days"): counted by the sum, which the rules did not read;
     // neither it nor the duration is what was said.
+    const QuantitySpans& q = s.quantities();
     const auto summed_duration_before = [&](std::size_t i) -> std::optional<std::size_t> {
         if (!facts[i].shifted_from_now) return std::nullopt;
-        for (std::size_t k = 0; k < out.size(); ++k) {
-            if (out[k].value.get_if<resolved::Duration>() != nullptr && facts[k].range.end < facts[i].range.start &&
-                s.rules.sum_word_between(s.text, facts[k].range.end, facts[i].range.start)) {
-                return k;
+        // The sum's word is short: a duration ends a few bytes before.
+        constexpr std::uint32_t kSumWordBytes = 16;
+        const std::uint32_t start = facts[i].range.start;
+        for (auto d = std::ranges::lower_bound(q.by_end, start > kSumWordBytes ? start - kSumWordBytes : 0, {},
+                                               &QuantitySpans::Span::end);
+             d != q.by_end.end() && d->end < start; ++d) {
+            if (d->kind != DimensionKind::Duration || !s.rules.sum_word_between(s.text, d->end, start)) continue;
+            for (std::size_t k = 0; k < out.size(); ++k) {
+                if (facts[k].range.end == d->end && out[k].value.get_if<resolved::Duration>() != nullptr) return k;
             }
         }
         return std::nullopt;
@@ -3116,11 +3125,21 @@ void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out
         return days->first;
     };
     std::vector<bool> refused;
+    // The reported values in the order of the sentence, made once a meal or
+    // a part of the day is met: the others of its phrase are its neighbours.
+    std::vector<std::size_t> order, place_of;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const TimeValue* t = facts[i].time_value();
         if (t == nullptr || !t->constraint || !recurs_daily(*t) || holds_count_from_origin(*t->constraint)) continue;
         const FormKind kind = t->form.kind();
         if (kind != FormKind::Meal && kind != FormKind::PartOfDay) continue;
+        if (order.empty()) {
+            order.resize(out.size());
+            std::iota(order.begin(), order.end(), std::size_t{0});
+            std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
+            place_of.resize(out.size());
+            for (std::size_t k = 0; k < order.size(); ++k) place_of[order[k]] = k;
+        }
         const auto* hours = out[i].value.get_if<resolved::TimeInterval>();
         if (hours == nullptr || hours->shape != resolved::IntervalShape::Between || !hours->second) continue;
         const std::int64_t its_day = local_day(hours->first);
@@ -3128,21 +3147,32 @@ void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out
         // past midnight where the night runs on.
         const std::int64_t from = hours->first.local_seconds() - its_day * 86400;
         const std::int64_t to = from + (hours->second->unix_seconds() - hours->first.unix_seconds());
-        for (std::size_t j = 0; j < out.size(); ++j) {
-            if (j == i || !facts[j].time || !apart_in_phrase(facts[i].range, facts[j].range, s.text)) continue;
+        const auto place = static_cast<std::ptrdiff_t>(place_of[i]);
+        const auto each_neighbour = [&](auto&& visit) {
+            for (auto k = place + 1; k < static_cast<std::ptrdiff_t>(order.size()); ++k) {
+                if (!apart_in_phrase(facts[i].range, facts[order[k]].range, s.text)) break;
+                visit(order[k]);
+            }
+            for (auto k = place - 1; k >= 0; --k) {
+                if (!apart_in_phrase(facts[i].range, facts[order[k]].range, s.text)) break;
+                visit(order[k]);
+            }
+        };
+        each_neighbour([&](std::size_t j) {
+            if (!facts[j].time) return;
             const std::optional<std::int64_t> day = one_day(j);
-            if (!day || *day == its_day) continue;
+            if (!day || *day == its_day) return;
             if (refused.empty()) refused.assign(out.size(), false);
             refused[i] = true;
             // A clock time of that day outside those hours is the other half
             // of the day ("dinner is | tomorrow at 7": 19:00, not 07:00),
             // which the rules did not read: it is not reported either.
             const auto* at = out[j].value.get_if<resolved::Time>();
-            if (at == nullptr || at->grain <= Grain::Day) continue;
+            if (at == nullptr || at->grain <= Grain::Day) return;
             const std::int64_t second = at->moment.local_seconds() - local_day(at->moment) * 86400;
             const bool inside = (second >= from && second < to) || (second + 86400 >= from && second + 86400 < to);
             if (!inside) refused[j] = true;
-        }
+        });
     }
     if (refused.empty()) return;
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
