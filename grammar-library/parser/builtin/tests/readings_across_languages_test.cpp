@@ -929,6 +929,9 @@ TEST(ReadingsAcrossLanguages, ASumSaidInPartsIsReadWholeOrNotAtAll) {
         {Language::KO, "2주와 3일 뒤에 돌아와", {}},
         {Language::KO, "1시간 20분 후에 불러 줘",
          {"1시간 20분 후에 = Time(2026-12-16 10:50:00 +09:00, Second, Exact, latent: false)"}},
+        // No half is said to an hour: "half of ten" is a share of ten, no
+        // half past nine.
+        {Language::EN, "what is half of ten", {}},
         // A time said from the number on is no count left over.
         {Language::EN, "it lasts 2 hours 10 am to noon",
          {"2 hours = Duration(Period { Hour: 2 }, Exact)",

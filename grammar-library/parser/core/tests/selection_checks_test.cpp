@@ -463,6 +463,14 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {EN, "add three halves", "three halves", Reported},
                                                      {KO, "이분의 삼", "이분의 삼", Reported},
                                                      {JA, "三分の四", "三分の四", Reported}});
+    // A share taken of the number after it ("the half of ten") changes it:
+    // the number alone is not what was said, nor is the half an hour's.
+    expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "la moitié de dix", "dix", Refused},
+                                                     {FR, "le tiers de douze", "douze", Refused},
+                                                     {ES, "la mitad de diez", "diez", Refused},
+                                                     {DE, "die Hälfte von zehn", "zehn", Refused},
+                                                     {PT, "a metade de dez", "dez", Refused},
+                                                     {FR, "dix", "dix", Reported}});
     // A decimal said with its zero is a number of its own, not a fraction
     // the whole before it is summed with.
     expect_rows(SelectionCheck::ValueChangedBeside, {{EN, "add 2 and 0.5", "2", Reported},

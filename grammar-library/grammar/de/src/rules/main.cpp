@@ -168,7 +168,9 @@ GrammarResult<RuleSet> build_rules_de_main() {
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        .before = "minus|halbe?n?|drittel|viertel|fünftel|achtel|zehntel",
+        // A sign, or a share of what follows ("die Hälfte von zehn").
+        .before = "minus|halbe?n?|drittel|viertel|fünftel|achtel|zehntel|(?:die )?hälfte von|"
+                  "(?:\\p{L}+ )?(?:drittel|viertel|fünftel|achtel|zehntel) von",
         // Fractions, dozens, an exponent, and "k" for thousands, written in
         // German too though no German locale's format writes it.
         .after = "(?:und )?(?:ein |eine |zwei |drei |vier |fünf )?(?:halbe?n?|einhalb|drittel|viertel|fünftel|sechstel|siebtel|"

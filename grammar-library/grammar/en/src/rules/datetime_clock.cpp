@@ -218,6 +218,8 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                         if (m->minutes % 5 != 0 && said.find("min") == std::string_view::npos) {
                             return std::unexpected(rule_error());
                         }
+                        // No half is said to an hour: "half of ten" is five.
+                        if (said == "half") return std::unexpected(rule_error());
                         if (named_noon_or_midnight(h, sentence)) return produce::hour_minus_minutes.on_hour_clock()(m, to, h);
                         return produce::hour_minus_minutes(m, to, h);
                     }));

@@ -269,8 +269,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         // A sign, a share of what follows, or a half of it ("medio mil"
-        // where the rules did not read the two together).
-        .before = "menos|medio|\\p{L}+[eé]sim[oa]s?",
+        // where the rules did not read the two together, "la mitad de diez",
+        // "un tercio de doce").
+        .before = "menos|medio|\\p{L}+[eé]sim[oa]s?|(?:la )?mitad de|(?:\\p{L}+ )?(?:tercios?|cuartos?|quintos?) de",
         // Fractions, dozens, and the scale words as typed without their
         // accent, which the locales' formats do not write. A whole number
         // before "y" and a fraction ("dos y tres quintos"), which no rule

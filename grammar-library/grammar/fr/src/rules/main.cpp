@@ -261,8 +261,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         // A sign, or a half of what follows ("demi million" where the rules
-        // did not read the two together).
-        .before = "moins|demie?",
+        // did not read the two together), or a share of it ("la moitié de
+        // dix", "un tiers de douze").
+        .before = "moins|demie?|(?:la )?moitié d(?:e|u|')|(?:\\p{L}+ )?(?:tiers|quarts?|\\p{L}+ièmes?) d(?:e|u|')",
         // Fractions, dozens, an exponent, and "billiard" (10^15), a scale
         // past the largest the locales' number formats write.
         // A half said after the count's unit ("deux kilos et demi"): the

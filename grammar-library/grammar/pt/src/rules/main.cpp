@@ -327,7 +327,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        .before = "menos|\\p{L}+[eé]sim[oa]s?",
+        // A sign, or a share of what follows ("a metade de dez", "um terço
+        // de doze").
+        .before = "menos|\\p{L}+[eé]sim[oa]s?|(?:a )?metade d[eoa]|(?:\\p{L}+ )?(?:terços?|quartos?|quintos?) d[eoa]",
         // Fractions, a half said after its whole ("dez euros e meio"; "e
         // meia" after a unit is the duration rules', which drop the half of
         // a second), dozens, and "k" for thousands, written in Portuguese
