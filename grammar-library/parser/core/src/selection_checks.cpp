@@ -3018,9 +3018,9 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     for (const std::size_t i : times) {
         if (const std::optional<std::size_t> summed = summed_duration_before(i)) refused[i] = refused[*summed] = true;
         const bool counts_from_a_word_before =
+            s.rules.linked_to_a_word_before(s.text, facts[i].range.start) &&
             (facts[i].shifted_from_now ||
-             (from_now(i, false) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start)) &&
-            s.rules.linked_to_a_word_before(s.text, facts[i].range.start);
+             (from_now(i, false) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start));
         refused[i] = refused[i] || (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
                      counts_from_a_word_before ||
                      (s.rules.reads_times_said_of_words() && facts[i].node != nullptr &&
