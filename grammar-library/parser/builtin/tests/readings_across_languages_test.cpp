@@ -1730,6 +1730,12 @@ TEST(ReadingsAcrossLanguages, HoursOfTodayBesideADayAreThatDays) {
         {Language::FR, "après le travail lundi", {}},
         {Language::DE, "nach der Arbeit am Montag", {}},
         {Language::IT, "dopo il lavoro lunedì", {}},
+        // A day counted from now but today is a day of its own too.
+        {Language::EN, "ring me tomorrow after work", {}},
+        {Language::ES, "mañana después de comer te llamo", {}},
+        {Language::EN, "ring me today after work",
+         {"after work = Between(2026-12-16 13:00:00 -05:00, 2026-12-16 17:00:00 -05:00, Exact, latent: false)",
+          "today = Time(2026-12-16 00:00:00 -05:00, Day, Exact, latent: false)"}},
         {Language::ES, "llámame después de comer",
          {"después de comer = Between(2026-12-16 13:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
         {Language::IT, "il 9 aprile stasera",

@@ -652,10 +652,15 @@ bool hours_of_today_beside_a_day(const Candidate& c, std::span<const TimeConstra
     for (const TimeConstraint* op : operands) {
         if (std::ranges::binary_search(phrases, op)) {
             today = true;
+        } else if (op->grain() == Grain::Day && !op->counted_from_origin()) {
+            day = true;
+        } else if (const auto* nth = constraint_as<NthFromOriginConstraint>(op);
+                   nth != nullptr && op->grain() == Grain::Day && nth->n != 0) {
+            // A day counted from now but today ("tomorrow | after work"): the
+            // hours are that day's, not today's.
+            day = true;
         } else if (op->counted_from_origin()) {
             return false;
-        } else if (op->grain() == Grain::Day) {
-            day = true;
         }
     }
     return today && day;
