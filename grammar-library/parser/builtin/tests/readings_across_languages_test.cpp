@@ -1534,6 +1534,12 @@ TEST(ReadingsAcrossLanguages, ABoundSaidBeforeATimeLeavesTheTimeBeforeIt) {
         {Language::PT_PT, "estou doente desde terça", {}},
         {Language::PT_BR, "trabalho aqui desde as 8h", {}},
         {Language::PT_PT, "fechado desde quarta até sábado", {}},
+        // Until, where the rules read it after the start of a span only: the
+        // time alone is no moment until which.
+        {Language::IT, "resto a casa fino a domenica", {}},
+        {Language::IT, "il negozio è aperto fino alle 20", {}},
+        {Language::IT, "il negozio è aperto dalle 9 fino alle 20",
+         {"dalle 9 fino alle 20 = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 20:00:00 +01:00, Exact, latent: false)"}},
         {Language::FR, "elle est malade depuis 3 jours",
          {"depuis 3 jours = Between(2026-12-13 00:00:00 +01:00, 2026-12-16 09:30:00 +01:00, Exact, latent: false)"}},
     };

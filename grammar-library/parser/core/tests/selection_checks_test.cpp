@@ -647,7 +647,9 @@ TEST(SelectionChecks, LeavesYearUnread) {
 
 TEST(SelectionChecks, EndOfUnreadRange) {
     expect_rows(SelectionCheck::EndOfUnreadRange, {{IT, "7:30 fino alle 9 ore", "7:30", Refused},
-                                                   {IT, "7:30 fino alle 9 ore", "alle 9 ore", Refused},
+                                                   // "fino alle" is also a bound no rule reads alone,
+                                                   // which refuses the second end before this check.
+                                                   {IT, "7:30 ad 9 ore", "9 ore", Refused},
                                                    {FR, "4:00 au 7 heures", "4:00 au 7 heures", Reported},
                                                    {FR, "de 4:00 au 9 heures", "de 4:00 au 9 heures", Reported},
                                                    {FR, "4:00", "4:00", Reported}});

@@ -94,6 +94,10 @@ constexpr std::string_view kRangeOpeners[] = {
     "prima dell'",
     "prima dell’",
     "prima d'",
+    // Until, said without the start of a span ("fino a domenica", "fino
+    // alle 17"): the rules read it only after one ("da lunedì fino a
+    // domenica"), and the time alone is no moment until which.
+    "fino a", "fino al", "fino alla", "fino alle", "fino all'", "fino ai", "fino agli",
     "più tardi di",
     "più tardi del",
     "più tardi della",
