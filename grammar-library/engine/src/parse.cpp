@@ -326,10 +326,9 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
         // inside a word of letters of an alphabet ("Mo" of "Monat") reads on
         // across nothing.
         const ByteRange* ranges = stash.ranges();
-        const auto alphabet_letter = [](Decoded d) { return d.cp < 0x2000 && is_alphabetic(d.cp); };
         const auto ends_inside_a_word = [&](const ByteRange& v) {
-            return v.end < sentence.size() && v.end > 0 && alphabet_letter(decode_before(sentence, v.end)) &&
-                   alphabet_letter(decode_at(sentence, v.end));
+            return v.end < sentence.size() && v.end > 0 && is_letter_of_spaced_script(decode_before(sentence, v.end).cp) &&
+                   is_letter_of_spaced_script(decode_at(sentence, v.end).cp);
         };
         std::erase_if(unfinished, [&](const Stash::Unfinished& u) {
             return std::any_of(ranges, ranges + stash.size(), [&](const ByteRange& v) {

@@ -817,14 +817,14 @@ GrammarResult<TimeValue> cycle_after(Grain grain, std::int64_t n, const TimeValu
     // tomorrow (counted from every 5 pm it was today, the day after
     // yesterday's). A bare number guessed as the hour is no anchor of one:
     // "le lendemain du 20" is the day after the 20th, if anything.
-    const bool after_a_clock_time = n != 0 && grain <= Grain::Day && recurrence(t) == Grain::Day;
+    const std::optional<Grain> recurs = recurrence(t);
+    const bool after_a_clock_time = n != 0 && grain <= Grain::Day && recurs == Grain::Day;
     if (after_a_clock_time && t.latent) return std::unexpected(phrase_error());
     // A day or a longer cycle holds no hour of a time of one day it is
     // counted from: "the day before | christmas before noon" would be the
     // whole 24th, the words after the day read as if not said, where
     // "the day before christmas | before noon" is what they say.
-    if (grain <= Grain::Day && !after_a_clock_time && t.constraint && t.constraint->grain() > Grain::Day &&
-        recurrence(t) != Grain::Day) {
+    if (grain <= Grain::Day && t.constraint && t.constraint->grain() > Grain::Day && recurs != Grain::Day) {
         return std::unexpected(rule_error());
     }
     // Counted from the occurrence meant, as a count is: "the month after

@@ -1482,7 +1482,7 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
         const auto glued_counter = [&](std::uint32_t at) {
             if (at >= text.size()) return false;
             const char32_t last = decode_before(text, at).cp;
-            if (last < 0x3000 && is_alphabetic(last)) return false;
+            if (is_letter_of_spaced_script(last)) return false;
             const char32_t letter = decode_at(text, at).cp;
             return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
         };

@@ -1754,7 +1754,7 @@ bool linked_by_a_word(std::string_view text, std::uint32_t from, std::uint32_t t
     bool in_word = false;
     for (std::uint32_t at = from; at < to;) {
         const Decoded d = decode_at(text, at);
-        if ((d.cp < 0x2000 && is_alphabetic(d.cp)) || d.cp == '\'') {
+        if (is_letter_of_spaced_script(d.cp) || d.cp == '\'') {
             words += in_word ? 0 : 1;
             in_word = true;
         } else if (vokra::common::is_white_space(d.cp)) {
@@ -1787,12 +1787,7 @@ bool weekday_of_an_unread_unit(SentenceChecks& s, ByteRange range) {
     for (auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{range.end + 1} << 32, {}, &QuantitySpans::Time::key);
          c != q.cycles.end() && c->start <= range.end + kLinkBytes; ++c) {
         if (!linked_by_a_word(s.text, range.end, c->start)) continue;
-        const bool read = q.times_reach.size() == q.times.size()
-                              ? one_reaches(q.times, q.times_reach, c->start, true, c->end)
-                              : std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
-                                    return t.start <= c->start && t.end >= c->end;
-                                });
-        if (!read) return true;
+        if (!one_reaches(q.times, q.times_reach, c->start, true, c->end)) return true;
     }
     return false;
 }
@@ -2945,7 +2940,6 @@ bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std
            round_to_grain(*at, *unit) != round_to_grain(now, *unit);
 }
 
-
 // Whether a tree joins a time that ends with a word of counted_from_after to
 // a day or a longer time after it, words at most between ("la settimana
 // dopo | il 20", "il giorno seguente | al | 5 maggio"): the word says the
@@ -2988,19 +2982,13 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
                (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
     };
     std::vector<bool> refused(out.size(), false);
-    // A time counted from now is counted from what the words beside it name,
-    // which the rules did not read: words after its last word ("dix minutes
-    // après | le film", "due giorni dopo | natale"), or, for a count of
-    // units or a time that starts with a word of one counted from another
-    // ("翌日", "前の金曜"), a word linked before it ("会議の | 5分前", "出発の |
-    // 前日").
     // A time counted from now by a duration, reported right after a
     // duration and a word that sums them ("2주와 | 3일 후에", "two weeks and
     // | in three days"): counted by the sum, which the rules did not read;
     // neither it nor the duration is what was said.
-    const QuantitySpans& q = s.quantities();
     const auto summed_duration_before = [&](std::size_t i) -> std::optional<std::size_t> {
         if (!facts[i].shifted_from_now) return std::nullopt;
+        const QuantitySpans& q = s.quantities();
         // The sum's word is short: a duration ends a few bytes before.
         constexpr std::uint32_t kSumWordBytes = 16;
         const std::uint32_t start = facts[i].range.start;
@@ -3014,6 +3002,12 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         }
         return std::nullopt;
     };
+    // A time counted from now is counted from what the words beside it name,
+    // which the rules did not read: words after its last word ("dix minutes
+    // après | le film", "due giorni dopo | natale"), or, for a count of
+    // units or a time that starts with a word of one counted from another
+    // ("翌日", "前の金曜"), a word linked before it ("会議の | 5分前", "出発の |
+    // 前日").
     using enum RuleSet::CueEdge;
     for (const std::size_t i : times) {
         if (const std::optional<std::size_t> summed = summed_duration_before(i)) refused[i] = refused[*summed] = true;

@@ -56,6 +56,10 @@ inline bool is_alphabetic(char32_t c) {
     if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
     return is_alphabetic_beyond_ascii(c);
 }
+// A letter of a script written with spaces between its words (Latin, Greek,
+// Cyrillic...), not of the scripts of East Asia: a value that ends before
+// one ends inside a word.
+inline bool is_letter_of_spaced_script(char32_t c) { return c < 0x3000 && is_alphabetic(c); }
 bool is_numeric(char32_t c);  // general categories Nd, Nl, No
 // A character of the Han script (a kanji, and the iteration mark "々").
 bool is_han(char32_t c);

@@ -198,9 +198,6 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                     .relative_minute()
                     .text("minutes?")
                     .produce(produce::hour_plus_minutes));
-    // Minutes to the hour are said in fives ("ten to six", "20 to 4"), or
-    // with their word ("nine minutes to five"): another bare count before
-    // "to" starts a range or counts things ("open 9 to 5", "3 to 4 apples").
     // Minutes from noon or midnight said by name are on its clock: "ten past
     // noon" is 12:10 whenever it is said, never ten past midnight; "ten past
     // twelve" is either.
@@ -208,6 +205,9 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
         const std::string_view said = sentence.substr(h.byte_range().start, h.byte_range().size());
         return said == "noon" || said == "midday" || said.starts_with("midni");
     };
+    // Minutes to the hour are said in fives ("ten to six", "20 to 4"), or
+    // with their word ("nine minutes to five"): another bare count before
+    // "to" starts a range or counts things ("open 9 to 5", "3 to 4 apples").
     VOKRA_TRY(b.rule("relative minutes to|till|before <integer> (hour-of-day)")
                     .relative_minute()
                     .text("to|till|before|of")
