@@ -1247,6 +1247,7 @@ TEST(ReadingsAcrossLanguages, ACycleCountedFromWhatIsSaidBesideItIsNoCycleFromNo
         {Language::PT_BR, "no dia seguinte a 5 de maio", {}},
         {Language::IT, "il giorno precedente al matrimonio", {}},
         {Language::IT, "il giorno seguente al 5 maggio", {}},
+        {Language::IT, "il giorno successivo al 3 giugno alle 9", {}},
         {Language::IT, "la settimana dopo il 20", {}},
         {Language::IT, "la prima domenica di marzo",
          {"la prima domenica di marzo = Time(2027-03-07 00:00:00 +01:00, Day, Exact, latent: false)"}},

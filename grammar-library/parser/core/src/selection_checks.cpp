@@ -2940,17 +2940,24 @@ bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std
            round_to_grain(*at, *unit) != round_to_grain(now, *unit);
 }
 
+// Whether a tree holds a day or a longer time: a date, with its clock time
+// or not ("3 giugno alle 9"), not a clock time alone ("alle 9").
+bool holds_a_day(const Node& n) {
+    if (n.payload != kNoGrain && static_cast<Grain>(n.payload) <= Grain::Day) return true;
+    return std::ranges::any_of(n.children, [](const NodeRef& child) { return holds_a_day(*child); });
+}
+
 // Whether a tree joins a time that ends with a word of counted_from_after to
 // a day or a longer time after it, words at most between ("la settimana
-// dopo | il 20", "il giorno seguente | al | 5 maggio"): the word says the
-// first is counted from the second, which the join reads as if it were not
-// said. A clock time after it is the hour of the day counted ("il giorno
+// dopo | il 20", "il giorno seguente | al | 3 giugno alle 9"): the word says
+// the first is counted from the second, which the join reads as if it were
+// not said. A clock time after it is the hour of the day counted ("il giorno
 // dopo | alle 9").
 bool joins_across_a_count_word(const RuleSet& rules, std::string_view text, const Node& n) {
     const Node* before = nullptr;
     for (const NodeRef& child : n.children) {
         if (child->children.empty()) continue;  // a word between
-        if (before != nullptr && child->payload != kNoGrain && static_cast<Grain>(child->payload) <= Grain::Day &&
+        if (before != nullptr && child->payload != kNoGrain && holds_a_day(*child) &&
             rules.counts_from_after(text, before->byte_range.end)) {
             return true;
         }
