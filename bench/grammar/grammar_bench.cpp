@@ -92,6 +92,13 @@ const Sentence kSentences[] = {
     {Language::JA, "TwentyFiveCharsDigitsMoneyDurations", "約1.5万円で30分ほど充電して、音量は50%にして"},
     {Language::JA, "TenWordsDatesTimes", "来週の金曜日の午後7時半に母に電話するようリマインドして"},
     {Language::JA, "TenWordsTwoDatesTimes", "明日の朝7時と来週の金曜日の15時30分にリマインドして"},
+    // The same requests as a recogniser writes them, a space between words:
+    // the same values are read, through the same rules.
+    {Language::JA, "WordsSpacedPlain", "明日 の 天気 と 今 の 気温 を 教えて くれる と うれしい です"},
+    {Language::JA, "WordsSpacedNumbersMoneyDurations", "二千五百 円 を 送って 3 時間 半 後 に 25 度 に 設定 して ね"},
+    {Language::JA, "WordsSpacedDigitsMoneyDurations", "約 1.5 万 円 で 30 分 ほど 充電 して 、 音量 は 50 % に して"},
+    {Language::JA, "WordsSpacedDatesTimes", "来週 の 金曜日 の 午後 7 時 半 に 母 に 電話 する よう リマインド して"},
+    {Language::JA, "WordsSpacedTwoDatesTimes", "明日 の 朝 7 時 と 来週 の 金曜日 の 15 時 30 分 に リマインド して"},
 
     {Language::KO, "TenWordsPlain", "혹시 지금 바깥 날씨가 어떤지 좀 알려 줄 수 있어요"},
     {Language::KO, "TenWordsNumbersMoneyDurations", "삼만 오천 원 보내고 두 시간 반 후에 알려 줘"},

@@ -91,7 +91,7 @@ Decoded decode_beyond_ascii(std::string_view s, std::uint32_t at) {
     return {step.value, step.length};
 }
 
-Decoded decode_before(std::string_view s, std::uint32_t at) {
+Decoded decode_before_beyond_ascii(std::string_view s, std::uint32_t at) {
     std::uint32_t start = at - 1;
     while (start > 0 && !vokra::common::is_utf8_boundary(s, start)) --start;
     return decode_at(s, start);

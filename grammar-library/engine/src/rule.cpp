@@ -534,20 +534,18 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
         const std::vector<std::string>* texts = words[i].regex->listed_texts();
         if (texts != nullptr && std::ranges::none_of(*texts, &std::string::empty)) listed[i] = texts;
     }
-    // The characters beyond ASCII the texts of each such word after a value
-    // start with (their keys), and the ASCII bytes they start with, where
-    // some start beyond ASCII.
-    std::vector<std::vector<std::uint64_t>> keys(words.size());
+    // The words after a value whose texts start beyond ASCII, and the ASCII
+    // bytes such a word's other texts start with.
+    std::vector<bool> by_texts_after(words.size(), false);
     std::vector<std::vector<unsigned char>> ascii(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (!words[i].after || listed[i] == nullptr) continue;
         for (const std::string& t : *listed[i]) {
             const auto lead = static_cast<unsigned char>(t.front());
-            if (lead < 0x80) {
-                if (std::ranges::find(ascii[i], lead) == ascii[i].end()) ascii[i].push_back(lead);
-            } else if (const std::uint64_t key = character_key(words[i].kind, t, 0);
-                       std::ranges::find(keys[i], key) == keys[i].end()) {
-                keys[i].push_back(key);
+            if (lead >= 0x80) {
+                by_texts_after[i] = true;
+            } else if (std::ranges::find(ascii[i], lead) == ascii[i].end()) {
+                ascii[i].push_back(lead);
             }
         }
     }
@@ -558,7 +556,7 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
         for (std::size_t i = 0; i < words.size(); ++i) {
             const WordBesideValue& w = words[i];
             const std::size_t group = std::size_t{w.kind} * 2 + (w.after ? 1 : 0);
-            if (!keys[i].empty()) {
+            if (by_texts_after[i]) {
                 for (const unsigned char byte : ascii[i]) at_place(group * 256 + byte, i);
                 continue;
             }
@@ -574,55 +572,58 @@ WordsBesideValues::WordsBesideValues(std::vector<WordBesideValue> all) : words(s
     indices.resize(first.back());
     std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
     each_place([&](std::size_t place, std::size_t i) { indices[next[place]++] = static_cast<std::uint16_t>(i); });
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        for (const std::uint64_t key : keys[i]) by_character.emplace_back(key, static_cast<std::uint16_t>(i));
-    }
-    std::ranges::stable_sort(by_character, {}, &std::pair<std::uint64_t, std::uint16_t>::first);
-    // The tries of the listed words before values: built with a map of
-    // children per node, then laid out with each node's edges by byte.
+    // The tries of the listed words, by kind: built with a map of children
+    // per node, then laid out with each node's edges by byte. A word after
+    // a value is spelled from its first byte on, one before it from its
+    // last byte back.
     struct Building {
         std::map<unsigned char, std::uint32_t> children;
         std::vector<std::uint16_t> words;
     };
-    std::vector<std::vector<Building>> building;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i].after || listed[i] == nullptr) continue;
-        const std::size_t kind = words[i].kind;
-        if (building.size() <= kind) building.resize(kind + 1);
-        auto& nodes = building[kind];
-        if (nodes.empty()) nodes.emplace_back();
-        for (const std::string& t : *listed[i]) {
-            std::uint32_t node = 0;
-            for (std::size_t k = t.size(); k-- > 0;) {
-                const auto byte = static_cast<unsigned char>(t[k]);
-                auto found = nodes[node].children.find(byte);
-                if (found == nodes[node].children.end()) {
-                    const auto added = static_cast<std::uint32_t>(nodes.size());
-                    nodes[node].children.emplace(byte, added);
-                    nodes.emplace_back();
-                    node = added;
-                } else {
-                    node = found->second;
+    const auto build_tries = [&](bool after, std::vector<TextTrie>& tries) {
+        std::vector<std::vector<Building>> building;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].after != after || listed[i] == nullptr || (after && !by_texts_after[i])) continue;
+            const std::size_t kind = words[i].kind;
+            if (building.size() <= kind) building.resize(kind + 1);
+            auto& nodes = building[kind];
+            if (nodes.empty()) nodes.emplace_back();
+            for (const std::string& t : *listed[i]) {
+                if (after && static_cast<unsigned char>(t.front()) < 0x80) continue;
+                std::uint32_t node = 0;
+                for (std::size_t k = 0; k < t.size(); ++k) {
+                    const auto byte = static_cast<unsigned char>(after ? t[k] : t[t.size() - 1 - k]);
+                    auto found = nodes[node].children.find(byte);
+                    if (found == nodes[node].children.end()) {
+                        const auto added = static_cast<std::uint32_t>(nodes.size());
+                        nodes[node].children.emplace(byte, added);
+                        nodes.emplace_back();
+                        node = added;
+                    } else {
+                        node = found->second;
+                    }
                 }
+                auto& ending = nodes[node].words;
+                if (ending.empty() || ending.back() != i) ending.push_back(static_cast<std::uint16_t>(i));
             }
-            auto& ending = nodes[node].words;
-            if (ending.empty() || ending.back() != i) ending.push_back(static_cast<std::uint16_t>(i));
         }
-    }
-    before_by_texts.resize(building.size());
-    for (std::size_t kind = 0; kind < building.size(); ++kind) {
-        BackTrie& trie = before_by_texts[kind];
-        for (const Building& b : building[kind]) {
-            BackTrie::Node n;
-            n.first = static_cast<std::uint32_t>(trie.edges.size());
-            n.count = static_cast<std::uint32_t>(b.children.size());
-            for (const auto& [byte, child] : b.children) trie.edges.push_back(BackTrie::Edge{byte, child});
-            n.words_first = static_cast<std::uint32_t>(trie.words_ending.size());
-            n.words_count = static_cast<std::uint32_t>(b.words.size());
-            trie.words_ending.insert(trie.words_ending.end(), b.words.begin(), b.words.end());
-            trie.nodes.push_back(n);
+        tries.resize(building.size());
+        for (std::size_t kind = 0; kind < building.size(); ++kind) {
+            TextTrie& trie = tries[kind];
+            for (const Building& b : building[kind]) {
+                TextTrie::Node n;
+                n.first = static_cast<std::uint32_t>(trie.edges.size());
+                n.count = static_cast<std::uint32_t>(b.children.size());
+                for (const auto& [byte, child] : b.children) trie.edges.push_back(TextTrie::Edge{byte, child});
+                n.words_first = static_cast<std::uint32_t>(trie.words_ending.size());
+                n.words_count = static_cast<std::uint32_t>(b.words.size());
+                trie.words_ending.insert(trie.words_ending.end(), b.words.begin(), b.words.end());
+                trie.nodes.push_back(n);
+            }
         }
-    }
+    };
+    build_tries(true, after_by_texts);
+    build_tries(false, before_by_texts);
 }
 
 GrammarResult<void> RuleSetBuilder::add_word_beside_value(WordBesideValue word, std::string_view source) {

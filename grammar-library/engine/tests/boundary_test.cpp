@@ -252,5 +252,37 @@ TEST(Boundaries, WhiteSpaceIsTheUnicodePropertyEverywhere) {
     }
 }
 
+// The letter test answers the common scripts' blocks in line: it must agree
+// with the property on every code point.
+TEST(Boundaries, AlphabeticIsTheUnicodePropertyEverywhere) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const bool want = u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) != 0;
+        ASSERT_EQ(is_alphabetic(c), want) << std::hex << static_cast<std::uint32_t>(c);
+    }
+}
+
+// Characters are decoded in line where their bytes allow it: forwards and
+// backwards, every character reads as the full decoder reads it, between
+// characters of every length.
+TEST(Boundaries, EveryCharacterDecodesAsTheFullDecoderReadsIt) {
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string one;
+        vokra::common::append_utf8(one, c);
+        for (const std::string_view around : {"a", "\u00E9", "\u3042", "\U0001F600"}) {
+            const std::string text = std::string(around) + one + std::string(around);
+            const auto at = static_cast<std::uint32_t>(around.size());
+            const auto end = static_cast<std::uint32_t>(at + one.size());
+            const auto want = vokra::common::utf8_step(text, at);
+            const Decoded forwards = decode_at(text, at);
+            const Decoded backwards = decode_before(text, end);
+            ASSERT_EQ(forwards.cp, want.value) << std::hex << static_cast<std::uint32_t>(c);
+            ASSERT_EQ(forwards.len, want.length) << std::hex << static_cast<std::uint32_t>(c);
+            ASSERT_EQ(backwards.cp, want.value) << std::hex << static_cast<std::uint32_t>(c);
+            ASSERT_EQ(backwards.len, want.length) << std::hex << static_cast<std::uint32_t>(c);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace grammar

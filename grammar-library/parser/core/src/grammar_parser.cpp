@@ -309,16 +309,37 @@ private:
         return is_alphabetic(decode_before(text, at).cp) && is_alphabetic(decode_at(text, at).cp);
     }
 
-    std::vector<ByteRange> words_;
-    std::vector<std::uint32_t> words_reach_;
+    // The lists, kept by the thread with their room from one sentence to
+    // the next: a sentence in a script without spaces fills them all.
+    struct Lists {
+        std::vector<ByteRange> words;
+        std::vector<std::uint32_t> words_reach;
+        std::vector<ByteRange> apart;
+        std::vector<ByteRange> number_spans;
+        std::vector<const Node*> roots;
+        std::vector<std::uint32_t> scales;
+        auto all() { return std::tie(words, words_reach, apart, number_spans, roots, scales); }
+        // The room of an unusually long text is not kept.
+        void release() {
+            constexpr std::size_t kKept = 4096;
+            if (roots.capacity() > kKept || number_spans.capacity() > kKept) {
+                *this = Lists{};
+                return;
+            }
+            std::apply([](auto&... list) { (list.clear(), ...); }, all());
+        }
+    };
+    ThreadKept<Lists> lists_;
+    std::vector<ByteRange>& words_ = lists_->words;
+    std::vector<std::uint32_t>& words_reach_ = lists_->words_reach;
     // The numbers below a hundred said in words apart, and where every
     // number lies, by start.
-    std::vector<ByteRange> apart_;
-    std::vector<ByteRange> number_spans_;
-    std::vector<const Node*> roots_;
+    std::vector<ByteRange>& apart_ = lists_->apart;
+    std::vector<ByteRange>& number_spans_ = lists_->number_spans;
+    std::vector<const Node*>& roots_ = lists_->roots;
     // Where a scale word starts inside a number the rules read across it,
     // by offset.
-    std::vector<std::uint32_t> scales_;
+    std::vector<std::uint32_t>& scales_ = lists_->scales;
 };
 
 // The numbers of a parse that the rules composed of numbers in digits

@@ -80,10 +80,18 @@ std::optional<Moment> first_moment(const ResolvedValue& value) {
 // clause, written in ASCII or as the scripts without spaces write it (。,
 // and the full-width ！, ？ and ；).
 bool ends_a_sentence(std::string_view gap) {
-    static constexpr std::string_view kWideEnds[] = {"\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F",
-                                                     "\xEF\xBC\x9B"};
-    if (gap.find_first_of(".!?;\n") != std::string_view::npos) return true;
-    return std::ranges::any_of(kWideEnds, [&](std::string_view e) { return gap.find(e) != gap.npos; });
+    // One pass over the gap: the ASCII marks, and the full-width ones
+    // ("。", "！", "？", "；"), whose lead bytes start no other byte of them.
+    for (std::size_t i = 0; i < gap.size(); ++i) {
+        const auto b = static_cast<unsigned char>(gap[i]);
+        if (b == '.' || b == '!' || b == '?' || b == ';' || b == '\n') return true;
+        if (b < 0xE3 || i + 2 >= gap.size()) continue;
+        const auto b1 = static_cast<unsigned char>(gap[i + 1]), b2 = static_cast<unsigned char>(gap[i + 2]);
+        if ((b == 0xE3 && b1 == 0x80 && b2 == 0x82) || (b == 0xEF && b1 == 0xBC && (b2 == 0x81 || b2 == 0x9F || b2 == 0x9B))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether the text between two values is close enough to make them one

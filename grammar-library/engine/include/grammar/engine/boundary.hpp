@@ -54,6 +54,13 @@ bool is_alphabetic_beyond_ascii(char32_t c);
 // letters: answered in line, without the property tables.
 inline bool is_alphabetic(char32_t c) {
     if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    // Kana, the common kanji and the Hangul syllables are all letters of
+    // their own (Lo), asked of every character of a sentence in those
+    // scripts: answered in line too.
+    if ((c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x4E00 && c <= 0x9FFF) ||
+        (c >= 0xAC00 && c <= 0xD7A3)) {
+        return true;
+    }
     return is_alphabetic_beyond_ascii(c);
 }
 // A letter of a script written with spaces between its words (Latin, Greek,
@@ -75,10 +82,36 @@ struct Decoded {
 Decoded decode_beyond_ascii(std::string_view s, std::uint32_t at);
 inline Decoded decode_at(std::string_view s, std::uint32_t at) {
     if (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) return {static_cast<char32_t>(s[at]), 1};
+    // A character of three bytes whose lead byte allows any continuation
+    // (kana, kanji, most Hangul): decoded in line, every other sequence
+    // checked by the full decoder.
+    if (at + 2 < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[at]);
+        const auto b1 = static_cast<unsigned char>(s[at + 1]);
+        const auto b2 = static_cast<unsigned char>(s[at + 2]);
+        if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            return {static_cast<char32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)), 3};
+        }
+    }
     return decode_beyond_ascii(s, at);
 }
-// Decodes the character ending just before `at`.
-Decoded decode_before(std::string_view s, std::uint32_t at);
+Decoded decode_before_beyond_ascii(std::string_view s, std::uint32_t at);
+// Decodes the character ending just before `at`; ASCII and the characters
+// of three bytes that decode_at reads in line are read so here too.
+inline Decoded decode_before(std::string_view s, std::uint32_t at) {
+    if (at >= 1 && at <= s.size()) {
+        const auto last = static_cast<unsigned char>(s[at - 1]);
+        if (last < 0x80) return {static_cast<char32_t>(last), 1};
+        if (at >= 3) {
+            const auto b0 = static_cast<unsigned char>(s[at - 3]);
+            const auto b1 = static_cast<unsigned char>(s[at - 2]);
+            if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && (b1 & 0xC0) == 0x80 && (last & 0xC0) == 0x80) {
+                return {static_cast<char32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (last & 0x3F)), 3};
+            }
+        }
+    }
+    return decode_before_beyond_ascii(s, at);
+}
 // The offset of the first character at or after `at` that is not white
 // space.
 std::uint32_t skip_white_space(std::string_view s, std::uint32_t at);

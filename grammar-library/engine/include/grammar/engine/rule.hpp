@@ -539,26 +539,18 @@ struct WordsBesideValues {
     // `indices` and the next entry where it ends.
     std::vector<std::uint16_t> indices;
     std::vector<std::uint32_t> first;
-    // The words after a value that are lists of texts, by group and by each
-    // character beyond ASCII their texts start with (the key: the group
-    // above the character's bytes), each key's words in their order. In a
-    // script of characters of three bytes most words share a first byte, and
-    // the character tells them apart; such a word is in `indices` only under
-    // the ASCII bytes its texts start with.
-    std::vector<std::pair<std::uint64_t, std::uint16_t>> by_character;
-
-    // The texts of the words before values of one kind that are lists of
-    // texts, in a trie read backwards from their last byte: the places
-    // such words start before a value are found by one walk back from it,
-    // where each word would be tried at each place. These words are in
-    // none of the lists above.
-    struct BackTrie {
+    // The texts of the words beside values of one kind that are lists of
+    // texts, in a trie read from the value outwards: after a value from its
+    // first byte on, before it backwards from its last. The places such words
+    // start or end beside a value are found by one walk from it, where each
+    // word would be tried at each place.
+    struct TextTrie {
         struct Node {
             // Its children: edges[first .. first + count), by byte.
             std::uint32_t first = 0;
             std::uint32_t count = 0;
-            // The words a text of which the path from the root spells
-            // backwards: words_ending[words_first .. words_first + words_count).
+            // The words a text of which the path from the root spells:
+            // words_ending[words_first .. words_first + words_count).
             std::uint32_t words_first = 0;
             std::uint32_t words_count = 0;
         };
@@ -570,29 +562,55 @@ struct WordsBesideValues {
         std::vector<Edge> edges;
         std::vector<std::uint16_t> words_ending;
 
+        // The node of the edge from `node` by `byte`, or none.
+        const Node* child(std::uint32_t node, unsigned char byte) const {
+            const Node& n = nodes[node];
+            const Edge* const e =
+                std::ranges::find(edges.data() + n.first, edges.data() + n.first + n.count, byte, &Edge::byte);
+            return e == edges.data() + n.first + n.count ? nullptr : &nodes[e->node];
+        }
         // Calls `visit(word, from)` for each word a text of which spans
         // text[from, end), from no further back than `reach`, the nearest
         // start first and the words of one start in their order.
         template <class Visit>
         void each_before(std::string_view text, std::uint32_t end, std::uint32_t reach, Visit&& visit) const {
             if (nodes.empty()) return;
-            std::uint32_t node = 0;
+            const Node* node = &nodes[0];
             for (std::uint32_t from = end; from > reach;) {
-                const auto byte = static_cast<unsigned char>(text[--from]);
-                const Node& n = nodes[node];
-                const Edge* const e = std::ranges::find(edges.data() + n.first, edges.data() + n.first + n.count,
-                                                        byte, &Edge::byte);
-                if (e == edges.data() + n.first + n.count) return;
-                node = e->node;
-                const Node& here = nodes[node];
-                for (std::uint32_t k = here.words_first; k < here.words_first + here.words_count; ++k) {
+                node = child(static_cast<std::uint32_t>(node - nodes.data()), static_cast<unsigned char>(text[--from]));
+                if (node == nullptr) return;
+                for (std::uint32_t k = node->words_first; k < node->words_first + node->words_count; ++k) {
                     visit(words_ending[k], from);
                 }
             }
         }
+        // Calls `visit(word)` for each word a text of which starts at
+        // text[at], once each and in the order of the words.
+        template <class Visit>
+        void each_from(std::string_view text, std::size_t at, Visit&& visit) const {
+            if (nodes.empty()) return;
+            SmallVec<std::uint16_t, 16> found;
+            const Node* node = &nodes[0];
+            for (std::size_t to = at; to < text.size();) {
+                node = child(static_cast<std::uint32_t>(node - nodes.data()), static_cast<unsigned char>(text[to++]));
+                if (node == nullptr) break;
+                for (std::uint32_t k = node->words_first; k < node->words_first + node->words_count; ++k) {
+                    found.push_back(words_ending[k]);
+                }
+            }
+            std::sort(found.begin(), found.end());
+            for (std::size_t k = 0; k < found.size(); ++k) {
+                if (k == 0 || found[k] != found[k - 1]) visit(found[k]);
+            }
+        }
     };
-    // By kind.
-    std::vector<BackTrie> before_by_texts;
+    // By kind: the words after values whose texts start beyond ASCII (in a
+    // script of characters of three bytes most words share a first byte, and
+    // the texts tell them apart; such a word is in `indices` only under the
+    // ASCII bytes its texts start with), and the words before values that
+    // are lists of texts (in none of the lists above).
+    std::vector<TextTrie> after_by_texts;
+    std::vector<TextTrie> before_by_texts;
 
     explicit WordsBesideValues(std::vector<WordBesideValue> all);
     std::span<const std::uint16_t> at(std::uint8_t kind, bool after, unsigned char byte) const {
@@ -600,36 +618,22 @@ struct WordsBesideValues {
         if (place + 1 >= first.size()) return {};
         return std::span(indices).subspan(first[place], first[place + 1] - first[place]);
     }
-    // The key of the character at text[at] in the group of the words after
-    // values of `kind`; `text` is well-formed UTF-8 and `at` starts a
-    // character.
-    static std::uint64_t character_key(std::uint8_t kind, std::string_view text, std::size_t at) noexcept {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t len = std::min<std::size_t>(lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4, text.size() - at);
-        std::uint64_t key = std::uint64_t{kind} * 2 + 1;
-        for (std::size_t k = 0; k < 4; ++k) key = key << 8 | (k < len ? static_cast<unsigned char>(text[at + k]) : 0u);
-        return key;
-    }
     // Calls `visit` with the index of each word that may stand after a
     // value of `kind` and start at text[at], in the order of the words.
     template <class Visit>
     void each_after(std::uint8_t kind, std::string_view text, std::size_t at, Visit&& visit) const {
         const auto byte = static_cast<unsigned char>(text[at]);
         const std::span<const std::uint16_t> listed = this->at(kind, true, byte);
-        if (byte < 0x80 || by_character.empty()) {
+        if (byte < 0x80 || kind >= after_by_texts.size() || after_by_texts[kind].nodes.empty()) {
             for (const std::uint16_t i : listed) visit(i);
             return;
         }
-        const std::uint64_t key = character_key(kind, text, at);
-        auto c = std::ranges::lower_bound(by_character, key, {}, &std::pair<std::uint64_t, std::uint16_t>::first);
         auto l = listed.begin();
-        while (l != listed.end() || (c != by_character.end() && c->first == key)) {
-            if (c == by_character.end() || c->first != key || (l != listed.end() && *l < c->second)) {
-                visit(*l++);
-            } else {
-                visit((c++)->second);
-            }
-        }
+        after_by_texts[kind].each_from(text, at, [&](std::uint16_t i) {
+            while (l != listed.end() && *l < i) visit(*l++);
+            visit(i);
+        });
+        while (l != listed.end()) visit(*l++);
     }
 };
 
