@@ -318,6 +318,10 @@ struct TimeChangingWords {
     // opens a range), only one before it (said after a range's start), or
     // only a time of every day (it says every day).
     std::vector<WordSide> sides;
+    // Per word, its next four bytes after the prefix, packed as the prefix
+    // is (zero for the bytes it lacks): in a group most words differ there,
+    // and are turned away without a comparison of their whole text.
+    std::vector<std::uint32_t> seconds;
     std::uint32_t longest = 0;
     // The longest word starting with byte b: a place further back than that
     // before the white space ahead of a time starts no word that reaches it.
@@ -387,6 +391,7 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
         return fa != fb ? fa < fb : key(a.first) < key(b.first);
     });
     for (auto& [w, side] : all) {
+        list->seconds.push_back(w.size() > 4 ? packed_prefix(std::string_view(w).substr(4)) : 0);
         list->words.push_back(std::move(w));
         list->sides.push_back(side);
     }
@@ -1608,6 +1613,7 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
         if (!list.may_start_at(bytes + at, text.size() - at)) continue;
         const std::uint32_t here = packed_prefix(text.substr(at));
         const std::size_t left = text.size() - at;
+        const std::uint32_t here_second = left > 4 ? packed_prefix(text.substr(at + 4)) : 0;
         for (std::uint32_t lengths = list.prefix_lengths[b]; lengths != 0; lengths &= lengths - 1) {
             const auto length = static_cast<std::uint32_t>(std::countr_zero(lengths)) + 1;
             if (length > left) break;
@@ -1615,9 +1621,14 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
             if (g == nullptr) continue;
             for (std::uint16_t k = g->begin; k < g->end; ++k) {
                 const std::string& word = list.words[k];
-                if (word.size() > text.size() - at ||
-                    (word.size() > 4 && std::memcmp(text.data() + at + 4, word.data() + 4, word.size() - 4) != 0)) {
-                    continue;
+                if (word.size() > left) continue;
+                if (word.size() > 4) {
+                    const std::size_t next = std::min<std::size_t>(word.size() - 4, 4);
+                    const std::uint32_t mask = next == 4 ? ~std::uint32_t{0} : (std::uint32_t{1} << (8 * next)) - 1;
+                    if ((here_second & mask) != list.seconds[k] ||
+                        (word.size() > 8 && std::memcmp(text.data() + at + 8, word.data() + 8, word.size() - 8) != 0)) {
+                        continue;
+                    }
                 }
                 const ByteRange w{at, at + static_cast<std::uint32_t>(word.size())};
                 const bool inside = w.start >= start && w.end <= end;

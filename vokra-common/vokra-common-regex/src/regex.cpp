@@ -64,6 +64,9 @@ int search(pcre2_code* code, bool jitted, std::string_view text, std::size_t fro
 struct ThreadScratch {
     pcre2_match_data* data = nullptr;
     std::uint32_t pairs = 0;
+    // The room for the ends of one automaton search, of a fixed size: how
+    // many it holds decides which ends are listed.
+    pcre2_match_data* ends = nullptr;
     pcre2_jit_stack* jit_stack = nullptr;
     pcre2_match_context* context = nullptr;
     pcre2_match_context* limited = nullptr;
@@ -78,6 +81,7 @@ struct ThreadScratch {
     }
     ~ThreadScratch() {
         pcre2_match_data_free(data);
+        pcre2_match_data_free(ends);
         pcre2_jit_stack_free(jit_stack);
         pcre2_match_context_free(limited);
         pcre2_match_context_free(context);
@@ -86,6 +90,13 @@ struct ThreadScratch {
         if (heap_limit_kib == 0) return context;
         pcre2_set_heap_limit(limited, static_cast<std::uint32_t>(heap_limit_kib));
         return limited;
+    }
+    pcre2_match_data* ends_data(std::uint32_t size) {
+        if (ends == nullptr) {
+            ends = pcre2_match_data_create(size, nullptr);
+            check_invariant(ends != nullptr, "regex: no memory for match data");
+        }
+        return ends;
     }
     pcre2_match_data* match_data(std::uint32_t wanted) {
         if (wanted > pairs) {
@@ -221,8 +232,7 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     // The automaton search follows every alternative at once and reports
     // each match it ends, longest first.
     constexpr std::uint32_t kMostEnds = 32;
-    pcre2_match_data* data = pcre2_match_data_create(kMostEnds, nullptr);
-    check_invariant(data != nullptr, "regex: no memory for match data");
+    pcre2_match_data* data = scratch().ends_data(kMostEnds);
     // Room for the alternatives followed at once; an expression that follows
     // more of them (a long list repeated, "(?:을|를|이|...)*") is tried again
     // with more room rather than found to match nothing. The thread keeps
@@ -245,7 +255,6 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
         const int stored = rc == 0 ? static_cast<int>(kMostEnds) : rc;
         for (int i = 0; i < stored; ++i) ends.push_back(ov[2 * i + 1]);
     }
-    pcre2_match_data_free(data);
     return ends;
 }
 

@@ -1918,8 +1918,17 @@ bool parts_meet_inside_a_word(const SentenceChecks& s, const Candidate& c) {
 }
 
 bool off_word_edges(const SentenceChecks& s, ByteRange range) {
-    return !s.rules.value_range_is_reportable(s.text, range.start, range.end) || !s.parse.on_word_edges(range) ||
-           s.parse.piece_of_a_compound(range, s.rules);
+    // A sentence's few answers are kept; a long line's many ranges are each
+    // asked about anew rather than searched for among them.
+    constexpr std::size_t kKeptAnswers = 32;
+    auto& known = s.lists.off_word_edges_known;
+    for (const auto& [r, off] : known) {
+        if (r == range) return off;
+    }
+    const bool off = !s.rules.value_range_is_reportable(s.text, range.start, range.end) ||
+                     !s.parse.on_word_edges(range) || s.parse.piece_of_a_compound(range, s.rules);
+    if (known.size() < kKeptAnswers) known.emplace_back(range, off);
+    return off;
 }
 
 bool inside_an_unfinished_phrase(const SentenceChecks& s, ByteRange range) {

@@ -654,6 +654,10 @@ struct CheckLists {
     // The words after such a stretch that those times read ("from 9 am"):
     // the start of a stretch the rules did not build, no moment of its own.
     std::vector<ByteRange> stretch_starts;
+    // The ranges asked whether they lie off the words' edges, with the
+    // answer: the amounts, the ranges tried and their neighbours ask of the
+    // same few ranges.
+    std::vector<std::pair<ByteRange, bool>> off_word_edges_known;
     // The lists of SpansSaidFromTo, which clears them itself.
     std::vector<ByteRange> from_to_timed;
     std::vector<ByteRange> from_to_clocks;
@@ -663,7 +667,7 @@ struct CheckLists {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
                         dates_unread, sum_parts_unread, fraction_words, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
                         units_from_now, bare_time_starts, month_days, unit_words, offsets_from_now, cut_values,
-                        times_in_stretches, stretch_starts);
+                        times_in_stretches, stretch_starts, off_word_edges_known);
     }
     void clear() {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
