@@ -1731,6 +1731,15 @@ std::uint32_t RuleSet::day_number_word_end(std::string_view text, std::uint32_t 
     return end;
 }
 
+bool RuleSet::day_number_word_ends_at(std::string_view text, std::uint32_t end) const {
+    if (!day_number_words_ || end > text.size() || (end < text.size() && is_letter_or_digit(text[end]))) return false;
+    return std::ranges::any_of(*day_number_words_, [&](const std::string& w) {
+        if (w.empty() || w.size() > end) return false;
+        const std::size_t at = end - w.size();
+        return text.substr(at, w.size()) == w && (at == 0 || !is_letter_or_digit(text[at - 1]));
+    });
+}
+
 bool RuleSet::day_and_month_link_before(std::string_view text, std::uint32_t word) const {
     if (!reading_cues_ || !reading_cues_->month_links || word >= text.size() ||
         !is_alphabetic(decode_at(text, word).cp)) {

@@ -19,6 +19,17 @@ namespace grammar::selection {
 
 namespace {
 
+// Whether a number or an ordinal is a day's number of a month: 1 to 31.
+bool is_a_days_number(const Dimension& value) {
+    std::int64_t n = 0;
+    if (const IntegerValue* i = value.integer()) {
+        n = i->value;
+    } else if (const OrdinalNumber* o = value.get_if<OrdinalNumber>()) {
+        n = o->value;
+    }
+    return n >= 1 && n <= 31;
+}
+
 // Sorts offsets into a text and drops their repeats, for lists that are
 // only asked whether an offset is in them: read back in order from a set of
 // bits, where a sort of the few values a sentence has mostly mispredicts its
@@ -1248,13 +1259,7 @@ private:
             const ParsedNode& v = stash_.at(i);
             const ByteRange r = v.root_node->byte_range;
             if (r.start != at || r.end <= best || letter(r.end)) continue;
-            std::int64_t n = 0;
-            if (const IntegerValue* i = v.value.integer()) {
-                n = i->value;
-            } else if (const OrdinalNumber* o = v.value.get_if<OrdinalNumber>()) {
-                n = o->value;
-            }
-            if (n >= 1 && n <= 31) best = r.end;
+            if (is_a_days_number(v.value)) best = r.end;
         }
         return best;
     }
@@ -2372,9 +2377,70 @@ bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g) {
     return !read_as_time && std::ranges::any_of(g.readings, finer_than_a_day);
 }
 
+namespace {
+
+// Whether a day's number said in words follows the range, past blanks or a
+// comma and a word of a day's number ("le soir du | cinq", "alle otto del |
+// cinque", "the night of the | fifth"), as RuleSet::beside_an_unread_day
+// finds one in digits: a number or an ordinal the parse read there, 1 to 31,
+// the longest from there. It ends the phrase, or a time follows it: a number
+// that counts the word after it ("le matin en | trois étapes") is no day.
+bool day_in_words_after(SentenceChecks& s, ByteRange range) {
+    const std::string_view text = s.text;
+    std::uint32_t at = range.end;
+    while (at < text.size() && (is_space_or_tab(text[at]) || text[at] == ',')) ++at;
+    if (at == range.end || at >= text.size()) return false;
+    const std::uint32_t word_end = s.rules.day_number_word_end(text, at);
+    const std::uint32_t from = after_blanks(text, word_end);
+    if (word_end == at || from == word_end || from >= text.size()) return false;
+    const QuantitySpans& q = s.quantities();
+    std::uint32_t number_end = 0;
+    bool day = false;
+    for (auto sp = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
+         sp != q.by_start.end() && sp->start == from; ++sp) {
+        if ((sp->kind != DimensionKind::Number && sp->kind != DimensionKind::Ordinal) || sp->end <= number_end) continue;
+        number_end = sp->end;
+        day = sp->word && !sp->float_number && is_a_days_number(s.parse.stash.at(sp->position).value);
+    }
+    if (!day) return false;
+    const std::uint32_t next = after_blanks(text, number_end);
+    if (next >= text.size() || !is_alphabetic(decode_at(text, next).cp)) return true;
+    const auto& times = q.times;
+    const auto t = std::ranges::lower_bound(times, next, {}, &QuantitySpans::Time::start);
+    return t != times.end() && t->start == next;
+}
+
+// And one right before the range, past blanks or a comma, with such a word
+// before it ("du cinq, | à vingt heures").
+bool day_in_words_before(SentenceChecks& s, ByteRange range) {
+    const std::string_view text = s.text;
+    std::uint32_t back = range.start;
+    while (back > 0 && (is_space_or_tab(text[back - 1]) || text[back - 1] == ',')) --back;
+    if (back == range.start || back == 0) return false;
+    const QuantitySpans& q = s.quantities();
+    // The longest number the parse read up to there.
+    std::optional<std::uint32_t> number_start;
+    bool day = false;
+    for (auto sp = std::ranges::lower_bound(q.by_end, back, {}, &QuantitySpans::Span::end);
+         sp != q.by_end.end() && sp->end == back; ++sp) {
+        if ((sp->kind != DimensionKind::Number && sp->kind != DimensionKind::Ordinal) ||
+            (number_start && sp->start >= *number_start)) {
+            continue;
+        }
+        number_start = sp->start;
+        day = sp->word && !sp->float_number && is_a_days_number(s.parse.stash.at(sp->position).value);
+    }
+    if (!day) return false;
+    const std::uint32_t word_end = before_blanks(text, *number_start);
+    return word_end < *number_start && s.rules.day_number_word_ends_at(text, word_end);
+}
+
+}  // namespace
+
 bool clock_beside_unread_day(SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time || !std::ranges::any_of(g.readings, clock_only) ||
-        !s.rules.beside_an_unread_day(s.text, g.range.start, g.range.end)) {
+        (!s.rules.beside_an_unread_day(s.text, g.range.start, g.range.end) && !day_in_words_after(s, g.range) &&
+         !day_in_words_before(s, g.range))) {
         return false;
     }
     // A bare number is no clock time said ("2 10/4"): the date beside it

@@ -315,6 +315,15 @@ TEST(SelectionChecks, ClockApartFromItsDay) {
     expect_rows(SelectionCheck::ClockApartFromItsDay, {{PT, "vemo-nos a 23 de Out às sete", "às sete", Refused},
                                                        {PT, "vemo-nos a 23 de outubro às sete",
                                                         "23 de outubro às sete", Reported}});
+    // A day's number said in words, after or before the time with the word
+    // of a day's number: a number that counts the word after it is no day.
+    expect_rows(SelectionCheck::ClockApartFromItsDay,
+                {{FR, "rendez-vous le soir du cinq", "le soir", Refused},
+                 {IT, "ci vediamo la sera del cinque", "la sera", Refused},
+                 {IT, "ci vediamo alle otto del cinque", "alle otto", Refused},
+                 {FR, "le soir du cinq à vingt heures", "à vingt heures", Refused},
+                 {FR, "je pars le matin en trois étapes", "le matin", Reported},
+                 {FR, "le cinq à vingt heures", "le cinq à vingt heures", Reported}});
 }
 
 TEST(SelectionChecks, WeekdayBesideDate) {

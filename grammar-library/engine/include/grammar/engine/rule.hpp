@@ -902,6 +902,8 @@ public:
     // number (set_day_number_words) starting at text[at, ..) as a whole
     // word; `at` when none does.
     std::uint32_t day_number_word_end(std::string_view text, std::uint32_t at) const;
+    // Whether one of those words ends at text[.., end) as a whole word.
+    bool day_number_word_ends_at(std::string_view text, std::uint32_t end) const;
     // Whether the digits that end text[start, end) go on after a dash with
     // one or two more that start no date of their own, or after a slash
     // with a word ("il 4-22", "lunedì 8-9am", "2/oct"): a time read from

@@ -136,9 +136,10 @@ constexpr std::string_view kBounds[] = {
 };
 
 // The words before a day's number that make it the day of a clock time
-// beside it ("8pm on 15", "on 15 at 8:00", "at the 5th at 4 am"): a clock
-// time said with a day the rules do not read is not reported.
-constexpr std::string_view kDayNumberWords[] = {"on", "on the", "at", "at the"};
+// beside it ("8pm on 15", "on 15 at 8:00", "at the 5th at 4 am", "the night
+// of the 5th"): a clock time said with a day the rules do not read is not
+// reported.
+constexpr std::string_view kDayNumberWords[] = {"on", "on the", "at", "at the", "of the"};
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
 // no time: no time read inside one is reported. One line a name, in lower
