@@ -23,6 +23,9 @@ constexpr std::array<std::string_view, 7> kDays = {
 };
 // The rules keep reading these words after the builder has returned.
 constexpr std::string_view kCommonDayWords[] = {"so"};
+// A month's short name that is also a given name ("ruf Jan an"): a month
+// only in a date said with it ("am 3. Jan", "im Jan").
+constexpr std::string_view kCommonMonthWords[] = {"jan"};
 constexpr std::array<std::string_view, 12> kMonths = {
     R"(januars?|j[äa]nners?|j[äa]n\.?)", R"(februars?|feb\.?)", R"(m[äa]rz(?:es)?|m[äa]r\.?)",
     R"(aprils?|apr\.?)",                 "maie?s?",             R"(junis?|jun\.?)",
@@ -56,7 +59,7 @@ GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(produce::add_named_days(b, kDays, kCommonDayWords));
     VOKRA_TRY(b.rule("the month <named-month>").text("de[srnm] monats").time(pred::form_is(FormKind::Month)).produce(
         produce::same_time));
-    return produce::add_named_months(b, kMonths);
+    return produce::add_named_months(b, kMonths, kCommonMonthWords);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ constexpr std::string_view kMonths[] = {
 };
 
 // Names that are also common words: "I may be late", "the sun is shining",
-// "march on" hold no date.
-constexpr std::string_view kCommonWords[] = {"may", "march", "mar", "sun", "sat", "wed"};
+// "march on" hold no date; nor does a given name ("call Jan tomorrow").
+constexpr std::string_view kCommonWords[] = {"may", "march", "mar", "sun", "sat", "wed", "jan"};
 
 GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
