@@ -1992,6 +1992,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_times_read_apart(s, out, trace);
     refuse_signs_after_numbers(s, out, trace);
     refuse_parts_of_sums_unread(s, out, trace);
+    refuse_parts_after_unread_currencies(s, out, trace);
     refuse_values_in_fraction_words(s, out, trace);
     refuse_days_of_clocks_apart(s, out, trace);
     refuse_times_after_unread_units(s, out, trace);

@@ -2953,6 +2953,37 @@ void refuse_parts_of_sums_unread(SentenceChecks& s, std::vector<ParserMatch>& ou
     });
 }
 
+void refuse_parts_after_unread_currencies(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::MoneyUnit));
+    if (units == nullptr || out.empty()) return;
+    const auto& facts = s.lists.out_facts;
+    const ByteRange* ranges = s.parse.stash.ranges();
+    // The currencies said with an article of one that no value reported
+    // reads ("a dollar"): one of that currency, which the rules did not read.
+    SmallVec<ByteRange, 4> unread;
+    for (const std::uint32_t u : *units) {
+        const ByteRange r = ranges[u];
+        if (!s.rules.counted_by_an_article(s.text, r.start) ||
+            std::ranges::any_of(facts, [&](const ReportedFacts& f) { return f.range.start <= r.start && r.end <= f.range.end; })) {
+            continue;
+        }
+        unread.push_back(r);
+    }
+    if (unread.size() == 0) return;
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ResolvedKind k = out[i].value.kind();
+        if (k != ResolvedKind::Integer && k != ResolvedKind::Float && k != ResolvedKind::AmountOfMoney &&
+            k != ResolvedKind::Duration) {
+            return std::nullopt;
+        }
+        const ByteRange r = facts[i].range;
+        const bool part = std::any_of(unread.begin(), unread.end(), [&](const ByteRange& u) {
+            return u.end < r.start && s.rules.sum_word_between(s.text, u.end, r.start);
+        });
+        return part ? std::optional(SelectionCheck::PartOfASum) : std::nullopt;
+    });
+}
+
 void refuse_values_in_fraction_words(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& words = s.lists.fraction_words;
     if (words.empty()) return;

@@ -1145,6 +1145,12 @@ void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& 
     facts.resize(kept);
 }
 
+// A quantity said right after a currency with an article of one that no
+// value reported reads and a word that sums two quantities ("a dollar and |
+// fifty cents", "a pound and | twenty pence"): the cents of one of that
+// currency, which the rules did not read, and no value of its own
+// (PartOfASum).
+void refuse_parts_after_unread_currencies(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A value reported inside a fraction word said of a quantity that was not
 // reported for it (CheckLists::fraction_words).
 void refuse_values_in_fraction_words(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);

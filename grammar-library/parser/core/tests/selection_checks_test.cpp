@@ -746,6 +746,12 @@ TEST(SelectionChecks, PartOfASum) {
                                              {EN, "2 months, 10 days ago", "2 months", Refused},
                                              {DE, "vor 3 Jahren, 2 Monaten", "vor 3 Jahren", Refused},
                                              {EN, "10 days ago", "10 days ago", Reported}});
+    // The cents of one of a currency the rules did not read.
+    expect_rows(SelectionCheck::PartOfASum, {{EN, "it costs a dollar and fifty cents", "fifty cents", Refused},
+                                             {EN, "it costs a pound and twenty pence", "twenty", Refused},
+                                             {EN, "it costs a dollar and a quarter", "a quarter", Refused},
+                                             {EN, "it costs one dollar and fifty cents",
+                                              "one dollar and fifty cents", Reported}});
 }
 
 TEST(SelectionChecks, DigitsComposed) {
