@@ -1802,9 +1802,7 @@ bool RuleSet::beside_an_unread_day(std::string_view text, std::uint32_t start, s
     if (!day_number_words_ || day_number_at(text, from) != length) return false;
     std::size_t word_end = from;
     while (word_end > 0 && is_blank(text[word_end - 1])) --word_end;
-    return std::any_of(day_number_words_->begin(), day_number_words_->end(), [&](const std::string& w) {
-        return word_end >= w.size() && whole_word_at(word_end - w.size(), w);
-    });
+    return day_number_word_ends_at(text, static_cast<std::uint32_t>(word_end));
 }
 
 namespace {

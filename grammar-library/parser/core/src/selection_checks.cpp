@@ -2379,6 +2379,12 @@ bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g) {
 
 namespace {
 
+// Whether a number or an ordinal of the parse is a day's number said in
+// words.
+bool days_number_in_words(const SentenceChecks& s, const QuantitySpans::Span& sp) {
+    return sp.word && !sp.float_number && is_a_days_number(s.parse.stash.at(sp.position).value);
+}
+
 // Whether a day's number said in words follows the range, past blanks or a
 // comma and a word of a day's number ("le soir du | cinq", "alle otto del |
 // cinque", "the night of the | fifth"), as RuleSet::beside_an_unread_day
@@ -2400,7 +2406,7 @@ bool day_in_words_after(SentenceChecks& s, ByteRange range) {
          sp != q.by_start.end() && sp->start == from; ++sp) {
         if ((sp->kind != DimensionKind::Number && sp->kind != DimensionKind::Ordinal) || sp->end <= number_end) continue;
         number_end = sp->end;
-        day = sp->word && !sp->float_number && is_a_days_number(s.parse.stash.at(sp->position).value);
+        day = days_number_in_words(s, *sp);
     }
     if (!day) return false;
     const std::uint32_t next = after_blanks(text, number_end);
@@ -2428,7 +2434,7 @@ bool day_in_words_before(SentenceChecks& s, ByteRange range) {
             continue;
         }
         number_start = sp->start;
-        day = sp->word && !sp->float_number && is_a_days_number(s.parse.stash.at(sp->position).value);
+        day = days_number_in_words(s, *sp);
     }
     if (!day) return false;
     const std::uint32_t word_end = before_blanks(text, *number_start);

@@ -80,22 +80,24 @@ struct Decoded {
     std::uint32_t len;
 };
 Decoded decode_beyond_ascii(std::string_view s, std::uint32_t at);
+Decoded decode_before_beyond_ascii(std::string_view s, std::uint32_t at);
+// The character of the three bytes s[at, at + 3) where its lead byte allows
+// any continuation (kana, kanji, most Hangul) and both continue it, decoded
+// in line; 0 (which no such character is) where the full decoder decides.
+inline char32_t three_byte_char(std::string_view s, std::size_t at) {
+    const auto b0 = static_cast<unsigned char>(s[at]);
+    const auto b1 = static_cast<unsigned char>(s[at + 1]);
+    const auto b2 = static_cast<unsigned char>(s[at + 2]);
+    if (b0 < 0xE1 || b0 > 0xEF || b0 == 0xED || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return 0;
+    return static_cast<char32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F));
+}
 inline Decoded decode_at(std::string_view s, std::uint32_t at) {
     if (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) return {static_cast<char32_t>(s[at]), 1};
-    // A character of three bytes whose lead byte allows any continuation
-    // (kana, kanji, most Hangul): decoded in line, every other sequence
-    // checked by the full decoder.
     if (at + 2 < s.size()) {
-        const auto b0 = static_cast<unsigned char>(s[at]);
-        const auto b1 = static_cast<unsigned char>(s[at + 1]);
-        const auto b2 = static_cast<unsigned char>(s[at + 2]);
-        if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-            return {static_cast<char32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F)), 3};
-        }
+        if (const char32_t c = three_byte_char(s, at)) return {c, 3};
     }
     return decode_beyond_ascii(s, at);
 }
-Decoded decode_before_beyond_ascii(std::string_view s, std::uint32_t at);
 // Decodes the character ending just before `at`; ASCII and the characters
 // of three bytes that decode_at reads in line are read so here too.
 inline Decoded decode_before(std::string_view s, std::uint32_t at) {
@@ -103,11 +105,7 @@ inline Decoded decode_before(std::string_view s, std::uint32_t at) {
         const auto last = static_cast<unsigned char>(s[at - 1]);
         if (last < 0x80) return {static_cast<char32_t>(last), 1};
         if (at >= 3) {
-            const auto b0 = static_cast<unsigned char>(s[at - 3]);
-            const auto b1 = static_cast<unsigned char>(s[at - 2]);
-            if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && (b1 & 0xC0) == 0x80 && (last & 0xC0) == 0x80) {
-                return {static_cast<char32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (last & 0x3F)), 3};
-            }
+            if (const char32_t c = three_byte_char(s, at - 3)) return {c, 3};
         }
     }
     return decode_before_beyond_ascii(s, at);

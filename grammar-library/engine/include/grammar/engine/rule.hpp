@@ -562,9 +562,8 @@ struct WordsBesideValues {
         std::vector<Edge> edges;
         std::vector<std::uint16_t> words_ending;
 
-        // The node of the edge from `node` by `byte`, or none.
-        const Node* child(std::uint32_t node, unsigned char byte) const {
-            const Node& n = nodes[node];
+        // The node of the edge from `n` by `byte`, or none.
+        const Node* child(const Node& n, unsigned char byte) const {
             const Edge* const e =
                 std::ranges::find(edges.data() + n.first, edges.data() + n.first + n.count, byte, &Edge::byte);
             return e == edges.data() + n.first + n.count ? nullptr : &nodes[e->node];
@@ -577,7 +576,7 @@ struct WordsBesideValues {
             if (nodes.empty()) return;
             const Node* node = &nodes[0];
             for (std::uint32_t from = end; from > reach;) {
-                node = child(static_cast<std::uint32_t>(node - nodes.data()), static_cast<unsigned char>(text[--from]));
+                node = child(*node, static_cast<unsigned char>(text[--from]));
                 if (node == nullptr) return;
                 for (std::uint32_t k = node->words_first; k < node->words_first + node->words_count; ++k) {
                     visit(words_ending[k], from);
@@ -592,7 +591,7 @@ struct WordsBesideValues {
             SmallVec<std::uint16_t, 16> found;
             const Node* node = &nodes[0];
             for (std::size_t to = at; to < text.size();) {
-                node = child(static_cast<std::uint32_t>(node - nodes.data()), static_cast<unsigned char>(text[to++]));
+                node = child(*node, static_cast<unsigned char>(text[to++]));
                 if (node == nullptr) break;
                 for (std::uint32_t k = node->words_first; k < node->words_first + node->words_count; ++k) {
                     found.push_back(words_ending[k]);
