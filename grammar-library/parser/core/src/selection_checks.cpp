@@ -556,13 +556,25 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
             sort_by_key_sweeps(items, spare, bits, key);
         }
     };
-    const auto time_key = [&](const QuantitySpans::Time& t) { return std::uint64_t{t.start} << offset_bits | t.end; };
+    // Times by start, then end. A short list is sorted by comparing the two
+    // offsets, which orders it as their packed key would at less cost.
+    const auto sort_times = [&](std::vector<QuantitySpans::Time>& items) {
+        if (items.size() < kSweptFrom) {
+            std::ranges::sort(items, [](const QuantitySpans::Time& a, const QuantitySpans::Time& b) {
+                return a.start != b.start ? a.start < b.start : a.end < b.end;
+            });
+        } else {
+            sort_by_key_sweeps(items, spare_times, 2 * offset_bits, [&](const QuantitySpans::Time& t) {
+                return std::uint64_t{t.start} << offset_bits | t.end;
+            });
+        }
+    };
     by_offsets(spans.by_start, spare_spans, offset_bits, [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.start}; });
     spans.longest = 0;
     for (const auto& sp : spans.by_start) spans.longest = std::max(spans.longest, sp.end - sp.start);
-    by_offsets(spans.times, spare_times, 2 * offset_bits, time_key);
+    sort_times(spans.times);
     furthest_ends(spans.times, spans.times_reach);
-    by_offsets(spans.cycles, spare_times, 2 * offset_bits, time_key);
+    sort_times(spans.cycles);
     spans.by_end = spans.by_start;
     by_offsets(spans.by_end, spare_spans, offset_bits, [](const QuantitySpans::Span& sp) { return std::uint64_t{sp.end}; });
 }
@@ -1534,10 +1546,9 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     }
 }
 
-const QuantitySpans& SentenceChecks::quantities() {
-    if (!quantities_read_) read_quantity_spans(parse.stash, text, lists.quantities);
+void SentenceChecks::read_quantities() {
+    read_quantity_spans(parse.stash, text, lists.quantities);
     quantities_read_ = true;
-    return lists.quantities;
 }
 
 PartsBesideClocks& SentenceChecks::parts_and_clocks() {
@@ -1591,14 +1602,8 @@ const RangesByStart& SentenceChecks::said_times() {
     });
 }
 
-const Amounts& SentenceChecks::amounts() {
-    if (!amounts_read_) {
-        // A sum that took the number of a measure said after it is refused:
-        // it claims no digits.
-        lists.amounts.read(parse.stash, text, [this](ByteRange r) {
-            return !off_word_edges(*this, r) && !ends_in_a_measures_number(*this, r, true, nullptr);
-        });
-    }
+Amounts& SentenceChecks::amounts() {
+    if (!amounts_read_) lists.amounts.read(parse.stash, text);
     amounts_read_ = true;
     return lists.amounts;
 }
@@ -4275,7 +4280,13 @@ void note_span_of_days(SentenceChecks& s, const RangeGroup& g, const Candidate& 
 
 bool days_of_unread_month(const RangeGroup& g) { return g.days_of_unread_month; }
 
-bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g) { return s.amounts().claims_amount_digits(g.range); }
+bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g) {
+    // A sum that took the number of a measure said after it is refused: it
+    // claims no digits.
+    return s.amounts().claims_amount_digits(g.range, [&](ByteRange r) {
+        return !off_word_edges(s, r) && !ends_in_a_measures_number(s, r, true, nullptr);
+    });
+}
 
 bool joins_times_apart(const Candidate& c) {
     const auto* t = c.node->value.get_if<TimeValue>();

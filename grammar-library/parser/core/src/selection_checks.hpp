@@ -88,6 +88,9 @@ public:
         std::erase_if(by_start_, which);
     }
     bool empty() const { return by_start_.empty(); }
+    std::size_t size() const { return by_start_.size(); }
+    // The place of `r`, one of this list's ranges, in the list.
+    std::size_t index_of(const ByteRange& r) const { return static_cast<std::size_t>(&r - by_start_.data()); }
     // Those that start in [from, to).
     std::span<const ByteRange> starting_in(std::uint32_t from, std::uint32_t to) const {
         const auto first = std::ranges::lower_bound(by_start_, from, {}, &ByteRange::start);
@@ -376,20 +379,16 @@ private:
 // digits of "$5.00", "35 °C" or "2 $" are no date and no clock time.
 class Amounts {
 public:
-    // Read anew for each parse, the lists keeping their room. An amount off
-    // the words' edges is none ("30 f" of "18:30 für").
-    template <class OnWordEdges>
-    void read(const Stash& stash, std::string_view text, OnWordEdges on_word_edges) {
+    // Read anew for each parse, the lists keeping their room.
+    void read(const Stash& stash, std::string_view text) {
         spans_.clear();
         symbol_ends_.clear();
         for (const ParsedNode& v : stash.values()) {
             const ByteRange r = v.root_node->byte_range;
             switch (v.value.kind()) {
-            case DimensionKind::AmountOfMoney:
-                if (on_word_edges(r)) spans_.add(r);
-                break;
+            case DimensionKind::AmountOfMoney: spans_.add(r); break;
             case DimensionKind::Temperature:
-                if (!v.value.get_if<TemperatureReading>()->latent && on_word_edges(r)) spans_.add(r);
+                if (!v.value.get_if<TemperatureReading>()->latent) spans_.add(r);
                 break;
             case DimensionKind::MoneyUnit:
                 if (r.size() > 0 && !is_alphabetic(decode_at(text, r.start).cp)) {
@@ -401,26 +400,36 @@ public:
         }
         // Asked of every time of the sentence: each question reads the
         // amounts near its range, not every amount of a long text.
-        spans_.sort();
+        spans_.sort_unique();
         std::ranges::sort(symbol_ends_);
+        said_whole_.assign(spans_.size(), kUnknown);
     }
 
     // Whether a time over `r` takes digits of an amount: it starts right
     // after a currency symbol, or holds the start of an amount without
-    // holding the amount.
-    bool claims_amount_digits(ByteRange r) const {
+    // holding the amount. `on_word_edges` tells an amount from one off the
+    // words' edges, which is none ("30 f" of "18:30 für"): it is asked only
+    // of the amounts a time cuts, once each.
+    template <class OnWordEdges>
+    bool claims_amount_digits(ByteRange r, OnWordEdges&& on_word_edges) {
         if (std::ranges::binary_search(symbol_ends_, r.start)) return true;
-        for (const ByteRange a : spans_.near(r, 0)) {
+        for (const ByteRange& a : spans_.near(r, 0)) {
             const bool overlaps = a.start < r.end && r.start < a.end;
             const bool holds = r.start <= a.start && a.end <= r.end;
             const bool inside = a.start <= r.start && r.end <= a.end;
-            if (overlaps && !holds && !inside) return true;
+            if (!overlaps || holds || inside) continue;
+            std::int8_t& whole = said_whole_[spans_.index_of(a)];
+            if (whole == kUnknown) whole = on_word_edges(a) ? 1 : 0;
+            if (whole == 1) return true;
         }
         return false;
     }
 
 private:
+    static constexpr std::int8_t kUnknown = -1;
     RangesByStart spans_;
+    // For each span, whether it is an amount on the words' edges, once asked.
+    std::vector<std::int8_t> said_whole_;
     std::vector<std::uint32_t> symbol_ends_;  // sorted
 };
 
@@ -689,9 +698,14 @@ public:
     const OrdinalEnds ordinals;
     const SpansSaidFromTo from_to_spans;
 
-    const QuantitySpans& quantities();
+    // Asked by nearly every check: the test that they were read is made in
+    // line.
+    const QuantitySpans& quantities() {
+        if (!quantities_read_) read_quantities();
+        return lists.quantities;
+    }
     PartsBesideClocks& parts_and_clocks();
-    const Amounts& amounts();
+    Amounts& amounts();
     const RangesByStart& said_times();
     // Read when first asked for: most sentences never ask.
     const RangesByStart& value_ranges();
@@ -703,6 +717,8 @@ public:
     static constexpr std::uint32_t kWalkedAsks = 64;
 
 private:
+    void read_quantities();
+
     bool quantities_read_ = false;
     bool parts_and_clocks_read_ = false;
     bool amounts_read_ = false;
