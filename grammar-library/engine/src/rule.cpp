@@ -1554,6 +1554,9 @@ bool RuleSet::digits_go_on(std::string_view text, std::uint32_t start, std::uint
         return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80;
     };
     if (text[end] == '/') return letter(end + 1);
+    // A comma with digits after it: a decimal ("245,17") or a group of
+    // thousands ("1,500") went on.
+    if (text[end] == ',') return is_ascii_digit(text[end + 1]);
     if (text[end] != '-' || !is_ascii_digit(text[end + 1])) return false;
     std::uint32_t after = end + 1;
     while (after < text.size() && after - end <= 3 && is_ascii_digit(text[after])) ++after;

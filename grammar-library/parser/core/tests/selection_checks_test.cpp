@@ -289,6 +289,11 @@ TEST(SelectionChecks, DigitsGoOn) {
                                              {ES, "6-8 de la mañana", "8 de la mañana", Refused},
                                              {ES, "desde 5", "desde 5", Reported},
                                              {ES, "8 de la mañana", "8 de la mañana", Reported}});
+    // Digits a comma joins to more are one number, a decimal or groups of
+    // thousands: no clock time is read from the first of them.
+    expect_rows(SelectionCheck::DigitsGoOn, {{FR, "le prix est de 1245,50e3 euros", "1245", Refused},
+                                             {IT, "il valore è 318,44e9", "318", Refused},
+                                             {IT, "alle 9, poi partiamo", "alle 9", Reported}});
     // Bare groups of digits in a row are a date, a code or a number in
     // groups, no hour and its minutes; a date and a clock in their own
     // writing stay.

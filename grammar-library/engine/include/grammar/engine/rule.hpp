@@ -904,10 +904,10 @@ public:
     // Whether one of those words ends at text[.., end) as a whole word.
     bool day_number_word_ends_at(std::string_view text, std::uint32_t end) const;
     // Whether the digits that end text[start, end) go on after a dash with
-    // one or two more that start no date of their own, or after a slash
-    // with a word ("il 4-22", "lunedì 8-9am", "2/oct"): a time read from
-    // them was read from a piece of what was said. Its number readings
-    // stand ("pages 10-12").
+    // one or two more that start no date of their own, after a slash with a
+    // word, or after a comma with more digits ("il 4-22", "lunedì 8-9am",
+    // "2/oct", "245,17"): a time read from them was read from a piece of
+    // what was said. Its number readings stand ("pages 10-12").
     static bool digits_go_on(std::string_view text, std::uint32_t start, std::uint32_t end);
     // Where text[start, end) starts or ends inside digits joined by a slash,
     // a dot or a colon ("2" of "2:00", "2022" of "23.04.2022"): the place of
