@@ -1909,6 +1909,11 @@ bool meet_inside_a_word(const Node& n, std::string_view text) {
         std::uint32_t word_end = at;
         while (word_end < text.size() && !is_space_or_tab(text[word_end])) ++word_end;
         if (first.start < word_start || second.end > word_end) return true;
+        // A word the rule reads for itself, no value, that starts the word:
+        // its letters glued to the number make a code ("A4" of "en A4"),
+        // not a word said before the number ("à 4"). A value's own word
+        // glued to its number ("Dec31") stays.
+        if (first.start == word_start && n.children[i - 1]->children.empty()) return true;
     }
     return std::ranges::any_of(n.children, [&](const NodeRef& child) { return meet_inside_a_word(*child, text); });
 }

@@ -122,6 +122,14 @@ TEST(SelectionChecks, TheBaseSelection) {
 TEST(SelectionChecks, OffWordEdges) {
     expect_rows(SelectionCheck::OffWordEdges,
                 {{EN, "an mp3 player", "3", Refused}, {EN, "an 3 player", "3", Reported}});
+    // A word a rule reads before a clock time, glued to the number, makes a
+    // code (a paper size, a road), not a word and its hour; a month's name
+    // glued to its day is the date written short.
+    expect_rows(SelectionCheck::OffWordEdges, {{FR, "imprime-le en A4 stp", "A4", Refused},
+                                               {IT, "prendi la A3 per Milano", "A3", Refused},
+                                               {ES, "en formato A5 por favor", "A5", Refused},
+                                               {FR, "on se voit à 4 heures", "à 4 heures", Reported},
+                                               {EN, "the report is due Dec31", "Dec31", Reported}});
     // Digits joined by a colon are a clock time, and by a slash to a date:
     // a reading of a piece of them the parse read whole is passed over, and
     // takes no words from the whole or from the values beside it.
