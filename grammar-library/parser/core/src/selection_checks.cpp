@@ -2369,11 +2369,66 @@ bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
            (after > range.end && group_starts_at(after) && group_ends_at(range.end));
 }
 
+// Whether numbers said in words run on from the range, one word after
+// another, two or more beside it on one side that no reading joins to it
+// ("at six | one seven two two", "zéro six | douze trente-quatre"): a
+// number said word by word (a telephone number, a code), whose words the
+// time read a few of. One number beside it may count something ("two |
+// five o'clock meetings").
+bool number_words_go_on(SentenceChecks& s, ByteRange range) {
+    const QuantitySpans& q = s.quantities();
+    const std::string_view text = s.text;
+    const auto number_word = [](const QuantitySpans::Span& sp) {
+        return sp.kind == DimensionKind::Number && sp.word && !sp.float_number;
+    };
+    // The end of the longest number said in words from `at`, or `at`.
+    const auto words_from = [&](std::uint32_t at) {
+        std::uint32_t end = at;
+        for (auto sp = std::ranges::lower_bound(q.by_start, at, {}, &QuantitySpans::Span::start);
+             sp != q.by_start.end() && sp->start == at; ++sp) {
+            if (number_word(*sp)) end = std::max(end, sp->end);
+        }
+        return end;
+    };
+    // The start of the longest number said in words up to `at`, or `at`.
+    const auto words_to = [&](std::uint32_t at) {
+        std::uint32_t start = at;
+        for (auto sp = std::ranges::lower_bound(q.by_end, at, {}, &QuantitySpans::Span::end);
+             sp != q.by_end.end() && sp->end == at; ++sp) {
+            if (number_word(*sp)) start = std::min(start, sp->start);
+        }
+        return start;
+    };
+    constexpr int kWordsOn = 2;
+    if (words_to(range.end) < range.end && words_to(range.end) >= range.start) {
+        int on = 0;
+        for (std::uint32_t at = range.end; on < kWordsOn; ++on) {
+            const std::uint32_t next = after_blanks(text, at);
+            const std::uint32_t end = next > at ? words_from(next) : next;
+            if (end == next) break;
+            at = end;
+        }
+        if (on == kWordsOn) return true;
+    }
+    if (words_from(range.start) > range.start && words_from(range.start) <= range.end) {
+        int on = 0;
+        for (std::uint32_t at = range.start; on < kWordsOn && at > 0; ++on) {
+            std::uint32_t before = at;
+            while (before > 0 && is_space_or_tab(text[before - 1])) --before;
+            const std::uint32_t start = before < at ? words_to(before) : before;
+            if (start == before) break;
+            at = start;
+        }
+        if (on == kWordsOn) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool digits_go_on(const SentenceChecks& s, const RangeGroup& g) {
+bool digits_go_on(SentenceChecks& s, const RangeGroup& g) {
     return g.has_time && (RuleSet::digits_go_on(s.text, g.range.start, g.range.end) ||
-                          spaced_digit_groups_go_on(s.text, g.range));
+                          spaced_digit_groups_go_on(s.text, g.range) || number_words_go_on(s, g.range));
 }
 
 bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g) {

@@ -914,12 +914,13 @@ bool not_an_offset(const Candidate* c);
 // Drops the times and takes the range.
 bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g);
 // DigitsGoOn: a time read from a piece of digits joined by a dash or a
-// slash, a range or a date the rules did not read. Where the digits that
-// end the range go on after a dash or a slash with a word ("il 4-22",
-// "2/oct"), drops the times and takes the range (their number readings
-// stand: "pages 10-12"); dash_joins_unread_digits is its check of each
-// reading.
-bool digits_go_on(const SentenceChecks& s, const RangeGroup& g);
+// slash, a range or a date the rules did not read, or from a piece of a
+// number said word by word. Where the digits that end the range go on
+// after a dash or a slash with a word ("il 4-22", "2/oct"), or numbers said
+// in words run on beside it ("at six | one seven two two"), drops the times
+// and takes the range (their number readings stand: "pages 10-12");
+// dash_joins_unread_digits is its check of each reading.
+bool digits_go_on(SentenceChecks& s, const RangeGroup& g);
 // A time finer than a day right before a clock time in digits that no time
 // of the parse starts with ("夜 19:30" where the rules read no such clock):
 // drops the times and takes the range.

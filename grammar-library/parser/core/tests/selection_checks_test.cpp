@@ -299,6 +299,17 @@ TEST(SelectionChecks, DigitsGoOn) {
                                              {ES, "8 de la mañana", "8 de la mañana", Reported}});
     // Digits a comma joins to more are one number, a decimal or groups of
     // thousands: no clock time is read from the first of them.
+    // A number said word by word (a telephone number, a code) holds no
+    // clock time at its start or its end; one number beside a time may
+    // count something.
+    expect_rows(SelectionCheck::DigitsGoOn, {{EN, "reach me at six one seven two two", "at six", Refused},
+                                             {FR, "appelle-moi au zéro six douze trente-quatre",
+                                              "douze trente-quatre", Refused},
+                                             {IT, "chiamami alle cinque cinque cinque uno due",
+                                              "alle cinque cinque", Refused},
+                                             {DE, "ruf mich um fünf fünf fünf eins zwei an", "um fünf fünf", Refused},
+                                             {EN, "meet me at five ten", "at five ten", Reported},
+                                             {EN, "meet at five and bring two friends", "at five", Reported}});
     expect_rows(SelectionCheck::DigitsGoOn, {{FR, "le prix est de 1245,50e3 euros", "1245", Refused},
                                              {IT, "il valore è 318,44e9", "318", Refused},
                                              {IT, "alle 9, poi partiamo", "alle 9", Reported}});
