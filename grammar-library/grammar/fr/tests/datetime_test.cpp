@@ -73,7 +73,7 @@ TEST(FrenchDateTimeSymbols, TheBuilderTakesItsTextsInOrder) {
 
 TEST(FrenchNamedDays, WeekdayAndMonthNamesInTheirWrittenForms) {
     const std::pair<std::string_view, std::uint8_t> days[] = {
-        {"lundi", 0}, {"lun.", 0}, {"mardi", 1}, {"mer", 2},      {"jeudi", 3},
+        {"lundi", 0}, {"lun.", 0}, {"mardi", 1}, {"mer.", 2},      {"jeudi", 3},
         {"ven.", 4},  {"samedi", 5}, {"dim", 6}, {"dimanche", 6},
     };
     for (const auto& [sentence, weekday] : days) {

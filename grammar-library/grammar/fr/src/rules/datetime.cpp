@@ -26,6 +26,10 @@ constexpr std::string_view kDays[] = {
     R"(lun\.?(?:di)?)", R"(mar\.?(?:di)?)", R"(mer\.?(?:credi)?)",  R"(jeu\.?(?:di)?)",
     R"(ven\.?(?:dredi)?)", R"(sam\.?(?:edi)?)", R"(dim\.?(?:anche)?)",
 };
+// Short names of days that are also common words: "on va à la mer", "un jeu
+// de société" hold no day. With a date or a clock time the name holds
+// ("mer 12", "jeu à 9h").
+constexpr std::string_view kCommonWords[] = {"mer", "jeu"};
 constexpr std::string_view kMonths[] = {
     R"(janvier|janv\.?)",     R"(fevrier|février|f[eé]vr?\.?)", R"(mars|mar\.?)",     R"(avril|avr\.?)",
     "mai",                    R"(juin|jun\.?)",                R"(juillet|juil?\.)", R"(aout|août|aou\.?)",
@@ -128,7 +132,7 @@ GrammarResult<void> build_rules_fr_named_days(RuleSetBuilder& b) {
                   .produce(produce::same_time));
 
     // --- named days and months ------------------------------------------------------------------
-    VOKRA_TRY(produce::add_named_days(b, kDays));
+    VOKRA_TRY(produce::add_named_days(b, kDays, kCommonWords));
     VOKRA_TRY(produce::add_named_months(b, kMonths));
 
     // --- holidays -------------------------------------------------------------------------------------
