@@ -65,7 +65,8 @@ struct ThreadScratch {
     pcre2_match_data* data = nullptr;
     std::uint32_t pairs = 0;
     // The room for the ends of one automaton search, of a fixed size: how
-    // many it holds decides which ends are listed.
+    // many it holds decides which ends are listed (the longest).
+    static constexpr std::uint32_t kMostEnds = 32;
     pcre2_match_data* ends = nullptr;
     pcre2_jit_stack* jit_stack = nullptr;
     pcre2_match_context* context = nullptr;
@@ -91,9 +92,9 @@ struct ThreadScratch {
         pcre2_set_heap_limit(limited, static_cast<std::uint32_t>(heap_limit_kib));
         return limited;
     }
-    pcre2_match_data* ends_data(std::uint32_t size) {
+    pcre2_match_data* ends_data() {
         if (ends == nullptr) {
-            ends = pcre2_match_data_create(size, nullptr);
+            ends = pcre2_match_data_create(kMostEnds, nullptr);
             check_invariant(ends != nullptr, "regex: no memory for match data");
         }
         return ends;
@@ -231,8 +232,8 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     }
     // The automaton search follows every alternative at once and reports
     // each match it ends, longest first.
-    constexpr std::uint32_t kMostEnds = 32;
-    pcre2_match_data* data = scratch().ends_data(kMostEnds);
+    constexpr std::uint32_t kMostEnds = ThreadScratch::kMostEnds;
+    pcre2_match_data* data = scratch().ends_data();
     // Room for the alternatives followed at once; an expression that follows
     // more of them (a long list repeated, "(?:을|를|이|...)*") is tried again
     // with more room rather than found to match nothing. The thread keeps

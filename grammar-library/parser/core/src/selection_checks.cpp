@@ -2378,50 +2378,35 @@ bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
 bool number_words_go_on(SentenceChecks& s, ByteRange range) {
     const QuantitySpans& q = s.quantities();
     const std::string_view text = s.text;
-    const auto number_word = [](const QuantitySpans::Span& sp) {
-        return sp.kind == DimensionKind::Number && sp.word && !sp.float_number;
-    };
-    // The end of the longest number said in words from `at`, or `at`.
-    const auto words_from = [&](std::uint32_t at) {
-        std::uint32_t end = at;
-        for (auto sp = std::ranges::lower_bound(q.by_start, at, {}, &QuantitySpans::Span::start);
-             sp != q.by_start.end() && sp->start == at; ++sp) {
-            if (number_word(*sp)) end = std::max(end, sp->end);
+    // The far end of the longest number said in words that starts at `at`
+    // (forwards) or ends there (backwards); `at` where none does.
+    const auto number_word_reach = [&](std::uint32_t at, bool forwards) {
+        const auto& spans = forwards ? q.by_start : q.by_end;
+        const auto there = forwards ? std::ranges::lower_bound(spans, at, {}, &QuantitySpans::Span::start)
+                                    : std::ranges::lower_bound(spans, at, {}, &QuantitySpans::Span::end);
+        std::uint32_t reach = at;
+        for (auto sp = there; sp != spans.end() && (forwards ? sp->start : sp->end) == at; ++sp) {
+            if (sp->kind != DimensionKind::Number || !sp->word || sp->float_number) continue;
+            reach = forwards ? std::max(reach, sp->end) : std::min(reach, sp->start);
         }
-        return end;
+        return reach;
     };
-    // The start of the longest number said in words up to `at`, or `at`.
-    const auto words_to = [&](std::uint32_t at) {
-        std::uint32_t start = at;
-        for (auto sp = std::ranges::lower_bound(q.by_end, at, {}, &QuantitySpans::Span::end);
-             sp != q.by_end.end() && sp->end == at; ++sp) {
-            if (number_word(*sp)) start = std::min(start, sp->start);
-        }
-        return start;
-    };
+    // Whether two such numbers follow one another from `at`, blanks before
+    // each.
     constexpr int kWordsOn = 2;
-    if (words_to(range.end) < range.end && words_to(range.end) >= range.start) {
-        int on = 0;
-        for (std::uint32_t at = range.end; on < kWordsOn; ++on) {
-            const std::uint32_t next = after_blanks(text, at);
-            const std::uint32_t end = next > at ? words_from(next) : next;
-            if (end == next) break;
-            at = end;
+    const auto words_run_on = [&](std::uint32_t at, bool forwards) {
+        for (int on = 0; on < kWordsOn; ++on) {
+            const std::uint32_t next = forwards ? after_blanks(text, at) : before_blanks(text, at);
+            const std::uint32_t far = next == at ? next : number_word_reach(next, forwards);
+            if (far == next) return false;
+            at = far;
         }
-        if (on == kWordsOn) return true;
-    }
-    if (words_from(range.start) > range.start && words_from(range.start) <= range.end) {
-        int on = 0;
-        for (std::uint32_t at = range.start; on < kWordsOn && at > 0; ++on) {
-            std::uint32_t before = at;
-            while (before > 0 && is_space_or_tab(text[before - 1])) --before;
-            const std::uint32_t start = before < at ? words_to(before) : before;
-            if (start == before) break;
-            at = start;
-        }
-        if (on == kWordsOn) return true;
-    }
-    return false;
+        return true;
+    };
+    const std::uint32_t last_start = number_word_reach(range.end, false);
+    const std::uint32_t first_end = number_word_reach(range.start, true);
+    return (last_start < range.end && last_start >= range.start && words_run_on(range.end, true)) ||
+           (first_end > range.start && first_end <= range.end && words_run_on(range.start, false));
 }
 
 }  // namespace
@@ -3040,7 +3025,7 @@ void refuse_parts_after_unread_currencies(SentenceChecks& s, std::vector<ParserM
         }
         unread.push_back(r);
     }
-    if (unread.size() == 0) return;
+    if (unread.empty()) return;
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ResolvedKind k = out[i].value.kind();
         if (k != ResolvedKind::Integer && k != ResolvedKind::Float && k != ResolvedKind::AmountOfMoney &&
