@@ -820,47 +820,50 @@ bool RuleSet::counted_before(std::string_view text, std::uint32_t start) const {
     return ends_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
 }
 
-bool RuleSet::ends_unread_range(std::string_view text, std::uint32_t start) const {
-    if (!reading_cues_ || !reading_cues_->range_joiners || start >= text.size()) return false;
+std::optional<ByteRange> RuleSet::unread_range_digits(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->range_joiners || start >= text.size()) return std::nullopt;
     const Regex& joiners = *reading_cues_->range_joiners;
-    const auto digits_before = [&](std::uint32_t at) {
+    const auto digits_before = [&](std::uint32_t at) -> std::optional<ByteRange> {
         // No white space ends at `at` after most bytes before it.
-        if (at == 0) return false;
+        if (at == 0) return std::nullopt;
         if (const auto byte = static_cast<unsigned char>(text[at - 1]);
             byte < 0x80 && byte != ' ' && (byte < 0x09 || byte > 0x0D)) {
-            return false;
+            return std::nullopt;
         }
         const std::uint32_t edge = white_space_start(text, at);
-        if (edge >= at || edge == 0 || !is_ascii_digit(text[edge - 1])) return false;
+        if (edge >= at || edge == 0 || !is_ascii_digit(text[edge - 1])) return std::nullopt;
         // Digits a time ends in: an hour, a minute or a day (one or two), a
         // year (four). Others count something else ("salle 204 à 15 h"),
         // and the word after them joins no time to them.
         std::uint32_t first = edge - 1;
         while (first > 0 && is_ascii_digit(text[first - 1])) --first;
         const std::uint32_t digits = edge - first;
-        return digits <= 2 || digits == 4;
+        if (digits > 2 && digits != 4) return std::nullopt;
+        return ByteRange{first, edge};
     };
     // The time starts with the word ("à 6 de ..."). Digits before the word
     // are looked for first: most places have none.
-    if (digits_before(start)) {
+    if (const auto digits = digits_before(start)) {
         for (const std::uint32_t e : joiners.match_ends_at(text, start)) {
             if (e > start && e < text.size() && (text[e] == ' ' || text[e] == '\t') &&
                 match_has_valid_boundaries(match_boundaries_, text, start, e)) {
-                return true;
+                return digits;
             }
         }
     }
     // Or right after it ("5 à [6 heures]").
     const std::uint32_t edge = white_space_start(text, start);
-    if (edge == start) return false;
+    if (edge == start) return std::nullopt;
     constexpr std::uint32_t kLongest = 12;
     for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
-        if (!vokra::common::is_utf8_boundary(text, from) || !digits_before(from)) continue;
+        if (!vokra::common::is_utf8_boundary(text, from)) continue;
+        const auto digits = digits_before(from);
+        if (!digits) continue;
         if (matches_whole(joiners, text, from, edge) && match_has_valid_boundaries(match_boundaries_, text, from, edge)) {
-            return true;
+            return digits;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 bool RuleSet::starts_unread_range(std::string_view text, std::uint32_t end) const {

@@ -4124,6 +4124,25 @@ bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Cand
     return leaves_year_unread(c.node->value, s.rules, s.text, g.range.start, g.range.end);
 }
 
+namespace {
+
+// Whether the digits before the joiner of a clock time count something else:
+// two digits above 24 that no time of the parse reads (no day, "le 28", nor
+// the minutes of "10 h 42") are no hour a span of the day could start at
+// ("le bus 42 à 8h15", "la mesa 35 a las 9").
+bool no_hour_before_clock(SentenceChecks& s, const Candidate& c, ByteRange digits) {
+    const TimeValue* said = c.node->value.get_if<TimeValue>();
+    if (said == nullptr || said->form.kind() != FormKind::TimeOfDay || digits.end - digits.start != 2) return false;
+    if ((s.text[digits.start] - '0') * 10 + (s.text[digits.start + 1] - '0') <= 24) return false;
+    for (const QuantitySpans::Time& t : s.quantities().times) {
+        if (t.start >= digits.end) break;
+        if (t.end == digits.end && !t.guess) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     if (!is_time(c)) {
         if (c.node->value.kind() == DimensionKind::Duration) return s.rules.ends_unread_range(s.text, g.range.start);
@@ -4134,7 +4153,11 @@ bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candida
     if (value_is_latent(c.node->value)) {
         return s.rules.ends_unread_range(s.text, g.range.start) || first_day_of_unread_range(s, g);
     }
-    return s.rules.ends_unread_range(s.text, g.range.start) || s.rules.starts_unread_range(s.text, g.range.end);
+    if (const auto digits = s.rules.unread_range_digits(s.text, g.range.start);
+        digits && !no_hour_before_clock(s, c, *digits)) {
+        return true;
+    }
+    return s.rules.starts_unread_range(s.text, g.range.end);
 }
 
 bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c) {

@@ -735,7 +735,11 @@ public:
     // Whether a time at text[start, ..) starts with, or right after, a word
     // of ReadingCues::range_joiners that has digits right before it, as
     // many as a time ends in (one, two or four).
-    bool ends_unread_range(std::string_view text, std::uint32_t start) const;
+    bool ends_unread_range(std::string_view text, std::uint32_t start) const {
+        return unread_range_digits(text, start).has_value();
+    }
+    // Those digits, where ends_unread_range holds.
+    std::optional<ByteRange> unread_range_digits(std::string_view text, std::uint32_t start) const;
     // Whether a time ending in digits at `end` is followed by a word of
     // ReadingCues::range_joiners and digits: the start of a range the rules
     // did not read ("4:00 au 7 heures"), not the moment meant.
