@@ -1756,6 +1756,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (inside_an_unfinished_phrase(s, range) && refuse.all(UnfinishedPhrase)) ||
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
+            (starts_at_a_signed_number(s, range) && refuse.drop(OffWordEdges, is_a_time)) ||
             (takes_a_unit_first_measures_number(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||

@@ -2090,6 +2090,29 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
+bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range) {
+    const auto& q = s.quantities();
+    const std::uint32_t from = range.start > q.longest ? range.start - q.longest : 0;
+    for (auto m = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
+         m != q.by_start.end() && m->start < range.start; ++m) {
+        if (m->kind != DimensionKind::Number || !m->word || m->end <= range.start || m->end >= range.end) continue;
+        const ParsedNode& number = s.parse.stash.at(m->position);
+        const IntegerValue* i = number.value.integer();
+        const FloatValue* f = number.value.float_number();
+        if (!((i != nullptr && i->value < 0) || (f != nullptr && f->value < 0))) continue;
+        // Its own number, the last piece of it, starts the range.
+        const Node& whole = *number.root_node;
+        if (std::ranges::any_of(std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start),
+                                [&](const QuantitySpans::Span& last) {
+                                    return last.kind == DimensionKind::Number && last.end == m->end &&
+                                           tree_holds(whole, s.parse.stash.at(last.position).root_node.get());
+                                })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range) {
     const auto& q = s.quantities();
     const auto starts_here = std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start);

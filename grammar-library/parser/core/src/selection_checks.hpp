@@ -812,6 +812,10 @@ bool inside_an_unfinished_phrase(const SentenceChecks& s, ByteRange range);
 // "20 euros más o menos | 20 grados"), and reads it otherwise. It is passed
 // over, its words left to the measures.
 bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range);
+// Whether the range starts at the number that ends a number signed by a word
+// before it ("5" of "minus 5 tonight", "moins 5 ce soir"): a time read from
+// there takes the number as if the sign were not said.
+bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range);
 // A range that starts with the number of a measure said with its unit
 // before it ("5" of "섭씨 5", of "$5") and reads it on as another value
 // ("5 만 원"): the number is the measure's. Passed over.

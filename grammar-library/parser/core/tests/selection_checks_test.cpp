@@ -140,6 +140,14 @@ TEST(SelectionChecks, OffWordEdges) {
                                                // for a year: each reads alone.
                                                {EN, "next week after 2:00", "next week", Reported},
                                                {EN, "next week after 2:00", "after 2:00", Reported}});
+    // A number signed by a word is the sign's: no time starts at its digits
+    // as if the sign were not said, but a clock time that reads the word as
+    // its minutes before the hour stands.
+    expect_rows(SelectionCheck::OffWordEdges, {{EN, "it drops to minus 5 tonight", "5 tonight", Refused},
+                                               {FR, "il fera moins 5 ce soir", "5 ce soir", Refused},
+                                               {DE, "es wird minus 5 heute Abend", "5 heute Abend", Refused},
+                                               {IT, "farà meno 5 stasera", "5 stasera", Refused},
+                                               {IT, "alle 8 meno 5 stasera", "alle 8 meno 5 stasera", Reported}});
 }
 
 TEST(SelectionChecks, PieceOfCutValue) {
