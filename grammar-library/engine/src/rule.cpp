@@ -1410,10 +1410,19 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
         if (firsts == nullptr || seconds == nullptr) continue;
         const RegexMatch word{found->first, ByteRange{at, found->second}, w.word_sym, text};
         const std::array<const RegexMatch*, 3> texts{nullptr, &word, nullptr};
+        // A value reported as another kind than the rule's is not a guess
+        // of that kind: a latent time of its words ("minus 3" as a year)
+        // joins no phrase.
+        const auto guess_of_other_kind = [&](std::uint32_t position, std::uint8_t reported, std::uint8_t wanted) {
+            const TimeValue* t = stash.at(position).value.get_if<TimeValue>();
+            return reported != wanted && t != nullptr && t->latent;
+        };
         for (const std::uint32_t a : *firsts) {
             if (ranges[a].end != first.end || ranges[a].start < first.start) continue;
+            if (guess_of_other_kind(a, first_kind, w.first_kind)) continue;
             for (const std::uint32_t b : *seconds) {
                 if (ranges[b].start != next || ranges[b].end > second.end) continue;
+                if (guess_of_other_kind(b, second_kind, w.second_kind)) continue;
                 const std::array<const ParsedNode*, 3> operands{&stash.at(a), nullptr, &stash.at(b)};
                 // Read with both filters, the phrase is in the parse, and
                 // the ranking chose the pieces over it.

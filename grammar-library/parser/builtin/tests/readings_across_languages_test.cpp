@@ -381,6 +381,10 @@ TEST(ReadingsAcrossLanguages, MinutesBeforeAWordThatReadsThemWithAnHourAreNoTime
         {Language::ES, "sonó a las dos y diez y tres cuarenta",
          {"a las dos y diez = Time(2026-12-16 14:10:00 +01:00, Minute, Exact, latent: false)",
           "tres cuarenta = Time(2026-12-16 15:40:00 +01:00, Minute, Exact, latent: false)"}},
+        // A number signed by a word is no guess of a year that a rule of two
+        // times joins to the clock time after it.
+        {Language::EN, "it will be minus 3 at 6 am",
+         {"minus 3 = Integer(-3)", "at 6 am = Time(2026-12-17 06:00:00 -05:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

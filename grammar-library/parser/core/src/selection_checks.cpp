@@ -2090,27 +2090,31 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
-bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range) {
+std::optional<std::uint32_t> signed_number_from(SentenceChecks& s, std::uint32_t at, std::uint32_t before) {
     const auto& q = s.quantities();
-    const std::uint32_t from = range.start > q.longest ? range.start - q.longest : 0;
+    const std::uint32_t from = at > q.longest ? at - q.longest : 0;
     for (auto m = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
-         m != q.by_start.end() && m->start < range.start; ++m) {
-        if (m->kind != DimensionKind::Number || !m->word || m->end <= range.start || m->end >= range.end) continue;
+         m != q.by_start.end() && m->start < at; ++m) {
+        if (m->kind != DimensionKind::Number || !m->word || m->end <= at || m->end >= before) continue;
         const ParsedNode& number = s.parse.stash.at(m->position);
         const IntegerValue* i = number.value.integer();
         const FloatValue* f = number.value.float_number();
         if (!((i != nullptr && i->value < 0) || (f != nullptr && f->value < 0))) continue;
-        // Its own number, the last piece of it, starts the range.
+        // Its own number, the last piece of it, starts at `at`.
         const Node& whole = *number.root_node;
-        if (std::ranges::any_of(std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start),
+        if (std::ranges::any_of(std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start),
                                 [&](const QuantitySpans::Span& last) {
                                     return last.kind == DimensionKind::Number && last.end == m->end &&
                                            tree_holds(whole, s.parse.stash.at(last.position).root_node.get());
                                 })) {
-            return true;
+            return m->end;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range) {
+    return signed_number_from(s, range.start, range.end).has_value();
 }
 
 bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range) {
@@ -4152,10 +4156,13 @@ namespace {
 // Whether the digits before the joiner of a clock time count something else:
 // two digits above 24 that no time of the parse reads (no day, "le 28", nor
 // the minutes of "10 h 42") are no hour a span of the day could start at
-// ("le bus 42 à 8h15", "la mesa 35 a las 9").
+// ("le bus 42 à 8h15", "la mesa 35 a las 9"), nor is a number signed by a
+// word ("moins 3 à 6h").
 bool no_hour_before_clock(SentenceChecks& s, const Candidate& c, ByteRange digits) {
     const TimeValue* said = c.node->value.get_if<TimeValue>();
-    if (said == nullptr || said->form.kind() != FormKind::TimeOfDay || digits.end - digits.start != 2) return false;
+    if (said == nullptr || said->form.kind() != FormKind::TimeOfDay) return false;
+    if (signed_number_from(s, digits.start, digits.end + 1) == digits.end) return true;
+    if (digits.end - digits.start != 2) return false;
     if ((s.text[digits.start] - '0') * 10 + (s.text[digits.start + 1] - '0') <= 24) return false;
     for (const QuantitySpans::Time& t : s.quantities().times) {
         if (t.start >= digits.end) break;

@@ -816,6 +816,10 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range);
 // before it ("5" of "minus 5 tonight", "moins 5 ce soir"): a time read from
 // there takes the number as if the sign were not said.
 bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range);
+// The end of a number signed by a word before it ("minus 5") whose own
+// number, its last piece, starts at `at` and that ends before `before`; none
+// where there is none.
+std::optional<std::uint32_t> signed_number_from(SentenceChecks& s, std::uint32_t at, std::uint32_t before);
 // A range that starts with the number of a measure said with its unit
 // before it ("5" of "섭씨 5", of "$5") and reads it on as another value
 // ("5 만 원"): the number is the measure's. Passed over.

@@ -701,11 +701,13 @@ TEST(SelectionChecks, EndOfUnreadRange) {
                                                    {EN, "book the room at 2 pm for two hours", "at 2 pm", Reported},
                                                    {ES, "desde las 10 durante 3 horas", "desde las 10", Reported}});
     // Two digits above 24 that no time reads are no hour a span of the day
-    // starts at: they count something, and the clock time after the joiner
-    // is read; a number that may be an hour still opens a span.
+    // starts at, nor is a number signed by a word: they count something, and
+    // the clock time after the joiner is read; a number that may be an hour
+    // still opens a span.
     expect_rows(SelectionCheck::EndOfUnreadRange,
                 {{FR, "prends le bus 42 à 8h15", "à 8h15", Reported},
                  {ES, "la mesa 35 a las 9 de la noche", "a las 9 de la noche", Reported},
+                 {FR, "il fera moins 3 à 6h", "à 6h", Reported},
                  {FR, "la salle 15 à 10h", "à 10h", Refused}});
     // A span's first end, and the second end after its joiner.
     expect_rows(SelectionCheck::EndOfUnreadRange, {{ES, "de lunes a 3 de noviembre", "lunes", Refused},
