@@ -4702,14 +4702,21 @@ void refuse_second_ends(SentenceChecks& s, std::vector<ParserMatch>& out, Select
 }
 
 bool composes_digits(std::string_view text, const ParsedNode& value, std::span<const std::uint32_t> number_starts) {
-    // A number with a scale word in it ("1 million 20 thousand") is
-    // composed of words; an ordinal is composed as a number is ("20 5th").
     const IntegerValue* n = value.value.integer();
     const OrdinalNumber* o = value.value.get_if<OrdinalNumber>();
-    if (n != nullptr ? n->grain.has_value() : (o == nullptr || o->grain.has_value())) return false;
+    if (n == nullptr && o == nullptr) return false;
     const ByteRange r = value.root_node->byte_range;
     if (r.end > text.size()) return false;
     const std::string_view t = text.substr(r.start, r.size());
+    // A number with a scale word in it ("1 million 20 thousand") is
+    // composed of words; an ordinal is composed as a number is ("20 5th").
+    // Digits alone are no scale word, whatever grain the rules gave their
+    // sum ("612 34" read as six hundred and more).
+    const bool words_in_it = std::ranges::any_of(t, [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return u >= 0x80 || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+    });
+    if (words_in_it && (n != nullptr ? n->grain.has_value() : o->grain.has_value())) return false;
     const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
     // The runs of digits, a separator of thousands or of decimals inside
     // one ("1,500", "1.5", "10 000") joining its pieces. A run shorter than

@@ -801,6 +801,9 @@ TEST(SelectionChecks, DigitsComposed) {
                                                  {EN, "seats 20 4", "20", Reported},
                                                  {FR, "le score est 10 7", "10 7", Refused},
                                                  {ES, "son 30 y 4", "30 y 4", Refused},
+                                                 // Whatever grain a rule of scales gives the sum.
+                                                 {ES, "son 600 34 sillas", "600 34", Refused},
+                                                 {ES, "son 600 34 sillas", "600", Reported},
                                                  {FR, "10 000 habitants", "10 000", Reported},
                                                  {EN, "twenty four", "twenty four", Reported},
                                                  {EN, "1 million 20 thousand", "1 million 20 thousand", Reported},
