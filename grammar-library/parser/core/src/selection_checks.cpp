@@ -4190,6 +4190,50 @@ bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candida
     return s.rules.starts_unread_range(s.text, g.range.end);
 }
 
+bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    if (c.node->value.kind() != DimensionKind::Duration) return false;
+    // The same number read as a count of years and as that year ("2007年"),
+    // not a short count the rules also take for a year of this century
+    // ("3년" as 2003).
+    const auto& q = s.quantities();
+    for (auto d = std::ranges::lower_bound(q.by_start, g.range.start, {}, &QuantitySpans::Span::start);
+         d != q.by_start.end() && d->start < g.range.end; ++d) {
+        if (d->kind != DimensionKind::Duration || d->end > g.range.end ||
+            (d->start == g.range.start && d->end == g.range.end)) {
+            continue;
+        }
+        for (auto t = std::ranges::lower_bound(q.times, d->start, {}, &QuantitySpans::Time::start);
+             t != q.times.end() && t->start == d->start; ++t) {
+            if (t->end != d->end || t->guess) continue;
+            const TimeValue* time = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+            const forms::Year* year = time != nullptr ? time->form.get_if<forms::Year>() : nullptr;
+            const DurationAmount* years = s.parse.stash.at(d->position).value.get_if<DurationAmount>();
+            if (year != nullptr && years != nullptr && years->period.find(Grain::Year) == year->year) return true;
+        }
+    }
+    return false;
+}
+
+bool counts_a_dates_year(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    const DurationAmount* years = c.node->value.get_if<DurationAmount>();
+    if (years == nullptr || years->period.present_count() != 1 || years->period.find(Grain::Year) <= 0) return false;
+    // The date starts right after it, or after the particle that ties the
+    // year to it ("の"): no more than a few bytes on.
+    constexpr std::uint32_t kTie = 8;
+    const auto& times = s.quantities().times;
+    for (auto t = std::ranges::lower_bound(times, g.range.end, {}, &QuantitySpans::Time::start);
+         t != times.end() && t->start <= g.range.end + kTie; ++t) {
+        if (t->guess) continue;
+        const TimeValue* date = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+        if (date == nullptr || !date->constraint) continue;
+        const StatedDateFields stated = stated_date_fields(*date->constraint);
+        if (stated.year == 0 && (stated.month || stated.day) && s.rules.unread_year_before(s.text, t->start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c) {
     return std::ranges::any_of(s.lists.times_in_stretches,
                                [&](const Node* time) { return tree_holds(*c.node->root_node, time); });
@@ -4836,6 +4880,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
+    case SelectionCheck::SumOfDates: return "sum-of-dates";
     case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";

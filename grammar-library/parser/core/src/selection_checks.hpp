@@ -1124,6 +1124,13 @@ bool days_of_unread_month(const RangeGroup& g);
 // A time that takes digits of an amount or a temperature said with its
 // unit ("$5.00", "35 °C").
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g);
+// Whether a duration over the range sums durations one of which is a year of
+// the calendar said whole, over the same words ("2007年" of "2007年と2009年").
+bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// Whether a duration over the range counts years only and a date right after
+// it states no year, the year the rules did not read being these words
+// ("1391年" of "1391年12月5日"): they are the date's year, no count.
+bool counts_a_dates_year(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // Whether a time reads, in its tree, a time that starts inside a stretch
 // said with its word ("for 4 hours", "durante 2 horas") and goes on past it:
 // the stretch's count is then read as an offset, or its word as the time's

@@ -684,6 +684,12 @@ TEST(SelectionChecks, LeavesYearUnread) {
     expect_rows(SelectionCheck::LeavesYearUnread, {{EN, "august 87", "august", Refused},
                                                    {EN, "sep-23 5", "sep", Refused},
                                                    {EN, "august", "august", Reported}});
+    // The count of years before a date the rules read without its year is
+    // that year, no length of time.
+    expect_rows(SelectionCheck::LeavesYearUnread, {{JA, "1603年2月12日に", "1603年", Refused},
+                                                   {JA, "1603年2月12日に", "2月12日に", Refused},
+                                                   {JA, "1000年の歴史", "1000年", Reported},
+                                                   {JA, "2年間の12月", "2年間", Reported}});
 }
 
 TEST(SelectionChecks, EndOfUnreadRange) {
@@ -793,6 +799,18 @@ TEST(SelectionChecks, PartOfASum) {
                                              {EN, "it costs a dollar and a quarter", "a quarter", Refused},
                                              {EN, "it costs one dollar and fifty cents",
                                               "one dollar and fifty cents", Reported}});
+}
+
+TEST(SelectionChecks, SumOfDates) {
+    // A number read both as a count of years and as that year, in a sum of
+    // durations: the years of the calendar are read, not their sum; a short
+    // count the rules also take for a year of this century stays a count.
+    expect_rows(SelectionCheck::SumOfDates, {{JA, "2010年と2012年に行った", "2010年と2012年", Refused},
+                                            {JA, "2010年と2012年に行った", "2010年", Reported},
+                                            {JA, "1998年と5ヶ月", "1998年と5ヶ月", Refused},
+                                            {JA, "2年と3ヶ月かかった", "2年と3ヶ月", Reported},
+                                            {KO, "2015년 몇 달 동안 일했다", "2015년 몇 달 동안", Refused},
+                                            {KO, "3년 동안 일했다", "3년 동안", Reported}});
 }
 
 TEST(SelectionChecks, DigitsComposed) {
