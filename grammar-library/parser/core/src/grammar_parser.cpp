@@ -1471,6 +1471,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     };
     if (!is_time(c)) {
         note_span_of_days(s, g, c);
+        if (c.node->value.kind() == DimensionKind::Duration && parts_meet_inside_a_word(s, c)) return OffWordEdges;
         if (sums_a_date(s, g, c)) return SumOfDates;
         if (counts_a_dates_year(s, g, c)) return wrong(LeavesYearUnread);
         return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;

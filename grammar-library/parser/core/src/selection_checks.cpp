@@ -1914,6 +1914,10 @@ bool meet_inside_a_word(const Node& n, std::string_view text) {
         // not a word said before the number ("à 4"). A value's own word
         // glued to its number ("Dec31") stays.
         if (first.start == word_start && n.children[i - 1]->children.empty()) return true;
+        // So is a word that starts the glued word and that the reading joins
+        // to a part said apart before it: its letters and the digits after
+        // them are one word ("H2" of "2019 H2"), no unit of the count before.
+        if (first.start == word_start && i >= 2 && n.children[i - 2]->byte_range.end < first.start) return true;
     }
     return std::ranges::any_of(n.children, [&](const NodeRef& child) { return meet_inside_a_word(*child, text); });
 }

@@ -140,6 +140,11 @@ TEST(SelectionChecks, OffWordEdges) {
                                                // for a year: each reads alone.
                                                {EN, "next week after 2:00", "next week", Reported},
                                                {EN, "next week after 2:00", "after 2:00", Reported}});
+    // A unit that starts a word glued to digits, said apart from the count
+    // before it, is a code with them ("H2" of "2024 H2"), no length.
+    expect_rows(SelectionCheck::OffWordEdges, {{EN, "the budget for 2024 H2 grew", "for 2024 H2", Refused},
+                                               {EN, "the flight took 11 h 5", "11 h 5", Reported},
+                                               {FR, "ça a duré 2h30", "2h30", Reported}});
     // A number signed by a word is the sign's: no time starts at its digits
     // as if the sign were not said, but a clock time that reads the word as
     // its minutes before the hour stands.
