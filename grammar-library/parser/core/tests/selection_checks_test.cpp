@@ -614,6 +614,10 @@ TEST(SelectionChecks, EndsInParticle) {
 TEST(SelectionChecks, CountsAThing) {
     expect_rows(SelectionCheck::CountsAThing,
                 {{IT, "sono le 8 persone", "sono le 8", Refused}, {IT, "sono le 8", "sono le 8", Reported}});
+    // People counted after a span of numbers: no span of hours.
+    expect_rows(SelectionCheck::CountsAThing, {{EN, "we expect between 3 and 4 people", "between 3 and 4", Refused},
+                                               {DE, "wir erwarten 3 bis 4 Personen", "bis 4", Refused},
+                                               {EN, "we expect you between 3 and 4", "between 3 and 4", Reported}});
     // A currency after the digits counts money, in every language: no
     // clock time of them, unless the currency starts an amount of its own
     // or the time ends in a word.

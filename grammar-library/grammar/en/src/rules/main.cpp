@@ -233,11 +233,11 @@ GrammarResult<RuleSet> build_rules_en_main() {
     static constexpr std::string_view kExclusions[] = {"except",     "except for", "except on", "excluding",
                                                        "other than", "apart from", "but not"};
     VOKRA_TRY(b.set_reading_cues({
-        // "between 5 and 10 km": a number counting a distance or a weight is no
-        // hour; "on the 3rd floor": an ordinal counting floors, streets or rows
-        // is no day.
-        .counted_after = "km|kms|kilomet(?:er|re)s?|miles?|met(?:er|re)s?|kg|kilos?|kilograms?|floors?|stor(?:e?y|ies)|"
-                         "levels?|streets?|avenues?|ave|rows?|grades?|laps?",
+        // "between 5 and 10 km": a number counting a distance, a weight or
+        // people is no hour; "on the 3rd floor": an ordinal counting floors,
+        // streets or rows is no day.
+        .counted_after = "km|kms|kilomet(?:er|re)s?|miles?|met(?:er|re)s?|kg|kilos?|kilograms?|people|persons|guests|"
+                         "floors?|stor(?:e?y|ies)|levels?|streets?|avenues?|ave|rows?|grades?|laps?",
         .year_links = "of|in",
         // A century and the year's two digits in words, or "two thousand":
         // "august of nineteen seventy two", "march 3, twenty twenty six".
