@@ -1916,7 +1916,7 @@ bool meet_inside_a_word(const Node& n, std::string_view text) {
         if (first.start == word_start && n.children[i - 1]->children.empty()) return true;
         // So is a word that starts the glued word and that the reading joins
         // to a part said apart before it: its letters and the digits after
-        // them are one word ("H2" of "2019 H2"), no unit of the count before.
+        // them are one word ("H2" of "2024 H2"), no unit of the count before.
         if (first.start == word_start && i >= 2 && n.children[i - 2]->byte_range.end < first.start) return true;
     }
     return std::ranges::any_of(n.children, [&](const NodeRef& child) { return meet_inside_a_word(*child, text); });
@@ -2094,6 +2094,11 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
+namespace {
+
+// The end of a number signed by a word before it ("minus 5") whose own
+// number, its last piece, starts at `at` and that ends before `before`; none
+// where there is none.
 std::optional<std::uint32_t> signed_number_from(SentenceChecks& s, std::uint32_t at, std::uint32_t before) {
     const auto& q = s.quantities();
     const std::uint32_t from = at > q.longest ? at - q.longest : 0;
@@ -2116,6 +2121,8 @@ std::optional<std::uint32_t> signed_number_from(SentenceChecks& s, std::uint32_t
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range) {
     return signed_number_from(s, range.start, range.end).has_value();
@@ -4196,7 +4203,7 @@ bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candida
 
 bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     if (c.node->value.kind() != DimensionKind::Duration) return false;
-    // The same number read as a count of years and as that year ("2007年"),
+    // The same number read as a count of years and as that year ("2010年"),
     // not a short count the rules also take for a year of this century
     // ("3년" as 2003).
     const auto& q = s.quantities();

@@ -816,10 +816,6 @@ bool starts_in_a_measures_words(SentenceChecks& s, ByteRange range);
 // before it ("5" of "minus 5 tonight", "moins 5 ce soir"): a time read from
 // there takes the number as if the sign were not said.
 bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range);
-// The end of a number signed by a word before it ("minus 5") whose own
-// number, its last piece, starts at `at` and that ends before `before`; none
-// where there is none.
-std::optional<std::uint32_t> signed_number_from(SentenceChecks& s, std::uint32_t at, std::uint32_t before);
 // A range that starts with the number of a measure said with its unit
 // before it ("5" of "섭씨 5", of "$5") and reads it on as another value
 // ("5 만 원"): the number is the measure's. Passed over.
@@ -1125,11 +1121,11 @@ bool days_of_unread_month(const RangeGroup& g);
 // unit ("$5.00", "35 °C").
 bool claims_amount_digits(SentenceChecks& s, const RangeGroup& g);
 // Whether a duration over the range sums durations one of which is a year of
-// the calendar said whole, over the same words ("2007年" of "2007年と2009年").
+// the calendar said whole, over the same words ("2010年" of "2010年と2012年").
 bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // Whether a duration over the range counts years only and a date right after
 // it states no year, the year the rules did not read being these words
-// ("1391年" of "1391年12月5日"): they are the date's year, no count.
+// ("1603年" of "1603年2月12日"): they are the date's year, no count.
 bool counts_a_dates_year(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // Whether a time reads, in its tree, a time that starts inside a stretch
 // said with its word ("for 4 hours", "durante 2 horas") and goes on past it:

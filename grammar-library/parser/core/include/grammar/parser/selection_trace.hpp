@@ -80,7 +80,7 @@ enum class SelectionCheck : std::uint8_t {
     // clock time reads ("dalle due alle tre | e mezza").
     MinutesCutOff,
     // A sum of durations one of whose parts is a year of the calendar said
-    // whole ("2007年と2009年"): those are years, no counts of them.
+    // whole ("2010年と2012年"): those are years, no counts of them.
     SumOfDates,
     // Checks of the values reported, beside one another.
     PieceOfUnreadDate,
