@@ -389,6 +389,20 @@ TEST(ReadingsAcrossLanguages, MinutesBeforeAWordThatReadsThemWithAnHourAreNoTime
     expect_reported(cases);
 }
 
+// A count of hours said where the language's usage says a length, which the
+// rules also read as a clock time ("3 ore" as three o'clock): two of them
+// joined are no span of the clock, where French says its hours so.
+TEST(ReadingsAcrossLanguages, ALengthTheLanguageNeverSaysAsAClockIsNoClockTime) {
+    const Reading cases[] = {
+        {Language::IT, "ci vogliono tra 2 e 3 ore", {}},
+        {Language::IT, "dalle 2 alle 3",
+         {"dalle 2 alle 3 = Between(2026-12-16 14:00:00 +01:00, 2026-12-16 15:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "de 9 à 11 heures",
+         {"de 9 à 11 heures = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span said from a time for a length the rules did not read as one: the
 // time, read without the word that opens the span, is no moment meant (said
 // in the afternoon, "from 10 am" is this morning's, no 10 am to come); the

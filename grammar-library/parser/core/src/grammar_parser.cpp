@@ -1938,6 +1938,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 refuse.all(MinutesCutOff);
                 break;
             }
+            if (length_read_as_a_clock(s, c, scorer)) {
+                refuse.all_taking(LengthReadAsAClock);
+                break;
+            }
             reported = true;
             taken.add(range);
             if (!is_measured(c)) measure_candidate(c, scorer);

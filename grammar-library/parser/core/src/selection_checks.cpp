@@ -4245,6 +4245,30 @@ bool counts_a_dates_year(SentenceChecks& s, const RangeGroup& g, const Candidate
     return false;
 }
 
+bool length_read_as_a_clock(SentenceChecks& s, const Candidate& c, TreeScorer& scorer) {
+    if (!is_time(c)) return false;
+    const Node& tree = *c.node->root_node;
+    const ByteRange r = tree.byte_range;
+    const auto& q = s.quantities();
+    for (auto t = std::ranges::lower_bound(q.times, r.start, {}, &QuantitySpans::Time::start);
+         t != q.times.end() && t->start < r.end; ++t) {
+        if (t->end > r.end || t->guess) continue;
+        const ParsedNode& clock = s.parse.stash.at(t->position);
+        const TimeValue* said = clock.value.get_if<TimeValue>();
+        if (said == nullptr || said->form.kind() != FormKind::TimeOfDay) continue;
+        const auto same_words = std::ranges::equal_range(q.by_start, t->start, {}, &QuantitySpans::Span::start);
+        if (std::ranges::none_of(same_words, [&](const QuantitySpans::Span& d) {
+                return d.kind == DimensionKind::Duration && d.end == t->end;
+            })) {
+            continue;
+        }
+        if (!tree_holds(tree, clock.root_node.get())) continue;
+        const float score = scorer.score(*clock.root_node);
+        if (std::isinf(score) && score < 0) return true;
+    }
+    return false;
+}
+
 bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c) {
     return std::ranges::any_of(s.lists.times_in_stretches,
                                [&](const Node* time) { return tree_holds(*c.node->root_node, time); });
@@ -4892,6 +4916,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::SumOfDates: return "sum-of-dates";
+    case SelectionCheck::LengthReadAsAClock: return "length-read-as-a-clock";
     case SelectionCheck::PieceOfUnreadDate: return "piece-of-unread-date";
     case SelectionCheck::OffsetBesideUnit: return "offset-beside-unit";
     case SelectionCheck::PartOfASum: return "part-of-a-sum";

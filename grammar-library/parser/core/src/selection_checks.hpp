@@ -1127,6 +1127,10 @@ bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // it states no year, the year the rules did not read being these words
 // ("1603年" of "1603年2月12日"): they are the date's year, no count.
 bool counts_a_dates_year(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// Whether a time reads a clock time over words that are read as a length too
+// ("3 ore" of "tra 2 e 3 ore"), a clock the ranking model gives no chance:
+// in that language the words say a length.
+bool length_read_as_a_clock(SentenceChecks& s, const Candidate& c, TreeScorer& scorer);
 // Whether a time reads, in its tree, a time that starts inside a stretch
 // said with its word ("for 4 hours", "durante 2 horas") and goes on past it:
 // the stretch's count is then read as an offset, or its word as the time's

@@ -82,6 +82,11 @@ enum class SelectionCheck : std::uint8_t {
     // A sum of durations one of whose parts is a year of the calendar said
     // whole ("2010年と2012年"): those are years, no counts of them.
     SumOfDates,
+    // A clock time read from a number and its unit of length ("3 ore"),
+    // words read as that length too, which the language's usage never says
+    // so (its ranking model gives the clock no chance): the words are the
+    // length, and nothing of the reading is what was said.
+    LengthReadAsAClock,
     // Checks of the values reported, beside one another.
     PieceOfUnreadDate,
     OffsetBesideUnit,
