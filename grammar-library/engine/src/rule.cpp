@@ -688,6 +688,13 @@ std::uint32_t white_space_start(std::string_view text, std::uint32_t at) {
 // The longest cue before a value: a few words.
 constexpr std::uint32_t kCueBytes = 32;
 
+// The first place a match of `re` ending at `end` may start, looked for at
+// most `reach` bytes back: no nearer than its longest match allows.
+std::uint32_t earliest_start(const Regex& re, std::uint32_t end, std::uint32_t reach) {
+    const std::size_t most = std::min<std::size_t>(re.match_bytes().second, reach);
+    return end > most ? end - static_cast<std::uint32_t>(most) : 0;
+}
+
 }  // namespace
 
 bool RuleSet::is_time_particle(std::string_view text, ByteRange r) const {
@@ -707,7 +714,7 @@ bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::ui
         // The cue ends where the white space before the value begins.
         const std::uint32_t cue_end = white_space_start(text, start);
         if (cue_end == start && cue_end > 0) return false;  // glued to the word before
-        const std::uint32_t lowest = cue_end > kCueBytes ? cue_end - kCueBytes : 0;
+        const std::uint32_t lowest = earliest_start(*cues.time_before, cue_end, kCueBytes);
         for (std::uint32_t at = lowest; at < cue_end; ++at) {
             if (!vokra::common::is_utf8_boundary(text, at)) continue;
             if (at > 0) {
@@ -797,7 +804,7 @@ std::optional<std::uint32_t> words_end_right_before(const Regex& re, const Bound
 bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
     constexpr std::uint32_t kLongest = 40;
-    const std::uint32_t first = edge > kLongest ? edge - kLongest : 0;
+    const std::uint32_t first = earliest_start(re, edge, kLongest);
     // Each start below is tested for the texts a word requires over the rest
     // of the stretch: where the stretch holds none of them, no start can.
     if (!re.may_match(text.substr(0, edge), first)) return false;
@@ -1872,7 +1879,7 @@ bool may_end_right_before(const Regex& re, std::string_view text, std::uint32_t 
 template <class F>
 bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t end, F&& on_start) {
     if (end == 0 || !may_end_right_before(re, text, end)) return false;
-    const std::uint32_t lowest = end > kCueBytes ? end - kCueBytes : 0;
+    const std::uint32_t lowest = earliest_start(re, end, kCueBytes);
     // No match in text[lowest, end) is none at any place after it either.
     if (!re.may_match(text.substr(0, end), lowest)) return false;
     const std::array<bool, 256>* starts = re.start_bytes();
@@ -2611,7 +2618,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
             }
         }
         if (ahead == 0 || (fraction_only && !a_fraction(self)) || !may_end_right_before(re, text, ahead)) return false;
-        const std::uint32_t lowest = ahead > kCueBytes ? ahead - kCueBytes : 0;
+        const std::uint32_t lowest = earliest_start(re, ahead, kCueBytes);
         // Matched in the whole sentence: a joining word may look at what
         // follows it ("、" before a group of three digits).
         const auto joins_here = [&](std::uint32_t at) {

@@ -2101,6 +2101,10 @@ namespace {
 // where there is none.
 std::optional<std::uint32_t> signed_number_from(SentenceChecks& s, std::uint32_t at, std::uint32_t before) {
     const auto& q = s.quantities();
+    // Most places start no number: nothing before them is looked at.
+    const auto numbers_here = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
+    const auto a_number = [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; };
+    if (std::ranges::none_of(numbers_here, a_number)) return std::nullopt;
     const std::uint32_t from = at > q.longest ? at - q.longest : 0;
     for (auto m = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
          m != q.by_start.end() && m->start < at; ++m) {
@@ -2111,11 +2115,10 @@ std::optional<std::uint32_t> signed_number_from(SentenceChecks& s, std::uint32_t
         if (!((i != nullptr && i->value < 0) || (f != nullptr && f->value < 0))) continue;
         // Its own number, the last piece of it, starts at `at`.
         const Node& whole = *number.root_node;
-        if (std::ranges::any_of(std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start),
-                                [&](const QuantitySpans::Span& last) {
-                                    return last.kind == DimensionKind::Number && last.end == m->end &&
-                                           tree_holds(whole, s.parse.stash.at(last.position).root_node.get());
-                                })) {
+        if (std::ranges::any_of(numbers_here, [&](const QuantitySpans::Span& last) {
+                return last.kind == DimensionKind::Number && last.end == m->end &&
+                       tree_holds(whole, s.parse.stash.at(last.position).root_node.get());
+            })) {
             return m->end;
         }
     }
