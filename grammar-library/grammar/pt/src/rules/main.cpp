@@ -340,8 +340,14 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // quintos"), which no rule reads. The part of the day of a clock time
         // ("8 horas da manhã" said without "às"), or its half of the day ("10
         // horas pm"): the hours are its hour, no duration.
-        .after = "(?:e |com )?(?:\\p{L}+ )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
-                 "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?|(?:\\p{L}+ ){0,3}avos|(?:\\p{L}+ )?\\p{L}+[eé]sim[oa]s?)|"
+        // The words that may stand before a fraction word are counted out
+        // in each alternative, "e" or "com" first allowing one more: each
+        // alternative is tried once from the value, which keeps the test
+        // cheap after the values no fraction follows, most of them.
+        .after = "(?:(?:e|com) )?(?:\\p{L}+ )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
+                 "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?)|"
+                 "(?:\\p{L}+ ){0,4}avos|(?:e|com) (?:\\p{L}+ ){4}avos|"
+                 "(?:\\p{L}+ ){0,2}\\p{L}+[eé]sim[oa]s?|(?:e|com) (?:\\p{L}+ ){2}\\p{L}+[eé]sim[oa]s?|"
                  "e meio|d[uú]zias?|k|da (?:manh[ãa]|tarde|noite|madrugada)|[ap]\\.? ?m\\.?|"
                  // A half said after the count's unit ("dois quilos e meio"):
                  // the count is not the number alone.
