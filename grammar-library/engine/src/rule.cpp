@@ -862,7 +862,7 @@ std::optional<ByteRange> RuleSet::unread_range_digits(std::string_view text, std
     const std::uint32_t edge = white_space_start(text, start);
     if (edge == start) return std::nullopt;
     constexpr std::uint32_t kLongest = 12;
-    for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
+    for (std::uint32_t from = earliest_start(joiners, edge, kLongest); from < edge; ++from) {
         if (!vokra::common::is_utf8_boundary(text, from)) continue;
         const auto digits = digits_before(from);
         if (!digits) continue;

@@ -232,7 +232,6 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     }
     // The automaton search follows every alternative at once and reports
     // each match it ends, longest first.
-    constexpr std::uint32_t kMostEnds = ThreadScratch::kMostEnds;
     pcre2_match_data* data = scratch().ends_data();
     // Room for the alternatives followed at once; an expression that follows
     // more of them (a long list repeated, "(?:을|를|이|...)*") is tried again
@@ -253,7 +252,7 @@ std::vector<std::size_t> Regex::match_ends(std::string_view text, std::size_t st
     if (rc >= 0) {
         const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
         // 0: more matches than the vector holds; the longest are there.
-        const int stored = rc == 0 ? static_cast<int>(kMostEnds) : rc;
+        const int stored = rc == 0 ? static_cast<int>(ThreadScratch::kMostEnds) : rc;
         for (int i = 0; i < stored; ++i) ends.push_back(ov[2 * i + 1]);
     }
     return ends;

@@ -4178,9 +4178,12 @@ bool no_hour_before_clock(SentenceChecks& s, const Candidate& c, ByteRange digit
     if (signed_number_from(s, digits.start, digits.end + 1) == digits.end) return true;
     if (digits.end - digits.start != 2) return false;
     if ((s.text[digits.start] - '0') * 10 + (s.text[digits.start + 1] - '0') <= 24) return false;
-    for (const QuantitySpans::Time& t : s.quantities().times) {
-        if (t.start >= digits.end) break;
-        if (t.end == digits.end && !t.guess) return false;
+    // The times from the first that reaches the digits' end: a long line's
+    // times before it all end sooner.
+    const auto& q = s.quantities();
+    const auto first = std::ranges::lower_bound(q.times_reach, digits.end) - q.times_reach.begin();
+    for (auto t = q.times.begin() + first; t != q.times.end() && t->start < digits.end; ++t) {
+        if (t->end == digits.end && !t->guess) return false;
     }
     return true;
 }
@@ -4216,13 +4219,15 @@ bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
             (d->start == g.range.start && d->end == g.range.end)) {
             continue;
         }
+        const DurationAmount* length = s.parse.stash.at(d->position).value.get_if<DurationAmount>();
+        const std::optional<std::int64_t> years = length != nullptr ? length->period.find(Grain::Year) : std::nullopt;
+        if (!years) continue;
         for (auto t = std::ranges::lower_bound(q.times, d->start, {}, &QuantitySpans::Time::start);
              t != q.times.end() && t->start == d->start; ++t) {
             if (t->end != d->end || t->guess) continue;
             const TimeValue* time = s.parse.stash.at(t->position).value.get_if<TimeValue>();
             const forms::Year* year = time != nullptr ? time->form.get_if<forms::Year>() : nullptr;
-            const DurationAmount* years = s.parse.stash.at(d->position).value.get_if<DurationAmount>();
-            if (year != nullptr && years != nullptr && years->period.find(Grain::Year) == year->year) return true;
+            if (year != nullptr && *years == year->year) return true;
         }
     }
     return false;
