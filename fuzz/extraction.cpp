@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "grammar/engine/registry.hpp"
 #include "grammar/parser/builtin_entity_parser.hpp"
 #include "grammar/parser/extraction.hpp"
@@ -52,7 +54,10 @@ const std::array<std::unique_ptr<grammar::BuiltinEntityParser>, grammar::kAllLan
         std::array<std::unique_ptr<grammar::BuiltinEntityParser>, grammar::kAllLanguages.size()> out;
         for (std::size_t i = 0; i < out.size(); ++i) {
             const std::string& language = languages()[i];
-            const auto dir = std::filesystem::temp_directory_path() / ("vokra-fuzz-lang-" + language);
+            // One directory per process: parallel fuzz jobs would otherwise
+            // read each other's half-written metadata.
+            const auto dir = std::filesystem::temp_directory_path() /
+                             ("vokra-fuzz-lang-" + language + "-" + std::to_string(::getpid()));
             std::filesystem::create_directories(dir);
             std::ofstream(dir / "metadata.json") << R"({"language": ")" << language << R"("})";
             auto p = grammar::BuiltinEntityParser::from_path(dir);

@@ -856,7 +856,7 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
         std::uint32_t b = e;
         while (b > 0 && digit(b - 1) && e - b < 3) --b;
         said_from = b;
-        if (!(b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_at(text, b - 1).cp))))) {
+        if (!(b < e && e - b <= 2 && (b == 0 || !(digit(b - 1) || is_alphabetic(decode_before(text, b).cp))))) {
             return false;
         }
         // With a word between, only a day of a month is one ("32 de outubro"

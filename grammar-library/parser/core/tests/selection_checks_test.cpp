@@ -673,7 +673,9 @@ TEST(SelectionChecks, MonthLeavesDayUnread) {
                 {{IT, "il primo week-end di giugno 5", "il primo week-end di giugno", Refused}});
     expect_rows(SelectionCheck::MonthLeavesDayUnread, {{FR, "le rendez-vous est en mai 17", "en mai", Refused},
                                                        {ES, "el 14 do marzo", "marzo", Refused},
-                                                       {FR, "le rendez-vous est en mai", "en mai", Reported}});
+                                                       {FR, "le rendez-vous est en mai", "en mai", Reported},
+                                                       // Digits glued to a letter of two bytes are no day.
+                                                       {FR, "la salle é12 janvier", "janvier", Reported}});
     // The days of a span said after the month, the rules not reading them
     // with it; a word after the span's opener that is no day leaves the
     // month as said.
