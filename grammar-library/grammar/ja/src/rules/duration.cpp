@@ -8,6 +8,7 @@
 
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
+#include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/ja/rules.hpp"
 #include "rules/japanese.hpp"
