@@ -287,7 +287,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // a million", the news abbreviations "bln", "mln", "tln"); the rest
         // are `scales`. "Grand" is a thousand of money ("five grand").
         .after = "(?:- ?)?(?:and )?(?:an? )?(?:(?:twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety)(?:[- ](?:one|two|three|four|five|six|seven|eight|nine))?[- ])?(?:half|halves|firsts|thirds?|quarters?|fourths?|fifths?|sixths?|sevenths?|eighths?|"
-                 "ninths?|tenths?|elevenths?|twelfths?|\\p{L}+teenths?|\\p{L}+tieths?|hundredths?|thousandths?|"
+                 "ninths?|tenths?|elevenths?|twelfths?|\\p{L}+(?:teen|tie)ths?|hundredths?|thousandths?|"
                  "millionths?|billionths?|trillionths?)|(?:of an? )?(?:hundreds?|thousands?|millions?|billions?|trillions?)|dozens?|dozs?|dzs?|lakhs|crores|bln|tln|mln|e|grand|"
                  // A half of the day: the hours of a clock time, no quantity
                  // ("10 h 10 pm" is no duration).

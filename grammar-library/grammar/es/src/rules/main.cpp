@@ -279,7 +279,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // horas de la mañana" said without "a las"), or its half of the day
         // ("10 horas pm"): the hours are its hour, no duration.
         .after = "(?:y |con )?(?:\\p{L}+ )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
-                 "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+avos?|\\p{L}+avas?|\\p{L}+[eé]sim[oa]s?)|docenas?|dz|dozs?|"
+                 "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+(?:av[oa]s?|[eé]sim[oa]s?))|docenas?|dz|dozs?|"
                  "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)|[ap]\\.? ?m\\.?|pasadas|"
                  // A half said after the count's unit ("dos kilos y medio"):
                  // the count is not the number alone.
