@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -54,13 +55,16 @@ const std::array<std::unique_ptr<grammar::BuiltinEntityParser>, grammar::kAllLan
         std::array<std::unique_ptr<grammar::BuiltinEntityParser>, grammar::kAllLanguages.size()> out;
         for (std::size_t i = 0; i < out.size(); ++i) {
             const std::string& language = languages()[i];
-            // One directory per process: parallel fuzz jobs would otherwise
-            // read each other's half-written metadata.
+            // One directory per process, gone once the parser is built (it
+            // reads everything there up front): parallel fuzz jobs would
+            // otherwise read each other's half-written metadata.
             const auto dir = std::filesystem::temp_directory_path() /
                              ("vokra-fuzz-lang-" + language + "-" + std::to_string(::getpid()));
             std::filesystem::create_directories(dir);
             std::ofstream(dir / "metadata.json") << R"({"language": ")" << language << R"("})";
             auto p = grammar::BuiltinEntityParser::from_path(dir);
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
             if (!p) fail(language, "", "the parser cannot be built: " + p.error().display());
             out[i] = std::make_unique<grammar::BuiltinEntityParser>(std::move(*p));
         }
