@@ -624,10 +624,14 @@ CalendarFields interval_fields(const Interval& i, bool dates) {
         return ((std::uint64_t{1} << (to - from + 1)) - 1) << from;
     };
     const auto clock = [&] {
-        const std::int64_t first_hour = (first - first_day * kDay) / 3600;
-        const std::int64_t last_hour = (last - last_day * kDay) / 3600;
+        // Counted from the start of the day, never below zero: a moment
+        // before 1970 has negative seconds, whose remainders are too.
+        const std::int64_t first_in_day = first - first_day * kDay;
+        const std::int64_t last_in_day = last - last_day * kDay;
+        const std::int64_t first_hour = first_in_day / 3600;
+        const std::int64_t last_hour = last_in_day / 3600;
         f.hours = static_cast<std::uint32_t>(bits(first_hour, last_hour));
-        if (first_hour == last_hour) f.minutes = bits((first / 60) % 60, (last / 60) % 60);
+        if (first_hour == last_hour) f.minutes = bits((first_in_day / 60) % 60, (last_in_day / 60) % 60);
         return f;
     };
     if (!dates) return first_day == last_day ? clock() : f;

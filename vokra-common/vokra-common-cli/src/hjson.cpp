@@ -123,8 +123,19 @@ private:
 
     ValueResult value() {
         switch (peek()) {
-        case '{': return object(false);
-        case '[': return array();
+        case '{':
+        case '[': {
+            // Nested no deeper than the JSON layer reads: each level is a
+            // frame of this reader, and a file of brackets alone would
+            // otherwise overflow the stack.
+            if (depth_ >= json::ParseOptions{}.max_depth) {
+                return fail(fmt::format("values nested deeper than {} levels", json::ParseOptions{}.max_depth));
+            }
+            ++depth_;
+            auto nested = peek() == '{' ? object(false) : array();
+            --depth_;
+            return nested;
+        }
         case '"': return quoted('"');
         case '\'':
             if (peek(1) == '\'' && peek(2) == '\'') return multiline();
@@ -318,6 +329,7 @@ private:
     }
 
     std::string_view text_;
+    unsigned depth_ = 0;
     std::size_t pos_ = 0;
 };
 

@@ -145,6 +145,19 @@ TEST(Hjson, EscapesReadAsWrittenAndRefusedWithWhere) {
     }
 }
 
+TEST(Hjson, NestingIsBoundedAsInJson) {
+    const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    EXPECT_TRUE(parse_hjson(nested(128)));
+    const auto deeper = parse_hjson(nested(129));
+    ASSERT_FALSE(deeper);
+    EXPECT_EQ(deeper.error().message(), "values nested deeper than 128 levels at line 1 column 129");
+    // Brackets alone, far deeper than any file: refused, not a stack overflow.
+    EXPECT_FALSE(parse_hjson(std::string(100000, '[')));
+    std::string objects;
+    for (int i = 0; i < 50000; ++i) objects += "{a:";
+    EXPECT_FALSE(parse_hjson(objects));
+}
+
 TEST(Hjson, ConfigurationFilesInHjsonAreRead) {
     vokra::testing::ScratchDir dir;
     std::ofstream(dir / "conf.hjson") << "# bus\nvokra-common: {\n  mqtt: hj:3\n}\n";

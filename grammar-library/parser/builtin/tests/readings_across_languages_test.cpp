@@ -77,6 +77,21 @@ TEST(ReadingsAcrossLanguages, TheWordsAroundAValueCallForItsKind) {
     expect_reported(cases);
 }
 
+TEST(ReadingsAcrossLanguages, AClockTimeOnADayLongAgoIsReadAsOnAnyOther) {
+    // Seconds before 1970 count below zero: the minutes of the evening's
+    // hour are still those of the clock (the zone's offset then its mean
+    // solar time).
+    const Reading cases[] = {
+        {Language::IT,
+         "il 5 maggio 1012 alle 8 e 20 di sera",
+         {"il 5 maggio 1012 alle 8 e 20 di sera = Time(1012-05-05 20:20:00 +00:49:56, Minute, Exact, latent: false)"}},
+        {Language::EN,
+         "on May 5th 1012 at 8:20 in the evening",
+         {"on May 5th 1012 at 8:20 in the evening = Time(1012-05-05 20:20:00 -04:56:02, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, DigitsOverDigitsAreADateUnlessAPartOfAWhole) {
     const Reading cases[] = {
         // Two slashes, or a count over a smaller one, make no fraction.
