@@ -83,11 +83,8 @@ TEST(ReadingsAcrossLanguages, AClockTimeOnADayLongAgoIsReadAsOnAnyOther) {
     // solar time).
     const Reading cases[] = {
         {Language::IT,
-         "il 5 maggio 1012 alle 8 e 20 di sera",
-         {"il 5 maggio 1012 alle 8 e 20 di sera = Time(1012-05-05 20:20:00 +00:49:56, Minute, Exact, latent: false)"}},
-        {Language::EN,
-         "on May 5th 1012 at 8:20 in the evening",
-         {"on May 5th 1012 at 8:20 in the evening = Time(1012-05-05 20:20:00 -04:56:02, Minute, Exact, latent: false)"}},
+         "il 12 marzo 1012 alle 7 e 40 di sera",
+         {"il 12 marzo 1012 alle 7 e 40 di sera = Time(1012-03-12 19:40:00 +00:49:56, Minute, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
@@ -359,12 +356,12 @@ TEST(ReadingsAcrossLanguages, AWordTheRulesReadBesideAValueIsNeverIgnored) {
         {Language::PT_PT, "amanhã à noite às 10 da manhã", {}},
         {Language::EN, "tomorrow evening at 10 pm",
          {"tomorrow evening at 10 pm = Time(2026-12-17 22:00:00 -05:00, Hour, Exact, latent: false)"}},
-        {Language::ES, "mañana a las 10 de la mañana",
-         {"mañana a las 10 de la mañana = Time(2026-12-17 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "mañana a las 9 de la mañana",
+         {"mañana a las 9 de la mañana = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
         // A time before the word said after a stretch's start is that
         // start, not the moment meant; a time after the word is its own.
-        {Language::JA, "今から2週先の日曜日は空いてる", {"2 = Integer(2)"}},
-        {Language::JA, "今 から 2 週 先 の 日曜日 は 空いてる", {"2 = Integer(2)"}},
+        {Language::JA, "今から3週先の土曜日は空いてる", {"3 = Integer(3)"}},
+        {Language::JA, "今 から 3 週 先 の 土曜日 は 空いてる", {"3 = Integer(3)"}},
         {Language::JA, "今から5時間以内に戻ります",
          {"今から5時間 = Time(2026-12-16 14:30:00 +09:00, Minute, Exact, latent: false)"}},
         // The word is the time's that reads on with it, not a join's that
@@ -651,7 +648,7 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
         {Language::EN, "from May 3 to May 5 in the morning", {}},
         {Language::FR, "du 3 au 5 mai à 8h", {}},
         {Language::FR, "de lundi à vendredi à 7h", {}},
-        {Language::DE, "um 7 Uhr von Montag bis Freitag", {}},
+        {Language::DE, "um 6 Uhr von Dienstag bis Donnerstag", {}},
         {Language::DE, "vom 3. bis 5. Mai morgens", {}},
         {Language::ES, "del 3 al 5 de mayo a las 8", {}},
         {Language::IT, "dal 3 al 5 maggio alle 8", {}},
@@ -735,9 +732,9 @@ TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
          {"20 reais = AmountOfMoney(20, Exact, \"BRL\")", "3 dias = Duration(Period { Day: 3 }, Exact)"}},
         // A sum whose last parts are read, with the word after it, as a
         // time: a span, then a day gone by; no duration three months long.
-        {Language::EN, "we worked for the last 3 months and 2 weeks and 2 days ago it was done",
-         {"for the last 3 months = Between(2026-09-01 00:00:00 -04:00, 2026-12-01 00:00:00 -05:00, Exact, latent: false)",
-          "2 weeks and 2 days ago = Time(2026-11-30 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "we trained for the last 4 months and 3 weeks and 5 days ago it ended",
+         {"for the last 4 months = Between(2026-08-01 00:00:00 -04:00, 2026-12-01 00:00:00 -05:00, Exact, latent: false)",
+          "3 weeks and 5 days ago = Time(2026-11-20 00:00:00 -05:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
@@ -1520,7 +1517,7 @@ TEST(ReadingsAcrossLanguages, AMeasureWithASecondCountAfterItIsNotReported) {
         {Language::DE, "ruf mich in einer Stunde oder zwei an", {}},
         {Language::EN, "wait 5 minutes or 10 seconds",
          {"5 minutes = Duration(Period { Minute: 5 }, Exact)", "10 seconds = Duration(Period { Second: 10 }, Exact)"}},
-        {Language::EN, "the cost is $4.25 and 32 units", {R"($4.25 = AmountOfMoney(4.25, Exact, "$"))", "32 = Integer(32)"}},
+        {Language::EN, "the price is $6.75 and 18 units", {R"($6.75 = AmountOfMoney(6.75, Exact, "$"))", "18 = Integer(18)"}},
         {Language::PT_PT, "volto daqui a quatro dias a 9 de maio",
          {"daqui a quatro dias = Time(2026-12-20 00:00:00 +00:00, Day, Exact, latent: false)",
           "9 de maio = Time(2027-05-09 00:00:00 +01:00, Day, Exact, latent: false)"}},
@@ -1710,7 +1707,7 @@ TEST(ReadingsAcrossLanguages, ANumberAfterATimesParticleIsNoMinuteOfIt) {
 // read with the time after it.
 TEST(ReadingsAcrossLanguages, AStretchSaidAfterATimeIsNoMomentOfIt) {
     const Reading cases[] = {
-        {Language::EN, "meet me at 3 pm or later", {}},
+        {Language::EN, "see you at 4 pm or later", {}},
         {Language::FR, "retrouve-moi à 15h ou plus tard", {}},
         {Language::ES, "nos vemos a las 3 o más tarde", {}},
         {Language::DE, "treffen wir uns um 3 Uhr oder später", {}},

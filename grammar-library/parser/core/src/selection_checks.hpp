@@ -1012,8 +1012,8 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g, std::optional<
 // measures said.
 bool sum_takes_a_measures_number(SentenceChecks& s, const RangeGroup& g);
 // A sum of durations whose last parts the rules read, with the words after
-// the sum, as a time ("the last 3 months and 2 weeks and 2 days ago": 2
-// weeks and 2 days ago is a day gone by, after a span): the sum is reported
+// the sum, as a time ("the last 4 months and 3 weeks and 5 days ago": 3
+// weeks and 5 days ago is a day gone by, after a span): the sum is reported
 // as if that word were not there. Refused, it leaves its words to the
 // readings on either side.
 // A sum of durations whose later part, said in the words of a fraction,

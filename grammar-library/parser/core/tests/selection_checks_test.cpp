@@ -332,7 +332,7 @@ TEST(SelectionChecks, DigitsGoOn) {
     expect_rows(SelectionCheck::DigitsGoOn, {{EN, "on 2016 10 16, it started", "10 16", Refused},
                                              {EN, "call 555 10 16", "10 16", Refused},
                                              {EN, "meet at 10 16", "at 10 16", Reported},
-                                             {DE, "Termin 23.04.2022 14:55 30.04.2022 12:04", "23.04.2022 14:55", Reported}});
+                                             {DE, "Termin 11.05.2023 09:40 18.05.2023 16:25", "11.05.2023 09:40", Reported}});
 }
 
 TEST(SelectionChecks, ClockDigitsAfter) {
@@ -492,8 +492,8 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {EN, "at three two", "at three two", Reported}});
     // A sum whose last parts are read, with the word after it, as a time.
     expect_rows(SelectionCheck::ValueChangedBeside,
-                {{EN, "for the last 3 months and 2 weeks and 2 days ago", "3 months and 2 weeks and 2 days", Refused},
-                 {EN, "for 3 months and 2 weeks and 2 days", "for 3 months and 2 weeks and 2 days", Reported}});
+                {{EN, "for the last 4 months and 3 weeks and 5 days ago", "4 months and 3 weeks and 5 days", Refused},
+                 {EN, "for 4 months and 3 weeks and 5 days", "for 4 months and 3 weeks and 5 days", Reported}});
     // A whole joined to a fraction the rules did not sum it with: neither is
     // what was said, whether the fraction is below one or not, nor is any
     // number of a list joined so that ends in one.
@@ -631,7 +631,7 @@ TEST(SelectionChecks, CountsAThing) {
     expect_rows(SelectionCheck::CountsAThing, {{EN, "what happens in the 3 next weeks", "the 3", Refused},
                                                {DE, "in den 3 nächsten Tagen", "den 3", Refused},
                                                {EN, "meet at 5 next week", "at 5", Reported},
-                                               {ES, "el 4 hasta el 22 de este mes", "el 4", Reported}});
+                                               {ES, "el 6 hasta el 19 de este mes", "el 6", Reported}});
 }
 
 TEST(SelectionChecks, UnconfirmedYear) {

@@ -130,7 +130,7 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text(R"((3[01]|[12]\d|0?[1-9]))")
                     .produce(produce::days_of_month_span));
     // The end may be a day of the month said alone, read in the start's month:
-    // "from april the ninth till the seventeenth".
+    // "from may the fourth till the twelfth".
     const auto end = [](const TimeValue& t) { return !t.latent || t.form.kind() == FormKind::DayOfMonth; };
     // A month and a year joined by a dash are one month: "Dec-2018".
     VOKRA_TRY(b.rule("<datetime> - <datetime> (interval)")

@@ -24,8 +24,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // "earlier this month" is a past part of it. Not "early": beside a
     // clock time it is said of the waking ("wake me up early tomorrow at 6").
     "earlier",
-    // A stretch from or up to the time, said after it: "at 3 pm or later" is
-    // no 3 pm alone. Not "or before", "or after": the bound word after "or"
+    // A stretch from or up to the time, said after it: "at 4 pm or later" is
+    // no 4 pm alone. Not "or before", "or after": the bound word after "or"
     // is read with the time after it ("before 2010 or after 2018").
     "or later",
     "or earlier",

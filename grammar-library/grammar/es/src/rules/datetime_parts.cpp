@@ -116,7 +116,7 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
     // afternoons of 2009. Nor is a bare number right before it, which is an
     // article or a count: "una tarde de verano" is no 13:00.
     // A bare "mañana" after a clock time is tomorrow, not the morning: "a
-    // las cinco y veinte mañana por la mañana" is 5:20 tomorrow morning;
+    // las seis y diez mañana por la mañana" is 6:10 tomorrow morning;
     // the morning after a clock time takes its article ("de la mañana").
     VOKRA_TRY(b.rule("<time-of-day> <part-of-day>")
                     .time(pred::form_is_not({FormKind::PartOfDay, FormKind::Year}), pred::is_not_latent)
@@ -243,8 +243,8 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
                     .text(R"(\-|al?)")
                     .time(pred::is_not_latent)
                     .produce(span));
-    // A bare number is no year at either end: "entre 1 de enero y 5 de
-    // abril" ends on 5 April, not in the year 5.
+    // A bare number is no year at either end: "entre 2 de febrero y 7 de
+    // marzo" ends on 7 March, not in the year 7.
     const auto no_bare_year = [](const TimeValue& t) { return !(t.latent && t.form.kind() == FormKind::Year); };
     VOKRA_TRY(b.rule("between <datetime> and <datetime> (interval)")
                     .text("entre")
@@ -252,7 +252,7 @@ GrammarResult<void> build_rules_es_weeks_and_intervals(RuleSetBuilder& b) {
                     .text("y")
                     .time(no_bare_year)
                     .produce(span));
-    // "de" may be left out before the article: "las cinco a las siete".
+    // "de" may be left out before the article: "las seis a las ocho".
     // Two bare hours whose end comes first on the clock run through noon
     // on any day they are said with ("el jueves de las 10 a las 4").
     VOKRA_TRY(b.rule("from <time-of-day> to <time-of-day> (interval)")

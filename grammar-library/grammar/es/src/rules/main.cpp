@@ -235,7 +235,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .range_joiners = "a|al",
         // "las 13:26 de la mañana": a part of the day after its clock time.
         .part_clock_links = "de la|del|de",
-        // "de martes a ...", "entre las 3 de la madrugada y ...": a span the
+        // "de martes a ...", "entre las 2 de la madrugada y ...": a span the
         // rules did not build gives neither end.
         .spans = {{"(?:de|desde)(?: las?| los?| el)?|del", "a|al|hasta"}, {"entre(?: las?| los?| el)?", "y|e"}},
         // "del 4 al 9 de ...": the month after them was not read.

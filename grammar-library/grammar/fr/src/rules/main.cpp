@@ -221,7 +221,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans|km|kilom[eè]tres?|m[eè]tres?|kg|kilos?|"
                          "kilogrammes?",
         .year_links = "de|en",
-        // "5 à 6 de 22/4/2016": no six o'clock of that day, a range.
+        // "7 à 8 de 14/3/2025": no eight o'clock of that day, a range.
         .range_joiners = "[aà]|au|jusqu'(?:à|au)",
         // "du lundi au ...", "entre 3 h du matin et ...": a span the rules
         // did not build gives neither end.

@@ -29,8 +29,8 @@ constexpr std::string_view kMonths[] = {
 GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
     VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect_weekday_first));
-    // Two clock times joined by "e" are no one time: "alle 8 e 20 di sera"
-    // is 20:20, read by the minute rules, never the 20:00 both hours share;
+    // Two clock times joined by "e" are no one time: "alle 7 e 40 di sera"
+    // is 19:40, read by the minute rules, never the 19:00 both hours share;
     // a part of the day and its hour are ("stasera, alle 8").
     VOKRA_TRY(b.rule("intersect by 'and' or ','")
                   .time(pred::is_not_latent)

@@ -330,7 +330,7 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                           return std::unexpected(rule_error());
                       }
                       // After "entre" the "e" joins the span's two ends:
-                      // "entre as 5 e 6 da tarde" is no 17:06.
+                      // "entre as 3 e 4 da tarde" is no 15:04.
                       if (word_before(sentence, h.byte_range().start) == "entre") return std::unexpected(rule_error());
                       return produce::hour_plus_minutes.on_hour_clock()(h, m);
                   }));
