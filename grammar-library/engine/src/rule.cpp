@@ -1397,8 +1397,8 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
     if (first.end > second.start || second.end > text.size()) return false;
     // The word is the second value's first: read there as another word of
     // it ("vor" of "vor halb neun" as "before"). A word left unread between
-    // two values may as well join them ("una y veintidós | y | dos
-    // cuarenta"), whatever a rule would make of them as one.
+    // two values may as well join them ("una y diez | y | dos treinta"),
+    // whatever a rule would make of them as one.
     const std::uint32_t at = skip_white_space(text, first.end);
     if (at != second.start || at >= second.end) return false;
     const ByteRange* ranges = stash.ranges();

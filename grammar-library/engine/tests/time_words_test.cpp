@@ -199,7 +199,7 @@ TEST(UnreadYears, AYearBesideADateIsFoundWhereItIsWritten) {
         EXPECT_EQ(rules.unread_year_after(c.text, c.end, c.states_month, c.states_day, c.of_years), c.unread)
             << c.text;
     }
-    EXPECT_TRUE(rules.unread_year_before("1391 年 12 月 5 日", 9));
+    EXPECT_TRUE(rules.unread_year_before("1402 年 11 月 7 日", 9));
     EXPECT_TRUE(rules.unread_year_before("1391 年 の 12 月", 12));
     EXPECT_FALSE(rules.unread_year_before("来年 の 12 月", 10));
     EXPECT_FALSE(rules.unread_year_before("12 月 5 日", 0));

@@ -167,7 +167,7 @@ TEST(JapaneseExtraction, AWordThatChangesATimeLeavesItUnreported) {
         {"明日 の 夜", {"明日 の 夜 = Between(2026-12-17 18:00:00 +09:00, 2026-12-18 03:00:00 +09:00, Exact, latent: false)"}},
         {"深夜 番組 は 明日", {"明日 = Time(2026-12-17 00:00:00 +09:00, Day, Exact, latent: false)"}},
         // The last week of a year is no part of it the rules read.
-        {"2027 年 の 最後 の 週 は 休み", {}},
+        {"2028 年 の 最後 の 週 は 休み", {}},
         {"2027 年 は 休み", {"2027 年 = Time(2027-01-01 00:00:00 +09:00, Year, Exact, latent: false)"}},
         // After a year, 後 is "after that year"; after a count of years it
         // is an offset.
@@ -247,8 +247,8 @@ TEST(JapaneseExtraction, TheNextCyclesWithOrWithoutNo) {
         {"来年末 に 引っ越す", {}},
         {"週 の 終わり に",
          {"週 の 終わり に = Between(2026-12-17 00:00:00 +09:00, 2026-12-21 00:00:00 +09:00, Exact, latent: false)"}},
-        {"今後 2 か月 の 間 に 引っ越す",
-         {"今後 2 か月 の 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-03-01 00:00:00 +09:00, Exact, latent: false)"}},
+        {"今後 3 か月 の 間 に 引っ越す",
+         {"今後 3 か月 の 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-04-01 00:00:00 +09:00, Exact, latent: false)"}},
         {"今後 2 か月 間 に 引っ越す",
          {"今後 2 か月 間 に = Between(2027-01-01 00:00:00 +09:00, 2027-03-01 00:00:00 +09:00, Exact, latent: false)"}},
     });

@@ -1637,8 +1637,8 @@ TEST(ReadingsAcrossLanguages, ANightNamedFromNowHoldsTheClockTimesSaidWithIt) {
          {"from 1 to 3 last night = Between(2026-12-16 01:00:00 -05:00, 2026-12-16 03:00:00 -05:00, Exact, latent: false)"}},
         {Language::EN, "last night from 1 to 3",
          {"last night from 1 to 3 = Between(2026-12-16 01:00:00 -05:00, 2026-12-16 03:00:00 -05:00, Exact, latent: false)"}},
-        {Language::EN, "between 7 and 9 last night",
-         {"between 7 and 9 last night = Between(2026-12-15 19:00:00 -05:00, 2026-12-15 21:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "between 8 and 10 last night",
+         {"between 8 and 10 last night = Between(2026-12-15 20:00:00 -05:00, 2026-12-15 22:00:00 -05:00, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -768,7 +768,7 @@ bool dash_joins_unread_digits(std::string_view text, std::uint32_t start, std::u
 
 // A date that states no year, with a year written right after it that the
 // rules did not read with it ("12 de janeiro, 2016", "August 99", "the last
-// week of 2016"), or before it with its counter ("1391 年 12 月 5 日"), or a
+// week of 2016"), or before it with its counter ("1402 年 11 月 7 日"), or a
 // piece of a date written with dashes: not the date that was said.
 bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::string_view text, std::uint32_t start,
                         std::uint32_t end) {
@@ -789,7 +789,7 @@ bool leaves_year_unread(const Dimension& value, const RuleSet& rules, std::strin
     const bool before = start > 0 && (text[start - 1] == '-' || rules.has_year_before_cue() || digit_ahead());
     if (!before && !digit_near() && !rules.spoken_year_after(text, end)) return false;
     StatedDateFields stated = stated_date_fields(*t->constraint);
-    // A span of days ("de 26 a 28 de junio") states what its ends state.
+    // A span of days ("de 12 a 14 de julio") states what its ends state.
     if (const auto* span = constraint_as<SpanConstraint>(t->constraint.get())) {
         const StatedDateFields from = stated_date_fields(*span->start);
         const StatedDateFields to = stated_date_fields(*span->end);
@@ -2904,7 +2904,7 @@ bool clock_read_otherwise_after(SentenceChecks& s, const RangeGroup& g, std::opt
     const auto clock_of_no_day = [&](const TimeValue* t) { return said_clock_time(t) && recurs_daily(*t); };
     // The longer time reads the range's own clock time: the words they share
     // are a clock time of their own, said whole, not the minutes of the
-    // range's ("uno" of "a las una y uno, una y veintidós"). Only the times
+    // range's ("uno" of "a las una y uno, una y cuarenta"). Only the times
     // that end where the range does or after it count: side by side, a range
     // holds many joins that end inside it.
     SmallVec<std::uint32_t, 4> clock_starts;

@@ -189,7 +189,7 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
 
     // --- hours with relative minutes --------------------------------------------------------------------------------------
     // Minutes count from an hour said alone: the half of the day said after
-    // it is the half of the whole ("5 to seven in the morning" is 6:55 am).
+    // it is the half of the whole ("10 to eight in the morning" is 7:50 am).
     const auto plain_hour = pred::is_plain_hour;
     VOKRA_TRY(b.rule("at <hour-of-day> hours <integer> minutes")
                     .text("at")

@@ -183,7 +183,7 @@ GrammarResult<void> build_rules_en_intervals(RuleSetBuilder& b) {
                     .text("and")
                     .time(time_of_day)
                     .produce(introduced_range_of_times_of_day));
-    // Up to now, the time is the last one: "between eight o'clock and now"
+    // Up to now, the time is the last one: "between seven o'clock and now"
     // said at 10:20 is from 08:00 to now.
     VOKRA_TRY(b.rule("between <time> and now (interval)")
                     .text("between")

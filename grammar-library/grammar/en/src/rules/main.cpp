@@ -246,7 +246,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .spoken_years = "(?:eighteen|nineteen|twenty)[- ](?:hundred|oh|o|zero|ten|eleven|twelve|thirteen|fourteen|"
                         "fifteen|sixteen|seventeen|eighteen|nineteen|twenty|thirty|forty|fifty|sixty|seventy|"
                         "eighty|ninety)|two thousand",
-        // "from monday to ...", "between 3 in the morning and ...": a span
+        // "from monday to ...", "between 2 in the morning and ...": a span
         // the rules did not build gives neither end.
         .spans = {{"from(?: the)?", "to|till|until|through|thru"}, {"between(?: the)?", "and"}},
         // "from the 4th to the 9th of ...": the month after them was not read.

@@ -95,7 +95,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "quarante-cinq",
     "cinquante",
     // "sept" is a month's abbreviation, also after "de", beside a day or an
-    // hour the rules read without it ("entre 3 et 12 de sept" are no hours);
+    // hour the rules read without it ("entre 4 et 11 de sept" are no hours);
     // a fraction after a time the rules did not read with it.
     "sept",
     "de sept",
