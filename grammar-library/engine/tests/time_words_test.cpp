@@ -176,7 +176,7 @@ TEST(UnreadYears, AYearBesideADateIsFoundWhereItIsWritten) {
     const YearPlaceCase after[] = {
         {"12 de janeiro, 2016", 0, 13, true, true, false, true},
         {"12 de janeiro de 2016", 0, 13, true, true, false, true},
-        {"2 de outubro de 92", 0, 12, true, true, false, true},
+        {"5 de outubro de 93", 0, 12, true, true, false, true},
         {"15 april 87", 0, 8, true, true, false, true},
         {"june '87", 0, 4, true, false, false, true},
         {"august 99", 0, 6, true, false, false, true},

@@ -230,7 +230,7 @@ TEST(SpanishTimeResolution, TheHalfOfTheDayOnceItHasPassed) {
         std::string_view reported;
     };
     const Case cases[] = {
-        {"a las 12:34:25", "2026-12-16 13:00:00", "a las 12:34:25 = Time(2026-12-17 12:34:25 +01:00, Second, Exact, latent: false)"},
+        {"a las 12:41:17", "2026-12-16 13:00:00", "a las 12:41:17 = Time(2026-12-17 12:41:17 +01:00, Second, Exact, latent: false)"},
         {"8pm menos cuarto", "2026-12-16 20:30:00", "8pm menos cuarto = Time(2026-12-17 19:45:00 +01:00, Minute, Exact, latent: false)"},
         {"5 pm y cuarto", "2026-12-16 18:00:00", "5 pm y cuarto = Time(2026-12-17 17:15:00 +01:00, Minute, Exact, latent: false)"},
         {"a las 5 de la tarde y cuarto", "2026-12-16 18:00:00", "a las 5 de la tarde y cuarto = Time(2026-12-17 17:15:00 +01:00, Minute, Exact, latent: false)"},

@@ -229,7 +229,7 @@ TEST(JapaneseExtraction, ADayReadWithTheTimeItIsCountedIn) {
         {"去年 の 今月", {"去年 の 今月 = Time(2025-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
         {"一 日 の 終わり に",
          {"一 日 の 終わり に = Between(2026-12-16 17:00:00 +09:00, 2026-12-16 21:00:00 +09:00, Exact, latent: true)"}},
-        {"明日 から 二 日 で 戻る", {"明日 から 二 日 で = Time(2026-12-19 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        {"明日 から 三 日 で 戻る", {"明日 から 三 日 で = Time(2026-12-20 00:00:00 +09:00, Day, Exact, latent: false)"}},
         {"明日 から 二 日 後 に 戻る",
          {"明日 から 二 日 後 に = Time(2026-12-19 00:00:00 +09:00, Day, Exact, latent: false)"}},
     });

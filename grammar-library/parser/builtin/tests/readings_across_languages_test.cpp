@@ -679,10 +679,10 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
 // the piece is read on with the words after it ("00 sur 15"), nothing is.
 TEST(ReadingsAcrossLanguages, AJoinThatCutsAValueSaidWholeLeavesItWhole) {
     const Reading cases[] = {
-        {Language::EN, "next week after 2:00", {"next week = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)",
-          "after 2:00 = After(2026-12-16 14:00:00 -05:00, Exact, latent: false)"}},
-        {Language::EN, "on 23.04.2027 14:55 30.04.2027 12:04", {"on 23.04.2027 14:55 = Time(2027-04-23 14:55:00 -04:00, Minute, Exact, latent: false)",
-          "30.04.2027 12:04 = Time(2027-04-30 12:04:00 -04:00, Minute, Exact, latent: false)"}},
+        {Language::EN, "next week after 3:00", {"next week = Time(2026-12-21 00:00:00 -05:00, Week, Exact, latent: false)",
+          "after 3:00 = After(2026-12-16 15:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "on 21.05.2027 09:40 28.05.2027 16:25", {"on 21.05.2027 09:40 = Time(2027-05-21 09:40:00 -04:00, Minute, Exact, latent: false)",
+          "28.05.2027 16:25 = Time(2027-05-28 16:25:00 -04:00, Minute, Exact, latent: false)"}},
         {Language::EN, "20 $ 40 $", {"20 $ = AmountOfMoney(20, Exact, \"$\")", "40 $ = AmountOfMoney(40, Exact, \"$\")"}},
         {Language::EN, "we paid 60 dollars 25 euros", {"60 dollars = AmountOfMoney(60, Exact, \"$\")", "25 euros = AmountOfMoney(25, Exact, \"EUR\")"}},
         {Language::FR, "10 euros 30 dollars", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")", "30 dollars = AmountOfMoney(30, Exact, \"$\")"}},
@@ -1413,15 +1413,15 @@ TEST(ReadingsAcrossLanguages, ADayOfAMonthSaidApartIsNoMonthNorDay) {
         {Language::FR, "rendez-vous le 12 du mois prochain", {}},
         {Language::EN, "see you on the 12th of next month",
          {"on the 12th of next month = Time(2027-01-12 00:00:00 -05:00, Day, Exact, latent: false)"}},
-        {Language::EN, "book it for the 20th of next month at 6", {"the 20th = Ordinal(20)"}},
+        {Language::EN, "book it for the 18th of next month at 6", {"the 18th = Ordinal(18)"}},
         {Language::EN, "at 7 am the 4th of last month", {"the 4th = Ordinal(4)"}},
         {Language::FR, "on se voit le 20 du mois prochain à 18h", {}},
         {Language::PT_BR, "marca para o dia 20 do mês que vem às 18h", {}},
         {Language::PT_PT, "foi no dia 4 deste mês às 7h", {}},
         {Language::ES, "quedamos el 20 del mes que viene a las 6", {}},
         // Read together, they are one date and its time.
-        {Language::EN, "book it on the 20th of next month at 6 pm",
-         {"on the 20th of next month at 6 pm = Time(2027-01-20 18:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "book it on the 18th of next month at 6 pm",
+         {"on the 18th of next month at 6 pm = Time(2027-01-18 18:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::ES, "quedamos el 20 del próximo mes a las 6 de la tarde",
          {"el 20 del próximo mes a las 6 de la tarde = Time(2027-01-20 18:00:00 +01:00, Hour, Exact, latent: false)"}},
         // A clock time a sentence away from them is its own.

@@ -116,9 +116,9 @@ TEST(AnchoredTimes, AnOffsetCountedByDurationsInAListIsReadWholeOrNotAtAll) {
         {Language::DE, "Europe/Berlin", "vor 3 Monaten, am Mittwoch",
          {"vor 3 Monaten, am Mittwoch = Time(2026-09-16 00:00:00 +02:00, Day, Exact, latent: false)"}},
         // A duration said with a word after a time is no part of an offset.
-        {Language::FR, "Europe/Paris", "une salle le lundi 28 décembre à 10h, pour 2h",
-         {"le lundi 28 décembre à 10h = Time(2026-12-28 10:00:00 +01:00, Hour, Exact, latent: false)",
-          "pour 2h = Duration(Period { Hour: 2 }, Exact)"}},
+        {Language::FR, "Europe/Paris", "une salle le mardi 29 décembre à 9h, pour 3h",
+         {"le mardi 29 décembre à 9h = Time(2026-12-29 09:00:00 +01:00, Hour, Exact, latent: false)",
+          "pour 3h = Duration(Period { Hour: 3 }, Exact)"}},
         {Language::JA, "Asia/Tokyo", "2年、3か月前に車を売った", {}},
     };
     // Asked for times and durations both, as an assistant asks: the

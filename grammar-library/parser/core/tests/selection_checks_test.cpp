@@ -138,8 +138,8 @@ TEST(SelectionChecks, OffWordEdges) {
                                                {EN, "on 05/05/89 euro", "89 euro", Refused},
                                                // No week is counted from the "2" of "2:00" taken
                                                // for a year: each reads alone.
-                                               {EN, "next week after 2:00", "next week", Reported},
-                                               {EN, "next week after 2:00", "after 2:00", Reported}});
+                                               {EN, "next week after 3:00", "next week", Reported},
+                                               {EN, "next week after 3:00", "after 3:00", Reported}});
     // A unit that starts a word glued to digits, said apart from the count
     // before it, is a code with them ("H2" of "2024 H2"), no length.
     expect_rows(SelectionCheck::OffWordEdges, {{EN, "the budget for 2024 H2 grew", "for 2024 H2", Refused},
@@ -307,7 +307,7 @@ TEST(SelectionChecks, CutsASide) {
 TEST(SelectionChecks, DigitsGoOn) {
     expect_rows(SelectionCheck::DigitsGoOn, {{ES, "desde 5-17", "desde 5", Refused},
                                              {EN, "friday 7-6", "7", Refused},
-                                             {ES, "6-8 de la mañana", "8 de la mañana", Refused},
+                                             {ES, "7-9 de la mañana", "9 de la mañana", Refused},
                                              {ES, "desde 5", "desde 5", Reported},
                                              {ES, "8 de la mañana", "8 de la mañana", Reported}});
     // Digits a comma joins to more are one number, a decimal or groups of
@@ -708,7 +708,7 @@ TEST(SelectionChecks, EndOfUnreadRange) {
                                                    // "fino alle" is also a bound no rule reads alone,
                                                    // which refuses the second end before this check.
                                                    {IT, "7:30 ad 9 ore", "9 ore", Refused},
-                                                   {FR, "4:00 au 7 heures", "4:00 au 7 heures", Reported},
+                                                   {FR, "5:00 au 8 heures", "5:00 au 8 heures", Reported},
                                                    {FR, "de 4:00 au 9 heures", "de 4:00 au 9 heures", Reported},
                                                    {FR, "4:00", "4:00", Reported}});
     // A time read without the word that opens its span, before the span's
