@@ -789,7 +789,7 @@ std::optional<std::uint32_t> words_end_right_before(const Regex& re, const Bound
     const std::uint32_t edge = white_space_start(text, start);
     if (edge == start || edge == 0) return std::nullopt;
     constexpr std::uint32_t kLongest = 24;
-    for (std::uint32_t from = edge > kLongest ? edge - kLongest : 0; from < edge; ++from) {
+    for (std::uint32_t from = earliest_start(re, edge, kLongest); from < edge; ++from) {
         if (from > 0 && text[from - 1] != ' ' && text[from - 1] != '\t') continue;
         if (!may_start_at(re, text, from)) continue;
         const auto ends = re.match_ends_at(text.substr(0, edge), from);

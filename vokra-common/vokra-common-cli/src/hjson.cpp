@@ -128,9 +128,8 @@ private:
             // Nested no deeper than the JSON layer reads: each level is a
             // frame of this reader, and a file of brackets alone would
             // otherwise overflow the stack.
-            if (depth_ >= json::ParseOptions{}.max_depth) {
-                return fail(fmt::format("values nested deeper than {} levels", json::ParseOptions{}.max_depth));
-            }
+            constexpr unsigned kDeepest = json::ParseOptions{}.max_depth;
+            if (depth_ >= kDeepest) return fail(fmt::format("values nested deeper than {} levels", kDeepest));
             ++depth_;
             auto nested = peek() == '{' ? object(false) : array();
             --depth_;
