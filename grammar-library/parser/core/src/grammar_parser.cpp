@@ -729,27 +729,24 @@ private:
         joins_seen_.emplace(&n, joins);
         return joins;
     }
+    // Whether `n` is the tree of a time of the parse counted from now. Looked
+    // up among the times by its range: the joins of times side by side ask of
+    // a few nodes, again and again, and a long line holds thousands of times
+    // that no join asks of.
     bool counted(const Node& n) {
-        // The nodes of the parse's times counted from now, found once, when
-        // first asked: the joins of times side by side ask of the same nodes
-        // again and again, and a long line holds thousands of times.
-        if (!counted_read_) {
-            counted_read_ = true;
-            for (const QuantitySpans::Time& t : s_.quantities().times) {
-                const ParsedNode& v = s_.parse.stash.at(t.position);
-                const TimeValue* time = v.value.get_if<TimeValue>();
-                if (time != nullptr && time->constraint && holds_count_from_origin(*time->constraint)) {
-                    counted_.push_back(v.root_node.get());
-                }
-            }
-            std::ranges::sort(counted_);
-        }
-        return std::ranges::binary_search(counted_, &n);
+        const auto& times = s_.quantities().times;
+        const auto [from, to] = std::ranges::equal_range(
+            times, std::pair(n.byte_range.start, n.byte_range.end), {},
+            [](const QuantitySpans::Time& t) { return std::pair(t.start, t.end); });
+        return std::any_of(from, to, [&](const QuantitySpans::Time& t) {
+            const ParsedNode& v = s_.parse.stash.at(t.position);
+            if (v.root_node.get() != &n) return false;
+            const TimeValue* time = v.value.get_if<TimeValue>();
+            return time != nullptr && time->constraint && holds_count_from_origin(*time->constraint);
+        });
     }
 
     selection::SentenceChecks& s_;
-    bool counted_read_ = false;
-    std::vector<const Node*> counted_;
     std::unordered_map<const Node*, bool> joins_seen_;
 };
 

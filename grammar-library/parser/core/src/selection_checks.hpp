@@ -509,7 +509,7 @@ private:
     // Of those, the clock times. A part of the day is none: "domenica
     // pomeriggio" is the day's afternoon, whatever is said before it.
     static bool clock(const TimeValue& t) {
-        return recurs_daily(t) && (t.from_to || t.form.kind() == FormKind::TimeOfDay);
+        return (t.from_to || t.form.kind() == FormKind::TimeOfDay) && recurs_daily(t);
     }
     // An object, not a function: the sorts and searches call it in line.
     static constexpr auto less = [](const ByteRange& a, const ByteRange& b) {
