@@ -1482,26 +1482,9 @@ GrammarResult<Dimension> InWrittenHalfOfDay::operator()(const Time& t, const Tex
 
 namespace grammar {
 
-namespace {
-
-bool constraint_recurs_daily(const TimeConstraint& c) noexcept {
-    if (constraint_as<HourConstraint>(&c) != nullptr || constraint_as<HourMinuteConstraint>(&c) != nullptr) {
-        return true;
-    }
-    if (const auto* span = constraint_as<SpanConstraint>(&c)) {
-        return constraint_recurs_daily(*span->start) && constraint_recurs_daily(*span->end);
-    }
-    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
-        return constraint_recurs_daily(*both->a) && constraint_recurs_daily(*both->b);
-    }
-    return false;
-}
-
-}  // namespace
-
 bool recurs_daily(const TimeValue& t) noexcept {
     const FormKind k = t.form.kind();
-    return k == FormKind::TimeOfDay || k == FormKind::PartOfDay || (t.constraint && constraint_recurs_daily(*t.constraint));
+    return k == FormKind::TimeOfDay || k == FormKind::PartOfDay || (t.constraint && recurs_daily(*t.constraint));
 }
 
 }  // namespace grammar

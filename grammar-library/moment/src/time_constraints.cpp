@@ -1494,6 +1494,15 @@ void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstr
     out.push_back(&c);
 }
 
+void intersection_operands(const ConstraintPtr& c, std::vector<ConstraintPtr>& out) {
+    if (const auto* i = as_intersection(*c)) {
+        intersection_operands(i->a, out);
+        intersection_operands(i->b, out);
+        return;
+    }
+    out.push_back(c);
+}
+
 bool joins_alike(const TimeConstraint& a, const TimeConstraint& b) {
     if (&a == &b) return true;
     if (as_intersection(a) == nullptr || as_intersection(b) == nullptr) return walks_alike(a, b);
@@ -1549,6 +1558,13 @@ bool puts_weekday_on_computed_day(const TimeConstraint& c) {
 bool puts_weekday_on_a_date(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return puts_weekday_on_a_date(*i->a) || puts_weekday_on_a_date(*i->b);
     return constraint_is<DateOnWeekdayConstraint>(c);
+}
+
+bool recurs_daily(const TimeConstraint& c) noexcept {
+    if (constraint_is<HourConstraint>(c) || constraint_is<HourMinuteConstraint>(c)) return true;
+    if (const auto* span = constraint_as<SpanConstraint>(&c)) return recurs_daily(*span->start) && recurs_daily(*span->end);
+    if (const auto* both = as_intersection(c)) return recurs_daily(*both->a) && recurs_daily(*both->b);
+    return false;
 }
 
 std::uint8_t reaches(const TimeConstraint& c) noexcept {

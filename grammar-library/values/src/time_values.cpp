@@ -1,6 +1,7 @@
 #include "grammar/time_values.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -690,12 +691,37 @@ bool weekday_of_a_period(const TimeConstraint& c) {
     return weekday && std::ranges::any_of(operands, [](const TimeConstraint* o) { return o->grain() <= Grain::Month; });
 }
 
+// One time of every operand, joined.
+ConstraintPtr joined(const std::vector<ConstraintPtr>& operands) {
+    ConstraintPtr all = operands.front();
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        all = std::make_shared<const IntersectionConstraint>(std::move(all), operands[i]);
+    }
+    return all;
+}
+
 }  // namespace
 
 GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool not_immediate) {
     // The last of such a time before now is not the first of the last
     // period that holds it: nothing is made of it.
     if (n < 0 && inner.constraint && weekday_of_a_period(*inner.constraint)) return refuse();
+    // A day said with the hours of a day ("next Saturday at 9", "last
+    // weekend in the morning") is what the word counts: said on a Saturday
+    // morning, next Saturday at 9 is a week away, not an hour, and last
+    // Saturday at 9 a week ago, not this morning.
+    if (inner.constraint && constraint_is<IntersectionConstraint>(*inner.constraint)) {
+        std::vector<ConstraintPtr> operands;
+        intersection_operands(inner.constraint, operands);
+        std::vector<ConstraintPtr> days, hours;
+        for (ConstraintPtr& o : operands) (recurs_daily(*o) ? hours : days).push_back(std::move(o));
+        if (!days.empty() && !hours.empty()) {
+            auto counted = NthFromOriginConstraint::make(n, joined(days), not_immediate);
+            if (!counted) return std::unexpected(counted.error());
+            return value_of(std::make_shared<const IntersectionConstraint>(std::move(*counted), joined(hours)),
+                            Form::empty(), inner.precision);
+        }
+    }
     auto c = NthFromOriginConstraint::make(n, inner.constraint, not_immediate);
     if (!c) return std::unexpected(c.error());
     // A week-end counted from now ("next weekend", "le week-end prochain")

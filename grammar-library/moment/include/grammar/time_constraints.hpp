@@ -171,6 +171,10 @@ inline constexpr std::uint8_t kMonth = 32;
 }  // namespace reach
 std::uint8_t reaches(const TimeConstraint& c) noexcept;
 inline bool reaches_weekday(const TimeConstraint& c) noexcept { return (reaches(c) & reach::kWeekday) != 0; }
+// Whether every occurrence of the constraint lies inside one day and every
+// day has them: a clock time, a span between two (a part of the day), or a
+// join of such.
+bool recurs_daily(const TimeConstraint& c) noexcept;
 
 // The occurrences of the finer operand inside those of the coarser.
 struct IntersectionConstraint final : TimeConstraint {
@@ -510,6 +514,8 @@ bool joins_times_of_their_own(const TimeConstraint& c);
 // no intersection. Two intersections of the same operands hold the same
 // moments, however they were joined.
 void intersection_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>& out);
+// The same, shared: for a time made anew of some of them.
+void intersection_operands(const ConstraintPtr& c, std::vector<ConstraintPtr>& out);
 // Whether the constraint fixes the day of the month (a day of the month, a
 // month and day, a date), alone or as an operand of its intersections.
 bool fixes_day_of_month(const TimeConstraint& c);

@@ -36,10 +36,9 @@ std::string_view zone_of(Language language) {
     return "UTC";
 }
 
-void expect_reported(std::span<const Reading> cases) {
+void expect_reported(std::span<const Reading> cases, std::string_view reference = "2026-12-16 09:30:00") {
     for (const Reading& c : cases) {
-        auto got = testing::extracted(c.language, c.sentence, kAllOutputKinds, "2026-12-16 09:30:00",
-                                      zone_of(c.language));
+        auto got = testing::extracted(c.language, c.sentence, kAllOutputKinds, reference, zone_of(c.language));
         auto wanted = c.reported;
         std::ranges::sort(got);
         std::ranges::sort(wanted);
@@ -589,6 +588,48 @@ TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {
          {"화요일에 = Time(2026-12-22 00:00:00 +09:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
+}
+
+// A weekday or a week-end counted from now with the hours said on it is
+// counted as the day alone is: said on a Wednesday morning, next Wednesday
+// at 11 is a week away, not in an hour and a half, and last Wednesday at 9
+// a week ago, not this morning. The hours never decide which day is meant.
+TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlone) {
+    const Reading on_wednesday[] = {
+        {Language::DE, "nächsten Mittwoch um 11 Uhr",
+         {"nächsten Mittwoch um 11 Uhr = Time(2026-12-23 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "nächsten Mittwoch Abend",
+         {"nächsten Mittwoch Abend = Between(2026-12-23 18:00:00 +01:00, 2026-12-23 23:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "letzten Mittwoch um 9 Uhr",
+         {"letzten Mittwoch um 9 Uhr = Time(2026-12-09 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "next Wednesday at 11",
+         {"next Wednesday at 11 = Time(2026-12-23 11:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "last Wednesday at 9",
+         {"last Wednesday at 9 = Time(2026-12-09 09:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "el próximo miércoles a las 11",
+         {"el próximo miércoles a las 11 = Time(2026-12-23 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "il prossimo mercoledì alle 11",
+         {"il prossimo mercoledì alle 11 = Time(2026-12-23 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "次 の 水曜日 の 11 時",
+         {"次 の 水曜日 の 11 時 = Time(2026-12-23 11:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "次の水曜日の午後3時",
+         {"次の水曜日の午後3時 = Time(2026-12-23 15:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "다음 수요일 11시",
+         {"다음 수요일 11시 = Time(2026-12-23 11:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "지난 수요일 오전 9시",
+         {"지난 수요일 오전 9시 = Time(2026-12-09 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(on_wednesday);
+    // Said on a Saturday morning, inside this week-end.
+    const Reading on_saturday[] = {
+        {Language::EN, "next weekend at 9",
+         {"next weekend at 9 = Time(2026-12-26 09:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "next weekend in the morning",
+         {"next weekend in the morning = Between(2026-12-26 04:00:00 -05:00, 2026-12-26 12:00:00 -05:00, Exact, latent: false)"}},
+        {Language::FR, "le week-end prochain à 9h",
+         {"le week-end prochain à 9h = Time(2026-12-26 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(on_saturday, "2026-12-19 08:30:00");
 }
 
 // A day said after the word of a week and "of", where no rule reads the

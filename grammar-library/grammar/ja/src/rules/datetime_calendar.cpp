@@ -215,6 +215,15 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
                       if (w.whole() == "来" && (after.starts_with("週") || after.starts_with("月") || after.starts_with("年"))) {
                           return std::unexpected(rule_error());
                       }
+                      // A weekday said with hours ("次の土曜日の9時") is counted
+                      // as the weekday alone is, from the day after tomorrow
+                      // (next <day-of-week>), and the hours are that day's:
+                      // counted with them, said on a Saturday morning, it
+                      // would be this morning.
+                      if (t->constraint && constraint_is<IntersectionConstraint>(*t->constraint) &&
+                          reaches_weekday(*t->constraint)) {
+                          return std::unexpected(rule_error());
+                      }
                       return produce::nth_occurrence(0, false)(w, t);
                   }));
     VOKRA_TRY(b.rule("next <celebration>").text("次の?|翌").time(pred::form_is(FormKind::Celebration)).produce(
