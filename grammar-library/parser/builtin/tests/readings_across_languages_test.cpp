@@ -592,30 +592,30 @@ TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {
 
 // A weekday or a week-end counted from now with the hours said on it is
 // counted as the day alone is: said on a Wednesday morning, next Wednesday
-// at 11 is a week away, not in an hour and a half, and last Wednesday at 9
+// at 10 is a week away, not in half an hour, and last Wednesday at 9
 // a week ago, not this morning. The hours never decide which day is meant.
 TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlone) {
     const Reading on_wednesday[] = {
-        {Language::DE, "nächsten Mittwoch um 11 Uhr",
-         {"nächsten Mittwoch um 11 Uhr = Time(2026-12-23 11:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "nächsten Mittwoch um 10 Uhr",
+         {"nächsten Mittwoch um 10 Uhr = Time(2026-12-23 10:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::DE, "nächsten Mittwoch Abend",
          {"nächsten Mittwoch Abend = Between(2026-12-23 18:00:00 +01:00, 2026-12-23 23:00:00 +01:00, Exact, latent: false)"}},
         {Language::DE, "letzten Mittwoch um 9 Uhr",
          {"letzten Mittwoch um 9 Uhr = Time(2026-12-09 09:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {Language::EN, "next Wednesday at 11",
-         {"next Wednesday at 11 = Time(2026-12-23 11:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "next Wednesday at 10",
+         {"next Wednesday at 10 = Time(2026-12-23 10:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::EN, "last Wednesday at 9",
          {"last Wednesday at 9 = Time(2026-12-09 09:00:00 -05:00, Hour, Exact, latent: false)"}},
-        {Language::ES, "el próximo miércoles a las 11",
-         {"el próximo miércoles a las 11 = Time(2026-12-23 11:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {Language::IT, "il prossimo mercoledì alle 11",
-         {"il prossimo mercoledì alle 11 = Time(2026-12-23 11:00:00 +01:00, Hour, Exact, latent: false)"}},
-        {Language::JA, "次 の 水曜日 の 11 時",
-         {"次 の 水曜日 の 11 時 = Time(2026-12-23 11:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "el próximo miércoles a las 10",
+         {"el próximo miércoles a las 10 = Time(2026-12-23 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "il prossimo mercoledì alle 10",
+         {"il prossimo mercoledì alle 10 = Time(2026-12-23 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "次 の 水曜日 の 10 時",
+         {"次 の 水曜日 の 10 時 = Time(2026-12-23 10:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::JA, "次の水曜日の午後3時",
          {"次の水曜日の午後3時 = Time(2026-12-23 15:00:00 +09:00, Hour, Exact, latent: false)"}},
-        {Language::KO, "다음 수요일 11시",
-         {"다음 수요일 11시 = Time(2026-12-23 11:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "다음 수요일 10시",
+         {"다음 수요일 10시 = Time(2026-12-23 10:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::KO, "지난 수요일 오전 9시",
          {"지난 수요일 오전 9시 = Time(2026-12-09 09:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
