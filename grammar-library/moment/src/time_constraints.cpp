@@ -1203,12 +1203,33 @@ Walker NthAfterConstraint::forward_walker(const Interval& origin, const TimeCont
 }
 
 GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> NthFromOriginConstraint::make(
-    std::int64_t n, ConstraintPtr inner, bool not_immediate, ConstraintPtr within, ConstraintPtr each) {
+    std::int64_t n, ConstraintPtr inner, bool not_immediate, ConstraintPtr within, ConstraintPtr each,
+    bool immediate_in_operands) {
     if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());
     if (!within != !each || (within && n < 0)) return std::unexpected(rule_error());
     return std::make_shared<const NthFromOriginConstraint>(Key{}, n, std::move(inner), not_immediate,
-                                                           std::move(within), std::move(each));
+                                                           std::move(within), std::move(each), immediate_in_operands);
 }
+
+namespace {
+
+// Whether `occurrence` lies inside the occurrence of one of the join's
+// operands that holds the origin.
+bool inside_an_operand_holding(const TimeConstraint& join, const Interval& occurrence, const Interval& origin,
+                               const TimeContext& context) {
+    std::vector<const TimeConstraint*> operands;
+    intersection_operands(join, operands);
+    constexpr int kGoneLimit = 4;
+    return std::ranges::any_of(operands, [&](const TimeConstraint* o) {
+        Walker w = o->forward_walker(origin, context);
+        std::optional<Interval> held = w.next();
+        for (int i = 0; i < kGoneLimit && held && held->end_moment() <= origin.start; ++i) held = w.next();
+        return held && intersects(*held, origin) && held->start <= occurrence.start &&
+               occurrence.end_moment() <= held->end_moment();
+    });
+}
+
+}  // namespace
 
 BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
                                             const TimeContext& context) const {
@@ -1243,7 +1264,10 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
             if (!first || first->end_moment() > origin.start) break;
             first = w.forward.next();
         }
-        const bool skip_first = not_immediate && first && intersects(*first, origin);
+        const bool skip_first =
+            not_immediate && first &&
+            (intersects(*first, origin) ||
+             (immediate_in_operands && inside_an_operand_holding(*inner, *first, origin, context)));
         result = nth_from(first, w.forward, static_cast<std::uint64_t>(n) + (skip_first ? 1 : 0));
     } else {
         result = w.backward.nth(static_cast<std::uint64_t>(-(n + 1)));
@@ -1737,7 +1761,8 @@ bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
         }
         case ConstraintShape::NthFromOrigin: {
             auto [x, y] = as(std::type_identity<NthFromOriginConstraint>{});
-            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.inner, y.inner);
+            return x.n == y.n && x.not_immediate == y.not_immediate &&
+                   x.immediate_in_operands == y.immediate_in_operands && alike(x.inner, y.inner);
         }
         case ConstraintShape::SpanOfN: {
             auto [x, y] = as(std::type_identity<SpanOfNConstraint>{});
@@ -1785,7 +1810,8 @@ std::size_t computed_walk_hash(const TimeConstraint& c) noexcept {
         }
         case ConstraintShape::NthFromOrigin: {
             const auto& x = static_cast<const NthFromOriginConstraint&>(c);
-            return mix(mix(h, hash_of(x.inner)), static_cast<std::size_t>(x.n));
+            return mix(mix(mix(h, hash_of(x.inner)), static_cast<std::size_t>(x.n)),
+                       static_cast<std::size_t>(x.immediate_in_operands));
         }
         case ConstraintShape::SpanOfN: {
             const auto& x = static_cast<const SpanOfNConstraint&>(c);

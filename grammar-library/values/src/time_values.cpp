@@ -709,21 +709,33 @@ GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool n
     // A day said with the hours of a day ("next Saturday at 9", "last
     // weekend in the morning") is what the word counts: said on a Saturday
     // morning, next Saturday at 9 is a week away, not an hour, and last
-    // Saturday at 9 a week ago, not this morning.
+    // Saturday at 9 a week ago, not this morning. A span of days joined to
+    // other days ("next weekend on Sunday", a week-end said with hours,
+    // which are its Saturday's and Sunday's) counts as that span does: the
+    // Sunday of the week-end said now is not the next week-end's.
+    ConstraintPtr days = inner.constraint;
+    ConstraintPtr hours;
+    bool in_a_span = false;
     if (inner.constraint && constraint_is<IntersectionConstraint>(*inner.constraint)) {
         std::vector<ConstraintPtr> operands;
         intersection_operands(inner.constraint, operands);
-        std::vector<ConstraintPtr> days, hours;
-        for (ConstraintPtr& o : operands) (recurs_daily(*o) ? hours : days).push_back(std::move(o));
-        if (!days.empty() && !hours.empty()) {
-            auto counted = NthFromOriginConstraint::make(n, joined(days), not_immediate);
-            if (!counted) return std::unexpected(counted.error());
-            return value_of(std::make_shared<const IntersectionConstraint>(std::move(*counted), joined(hours)),
-                            Form::empty(), inner.precision);
+        std::vector<ConstraintPtr> of_days, of_hours;
+        for (ConstraintPtr& o : operands) {
+            in_a_span = in_a_span || (!recurs_daily(*o) && constraint_is<SpanConstraint>(*o));
+            (recurs_daily(*o) ? of_hours : of_days).push_back(std::move(o));
         }
+        if (!of_days.empty() && !of_hours.empty()) {
+            days = joined(of_days);
+            hours = joined(of_hours);
+        }
+        in_a_span = in_a_span && of_days.size() > 1;
     }
-    auto c = NthFromOriginConstraint::make(n, inner.constraint, not_immediate);
+    auto c = NthFromOriginConstraint::make(n, days, not_immediate, nullptr, nullptr, in_a_span);
     if (!c) return std::unexpected(c.error());
+    if (hours) {
+        return value_of(std::make_shared<const IntersectionConstraint>(std::move(*c), std::move(hours)), Form::empty(),
+                        inner.precision);
+    }
     // A week-end counted from now ("next weekend", "le week-end prochain")
     // is still one, which hours said with it are placed in.
     return value_of(*c, is_week_end(inner) ? inner.form : Form::empty(), inner.precision);

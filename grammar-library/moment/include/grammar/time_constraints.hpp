@@ -340,7 +340,11 @@ public:
 // counted inside each occurrence of `within` (last month) instead, from its
 // start: none where it holds fewer than n + 1. A time counted from the
 // origin inside `within` would be counted from each occurrence, so `each`
-// is walked there, not inner.
+// is walked there, not inner. With `immediate_in_operands`, inner is a join
+// of days ("the weekend" and its Saturday and Sunday, "Sunday" of "next
+// weekend on Sunday"), and an occurrence inside the occurrence of one of its
+// operands that holds the origin is immediate too: this week-end's Sunday is
+// no next week-end's, said on its Saturday.
 class NthFromOriginConstraint final : public TimeConstraint {
     struct Key {};
 
@@ -350,11 +354,11 @@ public:
     // within a time.
     static GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> make(
         std::int64_t n, ConstraintPtr inner, bool not_immediate, ConstraintPtr within = nullptr,
-        ConstraintPtr each = nullptr);
+        ConstraintPtr each = nullptr, bool immediate_in_operands = false);
     NthFromOriginConstraint(Key, std::int64_t n, ConstraintPtr inner, bool not_immediate, ConstraintPtr within,
-                            ConstraintPtr each)
+                            ConstraintPtr each, bool immediate_in_operands)
         : TimeConstraint(kShape), n(n), inner(std::move(inner)), not_immediate(not_immediate),
-          within(std::move(within)), each(std::move(each)) {
+          within(std::move(within)), each(std::move(each)), immediate_in_operands(immediate_in_operands) {
         keep_holding(this->inner->can_hold());
     }
     const std::int64_t n;
@@ -362,6 +366,7 @@ public:
     const bool not_immediate;
     const ConstraintPtr within;
     const ConstraintPtr each;
+    const bool immediate_in_operands;
     Grain grain() const override { return inner->grain(); }
     Grain period_grain() const override { return inner->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;

@@ -593,7 +593,9 @@ TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {
 // A weekday or a week-end counted from now with the hours said on it is
 // counted as the day alone is: said on a Wednesday morning, next Wednesday
 // at 10 is a week away, not in half an hour, and last Wednesday at 9
-// a week ago, not this morning. The hours never decide which day is meant.
+// a week ago, not this morning. The hours never decide which day is meant,
+// nor does a day of the week-end said with it: next weekend on Sunday,
+// said inside this week-end, is the next week-end's Sunday.
 TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlone) {
     const Reading on_wednesday[] = {
         {Language::DE, "nächsten Mittwoch um 10 Uhr",
@@ -628,8 +630,18 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlo
          {"next weekend in the morning = Between(2026-12-26 04:00:00 -05:00, 2026-12-26 12:00:00 -05:00, Exact, latent: false)"}},
         {Language::FR, "le week-end prochain à 9h",
          {"le week-end prochain à 9h = Time(2026-12-26 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "next weekend on Sunday",
+         {"next weekend on Sunday = Time(2026-12-27 00:00:00 -05:00, Day, Exact, latent: false)"}},
     };
     expect_reported(on_saturday, "2026-12-19 08:30:00");
+    // Said on a Friday evening: the week-end has begun, its Saturday has not.
+    const Reading on_friday_evening[] = {
+        {Language::EN, "next weekend at 10",
+         {"next weekend at 10 = Time(2026-12-26 10:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "next weekend on Sunday",
+         {"next weekend on Sunday = Time(2026-12-27 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(on_friday_evening, "2026-12-18 20:30:00");
 }
 
 // A day said after the word of a week and "of", where no rule reads the
