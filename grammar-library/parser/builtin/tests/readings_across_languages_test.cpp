@@ -620,6 +620,12 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlo
          {"다음 수요일 10시 = Time(2026-12-23 10:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::KO, "지난 수요일 오전 9시",
          {"지난 수요일 오전 9시 = Time(2026-12-09 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+        // The week-end's hours and weekdays are its own, not today's or this
+        // week's.
+        {Language::KO, "다음 주말 오전 10시",
+         {"다음 주말 오전 10시 = Time(2026-12-26 10:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "다음 주말 일요일 오후 2시",
+         {"다음 주말 일요일 오후 2시 = Time(2026-12-27 14:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(on_wednesday);
     // Said on a Saturday morning, inside this week-end.

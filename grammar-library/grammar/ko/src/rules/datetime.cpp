@@ -85,6 +85,13 @@ bool after_a_day(std::string_view sentence, std::uint32_t at) {
 // midnight, not the one that began today.
 GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_view sentence) {
     if (took_its_particle(a, sentence) || took_its_particle(b, sentence)) return std::unexpected(rule_error());
+    // The week-end holds its hours and its weekdays ("다음 주말 9시", "주말
+    // 일요일 오후"); joined with a date after it, it would be the year that
+    // date falls on one ("주말 3월 3일").
+    if (a->form.kind() == FormKind::PartOfWeek && !recurs_daily(*b) &&
+        !(b->constraint && reaches_weekday(*b->constraint) && !fixes_day_of_month(*b->constraint))) {
+        return std::unexpected(rule_error());
+    }
     // A day counted from today is placed by nothing but a time of day said
     // before it ("3시 내일": three o'clock tomorrow; "올해 다음 주" is no
     // week of January).
@@ -93,10 +100,12 @@ GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_
         return std::unexpected(rule_error());
     }
     // Korean says a date from its year down to its day: only a time of day
-    // comes before a coarser time ("3시 내일"). A day or a weekday before a
+    // comes before a coarser time ("3시 내일"), and the week-end, whose hours
+    // are finer than its days, before one of them. A day or a weekday before a
     // month ("2일 목요일 7월") is two dates side by side, and the month starts
     // the second ("7월 11일").
-    if (a->form.kind() != FormKind::TimeOfDay && time_node_payload(*a) > time_node_payload(*b)) {
+    if (a->form.kind() != FormKind::TimeOfDay && a->form.kind() != FormKind::PartOfWeek &&
+        time_node_payload(*a) > time_node_payload(*b)) {
         return std::unexpected(rule_error());
     }
     // The clock comes after its day: one between a day and a later date
@@ -125,9 +134,7 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     // a first time that is itself an intersection would make the same value
     // once for every way of grouping the times. A part of the day before a
     // time of day is read by the rules of the halves of the day ("오후 3시").
-    // Nor is the week-end, whose join with the date after it would be the
-    // year that date falls on one ("주말 3월 3일").
-    const auto not_composed = pred::form_is_not({FormKind::Empty, FormKind::PartOfDay, FormKind::PartOfWeek});
+    const auto not_composed = pred::form_is_not({FormKind::Empty, FormKind::PartOfDay});
     VOKRA_TRY(b.rule("intersect").time(not_latent, not_composed).time(not_latent, placed).produce(intersection));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(not_latent).text(",").time(not_latent, placed).produce(
         produce::intersect));
