@@ -1213,13 +1213,16 @@ GrammarResult<std::shared_ptr<const NthFromOriginConstraint>> NthFromOriginConst
 
 namespace {
 
+// How many occurrences over before the origin a walk forward from it passes
+// to reach the one that holds or follows it.
+constexpr int kGoneLimit = 4;
+
 // Whether `occurrence` lies inside the occurrence of one of the join's
 // operands that holds the origin.
 bool inside_an_operand_holding(const TimeConstraint& join, const Interval& occurrence, const Interval& origin,
                                const TimeContext& context) {
     std::vector<const TimeConstraint*> operands;
     intersection_operands(join, operands);
-    constexpr int kGoneLimit = 4;
     return std::ranges::any_of(operands, [&](const TimeConstraint* o) {
         Walker w = o->forward_walker(origin, context);
         std::optional<Interval> held = w.next();
@@ -1258,7 +1261,6 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
         // holds the 16th): none of them is the next one ("next december 10"
         // said on the 16th is next year's; "this december 10" stays this
         // year's).
-        constexpr int kGoneLimit = 4;
         std::optional<Interval> first = w.forward.next();
         for (int i = 0; not_immediate && i < kGoneLimit; ++i) {
             if (!first || first->end_moment() > origin.start) break;

@@ -721,8 +721,9 @@ GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool n
         intersection_operands(inner.constraint, operands);
         std::vector<ConstraintPtr> of_days, of_hours;
         for (ConstraintPtr& o : operands) {
-            in_a_span = in_a_span || (!recurs_daily(*o) && constraint_is<SpanConstraint>(*o));
-            (recurs_daily(*o) ? of_hours : of_days).push_back(std::move(o));
+            const bool daily = recurs_daily(*o);
+            in_a_span = in_a_span || (!daily && constraint_is<SpanConstraint>(*o));
+            (daily ? of_hours : of_days).push_back(std::move(o));
         }
         if (!of_days.empty() && !of_hours.empty()) {
             days = joined(of_days);

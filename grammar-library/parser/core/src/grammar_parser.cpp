@@ -735,9 +735,8 @@ private:
     // that no join asks of.
     bool counted(const Node& n) {
         const auto& times = s_.quantities().times;
-        const auto [from, to] = std::ranges::equal_range(
-            times, std::pair(n.byte_range.start, n.byte_range.end), {},
-            [](const QuantitySpans::Time& t) { return std::pair(t.start, t.end); });
+        const QuantitySpans::Time over{n.byte_range.start, n.byte_range.end, 0, false};
+        const auto [from, to] = std::ranges::equal_range(times, over.key(), {}, &QuantitySpans::Time::key);
         return std::any_of(from, to, [&](const QuantitySpans::Time& t) {
             const ParsedNode& v = s_.parse.stash.at(t.position);
             if (v.root_node.get() != &n) return false;
