@@ -498,7 +498,9 @@ GrammarResult<TimeValue> month_of_this_year(std::uint32_t month) {
 
 GrammarResult<Dimension> hour_and_minutes(const TimeValue& hour, std::int32_t minutes, bool hour_clock) {
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(hour));
-    const bool twelve_hour = !hour_clock || tod.is_12_clock;
+    // Minutes after noon or midnight said by its word stay in its half:
+    // "정오 20분" is 12:20, never 00:20.
+    const bool twelve_hour = !tod.names_its_half && (!hour_clock || tod.is_12_clock);
     VOKRA_TRY_ASSIGN(const TimeValue t, hour_relative_minutes(tod.full_hour, minutes, twelve_hour));
     if (pred::is_plain_hour(hour)) return Dimension(grammar::with_precision(t, hour.precision));
     // An hour that a half or a part of the day has narrowed ("3 in the
@@ -1463,7 +1465,9 @@ TimeValue span_in_part_of_day(const TimeValue& span, const TimeValue& part) {
 GrammarResult<TimeValue> on_twelve_hour_clock(const TimeValue& t) {
     if (t.form.kind() != FormKind::TimeOfDay) return t;
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(t));
-    if (tod.is_12_clock || tod.full_hour < 1 || tod.full_hour > 12) return t;
+    // Noon and midnight said by their words are in one half only: "12" of
+    // the 12-hour clock is either, the word is not.
+    if (tod.is_12_clock || tod.names_its_half || tod.full_hour < 1 || tod.full_hour > 12) return t;
     return on_clock(t, true);
 }
 

@@ -290,9 +290,9 @@ TEST(TimeProductions, MinutesCountFromTheirHour) {
         {"quarter to noon", k2024, "quarter to noon = " + minute("2024-01-10 11:45")},
         {"quarter past noon", k2024, "quarter past noon = " + minute("2024-01-10 12:15")},
         {"half 9 o'clock", k2024, "half 9 o'clock = " + minute("2024-01-10 09:30")},
-        // Minutes read on the 12-hour clock, or on the hour's: noon is on
-        // the 24-hour clock.
-        {"quarter to noon", k2024_1pm, "quarter to noon = " + minute("2024-01-10 23:45")},
+        // Noon said by its word stays in its half with minutes before or
+        // after it, whichever clock the rule reads them on: never 23:45.
+        {"quarter to noon", k2024_1pm, "quarter to noon = " + minute("2024-01-11 11:45")},
         {"noon minus quarter", k2024_1pm, "noon minus quarter = " + minute("2024-01-11 11:45")},
     };
     expect_readings(cases);

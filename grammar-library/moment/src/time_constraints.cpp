@@ -1586,6 +1586,29 @@ bool puts_weekday_on_a_date(const TimeConstraint& c) {
     return constraint_is<DateOnWeekdayConstraint>(c);
 }
 
+bool holds_span_between_weekdays(const TimeConstraint& c) {
+    if (const auto* i = as_intersection(c)) {
+        return holds_span_between_weekdays(*i->a) || holds_span_between_weekdays(*i->b);
+    }
+    const auto* span = constraint_as<SpanConstraint>(&c);
+    return span != nullptr && (reaches(*span->start) & reach::kWeekday) != 0 &&
+           (reaches(*span->end) & reach::kWeekday) != 0;
+}
+
+bool puts_span_between_weekdays_on_a_date(const TimeConstraint& c) {
+    const auto on_a_date = [](const TimeConstraint& o) {
+        return constraint_is<DateOnWeekdayConstraint>(o) &&
+               holds_span_between_weekdays(*static_cast<const DateOnWeekdayConstraint&>(o).weekday);
+    };
+    if (as_intersection(c) == nullptr) return on_a_date(c);
+    // With its hours only: a time joined to other days is another phrase.
+    thread_local std::vector<const TimeConstraint*> operands;
+    operands.clear();
+    intersection_operands(c, operands);
+    return std::ranges::any_of(operands, [&](const TimeConstraint* o) { return on_a_date(*o); }) &&
+           std::ranges::all_of(operands, [&](const TimeConstraint* o) { return on_a_date(*o) || recurs_daily(*o); });
+}
+
 bool recurs_daily(const TimeConstraint& c) noexcept {
     if (constraint_is<HourConstraint>(c) || constraint_is<HourMinuteConstraint>(c)) return true;
     if (const auto* span = constraint_as<SpanConstraint>(&c)) return recurs_daily(*span->start) && recurs_daily(*span->end);

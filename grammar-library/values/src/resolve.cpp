@@ -98,6 +98,11 @@ bool puts_weekday_on_computed_day(const Dimension& value) {
     return t && t->constraint && puts_weekday_on_computed_day(*t->constraint);
 }
 
+bool puts_span_between_weekdays_on_a_date(const Dimension& value) {
+    const auto* t = value.get_if<TimeValue>();
+    return t && t->constraint && puts_span_between_weekdays_on_a_date(*t->constraint);
+}
+
 namespace {
 
 struct Resolver {

@@ -201,6 +201,29 @@ GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time) {
 
 namespace {
 
+// The date that the operands of x and y other than their spans from one
+// weekday to another state, on those spans' days; null where those
+// operands state no day of the month and its month, or hold more than the
+// date's pieces and the hours said with it ("jetzt" is no piece of one).
+ConstraintPtr date_on_span_between_weekdays(const ConstraintPtr& x, const ConstraintPtr& y) {
+    std::vector<ConstraintPtr> operands;
+    intersection_operands(x, operands);
+    intersection_operands(y, operands);
+    ConstraintPtr date;
+    ConstraintPtr days;
+    const auto join = [](ConstraintPtr& into, const ConstraintPtr& c) {
+        into = into ? std::make_shared<const IntersectionConstraint>(into, c) : c;
+    };
+    constexpr std::uint8_t kDate = reach::kDayOfMonth | reach::kMonth;
+    for (const ConstraintPtr& c : operands) {
+        const bool span = holds_span_between_weekdays(*c);
+        if (!span && !recurs_daily(*c) && (reaches(*c) & kDate) == 0) return nullptr;
+        join(span ? days : date, c);
+    }
+    if (!date || !days || !fixes_day_of_month(*date) || !fixes_month(*date)) return nullptr;
+    return std::make_shared<const DateOnWeekdayConstraint>(std::move(date), std::move(days));
+}
+
 // The intersection of two constraints, where a weekday beside a stated day of
 // the month and its month only confirms it: the date is kept whatever weekday
 // it falls on, rather than moved to a year where the two agree ("monday,
@@ -234,6 +257,15 @@ ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowh
         if (names_computed_day(*day) || names_span_of_days(*day)) {
             return std::make_shared<const DateOnWeekdayConstraint>(std::move(day), std::move(x_weekday ? x : y));
         }
+    }
+    // So is a span from one weekday to another (the week-end) said with a
+    // date and its month, whichever join holds which of their pieces: the
+    // date where it falls on the span's days, searched in no other year
+    // ("am Wochenende am 21. Juni" is no June of 2019).
+    if (constexpr std::uint8_t kDate = reach::kDayOfMonth | reach::kMonth;
+        ((reaches(*x) | reaches(*y)) & kDate) == kDate &&
+        (holds_span_between_weekdays(*x) || holds_span_between_weekdays(*y))) {
+        if (ConstraintPtr on = date_on_span_between_weekdays(x, y)) return on;
     }
     if (nowhere == nullptr) return std::make_shared<const IntersectionConstraint>(std::move(x), std::move(y));
     const CalendarFields both = x->fields() & y->fields();
@@ -713,28 +745,40 @@ GrammarResult<TimeValue> time_nth(const TimeValue& inner, std::int64_t n, bool n
     // other days ("next weekend on Sunday", a week-end said with hours,
     // which are its Saturday's and Sunday's) counts as that span does: the
     // Sunday of the week-end said now is not the next week-end's.
+    // A week-end said with a date ("this weekend on March 3rd") counts the
+    // week-end, and the date is one of its days or none: placed after, as
+    // hours are.
     ConstraintPtr days = inner.constraint;
-    ConstraintPtr hours;
+    ConstraintPtr placed;
     bool in_a_span = false;
-    if (inner.constraint && constraint_is<IntersectionConstraint>(*inner.constraint)) {
+    if (inner.constraint && (constraint_is<IntersectionConstraint>(*inner.constraint) ||
+                             puts_span_between_weekdays_on_a_date(*inner.constraint))) {
         std::vector<ConstraintPtr> operands;
         intersection_operands(inner.constraint, operands);
-        std::vector<ConstraintPtr> of_days, of_hours;
-        for (ConstraintPtr& o : operands) {
+        std::vector<ConstraintPtr> of_days, of_placed;
+        for (std::size_t i = 0; i < operands.size(); ++i) {
+            if (puts_span_between_weekdays_on_a_date(*operands[i])) {
+                const auto& on = static_cast<const DateOnWeekdayConstraint&>(*operands[i]);
+                of_placed.push_back(on.date);
+                const ConstraintPtr span = on.weekday;
+                intersection_operands(span, operands);
+                continue;
+            }
+            ConstraintPtr& o = operands[i];
             const bool daily = recurs_daily(*o);
             in_a_span = in_a_span || (!daily && constraint_is<SpanConstraint>(*o));
-            (daily ? of_hours : of_days).push_back(std::move(o));
+            (daily ? of_placed : of_days).push_back(std::move(o));
         }
-        if (!of_days.empty() && !of_hours.empty()) {
+        if (!of_days.empty() && !of_placed.empty()) {
             days = joined(of_days);
-            hours = joined(of_hours);
+            placed = joined(of_placed);
         }
         in_a_span = in_a_span && of_days.size() > 1;
     }
     auto c = NthFromOriginConstraint::make(n, days, not_immediate, nullptr, nullptr, in_a_span);
     if (!c) return std::unexpected(c.error());
-    if (hours) {
-        return value_of(std::make_shared<const IntersectionConstraint>(std::move(*c), std::move(hours)), Form::empty(),
+    if (placed) {
+        return value_of(std::make_shared<const IntersectionConstraint>(std::move(*c), std::move(placed)), Form::empty(),
                         inner.precision);
     }
     // A week-end counted from now ("next weekend", "le week-end prochain")

@@ -545,6 +545,15 @@ bool puts_weekday_on_computed_day(const TimeConstraint& c);
 // Whether an operand of the constraint's intersections is a date said with a
 // weekday that does not place it (a DateOnWeekdayConstraint).
 bool puts_weekday_on_a_date(const TimeConstraint& c);
+// Whether an operand of the constraint's intersections is a span from one
+// weekday to another (the week-end, "monday to friday"), alone or with the
+// times said of it.
+bool holds_span_between_weekdays(const TimeConstraint& c);
+// Whether the constraint is a date said with such a span (a
+// DateOnWeekdayConstraint of one), alone or with the hours said of it:
+// when it resolves to nothing, the date is not on the span's days, and
+// neither is what was meant.
+bool puts_span_between_weekdays_on_a_date(const TimeConstraint& c);
 // Whether an operand of the constraint's intersections is a weekday of every
 // week (not one counted from the origin: "this friday").
 bool names_weekday_of_every_week(const TimeConstraint& c);

@@ -212,6 +212,48 @@ TEST(ReadingsAcrossLanguages, NoonNamesItsHalfOfTheDay) {
     expect_reported(cases);
 }
 
+// Noon and midnight said by their words are in one half of the day: minutes
+// said before or after them stay there, whichever the hour said now.
+TEST(ReadingsAcrossLanguages, MinutesOfNoonOrMidnightStayInItsHalfOfTheDay) {
+    const Reading in_the_morning[] = {
+        {Language::KO, "자정 30분에 잘 거야", {"자정 30분에 = Time(2026-12-17 00:30:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::KO, "정오 20분에 만나", {"정오 20분에 = Time(2026-12-16 12:20:00 +09:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(in_the_morning);
+    const Reading in_the_afternoon[] = {
+        {Language::KO, "정오 10분 전에 출발", {"정오 10분 전에 = Time(2026-12-17 11:50:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::KO, "정오 20분에 만나", {"정오 20분에 = Time(2026-12-17 12:20:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::FR, "à midi vingt", {"à midi vingt = Time(2026-12-17 12:20:00 +01:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(in_the_afternoon, "2026-12-16 14:30:00");
+    // Noon is no hour of the morning or the evening: never midnight.
+    for (const char* sentence : {"아침 정오에 만나", "내일 아침 정오에 만나", "오늘 저녁 정오에 만나"}) {
+        for (const std::string& r : testing::extracted(Language::KO, sentence, kAllOutputKinds, "2026-12-16 09:30:00",
+                                                       zone_of(Language::KO))) {
+            EXPECT_EQ(r.find("00:00:00 +09:00, Hour"), std::string::npos) << sentence << ": " << r;
+        }
+    }
+}
+
+// A week-end said with a date is that date where it falls on the week-end,
+// and nothing where it does not: no year where the two agree is looked for.
+TEST(ReadingsAcrossLanguages, AWeekEndSaidWithADateIsThatDateOrNothing) {
+    const Reading cases[] = {
+        {Language::DE, "am Wochenende am 9. Januar um 10 Uhr",
+         {"am Wochenende am 9. Januar um 10 Uhr = Time(2027-01-09 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "el fin de semana del 10 de enero a las 9",
+         {"el fin de semana del 10 de enero a las 9 = Time(2027-01-10 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "am Wochenende am 12. Januar", {}},
+        {Language::DE, "um 9 Uhr am Wochenende am 12. Januar", {}},
+        {Language::FR, "le week-end le 12 janvier", {}},
+        {Language::ES, "el fin de semana el 12 de enero", {}},
+        {Language::IT, "nel weekend il 12 gennaio", {}},
+        {Language::PT_PT, "12 de janeiro no fim de semana", {}},
+        {Language::PT_BR, "no fim de semana, 12 de janeiro", {}},
+    };
+    expect_reported(cases);
+}
+
 // Japanese is written without spaces: a value among particles, verbs and a
 // full stop is read as it is where a recogniser splits the words.
 TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {

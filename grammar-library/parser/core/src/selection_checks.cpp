@@ -4491,7 +4491,8 @@ void note_unresolved(SentenceChecks& s, RangeGroup& g, const Candidate& c) {
     const TimeValue* t = value.get_if<TimeValue>();
     g.said_wrong = g.said_wrong || (is_time(c) && g.words == RuleSet::TimeWords::Read && !joins_times_apart(c)) ||
                    (t != nullptr && t->on_each_day_of_span) ||
-                   puts_weekday_on_computed_day(value) || states_missing_date(value) ||
+                   puts_weekday_on_computed_day(value) || puts_span_between_weekdays_on_a_date(value) ||
+                   states_missing_date(value) ||
                    (is_time(c) && states_year_outside(value, s.context)) ||
                    (t != nullptr && t->constraint && constraint_as<SpanConstraint>(t->constraint.get()) != nullptr);
 }

@@ -109,6 +109,11 @@ bool states_missing_date(const Dimension& value);
 // computed ("monday the day after christmas"): when it resolves to None,
 // the two disagree, and neither is what was said.
 bool puts_weekday_on_computed_day(const Dimension& value);
+// Whether the value is a time that puts a week-end, or another span from one
+// weekday to another, on a date ("am Wochenende am 21. Juni"): when it
+// resolves to None, the date is not on those days, and neither is what was
+// said.
+bool puts_span_between_weekdays_on_a_date(const Dimension& value);
 // Whether the value is a time that puts a weekday on any date that it does
 // not place ("2 juin lundi" as well).
 bool puts_weekday_on_a_date(const Dimension& value);

@@ -92,10 +92,25 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       // So with weeks, months and years, counted from today
                       // to a day as days are ("2週間後の7時": 7 o'clock of the
                       // day two weeks on).
+                      // A day said after the count is the day counted, named
+                      // again ("3日後の水曜日", "5日後の8月2日"): that day, or
+                      // none where it is another, never the day moved on. So
+                      // is a month or a year of the calendar after no longer
+                      // a unit than its own ("3日後の6月" is no 4 June). A
+                      // weekday after weeks or longer is the one of the week
+                      // counted ("2週間後の金曜日"), a year after months the
+                      // one counted ("1年後の6月"), and a time counted from
+                      // now is moved ("3日後の来週"): moved as a whole.
                       const bool in_days = d->period.has(Grain::Day) || d->period.has(Grain::Week) ||
                                            d->period.has(Grain::Month) || d->period.has(Grain::Year);
+                      const std::optional<Grain> unit = d->period.coarsest_grain();
+                      const Grain grain = t->constraint ? t->constraint->grain() : Grain::Day;
+                      const bool names_the_day =
+                          t->constraint &&
+                          ((grain == Grain::Day && (d->period.has(Grain::Day) || fixes_day_of_month(*t->constraint))) ||
+                           (grain < Grain::Day && unit && *unit >= grain && !holds_count_from_origin(*t->constraint)));
                       if (d->period.present_count() == 1 && in_days && t->constraint &&
-                          t->constraint->grain() > Grain::Day) {
+                          (grain > Grain::Day || names_the_day)) {
                           const auto* part = t->form.get_if<forms::PartOfDay>();
                           if (part != nullptr && part->value == PartOfDayForm::Night) {
                               return std::unexpected(rule_error());
