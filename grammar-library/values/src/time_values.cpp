@@ -217,7 +217,9 @@ ConstraintPtr date_on_span_between_weekdays(const ConstraintPtr& x, const Constr
     constexpr std::uint8_t kDate = reach::kDayOfMonth | reach::kMonth;
     for (const ConstraintPtr& c : operands) {
         const bool span = holds_span_between_weekdays(*c);
-        if (!span && !recurs_daily(*c) && (reaches(*c) & kDate) == 0) return nullptr;
+        if (!span && !recurs_daily(*c) && (reaches(*c) & kDate) == 0 && c->shape() != ConstraintShape::Year) {
+            return nullptr;
+        }
         join(span ? days : date, c);
     }
     if (!date || !days || !fixes_day_of_month(*date) || !fixes_month(*date)) return nullptr;
@@ -262,6 +264,17 @@ ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowh
     // date and its month, whichever join holds which of their pieces: the
     // date where it falls on the span's days, searched in no other year
     // ("am Wochenende am 21. Juni" is no June of 2019).
+    // A year or the hours said after such a date are the date's ("halloween
+    // weekend 2021").
+    for (auto [on, other] : {std::pair(&x, &y), std::pair(&y, &x)}) {
+        const TimeConstraint& o = **other;
+        if (constraint_is<DateOnWeekdayConstraint>(**on) && puts_span_between_weekdays_on_a_date(**on) &&
+            (o.shape() == ConstraintShape::Year || recurs_daily(o))) {
+            const auto& date = static_cast<const DateOnWeekdayConstraint&>(**on);
+            return std::make_shared<const DateOnWeekdayConstraint>(
+                std::make_shared<const IntersectionConstraint>(date.date, *other), date.weekday);
+        }
+    }
     if (constexpr std::uint8_t kDate = reach::kDayOfMonth | reach::kMonth;
         ((reaches(*x) | reaches(*y)) & kDate) == kDate &&
         (holds_span_between_weekdays(*x) || holds_span_between_weekdays(*y))) {

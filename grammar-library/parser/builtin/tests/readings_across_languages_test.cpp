@@ -243,6 +243,11 @@ TEST(ReadingsAcrossLanguages, AWeekEndSaidWithADateIsThatDateOrNothing) {
          {"am Wochenende am 9. Januar um 10 Uhr = Time(2027-01-09 10:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::ES, "el fin de semana del 10 de enero a las 9",
          {"el fin de semana del 10 de enero a las 9 = Time(2027-01-10 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        // A year said with them is the date's.
+        {Language::EN, "book a hotel for halloween weekend 2026",
+         {"for halloween weekend 2026 = Time(2026-10-31 00:00:00 -04:00, Day, Exact, latent: false)"}},
+        {Language::DE, "am Wochenende am 12. Januar 2030",
+         {"am Wochenende am 12. Januar 2030 = Time(2030-01-12 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::DE, "am Wochenende am 12. Januar", {}},
         {Language::DE, "um 9 Uhr am Wochenende am 12. Januar", {}},
         {Language::FR, "le week-end le 12 janvier", {}},

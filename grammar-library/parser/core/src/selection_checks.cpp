@@ -2000,7 +2000,9 @@ bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& bot
         const TimeValue* time = v.value.get_if<TimeValue>();
         // One pattern's match: the root and its leaf.
         if (time == nullptr || time->latent || v.root_node->tree_size != 2) continue;
-        const std::string_view said = s.text.substr(r.start, r.size());
+        // Words the recogniser wrote apart and the parse joined ("今週 末")
+        // are several words too.
+        const std::string_view said = s.parse.text.original_slice(r);
         if (said.find(' ') != std::string_view::npos && !off_word_edges(s, r)) {
             both = ByteRange{std::min(r.start, range.start), std::max(r.end, range.end)};
             return true;

@@ -153,6 +153,10 @@ TEST(SelectionChecks, OffWordEdges) {
                                                {DE, "es wird minus 5 heute Abend", "5 heute Abend", Refused},
                                                {IT, "farà meno 5 stasera", "5 stasera", Refused},
                                                {IT, "alle 8 meno 5 stasera", "alle 8 meno 5 stasera", Reported}});
+    // Words a recogniser wrote apart that the parse joined are words of one
+    // phrase: a join that takes the first of them ("今週" of "今週 末", this
+    // week-end) reads the phrase as if the other were not there.
+    expect_rows(SelectionCheck::OffWordEdges, {{JA, "来月 今週 末", "来月 今週", Refused}});
 }
 
 TEST(SelectionChecks, PieceOfCutValue) {
