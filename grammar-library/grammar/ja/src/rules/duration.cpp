@@ -83,26 +83,32 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                   .produce([](const Dur& d, const Text& w, const Time& t) -> GrammarResult<Dimension> {
                       // 2日後の朝 is the morning of the day two days on, and
                       // 2日後の7時 its 7 o'clock: the day is narrowed, not the
-                      // next morning shifted (which keeps only its day). The
-                      // night of that day runs into the next one: the rules
-                      // of a day's night read it. A time of a day or longer
-                      // (3日後の来週) is moved as a whole. A time counted
+                      // next morning shifted (which keeps only its day). So
+                      // with weeks, months and years, counted from today to
+                      // a day as days are ("2週間後の7時": 7 o'clock of the day
+                      // two weeks on), and with hours and minutes, counted
+                      // to a moment ("15分後の9時" is the moment 15 minutes on,
+                      // in the 9 o'clock hour, never 9:15). A day said after
+                      // a count of days is the day counted, named again
+                      // ("3日後の水曜日", "5日後の8月2日"): that day, or none
+                      // where it is another, never the day moved on; so is a
+                      // date after any count, and a month or a year of the
+                      // calendar after no longer a unit than its own ("3日後
+                      // の6月" is no 4 June). A weekday after weeks or longer
+                      // is the one of the week counted ("2週間後の金曜日"), a
+                      // year after months the one counted ("1年後の6月"), and
+                      // a time counted from now (3日後の来週) is moved as a
+                      // whole. The night of that day runs into the next one:
+                      // the rules of a day's night read it. A time counted
                       // from now itself (3日後 20分後) is no time of that day.
                       if (produce::is_shifted_from_now(*t)) return std::unexpected(rule_error());
-                      // So with weeks, months and years, counted from today
-                      // to a day as days are ("2週間後の7時": 7 o'clock of the
-                      // day two weeks on).
-                      // A day said after the count is the day counted, named
-                      // again ("3日後の水曜日", "5日後の8月2日"): that day, or
-                      // none where it is another, never the day moved on. So
-                      // is a month or a year of the calendar after no longer
-                      // a unit than its own ("3日後の6月" is no 4 June). A
-                      // weekday after weeks or longer is the one of the week
-                      // counted ("2週間後の金曜日"), a year after months the
-                      // one counted ("1年後の6月"), and a time counted from
-                      // now is moved ("3日後の来週"): moved as a whole.
                       const bool in_days = d->period.has(Grain::Day) || d->period.has(Grain::Week) ||
                                            d->period.has(Grain::Month) || d->period.has(Grain::Year);
+                      if (!in_days && t->constraint) {
+                          if (t->constraint->grain() <= Grain::Day) return std::unexpected(rule_error());
+                          VOKRA_TRY_ASSIGN(const Dimension moment, produce::from_now(w, d));
+                          return Dimension(time_intersect(*moment.get_if<TimeValue>(), *t));
+                      }
                       const std::optional<Grain> unit = d->period.coarsest_grain();
                       const Grain grain = t->constraint ? t->constraint->grain() : Grain::Day;
                       const bool names_the_day =
