@@ -808,8 +808,10 @@ std::vector<Interval> placed_occurrences(const TimeConstraint& c, const Interval
     return out;
 }
 
-// Where the occurrences of two values placed from the origin meet: after the
-// origin in order, and before it from the nearest back.
+// Where the occurrences of two values placed from the origin meet, each side
+// in the order a walker of the list yields it (Walker::vector: from the last
+// element): after the origin from the first on, before it from the nearest
+// back.
 void walk_meeting(const TimeConstraint& a, const TimeConstraint& b, const Interval& origin,
                   const TimeContext& context, std::vector<Interval>& after, std::vector<Interval>& before) {
     const std::vector<Interval> as = placed_occurrences(a, origin, context);
@@ -823,8 +825,8 @@ void walk_meeting(const TimeConstraint& a, const TimeConstraint& b, const Interv
         }
     }
     const auto by_start = [](const Interval& x, const Interval& y) { return x.start < y.start; };
-    std::ranges::sort(after, by_start);
-    std::ranges::sort(before, [&](const Interval& x, const Interval& y) { return by_start(y, x); });
+    std::ranges::sort(after, [&](const Interval& x, const Interval& y) { return by_start(y, x); });
+    std::ranges::sort(before, by_start);
 }
 
 // The same interval seen on the same wall clock.

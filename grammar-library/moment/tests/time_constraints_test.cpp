@@ -444,6 +444,24 @@ TEST(Intersection, AMemoOfMeetingsChangesNeitherAWalkNorItsSteps) {
     EXPECT_EQ(walk_within(inner, context, 1'000'000).forward, (Texts{"2026-12-17 14:00:00 +01:00 Hour"}));
 }
 
+// Two times named from the origin meet where their occurrences meet: the
+// first meeting after the origin comes first forward, the nearest before it
+// first backward ("tomorrow" with "9 this week" is tomorrow at 9:00 before
+// tomorrow at 21:00).
+TEST(Intersection, TimesNamedFromTheOriginMeetInTheOrderOfTheirMeetings) {
+    const auto from_now = [](std::int64_t n, Grain g) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(n, make<CycleConstraint>(g), false));
+    };
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const ConstraintPtr nine_this_week = both(make<HourConstraint>(9u, true), from_now(0, Grain::Week));
+    check({
+        {"tomorrow with 9 this week", both(from_now(1, Grain::Day), nine_this_week), "Europe/Paris",
+         "2026-12-16 09:30", {"2026-12-17 09:00:00 +01:00 Hour", "2026-12-17 21:00:00 +01:00 Hour"}, {}},
+        {"yesterday with 9 this week", both(from_now(-1, Grain::Day), nine_this_week), "Europe/Paris",
+         "2026-12-16 09:30", {}, {"2026-12-15 21:00:00 +01:00 Hour", "2026-12-15 09:00:00 +01:00 Hour"}},
+    });
+}
+
 // The readings of a parse join one span with many times, and a memo finds
 // what the span opens from each occurrence of its start instead of walking
 // its ends again. Every walk gives what it gave without the memo and spends

@@ -693,6 +693,10 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlo
          {"next weekend at 10 = Time(2026-12-26 10:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::EN, "next weekend on Sunday",
          {"next weekend on Sunday = Time(2026-12-27 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        // Tomorrow at 10 with this week-end, both counted from now, meet at
+        // 10:00 and at 22:00: the first of them is the one said.
+        {Language::JA, "明日の10時今週末",
+         {"明日の10時今週末 = Time(2026-12-19 10:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(on_friday_evening, "2026-12-18 20:30:00");
 }
