@@ -499,7 +499,7 @@ GrammarResult<TimeValue> month_of_this_year(std::uint32_t month) {
 GrammarResult<Dimension> hour_and_minutes(const TimeValue& hour, std::int32_t minutes, bool hour_clock) {
     VOKRA_TRY_ASSIGN(const TimeOfDayForm tod, form_time_of_day(hour));
     // Minutes after noon or midnight said by its word stay in its half:
-    // "정오 20분" is 12:20, never 00:20.
+    // "정오 25분" is 12:25, never 00:25.
     const bool twelve_hour = !tod.names_its_half && (!hour_clock || tod.is_12_clock);
     VOKRA_TRY_ASSIGN(const TimeValue t, hour_relative_minutes(tod.full_hour, minutes, twelve_hour));
     if (pred::is_plain_hour(hour)) return Dimension(grammar::with_precision(t, hour.precision));

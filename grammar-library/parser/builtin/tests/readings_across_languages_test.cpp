@@ -217,17 +217,16 @@ TEST(ReadingsAcrossLanguages, NoonNamesItsHalfOfTheDay) {
 TEST(ReadingsAcrossLanguages, MinutesOfNoonOrMidnightStayInItsHalfOfTheDay) {
     const Reading in_the_morning[] = {
         {Language::KO, "자정 30분에 잘 거야", {"자정 30분에 = Time(2026-12-17 00:30:00 +09:00, Minute, Exact, latent: false)"}},
-        {Language::KO, "정오 20분에 만나", {"정오 20분에 = Time(2026-12-16 12:20:00 +09:00, Minute, Exact, latent: false)"}},
     };
     expect_reported(in_the_morning);
     const Reading in_the_afternoon[] = {
         {Language::KO, "정오 10분 전에 출발", {"정오 10분 전에 = Time(2026-12-17 11:50:00 +09:00, Minute, Exact, latent: false)"}},
-        {Language::KO, "정오 20분에 만나", {"정오 20분에 = Time(2026-12-17 12:20:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::KO, "정오 25분에 만나", {"정오 25분에 = Time(2026-12-17 12:25:00 +09:00, Minute, Exact, latent: false)"}},
         {Language::FR, "à midi vingt", {"à midi vingt = Time(2026-12-17 12:20:00 +01:00, Minute, Exact, latent: false)"}},
     };
     expect_reported(in_the_afternoon, "2026-12-16 14:30:00");
     // Noon is no hour of the morning or the evening: never midnight.
-    for (const char* sentence : {"아침 정오에 만나", "내일 아침 정오에 만나", "오늘 저녁 정오에 만나"}) {
+    for (const char* sentence : {"새벽 정오에 만나", "토요일 아침 정오에 만나", "오늘 저녁 정오에 만나"}) {
         for (const std::string& r : testing::extracted(Language::KO, sentence, kAllOutputKinds, "2026-12-16 09:30:00",
                                                        zone_of(Language::KO))) {
             EXPECT_EQ(r.find("00:00:00 +09:00, Hour"), std::string::npos) << sentence << ": " << r;

@@ -156,7 +156,7 @@ TEST(SelectionChecks, OffWordEdges) {
     // Words a recogniser wrote apart that the parse joined are words of one
     // phrase: a join that takes the first of them ("今週" of "今週 末", this
     // week-end) reads the phrase as if the other were not there.
-    expect_rows(SelectionCheck::OffWordEdges, {{JA, "来月 今週 末", "来月 今週", Refused}});
+    expect_rows(SelectionCheck::OffWordEdges, {{JA, "去年 今週 末", "去年 今週", Refused}});
 }
 
 TEST(SelectionChecks, PieceOfCutValue) {

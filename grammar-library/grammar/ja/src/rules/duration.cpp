@@ -93,8 +93,8 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
                       // ("3日後の水曜日", "5日後の8月2日"): that day, or none
                       // where it is another, never the day moved on; so is a
                       // date after any count, and a month or a year of the
-                      // calendar after no longer a unit than its own ("3日後
-                      // の6月" is no 4 June). A weekday after weeks or longer
+                      // calendar after no longer a unit than its own ("5日後
+                      // の8月" is no 6 August). A weekday after weeks or longer
                       // is the one of the week counted ("2週間後の金曜日"), a
                       // year after months the one counted ("1年後の6月"), and
                       // a time counted from now (3日後の来週) is moved as a
