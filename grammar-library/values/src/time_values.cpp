@@ -201,6 +201,9 @@ GrammarResult<PartOfDayForm> form_part_of_day(const TimeValue& time) {
 
 namespace {
 
+// What a day of the month with its month reaches: a date said.
+constexpr std::uint8_t kDateReach = reach::kDayOfMonth | reach::kMonth;
+
 // The date that the operands of x and y other than their spans from one
 // weekday to another state, on those spans' days; null where those
 // operands state no day of the month and its month, or hold more than the
@@ -214,10 +217,9 @@ ConstraintPtr date_on_span_between_weekdays(const ConstraintPtr& x, const Constr
     const auto join = [](ConstraintPtr& into, const ConstraintPtr& c) {
         into = into ? std::make_shared<const IntersectionConstraint>(into, c) : c;
     };
-    constexpr std::uint8_t kDate = reach::kDayOfMonth | reach::kMonth;
     for (const ConstraintPtr& c : operands) {
         const bool span = holds_span_between_weekdays(*c);
-        if (!span && !recurs_daily(*c) && (reaches(*c) & kDate) == 0 && c->shape() != ConstraintShape::Year) {
+        if (!span && !recurs_daily(*c) && (reaches(*c) & kDateReach) == 0 && c->shape() != ConstraintShape::Year) {
             return nullptr;
         }
         join(span ? days : date, c);
@@ -263,9 +265,8 @@ ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowh
     // So is a span from one weekday to another (the week-end) said with a
     // date and its month, whichever join holds which of their pieces: the
     // date where it falls on the span's days, searched in no other year
-    // ("am Wochenende am 21. Juni" is no June of 2019).
-    // A year or the hours said after such a date are the date's ("halloween
-    // weekend 2021").
+    // ("am Wochenende am 21. Juni" is no June of 2019); a year or the hours
+    // said after such a date are the date's ("halloween weekend 2021").
     for (auto [on, other] : {std::pair(&x, &y), std::pair(&y, &x)}) {
         const TimeConstraint& o = **other;
         if (constraint_is<DateOnWeekdayConstraint>(**on) && puts_span_between_weekdays_on_a_date(**on) &&
@@ -275,8 +276,7 @@ ConstraintPtr intersect_constraints(ConstraintPtr x, ConstraintPtr y, bool* nowh
                 std::make_shared<const IntersectionConstraint>(date.date, *other), date.weekday);
         }
     }
-    if (constexpr std::uint8_t kDate = reach::kDayOfMonth | reach::kMonth;
-        ((reaches(*x) | reaches(*y)) & kDate) == kDate &&
+    if (((reaches(*x) | reaches(*y)) & kDateReach) == kDateReach &&
         (holds_span_between_weekdays(*x) || holds_span_between_weekdays(*y))) {
         if (ConstraintPtr on = date_on_span_between_weekdays(x, y)) return on;
     }
