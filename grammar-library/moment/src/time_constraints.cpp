@@ -1234,6 +1234,24 @@ bool inside_an_operand_holding(const TimeConstraint& join, const Interval& occur
     });
 }
 
+// The first occurrence of a join that lies inside the occurrence, holding
+// the origin, of one of its operands, gone by or not: none where no operand
+// holds the origin or none lies inside it.
+std::optional<Interval> inside_the_operand_holding(const TimeConstraint& join, const Interval& origin,
+                                                   const TimeContext& context) {
+    std::vector<const TimeConstraint*> operands;
+    intersection_operands(join, operands);
+    for (const TimeConstraint* o : operands) {
+        Walker w = o->forward_walker(origin, context);
+        std::optional<Interval> held = w.next();
+        for (int i = 0; i < kGoneLimit && held && held->end_moment() <= origin.start; ++i) held = w.next();
+        if (!held || !intersects(*held, origin)) continue;
+        const std::optional<Interval> first = ForwardWalk(join, *held, context).next();
+        if (first && held->start <= first->start && first->end_moment() <= held->end_moment()) return first;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
@@ -1254,6 +1272,14 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
             return found;
         };
         return translate_walker(*within, std::move(offset), origin, context);
+    }
+    // "This" over a span of days joined to one of its days ("this weekend
+    // on Friday" said on Sunday) is that day of the span said now, gone by
+    // or not, never the next span's.
+    if (n == 0 && !not_immediate && immediate_in_operands) {
+        if (const std::optional<Interval> held = inside_the_operand_holding(*inner, origin, context)) {
+            return placed(held, origin);
+        }
     }
     BiWalker w = inner->to_walker(origin, context);
     std::optional<Interval> result;

@@ -698,6 +698,21 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlo
          {"明日の10時今週末 = Time(2026-12-19 10:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(on_friday_evening, "2026-12-18 20:30:00");
+    // Said on a Sunday evening, this week-end's Friday and Saturday have gone
+    // by: they are still this week-end's, not the next one's.
+    const Reading on_sunday_evening[] = {
+        {Language::EN, "this weekend on Friday",
+         {"this weekend on Friday = Between(2026-12-18 18:00:00 -05:00, 2026-12-19 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "this weekend on Saturday at 10",
+         {"this weekend on Saturday at 10 = Time(2026-12-19 10:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "questo fine settimana venerdì",
+         {"questo fine settimana venerdì = Between(2026-12-18 18:00:00 +01:00, 2026-12-19 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::KO, "이번 주말 금요일",
+         {"이번 주말 금요일 = Between(2026-12-18 18:00:00 +09:00, 2026-12-19 00:00:00 +09:00, Exact, latent: false)"}},
+        {Language::DE, "dieses Wochenende am Samstag",
+         {"dieses Wochenende am Samstag = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(on_sunday_evening, "2026-12-20 20:00:00");
 }
 
 // A day said after the word of a week and "of", where no rule reads the
