@@ -1236,11 +1236,16 @@ bool inside_an_operand_holding(const TimeConstraint& join, const Interval& occur
 
 // The first occurrence of a join that lies inside the occurrence, holding
 // the origin, of one of its operands, gone by or not: none where no operand
-// holds the origin or none lies inside it.
+// holds the origin or none lies inside it, and none where an operand is
+// placed from the origin ("now", "the day after tomorrow"), which a walk
+// from that occurrence would place from there instead.
 std::optional<Interval> inside_the_operand_holding(const TimeConstraint& join, const Interval& origin,
                                                    const TimeContext& context) {
     std::vector<const TimeConstraint*> operands;
     intersection_operands(join, operands);
+    if (std::ranges::any_of(operands, [](const TimeConstraint* o) { return placed_from_origin(*o); })) {
+        return std::nullopt;
+    }
     for (const TimeConstraint* o : operands) {
         Walker w = o->forward_walker(origin, context);
         std::optional<Interval> held = w.next();

@@ -711,6 +711,10 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlo
          {"이번 주말 금요일 = Between(2026-12-18 18:00:00 +09:00, 2026-12-19 00:00:00 +09:00, Exact, latent: false)"}},
         {Language::DE, "dieses Wochenende am Samstag",
          {"dieses Wochenende am Samstag = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // A time counted from now joined to it is no day of the week-end
+        // counted from the week-end's start.
+        {Language::EN, "this weekend at this very moment",
+         {"this weekend at this very moment = Time(2026-12-20 20:00:00 -05:00, Second, Exact, latent: false)"}},
     };
     expect_reported(on_sunday_evening, "2026-12-20 20:00:00");
 }
