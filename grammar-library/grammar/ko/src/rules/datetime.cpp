@@ -108,6 +108,12 @@ GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_
         time_node_payload(*a) > time_node_payload(*b)) {
         return std::unexpected(rule_error());
     }
+    // And the weekday after its day ("3일 금요일"): a day's number after a
+    // weekday ("금요일 3일 후") is no day of that weekday, searched in the
+    // months to come.
+    if (a->form.kind() == FormKind::DayOfWeek && b->form.kind() == FormKind::DayOfMonth) {
+        return std::unexpected(rule_error());
+    }
     // The clock comes after its day: one between a day and a later date
     // ("21일 8시 5월 10일") is the first day's.
     if (a->form.kind() == FormKind::TimeOfDay && time_node_payload(*a) > time_node_payload(*b) &&
