@@ -102,6 +102,14 @@ GrammarResult<Dimension> range_of_times_of_day(const Time& a, const Text& to, co
             VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*a));
             if (hour.full_hour % 5 == 0) return std::unexpected(rule_error());
         }
+        // So is a bare count in fives to noon or midnight said by its word:
+        // "ten to midnight" is 23:50, "twenty till noon" 11:40.
+        const auto* end = c->form.get_if<forms::TimeOfDay>();
+        if (pred::is_plain_hour(*a) && end != nullptr && end->value.names_its_half &&
+            (to.whole() == "to" || to.whole() == "till" || to.whole() == "til")) {
+            VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*a));
+            if (hour.full_hour % 5 == 0) return std::unexpected(rule_error());
+        }
     }
     if (pred::is_plain_hour(*a) && pred::is_hour(*c) && !pred::is_plain_hour(*c)) {
         VOKRA_TRY_ASSIGN(const TimeOfDayForm start, form_time_of_day(*a));
