@@ -1219,6 +1219,19 @@ namespace {
 // to reach the one that holds or follows it.
 constexpr int kGoneLimit = 4;
 
+// The occurrence of `c` that holds the origin, if one does.
+std::optional<Interval> occurrence_holding(const TimeConstraint& c, const Interval& origin, const TimeContext& context) {
+    Walker w = c.forward_walker(origin, context);
+    std::optional<Interval> held = w.next();
+    for (int i = 0; i < kGoneLimit && held && held->end_moment() <= origin.start; ++i) held = w.next();
+    if (!held || !intersects(*held, origin)) return std::nullopt;
+    return held;
+}
+
+bool lies_inside(const Interval& inner, const Interval& outer) {
+    return outer.start <= inner.start && inner.end_moment() <= outer.end_moment();
+}
+
 // Whether `occurrence` lies inside the occurrence of one of the join's
 // operands that holds the origin.
 bool inside_an_operand_holding(const TimeConstraint& join, const Interval& occurrence, const Interval& origin,
@@ -1226,11 +1239,8 @@ bool inside_an_operand_holding(const TimeConstraint& join, const Interval& occur
     std::vector<const TimeConstraint*> operands;
     intersection_operands(join, operands);
     return std::ranges::any_of(operands, [&](const TimeConstraint* o) {
-        Walker w = o->forward_walker(origin, context);
-        std::optional<Interval> held = w.next();
-        for (int i = 0; i < kGoneLimit && held && held->end_moment() <= origin.start; ++i) held = w.next();
-        return held && intersects(*held, origin) && held->start <= occurrence.start &&
-               occurrence.end_moment() <= held->end_moment();
+        const std::optional<Interval> held = occurrence_holding(*o, origin, context);
+        return held && lies_inside(occurrence, *held);
     });
 }
 
@@ -1247,12 +1257,10 @@ std::optional<Interval> inside_the_operand_holding(const TimeConstraint& join, c
         return std::nullopt;
     }
     for (const TimeConstraint* o : operands) {
-        Walker w = o->forward_walker(origin, context);
-        std::optional<Interval> held = w.next();
-        for (int i = 0; i < kGoneLimit && held && held->end_moment() <= origin.start; ++i) held = w.next();
-        if (!held || !intersects(*held, origin)) continue;
+        const std::optional<Interval> held = occurrence_holding(*o, origin, context);
+        if (!held) continue;
         const std::optional<Interval> first = ForwardWalk(join, *held, context).next();
-        if (first && held->start <= first->start && first->end_moment() <= held->end_moment()) return first;
+        if (first && lies_inside(*first, *held)) return first;
     }
     return std::nullopt;
 }

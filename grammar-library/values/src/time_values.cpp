@@ -204,6 +204,15 @@ namespace {
 // What a day of the month with its month reaches: a date said.
 constexpr std::uint8_t kDateReach = reach::kDayOfMonth | reach::kMonth;
 
+// One time of every operand, joined.
+ConstraintPtr joined(const std::vector<ConstraintPtr>& operands) {
+    ConstraintPtr all = operands.front();
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        all = std::make_shared<const IntersectionConstraint>(std::move(all), operands[i]);
+    }
+    return all;
+}
+
 // The date that the operands of x and y other than their spans from one
 // weekday to another state, on those spans' days; null where those
 // operands state no day of the month and its month, or hold more than the
@@ -212,20 +221,18 @@ ConstraintPtr date_on_span_between_weekdays(const ConstraintPtr& x, const Constr
     std::vector<ConstraintPtr> operands;
     intersection_operands(x, operands);
     intersection_operands(y, operands);
-    ConstraintPtr date;
-    ConstraintPtr days;
-    const auto join = [](ConstraintPtr& into, const ConstraintPtr& c) {
-        into = into ? std::make_shared<const IntersectionConstraint>(into, c) : c;
-    };
-    for (const ConstraintPtr& c : operands) {
+    std::vector<ConstraintPtr> of_date, of_days;
+    for (ConstraintPtr& c : operands) {
         const bool span = holds_span_between_weekdays(*c);
         if (!span && !recurs_daily(*c) && (reaches(*c) & kDateReach) == 0 && c->shape() != ConstraintShape::Year) {
             return nullptr;
         }
-        join(span ? days : date, c);
+        (span ? of_days : of_date).push_back(std::move(c));
     }
-    if (!date || !days || !fixes_day_of_month(*date) || !fixes_month(*date)) return nullptr;
-    return std::make_shared<const DateOnWeekdayConstraint>(std::move(date), std::move(days));
+    if (of_date.empty() || of_days.empty()) return nullptr;
+    ConstraintPtr date = joined(of_date);
+    if (!fixes_day_of_month(*date) || !fixes_month(*date)) return nullptr;
+    return std::make_shared<const DateOnWeekdayConstraint>(std::move(date), joined(of_days));
 }
 
 // The intersection of two constraints, where a weekday beside a stated day of
@@ -736,14 +743,6 @@ bool weekday_of_a_period(const TimeConstraint& c) {
     return weekday && std::ranges::any_of(operands, [](const TimeConstraint* o) { return o->grain() <= Grain::Month; });
 }
 
-// One time of every operand, joined.
-ConstraintPtr joined(const std::vector<ConstraintPtr>& operands) {
-    ConstraintPtr all = operands.front();
-    for (std::size_t i = 1; i < operands.size(); ++i) {
-        all = std::make_shared<const IntersectionConstraint>(std::move(all), operands[i]);
-    }
-    return all;
-}
 
 }  // namespace
 

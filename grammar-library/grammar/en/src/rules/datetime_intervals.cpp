@@ -98,15 +98,13 @@ GrammarResult<Dimension> range_of_times_of_day(const Time& a, const Text& to, co
             start.starts_with("at ") || start.starts_with("@") || follows_one_of(sentence, a.byte_range().start, kAt);
         const bool to_a_said_hour = pred::is_hour(*c) && !c->latent && to.whole() == "to" &&
                                     (after_at || follows_one_of(sentence, a.byte_range().start, kFor));
-        if (pred::is_plain_hour(*a) && ((pred::is_plain_hour(*c) && c->latent && after_at) || to_a_said_hour)) {
-            VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*a));
-            if (hour.full_hour % 5 == 0) return std::unexpected(rule_error());
-        }
-        // So is a bare count in fives to noon or midnight said by its word:
-        // "ten to midnight" is 23:50, "twenty till noon" 11:40.
+        // So is one to noon or midnight said by its word: "ten to midnight"
+        // is 23:50, "twenty till noon" 11:40.
         const auto* end = c->form.get_if<forms::TimeOfDay>();
-        if (pred::is_plain_hour(*a) && end != nullptr && end->value.names_its_half &&
-            (to.whole() == "to" || to.whole() == "till" || to.whole() == "til")) {
+        const bool to_noon_or_midnight = end != nullptr && end->value.names_its_half &&
+                                         (to.whole() == "to" || to.whole() == "till" || to.whole() == "til");
+        if (pred::is_plain_hour(*a) &&
+            ((pred::is_plain_hour(*c) && c->latent && after_at) || to_a_said_hour || to_noon_or_midnight)) {
             VOKRA_TRY_ASSIGN(const TimeOfDayForm hour, form_time_of_day(*a));
             if (hour.full_hour % 5 == 0) return std::unexpected(rule_error());
         }
