@@ -1391,14 +1391,31 @@ bool bare_on_24_hour_clock(const TimeValue& t) {
            bare_clock_time(t);
 }
 
+// A bare twelve (and minutes) read as noon: the number is the twelve of
+// either half, which only its word ("noon", "midi") is not.
+bool bare_twelve(const TimeValue& t) {
+    const auto* f = t.form.get_if<forms::TimeOfDay>();
+    return f != nullptr && !f->value.is_12_clock && !f->value.names_its_half && f->value.full_hour == 12 &&
+           bare_clock_time(t);
+}
+
 }  // namespace
+
+GrammarResult<TimeValue> produce::end_at_twelve_after(const TimeValue& start, const TimeValue& end) {
+    // Only after a part of the day past noon: a day or a morning reaches
+    // noon first, which the end is already.
+    if (!bare_twelve(end) || !part_of_day_past_noon(start)) return end;
+    return on_twelve_hour_clock(end);
+}
 
 GrammarResult<std::pair<TimeValue, TimeValue>> produce::ends_in_the_half_said(const TimeValue& a, const TimeValue& b) {
     if (placed_in_a_half(b) && bare_on_24_hour_clock(a)) {
         VOKRA_TRY_ASSIGN(TimeValue start, on_twelve_hour_clock(a));
         return std::pair(std::move(start), b);
     }
-    if (placed_in_a_half(a) && bare_on_24_hour_clock(b)) {
+    // An end at twelve is the first twelve after a start placed in its half:
+    // "from 9 pm to 12" ends at midnight, never at noon the next day.
+    if (placed_in_a_half(a) && (bare_on_24_hour_clock(b) || bare_twelve(b))) {
         VOKRA_TRY_ASSIGN(TimeValue end, on_twelve_hour_clock(b));
         return std::pair(a, std::move(end));
     }

@@ -487,6 +487,11 @@ bool part_holds_span_whole(const TimeValue& span, const TimeValue& part) {
     return hours && span_held_in_hours(*s, *hours);
 }
 
+bool part_of_day_past_noon(const TimeValue& t) {
+    const std::optional<std::uint32_t> hours = hours_of_a_part(t);
+    return hours && *hours != 0 && (*hours & 0xFFFu) == 0;
+}
+
 namespace {
 
 // Calls `f` with each span a time was joined from: the time itself, or an

@@ -212,6 +212,37 @@ TEST(ReadingsAcrossLanguages, NoonNamesItsHalfOfTheDay) {
     expect_reported(cases);
 }
 
+// Twelve said as a number is the twelve of either half: at the end of a span
+// from an hour said with its half, or from a part of the day past noon, it
+// is the first twelve after the start, never noon of the next day.
+TEST(ReadingsAcrossLanguages, ASpanThatEndsAtTwelveEndsAtTheFirstTwelveAfterItsStart) {
+    const Reading cases[] = {
+        {Language::EN, "the party runs from 8 pm to 12",
+         {"from 8 pm to 12 = Between(2026-12-16 20:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "the library is open from 10 am to 12",
+         {"from 10 am to 12 = Between(2026-12-16 10:00:00 -05:00, 2026-12-16 12:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "the porch light stays lit tonight until 12",
+         {"tonight until 12 = Between(2026-12-16 18:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::FR, "la fête dure de 8h du soir à 12h",
+         {"de 8h du soir à 12h = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "garde le chauffage ce soir jusqu'à 12h",
+         {"ce soir jusqu'à 12h = Between(2026-12-16 18:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "wir feiern von 8 Uhr abends bis 12 Uhr",
+         {"von 8 Uhr abends bis 12 Uhr = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "la fiesta es de 8 de la noche a 12",
+         {"de 8 de la noche a 12 = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "la festa va dalle 8 di sera alle 12",
+         {"dalle 8 di sera alle 12 = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_PT, "a festa é das 8 da noite às 12",
+         {"das 8 da noite às 12 = Between(2026-12-16 20:00:00 +00:00, 2026-12-17 00:00:00 +00:00, Exact, latent: false)"}},
+        {Language::JA, "午後8時から12時までパーティーです",
+         {"午後8時から12時まで = Between(2026-12-16 20:00:00 +09:00, 2026-12-17 00:00:00 +09:00, Exact, latent: false)"}},
+        {Language::JA, "午前10時から12時まで図書館にいます",
+         {"午前10時から12時まで = Between(2026-12-16 10:00:00 +09:00, 2026-12-16 12:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Noon and midnight said by their words are in one half of the day: minutes
 // said before or after them stay there, whichever the hour said now.
 TEST(ReadingsAcrossLanguages, MinutesOfNoonOrMidnightStayInItsHalfOfTheDay) {

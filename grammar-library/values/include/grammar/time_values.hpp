@@ -88,6 +88,9 @@ bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b);
 // known from its fields) that some reading of the span lies whole inside:
 // joined, the part places the span and cuts nothing of it.
 bool part_holds_span_whole(const TimeValue& span, const TimeValue& part);
+// Whether `t` is a part of the day (as above) whose hours all lie past noon
+// ("tonight", "demain soir").
+bool part_of_day_past_noon(const TimeValue& t);
 // Whether `found`, an occurrence of a from-to time joined from a span said
 // from one bare clock time to another, starts or ends elsewhere than at
 // those clock times: another time joined to the span cut it ("tonight from

@@ -1132,6 +1132,11 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 // August begins), for the rules that read their spans so.
 // An end said as from one time to another itself ("monday to [tuesday 9 to
 // 10]") leaves no span: the words read as "to" were another reading's.
+// The end of a span from a part of the day past noon ("tonight until 12",
+// "heute Abend bis 12 Uhr"): a bare twelve is the first twelve after the
+// start, midnight, never noon the next day; any other end as it is.
+GrammarResult<TimeValue> end_at_twelve_after(const TimeValue& start, const TimeValue& end);
+
 struct Span {
     bool inclusive;
     bool longer_ends_included = true;
@@ -1163,7 +1168,9 @@ struct Span {
     }
     static GrammarResult<Dimension> from_to(const TimeValue& a, const TimeValue& b, bool inclusive) {
         if (a.from_to || b.from_to) return std::unexpected(rule_error());
-        TimeValue t = time_span(a, b, inclusive);
+        auto end = end_at_twelve_after(a, b);
+        if (!end) return std::unexpected(std::move(end).error());
+        TimeValue t = time_span(a, *end, inclusive);
         t.from_to = true;
         return Dimension(std::move(t));
     }
@@ -1191,7 +1198,8 @@ bool hyphen_inside_a_word(const Text& joiner, std::string_view sentence);
 // the day by a word beside it ("de 7h à 9h du soir", "ce soir de 7h à 9h"):
 // the other, a bare clock time of the 24-hour clock below noon, is read on
 // the 12-hour clock too, so that the word names the half of both (19:00 to
-// 21:00, never 7:00 to 21:00).
+// 21:00, never 7:00 to 21:00); so is a bare twelve at the end, the first
+// after the start (21:00 to midnight, 9:00 to noon).
 GrammarResult<std::pair<TimeValue, TimeValue>> ends_in_the_half_said(const TimeValue& a, const TimeValue& b);
 
 struct TimeOfDaySpan {
