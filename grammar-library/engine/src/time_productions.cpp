@@ -1309,6 +1309,16 @@ std::optional<ClockOnADay> clock_on_a_day(const TimeValue& t) {
 bool is_clock_said_on_a_day(const TimeValue& t) { return clock_on_a_day(t).has_value(); }
 
 GrammarResult<TimeValue> time_in_part_of_day(const TimeValue& part, const TimeValue& clock) {
+    // A clock time said with a bound ("hasta las 12", "until 12") is placed
+    // as the clock time and keeps its bound: "esta noche hasta las 12" is
+    // until midnight, not midnight.
+    if (clock.direction) {
+        TimeValue plain = clock;
+        plain.direction.reset();
+        auto placed = time_in_part_of_day(part, plain);
+        if (placed) placed->direction = clock.direction;
+        return placed;
+    }
     const auto* p = part.form.get_if<forms::PartOfDay>();
     const auto* f = clock.form.get_if<forms::TimeOfDay>();
     // The part of the day places the clock time as it would beside it, and

@@ -243,6 +243,18 @@ TEST(ReadingsAcrossLanguages, ASpanThatEndsAtTwelveEndsAtTheFirstTwelveAfterItsS
     expect_reported(cases);
 }
 
+// A part of the day places a clock time said with its bound, and the bound
+// stays: until midnight, not midnight.
+TEST(ReadingsAcrossLanguages, APartOfTheDayPlacesABoundedClockTimeWithItsBound) {
+    const Reading cases[] = {
+        {Language::ES, "la tienda abre esta noche hasta las 12",
+         {"esta noche hasta las 12 = Before(2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "el bar cierra mañana por la noche hasta las 12",
+         {"mañana por la noche hasta las 12 = Before(2026-12-18 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Noon and midnight said by their words are in one half of the day: minutes
 // said before or after them stay there, whichever the hour said now.
 TEST(ReadingsAcrossLanguages, MinutesOfNoonOrMidnightStayInItsHalfOfTheDay) {
