@@ -1123,6 +1123,11 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 
 // --- intervals and bounds ------------------------------------------------------------------------------
 
+// The end of a span from a part of the day past noon ("tonight until 12",
+// "heute Abend bis 12 Uhr"): a bare twelve is the first twelve after the
+// start, midnight, never noon the next day; any other end as it is.
+GrammarResult<TimeValue> end_at_twelve_after(const TimeValue& start, const TimeValue& end);
+
 // From one time to another, with or without a word before them ("monday to
 // friday", "between 3 and 5"); the end included when asked, and always
 // when it is a day or longer: a closed range holds its last day, month or
@@ -1132,11 +1137,6 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 // August begins), for the rules that read their spans so.
 // An end said as from one time to another itself ("monday to [tuesday 9 to
 // 10]") leaves no span: the words read as "to" were another reading's.
-// The end of a span from a part of the day past noon ("tonight until 12",
-// "heute Abend bis 12 Uhr"): a bare twelve is the first twelve after the
-// start, midnight, never noon the next day; any other end as it is.
-GrammarResult<TimeValue> end_at_twelve_after(const TimeValue& start, const TimeValue& end);
-
 struct Span {
     bool inclusive;
     bool longer_ends_included = true;

@@ -23,10 +23,10 @@ constexpr std::string_view kHoursWords[] = {"open", "opens", "closed", "work", "
 // From one bare hour to another that comes before it on the clock: the
 // range runs through noon, whatever the time it is said at. "from 9 to 5" is
 // 9:00 to 17:00, never 21:00 to 5:00 because it is said in the evening.
-GrammarResult<Dimension> hours_between(const TimeValue& start, const TimeValue& end) {
+GrammarResult<Dimension> hours_between(const TimeValue& from, const TimeValue& to) {
     // An end at twelve after a start said with its half is that half's next
     // twelve ("from 9 pm to 12" ends at midnight).
-    VOKRA_TRY_ASSIGN(const auto ends, produce::ends_in_the_half_said(start, end));
+    VOKRA_TRY_ASSIGN(const auto ends, produce::ends_in_the_half_said(from, to));
     const TimeValue& a = ends.first;
     const TimeValue& c = ends.second;
     if (pred::is_plain_hour(a) && pred::is_plain_hour(c)) {
