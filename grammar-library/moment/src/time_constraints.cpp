@@ -1039,7 +1039,9 @@ WalkOf<Forward> SpanConstraint::walk(const Interval& origin, const TimeContext& 
                 // it ("until the end of the year").
                 ForwardWalk ends(*end, s, ctx);
                 e = ends.next();
-                for (std::uint64_t k = 0; e && e->start < s.start && e->grain > Grain::Day && k < kTranslateLimit;
+                // Nor is one that starts with it: "tonight until 6" runs to 6
+                // in the morning, not from 18:00 to 18:00.
+                for (std::uint64_t k = 0; e && e->start <= s.start && e->grain > Grain::Day && k < kTranslateLimit;
                      ++k) {
                     e = ends.next();
                 }

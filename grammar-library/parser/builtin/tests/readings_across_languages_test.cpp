@@ -243,6 +243,18 @@ TEST(ReadingsAcrossLanguages, ASpanThatEndsAtTwelveEndsAtTheFirstTwelveAfterItsS
     expect_reported(cases);
 }
 
+// The clock time that ends a span comes after its start, never at it: an
+// end at the start's own hour is the next one.
+TEST(ReadingsAcrossLanguages, AClockTimeThatEndsASpanComesAfterItsStart) {
+    const Reading cases[] = {
+        {Language::EN, "the porch light stays lit tonight until 6",
+         {"tonight until 6 = Between(2026-12-16 18:00:00 -05:00, 2026-12-17 06:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "the shop is open from 8 to 8",
+         {"from 8 to 8 = Between(2026-12-16 08:00:00 -05:00, 2026-12-16 20:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A part of the day places a clock time said with its bound, and the bound
 // stays: until midnight, not midnight.
 TEST(ReadingsAcrossLanguages, APartOfTheDayPlacesABoundedClockTimeWithItsBound) {
