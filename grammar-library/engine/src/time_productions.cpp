@@ -1412,9 +1412,9 @@ bool bare_twelve(const TimeValue& t) {
 }  // namespace
 
 GrammarResult<TimeValue> produce::end_at_twelve_after(const TimeValue& start, const TimeValue& end) {
-    // Only after a part of the day past noon: a day or a morning reaches
-    // noon first, which the end is already.
-    if (!bare_twelve(end) || !part_of_day_past_noon(start)) return end;
+    // Only after a clock time placed in its half or a part of the day past
+    // noon: a day or a morning reaches noon first, which the end is already.
+    if (!bare_twelve(end) || !(placed_in_a_half(start) || part_of_day_past_noon(start))) return end;
     return on_twelve_hour_clock(end);
 }
 

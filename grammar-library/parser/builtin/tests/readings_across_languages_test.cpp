@@ -231,6 +231,8 @@ TEST(ReadingsAcrossLanguages, ASpanThatEndsAtTwelveEndsAtTheFirstTwelveAfterItsS
          {"von 8 Uhr abends bis 12 Uhr = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::ES, "la fiesta es de 8 de la noche a 12",
          {"de 8 de la noche a 12 = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "la cena es entre las 8 de la noche y las 12",
+         {"entre las 8 de la noche y las 12 = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::IT, "la festa va dalle 8 di sera alle 12",
          {"dalle 8 di sera alle 12 = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
         {Language::PT_PT, "a festa é das 8 da noite às 12",

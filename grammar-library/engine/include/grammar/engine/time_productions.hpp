@@ -1123,9 +1123,10 @@ inline HourAndFixedMinutes hour_and_fixed_minutes(std::int32_t minutes) { return
 
 // --- intervals and bounds ------------------------------------------------------------------------------
 
-// The end of a span from a part of the day past noon ("tonight until 12",
-// "heute Abend bis 12 Uhr"): a bare twelve is the first twelve after the
-// start, midnight, never noon the next day; any other end as it is.
+// The end of a span from a clock time said with its half of the day or from
+// a part of the day past noon ("entre las 9 de la noche y las 12", "tonight
+// until 12"): a bare twelve is the first twelve after the start, midnight
+// after an evening, never noon the next day; any other end as it is.
 GrammarResult<TimeValue> end_at_twelve_after(const TimeValue& start, const TimeValue& end);
 
 // From one time to another, with or without a word before them ("monday to
