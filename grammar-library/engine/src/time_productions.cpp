@@ -1401,13 +1401,6 @@ bool bare_on_24_hour_clock(const TimeValue& t) {
            bare_clock_time(t);
 }
 
-// A bare twelve (and minutes) read as noon: the number is the twelve of
-// either half, which only its word ("noon", "midi") is not.
-bool bare_twelve(const TimeValue& t) {
-    const auto* f = t.form.get_if<forms::TimeOfDay>();
-    return f != nullptr && !f->value.is_12_clock && !f->value.names_its_half && f->value.full_hour == 12 &&
-           bare_clock_time(t);
-}
 
 }  // namespace
 

@@ -492,6 +492,18 @@ bool part_of_day_past_noon(const TimeValue& t) {
     return hours && *hours != 0 && (*hours & 0xFFFu) == 0;
 }
 
+bool bare_twelve(const TimeValue& t) {
+    const auto* f = t.form.get_if<forms::TimeOfDay>();
+    return f != nullptr && !f->value.is_12_clock && !f->value.names_its_half && f->value.full_hour == 12 &&
+           t.constraint && bare_clock_time(*t.constraint);
+}
+
+bool ends_at_either_twelve(const TimeValue& start, const TimeValue& end) {
+    const auto* f = start.form.get_if<forms::TimeOfDay>();
+    return f != nullptr && f->value.is_12_clock && start.constraint && bare_clock_time(*start.constraint) &&
+           bare_twelve(end);
+}
+
 namespace {
 
 // Calls `f` with each span a time was joined from: the time itself, or an
@@ -624,6 +636,7 @@ namespace {
 // Null for any other pair, which intersects as it is.
 ConstraintPtr span_started_in_part(const TimeValue& a, const TimeValue& b) {
     const SpanConstraint* s = span_of_clock_times(a);
+    const TimeValue& span = s != nullptr ? a : b;
     const TimeValue& part = s != nullptr ? b : a;
     if (s == nullptr) s = span_of_clock_times(b);
     if (s == nullptr) return nullptr;
@@ -632,12 +645,21 @@ ConstraintPtr span_started_in_part(const TimeValue& a, const TimeValue& b) {
     const std::uint32_t hours = *part_hours;
     // A start the part holds, from which the span runs no more than half a
     // day: one longer ("evening 9:00-17:00") is no span said in that part.
-    const ClockEnd end = clock_end(*s->end);
+    // Twelve said as a number at the end is the twelve of either half.
+    ConstraintPtr end_at = s->end;
+    if (span.ends_at_either_twelve) {
+        if (const auto* h = constraint_as<HourConstraint>(s->end.get()); h != nullptr && h->hour == 12) {
+            end_at = std::make_shared<const HourConstraint>(12, true);
+        } else if (const auto* hm = constraint_as<HourMinuteConstraint>(s->end.get()); hm != nullptr && hm->hour == 12) {
+            end_at = std::make_shared<const HourMinuteConstraint>(12, hm->minute, true);
+        }
+    }
+    const ClockEnd end = clock_end(*end_at);
     const bool starts_in_part = any_start(clock_end(*s->start), [&](std::uint32_t from) {
         return (hours >> ((from / 60) % 24) & 1u) != 0 && first_end_after(from, end) - from <= 12 * 60;
     });
     if (!starts_in_part) return nullptr;
-    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, part.constraint), s->end,
+    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, part.constraint), end_at,
                                                   s->inclusive);
 }
 
@@ -717,7 +739,9 @@ GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const Tim
             return time_span(*morning, *afternoon, inclusive);
         }
     }
-    return time_span(a, b, inclusive);
+    TimeValue span = time_span(a, b, inclusive);
+    span.ends_at_either_twelve = ends_at_either_twelve(a, b);
+    return span;
 }
 
 TimeValue last_of(const TimeValue& inner, const TimeValue& base) {

@@ -214,13 +214,19 @@ TEST(ReadingsAcrossLanguages, NoonNamesItsHalfOfTheDay) {
 
 // Twelve said as a number is the twelve of either half: at the end of a span
 // from an hour said with its half, or from a part of the day past noon, it
-// is the first twelve after the start, never noon of the next day.
+// is the first twelve after the start, never noon of the next day, and in a
+// span of bare hours said of a part of the day it is that part's.
 TEST(ReadingsAcrossLanguages, ASpanThatEndsAtTwelveEndsAtTheFirstTwelveAfterItsStart) {
     const Reading cases[] = {
         {Language::EN, "the party runs from 8 pm to 12",
          {"from 8 pm to 12 = Between(2026-12-16 20:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
         {Language::EN, "the library is open from 10 am to 12",
          {"from 10 am to 12 = Between(2026-12-16 10:00:00 -05:00, 2026-12-16 12:00:00 -05:00, Exact, latent: false)"}},
+        // Said of a part of the day, the twelve of a span of bare hours is
+        // the part's; noon said by its word is not.
+        {Language::EN, "the heating runs this evening from 10 to 12",
+         {"this evening from 10 to 12 = Between(2026-12-16 22:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "the heating runs this evening from 10 to noon", {}},
         {Language::EN, "the porch light stays lit tonight until 12",
          {"tonight until 12 = Between(2026-12-16 18:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
         {Language::FR, "la fête dure de 8h du soir à 12h",

@@ -161,6 +161,10 @@ struct TimeValue {
     // 7 from Monday to Friday"): a time on each of those days, which no one
     // moment is, so nothing is reported for what was said.
     bool on_each_day_of_span = false;
+    // Said from a bare hour of the 12-hour clock to twelve said as a number
+    // ("from 10 to 12"): alone the twelve is noon, but a part of the day said
+    // of the span may hold the other twelve ("this evening from 10 to 12").
+    bool ends_at_either_twelve = false;
 
     // False when no moment can be what was said: the constraint cannot
     // hold, the weekdays said share none, or a field was said of a span

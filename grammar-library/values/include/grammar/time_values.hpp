@@ -91,6 +91,13 @@ bool part_holds_span_whole(const TimeValue& span, const TimeValue& part);
 // Whether `t` is a part of the day (as above) whose hours all lie past noon
 // ("tonight", "demain soir").
 bool part_of_day_past_noon(const TimeValue& t);
+// Whether `t` is twelve said as a number, bare, on the 24-hour clock: noon
+// as said, but the twelve of either half as people say it; its word
+// ("noon", "midi") names one half only.
+bool bare_twelve(const TimeValue& t);
+// Whether a span from `start` to `end` is one from a bare hour of the
+// 12-hour clock to a bare twelve (TimeValue::ends_at_either_twelve).
+bool ends_at_either_twelve(const TimeValue& start, const TimeValue& end);
 // Whether `found`, an occurrence of a from-to time joined from a span said
 // from one bare clock time to another, starts or ends elsewhere than at
 // those clock times: another time joined to the span cut it ("tonight from

@@ -45,7 +45,9 @@ GrammarResult<Dimension> hours_between(const TimeValue& from, const TimeValue& t
     if (pred::is_plain_hour(c) && constraint_as<HourMinuteConstraint>(a.constraint.get()) != nullptr) {
         return as_time_value(span_between_times_of_day(a, c, false));
     }
-    return Dimension(time_span(a, c, false));
+    TimeValue span = time_span(a, c, false);
+    span.ends_at_either_twelve = ends_at_either_twelve(a, c);
+    return Dimension(std::move(span));
 }
 
 // Said from one time of day to another: no end of another span, and no span
