@@ -770,6 +770,15 @@ bool placed_from_origin(const TimeConstraint& c) {
     return false;
 }
 
+// Whether the constraint is a moment counted on or back from now ("in 15
+// minutes", "2 hours ago"): one occurrence, wherever it is looked for.
+bool moment_from_now(const TimeConstraint& c) {
+    const auto* shift = constraint_as<ShiftConstraint>(&c);
+    if (shift == nullptr) return false;
+    const auto* now = constraint_as<NthFromOriginConstraint>(shift->generator.get());
+    return now != nullptr && now->n == 0 && now->within == nullptr && now->grain() == Grain::Second;
+}
+
 // Whether the constraint is one occurrence of a unit, a weekday or a part of
 // the day counted from the origin ("tomorrow", "next week", "this
 // afternoon"), alone, as an operand of its intersections or as the time a
@@ -963,8 +972,12 @@ WalkOf<Forward> intersection_walk(const ConstraintPtr& a, const ConstraintPtr& b
     // other's interval, one would be counted from there instead: tomorrow of
     // next week's Monday. A stretch counted from the origin ("the last 3
     // weeks", "in two weeks") is still searched inside the other: there the
-    // words place it from that other time.
-    if (named_from_origin(*a) && named_from_origin(*b)) {
+    // words place it from that other time. A moment counted from now meets
+    // a time named from the origin so too ("15分後" with "今夜"): searched
+    // inside tonight, the moment fifteen minutes on would be counted from
+    // tonight's start.
+    if ((named_from_origin(*a) && named_from_origin(*b)) || (moment_from_now(*a) && named_from_origin(*b)) ||
+        (moment_from_now(*b) && named_from_origin(*a))) {
         if constexpr (Forward) {
             return placed_meeting(a, b, origin, context).forward;
         } else {

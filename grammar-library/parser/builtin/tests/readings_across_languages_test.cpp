@@ -251,6 +251,25 @@ TEST(ReadingsAcrossLanguages, ASpanThatEndsAtTwelveEndsAtTheFirstTwelveAfterItsS
     expect_reported(cases);
 }
 
+// A moment counted from now said with tonight is that moment where tonight
+// holds it and none where it does not, never tonight's start moved on.
+TEST(ReadingsAcrossLanguages, AMomentCountedFromNowSaidWithTonightIsThatMoment) {
+    const Reading evening[] = {
+        {Language::JA, "2時間後の今夜に電話して",
+         {"2時間後の今夜に = Time(2026-12-16 23:30:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::JA, "15分後今夜に電話して", {"15分後今夜に = Time(2026-12-16 21:45:00 +09:00, Second, Exact, latent: false)"}},
+    };
+    expect_reported(evening, "2026-12-16 21:30:00");
+    const Reading after_midnight[] = {
+        {Language::JA, "15分後今夜に電話して", {"15分後今夜に = Time(2026-12-17 00:50:00 +09:00, Second, Exact, latent: false)"}},
+    };
+    expect_reported(after_midnight, "2026-12-17 00:35:00");
+    const Reading afternoon[] = {
+        {Language::JA, "2時間後の今夜に電話して", {}},
+    };
+    expect_reported(afternoon, "2026-12-16 14:00:00");
+}
+
 // The clock time that ends a span comes after its start, never at it: an
 // end at the start's own hour is the next one.
 TEST(ReadingsAcrossLanguages, AClockTimeThatEndsASpanComesAfterItsStart) {
