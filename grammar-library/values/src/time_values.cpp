@@ -636,7 +636,6 @@ namespace {
 // Null for any other pair, which intersects as it is.
 ConstraintPtr span_started_in_part(const TimeValue& a, const TimeValue& b) {
     const SpanConstraint* s = span_of_clock_times(a);
-    const TimeValue& span = s != nullptr ? a : b;
     const TimeValue& part = s != nullptr ? b : a;
     if (s == nullptr) s = span_of_clock_times(b);
     if (s == nullptr) return nullptr;
@@ -645,32 +644,49 @@ ConstraintPtr span_started_in_part(const TimeValue& a, const TimeValue& b) {
     const std::uint32_t hours = *part_hours;
     // A start the part holds, from which the span runs no more than half a
     // day: one longer ("evening 9:00-17:00") is no span said in that part.
-    // Twelve said as a number at the end is the twelve of either half.
-    ConstraintPtr end_at = s->end;
-    if (span.ends_at_either_twelve) {
-        if (const auto* h = constraint_as<HourConstraint>(s->end.get()); h != nullptr && h->hour == 12) {
-            end_at = std::make_shared<const HourConstraint>(12, true);
-        } else if (const auto* hm = constraint_as<HourMinuteConstraint>(s->end.get()); hm != nullptr && hm->hour == 12) {
-            end_at = std::make_shared<const HourMinuteConstraint>(12, hm->minute, true);
-        }
-    }
-    const ClockEnd end = clock_end(*end_at);
+    const ClockEnd end = clock_end(*s->end);
     const bool starts_in_part = any_start(clock_end(*s->start), [&](std::uint32_t from) {
         return (hours >> ((from / 60) % 24) & 1u) != 0 && first_end_after(from, end) - from <= 12 * 60;
     });
     if (!starts_in_part) return nullptr;
-    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, part.constraint), end_at,
+    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, part.constraint), s->end,
                                                   s->inclusive);
+}
+
+// A span of bare hours that ends at twelve said as a number, said with a
+// part of the day: that twelve is the twelve of either half, and the part
+// holds the one it holds ("this evening from 10 to 12" ends at midnight).
+// Any other pair as it is.
+std::optional<TimeValue> with_the_parts_twelve(const TimeValue& span, const TimeValue& part) {
+    if (!span.ends_at_either_twelve || !hours_of_a_part(part)) return std::nullopt;
+    const auto* s = constraint_as<SpanConstraint>(span.constraint.get());
+    if (s == nullptr) return std::nullopt;
+    ConstraintPtr end;
+    if (const auto* h = constraint_as<HourConstraint>(s->end.get()); h != nullptr && h->hour == 12) {
+        end = std::make_shared<const HourConstraint>(12, true);
+    } else if (const auto* hm = constraint_as<HourMinuteConstraint>(s->end.get()); hm != nullptr && hm->hour == 12) {
+        end = std::make_shared<const HourMinuteConstraint>(12, hm->minute, true);
+    } else {
+        return std::nullopt;
+    }
+    TimeValue out = span;
+    out.constraint = std::make_shared<const SpanConstraint>(s->start, std::move(end), s->inclusive);
+    out.ends_at_either_twelve = false;
+    return out;
 }
 
 }  // namespace
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
+    if (auto twelve = with_the_parts_twelve(a, b)) return time_intersect(*twelve, b);
+    if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve);
     if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
     return joined_time(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), a, b);
 }
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhere) {
+    if (auto twelve = with_the_parts_twelve(a, b)) return time_intersect(*twelve, b, met_nowhere);
+    if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve, met_nowhere);
     if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
     ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &met_nowhere);
     if (met_nowhere) return TimeValue{};

@@ -226,6 +226,8 @@ TEST(ReadingsAcrossLanguages, ASpanThatEndsAtTwelveEndsAtTheFirstTwelveAfterItsS
         // the part's; noon said by its word is not.
         {Language::EN, "the heating runs this evening from 10 to 12",
          {"this evening from 10 to 12 = Between(2026-12-16 22:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "the heating runs tonight from 5 to 12",
+         {"tonight from 5 to 12 = Between(2026-12-16 18:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
         {Language::EN, "the heating runs this evening from 10 to noon", {}},
         {Language::EN, "the porch light stays lit tonight until 12",
          {"tonight until 12 = Between(2026-12-16 18:00:00 -05:00, 2026-12-17 00:00:00 -05:00, Exact, latent: false)"}},
