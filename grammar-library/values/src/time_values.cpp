@@ -724,7 +724,8 @@ GrammarResult<TimeValue> span_between_times_of_day(const TimeValue& a, const Tim
             const auto* h = constraint_as<HourMinuteConstraint>(t.constraint.get());
             return h != nullptr && h->is_12_clock;
         };
-        const bool mixed = (x.is_12_clock && !y.is_12_clock && y.full_hour >= 12) ||
+        // Twelve said as a number is on both clocks: it says neither.
+        const bool mixed = (x.is_12_clock && !y.is_12_clock && y.full_hour >= 12 && !bare_twelve(b)) ||
                            (!x.is_12_clock && x.full_hour >= 13 && y.is_12_clock);
         if (mixed) {
             // Only a bare hour is read again: one said with its half of the
