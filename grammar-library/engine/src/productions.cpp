@@ -730,6 +730,9 @@ bool said_as_a_stretch(const DurationAmount& d) { return d.prefixed && d.precisi
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (said_as_a_stretch(*d)) return std::unexpected(rule_error());
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+    // A span said from one time to another has no one moment to count from
+    // ("15 minutes from 3 to 6 pm": its "from" opens the span).
+    if (t->from_to) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, d->period));
     return as_time_value(duration_after(*d, from));
 }
@@ -737,6 +740,7 @@ GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const 
 GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (said_as_a_stretch(*d)) return std::unexpected(rule_error());
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+    if (t->from_to) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, d->period));
     return as_time_value(duration_before(*d, from));
 }

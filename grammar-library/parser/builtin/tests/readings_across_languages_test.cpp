@@ -276,6 +276,17 @@ TEST(ReadingsAcrossLanguages, AMomentCountedFromNowSaidWithTonightIsThatMoment) 
     expect_reported(afternoon, "2026-12-16 14:00:00");
 }
 
+// A duration counts from a moment, not from a span said from one time to
+// another: the "from" of "from 4 to 7 pm" opens the span.
+TEST(ReadingsAcrossLanguages, ADurationCountsFromNoSpanSaidFromOneTimeToAnother) {
+    const Reading cases[] = {
+        {Language::EN, "remind me in ten minutes from 4 to 7 pm about the oven",
+         {"in ten minutes = Time(2026-12-16 09:40:00 -05:00, Second, Exact, latent: false)",
+          "from 4 to 7 pm = Between(2026-12-16 16:00:00 -05:00, 2026-12-16 19:00:00 -05:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The clock time that ends a span comes after its start, never at it: an
 // end at the start's own hour is the next one.
 TEST(ReadingsAcrossLanguages, AClockTimeThatEndsASpanComesAfterItsStart) {
