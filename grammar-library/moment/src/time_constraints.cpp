@@ -1309,6 +1309,15 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
             return placed(held, origin);
         }
     }
+    // Counted on from it, that day is the first one counted: "다음 주말
+    // 금요일" said on a Saturday is the next week-end's Friday, not the one a
+    // week after because this week-end's Friday has gone by.
+    if (n > 0 && !not_immediate && immediate_in_operands) {
+        if (const std::optional<Interval> held = inside_the_operand_holding(*inner, origin, context)) {
+            Walker after = inner->forward_walker(open_interval(held->end_moment(), Grain::Second), context);
+            return placed(after.nth(static_cast<std::uint64_t>(n - 1)), origin);
+        }
+    }
     BiWalker w = inner->to_walker(origin, context);
     std::optional<Interval> result;
     if (n >= 0) {

@@ -810,6 +810,10 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromNowWithItsHoursIsCountedAsTheDayAlo
          {"이번 주말 금요일 = Between(2026-12-18 18:00:00 +09:00, 2026-12-19 00:00:00 +09:00, Exact, latent: false)"}},
         {Language::DE, "dieses Wochenende am Samstag",
          {"dieses Wochenende am Samstag = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // Counted on from this week-end, its Friday gone by is still the
+        // first counted: the next week-end's Friday, not the one after.
+        {Language::KO, "다음 주말 금요일",
+         {"다음 주말 금요일 = Between(2026-12-25 18:00:00 +09:00, 2026-12-26 00:00:00 +09:00, Exact, latent: false)"}},
         // A time counted from now joined to it is no day of the week-end
         // counted from the week-end's start.
         {Language::EN, "this weekend at this very moment",
