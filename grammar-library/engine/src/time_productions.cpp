@@ -1401,7 +1401,6 @@ bool bare_on_24_hour_clock(const TimeValue& t) {
            bare_clock_time(t);
 }
 
-
 }  // namespace
 
 GrammarResult<TimeValue> produce::end_at_twelve_after(const TimeValue& start, const TimeValue& end) {
@@ -1416,13 +1415,14 @@ GrammarResult<std::pair<TimeValue, TimeValue>> produce::ends_in_the_half_said(co
         VOKRA_TRY_ASSIGN(TimeValue start, on_twelve_hour_clock(a));
         return std::pair(std::move(start), b);
     }
-    // An end at twelve is the first twelve after a start placed in its half:
-    // "from 9 pm to 12" ends at midnight, never at noon the next day.
-    if (placed_in_a_half(a) && (bare_on_24_hour_clock(b) || bare_twelve(b))) {
+    if (placed_in_a_half(a) && bare_on_24_hour_clock(b)) {
         VOKRA_TRY_ASSIGN(TimeValue end, on_twelve_hour_clock(b));
         return std::pair(a, std::move(end));
     }
-    return std::pair(a, b);
+    // An end at twelve is the first twelve after a start placed in its half:
+    // "from 9 pm to 12" ends at midnight, never at noon the next day.
+    VOKRA_TRY_ASSIGN(TimeValue end, end_at_twelve_after(a, b));
+    return std::pair(a, std::move(end));
 }
 
 namespace {

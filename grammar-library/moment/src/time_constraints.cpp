@@ -1303,17 +1303,12 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
     }
     // "This" over a span of days joined to one of its days ("this weekend
     // on Friday" said on Sunday) is that day of the span said now, gone by
-    // or not, never the next span's.
-    if (n == 0 && !not_immediate && immediate_in_operands) {
+    // or not, never the next span's; counted on from it, that day is the
+    // first one counted ("다음 주말 금요일" said on a Saturday is the next
+    // week-end's Friday, not the one a week after).
+    if (n >= 0 && !not_immediate && immediate_in_operands) {
         if (const std::optional<Interval> held = inside_the_operand_holding(*inner, origin, context)) {
-            return placed(held, origin);
-        }
-    }
-    // Counted on from it, that day is the first one counted: "다음 주말
-    // 금요일" said on a Saturday is the next week-end's Friday, not the one a
-    // week after because this week-end's Friday has gone by.
-    if (n > 0 && !not_immediate && immediate_in_operands) {
-        if (const std::optional<Interval> held = inside_the_operand_holding(*inner, origin, context)) {
+            if (n == 0) return placed(held, origin);
             Walker after = inner->forward_walker(open_interval(held->end_moment(), Grain::Second), context);
             return placed(after.nth(static_cast<std::uint64_t>(n - 1)), origin);
         }

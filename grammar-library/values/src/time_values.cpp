@@ -661,16 +661,15 @@ std::optional<TimeValue> with_the_parts_twelve(const TimeValue& span, const Time
     if (!span.ends_at_either_twelve || !hours_of_a_part(part)) return std::nullopt;
     const auto* s = constraint_as<SpanConstraint>(span.constraint.get());
     if (s == nullptr) return std::nullopt;
-    ConstraintPtr end;
+    GrammarResult<TimeValue> end = refuse();
     if (const auto* h = constraint_as<HourConstraint>(s->end.get()); h != nullptr && h->hour == 12) {
-        end = std::make_shared<const HourConstraint>(12, true);
+        end = make_hour(12, true);
     } else if (const auto* hm = constraint_as<HourMinuteConstraint>(s->end.get()); hm != nullptr && hm->hour == 12) {
-        end = std::make_shared<const HourMinuteConstraint>(12, hm->minute, true);
-    } else {
-        return std::nullopt;
+        end = make_hour_minute(12, hm->minute, true);
     }
+    if (!end) return std::nullopt;
     TimeValue out = span;
-    out.constraint = std::make_shared<const SpanConstraint>(s->start, std::move(end), s->inclusive);
+    out.constraint = std::make_shared<const SpanConstraint>(s->start, end->constraint, s->inclusive);
     out.ends_at_either_twelve = false;
     return out;
 }
@@ -788,7 +787,6 @@ bool weekday_of_a_period(const TimeConstraint& c) {
     });
     return weekday && std::ranges::any_of(operands, [](const TimeConstraint* o) { return o->grain() <= Grain::Month; });
 }
-
 
 }  // namespace
 
