@@ -82,11 +82,50 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         end_of[out - 1] = at + decode_at(original, at).len;
         return true;
     };
+    // The end of the run of white space at `at`; the text may not be UTF-8
+    // (which the caller then finds), so a byte that starts no character ends it.
+    const auto run_end_at = [&](std::uint32_t at) {
+        while (at < n) {
+            const auto byte = static_cast<unsigned char>(original[at]);
+            if (byte < 0x80) {
+                if (byte != ' ' && (byte < 0x09 || byte > 0x0D)) break;
+                ++at;
+                continue;
+            }
+            const auto step = vokra::common::utf8_step(original, at);
+            if (!step.valid() || !is_white_space(static_cast<char32_t>(step.value))) break;
+            at += static_cast<std::uint32_t>(step.length);
+        }
+        return at;
+    };
+    // Kept, a run of white space is one space, and so is a tab or a line
+    // break: the rules' words are parted by one space, and "pasado  mañana"
+    // typed with two is the same two words. A lone space beyond ASCII (a
+    // no-break space, which marks groups of digits) stays as it is. True
+    // when the run at `at`, its first character `len` bytes, was folded.
+    const auto folds_a_run = [&](std::uint32_t at, std::uint32_t len) {
+        const std::uint32_t run_end = run_end_at(at);
+        if (run_end == at + len && (original[at] == ' ' || len > 1)) return false;
+        keep(at, ' ');
+        end_of[out - 1] = run_end;
+        return true;
+    };
+    const auto may_be_white_space = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == ' ' || (b >= 0x09 && b <= 0x0D) || b >= 0x80;
+    };
     std::uint32_t at = 0;
     while (at < n) {
         const auto byte = static_cast<unsigned char>(original[at]);
         if (byte < 0x80) {
-            if (!(drop_white_space && (byte == ' ' || (byte >= 0x09 && byte <= 0x0D)))) {
+            const bool blank = byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+            // Most spaces stand alone: the next byte tells without a scan.
+            const bool alone = byte == ' ' && (at + 1 == n || !may_be_white_space(original[at + 1]));
+            if (blank && !drop_white_space && !alone && folds_a_run(at, 1)) {
+                at = run_end_at(at);
+                continue;
+            }
+            if (!(drop_white_space && blank)) {
                 keep(at, static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
             } else if (keeps_a_space(at)) {
                 at = skip_white_space(original, at);
@@ -102,6 +141,10 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         // Kana, the ideographs and the Hangul syllables have no case and no
         // white space: a text in those scripts is copied without asking.
         const bool caseless = (cp >= 0x3040 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3);
+        if (!caseless && !drop_white_space && is_white_space(cp) && folds_a_run(at, len)) {
+            at = run_end_at(at);
+            continue;
+        }
         if (caseless || !(drop_white_space && is_white_space(cp))) {
             // Lower-casing leaves a character as it is in every context
             // unless its simple lower case is another character (a capital,
@@ -129,7 +172,56 @@ MappedText MappedText::lowercase(std::string_view original) {
     // byte by byte, each byte mapping to itself.
     if (lowercase_plain(original, false, m)) return m;
     if (!vokra::common::is_valid_utf8(original)) return identity(original);
-    m = MappedText();
+    MappedText folded = fold_white_space(original);
+    if (folded.text_ == original) return lowercase_by_icu(original);
+    return composed(folded, lowercase_by_icu(folded.text_));
+}
+
+MappedText MappedText::fold_white_space(std::string_view original) {
+    MappedText m;
+    m.original_ = std::string(original);
+    const auto n = static_cast<std::uint32_t>(original.size());
+    m.text_.reserve(n);
+    m.start_of_.reserve(std::size_t{n} + 1);
+    m.end_of_.reserve(std::size_t{n} + 1);
+    for (std::uint32_t at = 0; at < n;) {
+        const auto d = decode_at(original, at);
+        const std::uint32_t run_end = is_white_space(d.cp) ? skip_white_space(original, at) : at;
+        // As in lowercase_plain: a run, a tab or a line break is one space.
+        if (run_end > at && (run_end > at + d.len || (d.len == 1 && d.cp != ' '))) {
+            m.text_ += ' ';
+            m.start_of_.push_back(at);
+            m.end_of_.push_back(run_end);
+            at = run_end;
+            continue;
+        }
+        for (std::uint32_t k = 0; k < d.len; ++k) {
+            m.text_ += original[at + k];
+            m.start_of_.push_back(at + k);
+            m.end_of_.push_back(at + k + 1);
+        }
+        at += d.len;
+    }
+    m.start_of_.push_back(n);
+    m.end_of_.push_back(n);
+    return m;
+}
+
+MappedText MappedText::composed(const MappedText& inner, MappedText outer) {
+    MappedText m;
+    m.original_ = inner.original_;
+    m.text_ = std::move(outer.text_);
+    m.start_of_.resize(outer.start_of_.size());
+    m.end_of_.resize(outer.end_of_.size());
+    for (std::size_t i = 0; i < outer.start_of_.size(); ++i) {
+        m.start_of_[i] = inner.original_start(outer.start_of_[i]);
+        m.end_of_[i] = inner.original_end(outer.end_of_[i]);
+    }
+    return m;
+}
+
+MappedText MappedText::lowercase_by_icu(std::string_view original) {
+    MappedText m;
     m.original_ = std::string(original);
     icu::Edits edits;
     UErrorCode status = U_ZERO_ERROR;
@@ -200,17 +292,7 @@ MappedText MappedText::remove_white_space(std::string_view original) {
 MappedText MappedText::lowercase_without_white_space(std::string_view original) {
     if (MappedText m; lowercase_plain(original, true, m)) return m;
     MappedText inner = remove_white_space(original);
-    MappedText outer = lowercase(inner.text());
-    MappedText m;
-    m.original_ = inner.original_;
-    m.text_ = std::move(outer.text_);
-    m.start_of_.resize(outer.start_of_.size());
-    m.end_of_.resize(outer.end_of_.size());
-    for (std::size_t i = 0; i < outer.start_of_.size(); ++i) {
-        m.start_of_[i] = inner.original_start(outer.start_of_[i]);
-        m.end_of_[i] = inner.original_end(outer.end_of_[i]);
-    }
-    return m;
+    return composed(inner, lowercase(inner.text()));
 }
 
 std::uint32_t MappedText::original_start(std::uint32_t offset) const {

@@ -403,7 +403,10 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
     for (const Case& c : cases) {
         auto parse = parse_sentence(rules, c.sentence);
         ASSERT_TRUE(parse) << c.sentence;
-        const auto at = static_cast<std::uint32_t>(c.sentence.find(c.value));
+        // The checks read the sentence as the rules do (lower-cased, its runs
+        // of white space one space).
+        const std::string& text = parse->text.text();
+        const auto at = static_cast<std::uint32_t>(text.find(c.value));
         const ParsedNode* value = nullptr;
         for (const ParsedNode& v : parse->stash.values()) {
             if (v.root_node->byte_range == ByteRange{at, at + static_cast<std::uint32_t>(c.value.size())}) value = &v;
@@ -411,7 +414,7 @@ TEST(RuleSet, TheWordsBesideAValueAreTheRulesOwn) {
         ASSERT_NE(value, nullptr) << c.sentence;
         std::vector<RuleSet::ReadingWithWord> readings;
         const ParsedNode* values[] = {value};
-        rules.readings_with_words_beside(c.sentence, values, readings);
+        rules.readings_with_words_beside(text, values, readings);
         std::vector<std::string> got;
         for (const auto& r : readings) got.push_back(debug_text(r.value));
         EXPECT_EQ(got, c.readings) << c.sentence;

@@ -119,12 +119,39 @@ const std::vector<std::string> kCasingSentences = {
     "a\u00A0b\xC2\x85" "c\td\u2009e",
 };
 
+// `s` with each run of white space, and each lone tab or line break, one
+// space: what the rules read of what was typed.
+std::string folded(std::string_view s) {
+    const auto white = [&](std::size_t at) {
+        return at < s.size() && u_hasBinaryProperty(static_cast<UChar32>(vokra::common::utf8_step(s, at).value),
+                                                     UCHAR_WHITE_SPACE);
+    };
+    std::string out;
+    for (std::size_t at = 0; at < s.size();) {
+        const std::size_t len = vokra::common::utf8_step(s, at).length;
+        if (!white(at)) {
+            out += s.substr(at, len);
+            at += len;
+            continue;
+        }
+        std::size_t end = at + len;
+        while (white(end)) end += vokra::common::utf8_step(s, end).length;
+        // A lone space, or a lone one beyond ASCII, stays.
+        const bool lone = end == at + len && (s[at] == ' ' || len > 1);
+        out += lone ? s.substr(at, len) : std::string_view(" ");
+        at = end;
+    }
+    return out;
+}
+
 TEST(MappedText, LowerCaseAndOffsetsAreIcusForEverySentence) {
     for (const std::string& s : kCasingSentences) {
         SCOPED_TRACE(s);
-        const IcuLowercase want = icu_lowercase(s);
+        const IcuLowercase want = icu_lowercase(folded(s));
         const auto m = MappedText::lowercase(s);
         ASSERT_EQ(m.text(), want.text);
+        // Offsets where nothing was folded; the folds have a test of their own.
+        if (folded(s) != s) continue;
         for (std::uint32_t i = 0; i < want.text.size(); ++i) {
             EXPECT_EQ(m.original_start(i), want.start_of[i]) << i;
             EXPECT_EQ(m.original_end(i + 1), want.end_of[i]) << i;
@@ -161,6 +188,30 @@ TEST(MappedText, LowerCaseWithoutWhiteSpaceIsTheTwoStepsComposed) {
             EXPECT_EQ(m.original_start(i), inner.original_start(outer.original_start(i))) << i;
             EXPECT_EQ(m.original_end(i), inner.original_end(outer.original_end(i))) << i;
         }
+    }
+}
+
+TEST(MappedText, RunsOfWhiteSpaceAreOneSpaceMappedToTheWholeRun) {
+    // Plain text and text with a capital beyond ASCII take two ways through
+    // the lower-casing: both fold the same.
+    struct Case {
+        std::string sentence, text, word, original;
+    };
+    const Case cases[] = {
+        {"pasado  mañana", "pasado mañana", "pasado mañana", "pasado  mañana"},
+        {"in an hour\tand \u00A0a half", "in an hour and a half", "hour and a", "hour\tand \u00A0a"},
+        {"\u00DCbermorgen \t um 9", "\u00FCbermorgen um 9", "morgen um", "morgen \t um"},
+        {"  lead", " lead", " lead", "  lead"},
+        {"1\u00A0500 \u20AC", "1\u00A0500 \u20AC", "1\u00A0500", "1\u00A0500"},
+        {"3\u3000\u3000時", "3 時", "3 時", "3\u3000\u3000時"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const auto m = MappedText::lowercase(c.sentence);
+        ASSERT_EQ(m.text(), c.text);
+        const auto at = static_cast<std::uint32_t>(m.text().find(c.word));
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(m.original_slice({at, at + static_cast<std::uint32_t>(c.word.size())}), c.original);
     }
 }
 

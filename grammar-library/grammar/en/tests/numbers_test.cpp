@@ -250,6 +250,7 @@ TEST(EnglishOrdinals, WordsDigitsAndCompositions) {
         {"21th", text_ordinal(21)},
         {"2st", text_ordinal(2)},
         {"12 th", text_ordinal(12)},
+        {"12  th", text_ordinal(12)},
         {"007th", text_ordinal(7)},
         {"0th", text_ordinal(0)},
         {"000th", text_ordinal(0)},
@@ -265,7 +266,6 @@ TEST(EnglishOrdinals, WhatDoesNotCompose) {
     for (const char* sentence : {
              "fourtieth",
              "twenty eleventh",
-             "12  th",
              "one thousand one thousandth",
          }) {
         EXPECT_TRUE(values_over(Language::EN, sentence, DimensionKind::Ordinal).empty()) << sentence;

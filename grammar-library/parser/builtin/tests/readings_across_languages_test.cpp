@@ -2588,5 +2588,41 @@ TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
     }
 }
 
+// Words typed with two spaces between, or a tab, are the words said with
+// one: "pasado  mañana a las 9" is not tomorrow at 9 with a word unread.
+TEST(ReadingsAcrossLanguages, WordsPartedByMoreThanOneSpaceReadAsWithOne) {
+    const std::pair<Language, const char*> cases[] = {
+        {Language::EN, "remind me in an hour and a half to call the plumber"},
+        {Language::FR, "on part dans une heure et demie pour la gare"},
+        {Language::DE, "wir fahren übermorgen um halb neun los"},
+        {Language::ES, "pasado mañana a las 9 llamo al dentista"},
+        {Language::IT, "dopodomani alle otto e mezza chiamo il dentista"},
+        {Language::PT_PT, "depois de amanhã às nove e meia ligo ao dentista"},
+        {Language::PT_BR, "daqui a uma hora e meia eu ligo para o dentista"},
+        {Language::KO, "1시간 반 후에 치과에 전화하라고 알려 줘"},
+    };
+    // The values read, without the words they were read from.
+    const auto values = [](Language language, std::string_view text) {
+        std::vector<std::string> got;
+        for (const std::string& r :
+             testing::extracted(language, text, kAllOutputKinds, "2026-12-16 09:30:00", zone_of(language))) {
+            got.push_back(r.substr(r.find(" = ")));
+        }
+        std::ranges::sort(got);
+        return got;
+    };
+    for (const auto& [language, sentence] : cases) {
+        const std::vector<std::string> once = values(language, sentence);
+        ASSERT_FALSE(once.empty()) << sentence;
+        std::string doubled, tabbed;
+        for (const char c : std::string_view(sentence)) {
+            doubled += c == ' ' ? std::string("  ") : std::string(1, c);
+            tabbed += c == ' ' ? std::string(" \t") : std::string(1, c);
+        }
+        EXPECT_EQ(values(language, doubled), once) << doubled;
+        EXPECT_EQ(values(language, tabbed), once) << tabbed;
+    }
+}
+
 }  // namespace
 }  // namespace grammar

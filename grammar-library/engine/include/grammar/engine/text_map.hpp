@@ -18,8 +18,9 @@ public:
     // The identity mapping of `original`.
     static MappedText identity(std::string_view original);
     // Full Unicode lower-casing (one character may become several; a capital
-    // sigma becomes the final form at the end of a word). Invalid UTF-8
-    // input is taken as is.
+    // sigma becomes the final form at the end of a word), each run of white
+    // space, tab or line break one space (a lone space beyond ASCII stays).
+    // Invalid UTF-8 input is taken as is.
     static MappedText lowercase(std::string_view original);
     // The text without its Unicode White_Space characters.
     static MappedText remove_white_space(std::string_view original);
@@ -38,10 +39,16 @@ public:
     std::string_view original_slice(ByteRange r) const;
 
 private:
-    // Lower-cases `original`, without its white space when asked, into `m`
-    // when it is well-formed UTF-8 and no character beyond ASCII changes;
-    // false otherwise, `m` then unspecified.
+    // Lower-cases `original`, without its white space when asked (or with
+    // its runs of white space folded), into `m` when it is well-formed UTF-8
+    // and no character beyond ASCII changes; false otherwise, `m` then
+    // unspecified.
     static bool lowercase_plain(std::string_view original, bool drop_white_space, MappedText& m);
+    static MappedText lowercase_by_icu(std::string_view original);
+    // Each run of white space, tab or line break of `original` one space.
+    static MappedText fold_white_space(std::string_view original);
+    // `outer`, a rewriting of `inner`'s text, mapped to `inner`'s original.
+    static MappedText composed(const MappedText& inner, MappedText outer);
 
     std::string original_;
     std::string text_;
