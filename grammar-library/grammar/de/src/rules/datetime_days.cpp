@@ -1,6 +1,7 @@
 // German days: now and the days around it, this, next and last, the last
 // and n-th of a time, years, and days of the month with named months.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "grammar/de/rules.hpp"
@@ -10,6 +11,18 @@
 #include "vokra/common/try.hpp"
 
 namespace grammar::de {
+
+bool leaves_a_bare_day_undated(std::string_view words_before, const TimeValue& time) {
+    if (!time.latent || time.form.kind() != FormKind::DayOfMonth) return false;
+    // The day ("der Tag") takes a masculine article, alone or in a
+    // preposition's contraction.
+    static constexpr std::string_view kArticles[] = {"der", "dem", "den", "des", "am", "zum", "vom"};
+    // The words' last, the space a pattern may take after it left out.
+    const std::string_view words = words_before.substr(0, words_before.find_last_not_of(' ') + 1);
+    const std::size_t space = words.find_last_of(' ');
+    const std::string_view last = space == std::string_view::npos ? words : words.substr(space + 1);
+    return std::ranges::find(kArticles, last) == std::end(kArticles);
+}
 
 using namespace produce::matches;
 

@@ -29,6 +29,16 @@ bool ends_a_word(const Text& w) {
 constexpr std::string_view kDay = R"((30|31|[012]?\d)(?:ter|\.)?)";
 constexpr std::string_view kBefore = "vor(?: de[nmr]| )|bis(?:(?: zu[rm]?(?: den)?)| in d(?:en|ie|as))?";
 
+// A bound of a time after a preposition, where the preposition's words
+// give a day said by its number a date (see leaves_a_bare_day_undated).
+template <class Production>
+auto of_a_dated_day(Production production) {
+    return [production](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+        if (leaves_a_bare_day_undated(w.whole(), *t)) return std::unexpected(rule_error());
+        return production(w, t);
+    };
+}
+
 // "bis ende des monats" ends with the end of the period, "bis anfang der
 // woche" with its start.
 GrammarResult<Dimension> before_part_of_period(const Text&, const Time& t) {
@@ -176,7 +186,7 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("within <duration>").text("binnen|innerhalb(?: von)?").duration().produce(
         produce::within_duration));
     VOKRA_TRY(b.rule("before <time>").text(kBefore).time(pred::form_is_not(FormKind::PartOfForm)).produce(
-        produce::open_interval(Bound::Start, Direction::Before)));
+        of_a_dated_day(produce::open_interval(Bound::Start, Direction::Before))));
     VOKRA_TRY(b.rule("before <part-of-form> (specific cases)")
                     .text(kBefore)
                     .time(pred::form_is(FormKind::PartOfForm))
@@ -184,11 +194,11 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("until inclusive <time>")
                     .text("sp[äa]testens (?:ins|i[nm]|beim?|w[äa]h?rend|nach) ?(?:de(?:r|m|s|n)|die|das)?")
                     .time()
-                    .produce(produce::open_interval(Bound::End, Direction::Before).not_latent()));
+                    .produce(of_a_dated_day(produce::open_interval(Bound::End, Direction::Before).not_latent())));
     VOKRA_TRY(b.rule("until exclusive <time>")
                     .text("sp[äa]testens (?:zu[rm]?|vor) ?(?:de(?:r|m|s|n)|die|das)?")
                     .time()
-                    .produce(produce::open_interval(Bound::Start, Direction::Before).not_latent()));
+                    .produce(of_a_dated_day(produce::open_interval(Bound::Start, Direction::Before).not_latent())));
     VOKRA_TRY(b.rule("until exclusive <time-of-day>")
                     .text("kurz vor|sp[äa]testens")
                     .time(time_of_day)
@@ -196,7 +206,7 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("until inclusive <time> 2")
                     .text_not_followed_by("sp[äa]testens", R"(\s?zu[rm]?|vor)")
                     .time()
-                    .produce(produce::open_interval(Bound::End, Direction::Before).not_latent()));
+                    .produce(of_a_dated_day(produce::open_interval(Bound::End, Direction::Before).not_latent())));
     // "nach" is a word of its own: "Nachmittags" is the afternoon, not after
     // lunch.
     const auto word_after = [](produce::OpenInterval open) {
@@ -206,7 +216,7 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
         };
     };
     VOKRA_TRY(b.rule("after <time>").text("nach(?: de[nmr])?").time(not_time_of_day).produce(
-        word_after(produce::open_interval(Bound::End, Direction::After))));
+        of_a_dated_day(word_after(produce::open_interval(Bound::End, Direction::After)))));
     VOKRA_TRY(b.rule("after <time-of-day>").text("(?:kurz )?nach").time(time_of_day).produce(
         word_after(produce::open_interval(Bound::EndOnlyInterval, Direction::After).not_latent())));
 
@@ -227,16 +237,16 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
         PartOfCurrent{Grain::Year, 10, 12, Position::End}));
 
     // --- since ------------------------------------------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("since <time>").text("seit(?: de[rm])?").time().produce(produce::since));
+    VOKRA_TRY(b.rule("since <time>").text("seit(?: de[rm])?").time().produce(of_a_dated_day(produce::since)));
     // "ab" opens the time where it is said: a clock time alone is today's
     // ("ab 14 Uhr" said at midnight is from 14:00 today), any other time the
     // one that holds or follows now ("ab Montag").
     VOKRA_TRY(b.rule("from <time> on").text("ab(?: de[rm])?").time().produce(
-        [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
+        of_a_dated_day([](const Text& w, const Time& t) -> GrammarResult<Dimension> {
             if (t->form.kind() != FormKind::TimeOfDay) return produce::open_interval(Bound::Start, Direction::After)(w, t);
             VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
             return Dimension(with_direction(time_intersect(today, *t), Bound::Start, Direction::After));
-        }));
+        })));
     VOKRA_TRY(b.rule("since <time>").text("vo[nm](?: de[rm])?").time().text("an").produce(produce::since));
     return {};
 }

@@ -188,6 +188,7 @@ GrammarResult<void> build_rules_de_parts_of_day(RuleSetBuilder& b) {
                         if (t->latent && t->form.kind() == FormKind::TimeOfDay && !m.whole().starts_with("um")) {
                             return std::unexpected(rule_error());
                         }
+                        if (leaves_a_bare_day_undated(m.whole(), *t)) return std::unexpected(rule_error());
                         return produce::time_not_latent(m, t);
                     }));
     VOKRA_TRY(b.rule("around <meal/celebration>").text("um die").time(part_or_meal, pred::not_never_alone).produce(

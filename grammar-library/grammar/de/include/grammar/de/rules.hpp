@@ -17,6 +17,13 @@ namespace grammar::de {
 // time, what it is the time of (ReadingCues::of_words).
 inline constexpr std::string_view kCycleComplements[] = {"der", "des", "eines", "einer", "vom", "von"};
 
+// Whether the words said right before a time leave it no date where it is a
+// day of the month said by its number alone ("10."): such a date takes its
+// article ("am 10.", "bis zum 10.", "seit dem 10."); after a preposition
+// alone ("um 10.", "bis 10.", "in 10.") the number ends the sentence with a
+// full stop, or counts something else.
+bool leaves_a_bare_day_undated(std::string_view words_before, const TimeValue& time);
+
 // The complete German rule set, or the first error of a builder.
 GrammarResult<RuleSet> build_rules_de_main();
 
