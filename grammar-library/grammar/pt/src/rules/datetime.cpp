@@ -267,8 +267,9 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
     // A number from 1 to 23 may be an hour; latent until a word confirms it.
     // A number alone is never reported as an hour; the digits of a clock
     // time, a date or a decimal ("7" in "7:30", "7h30", "25/12") are no
-    // hour at all; a full stop or a comma that ends the sentence or the
-    // clause ("às 9.", "às 9, combinado") joins nothing.
+    // hour at all; a full stop, a comma or a colon that ends the sentence or
+    // the clause ("às 9.", "às 9, combinado", "às 9: levar os papéis") joins
+    // nothing. Digits after a colon and a space ("9: 30") may be its minutes.
     VOKRA_TRY(b.rule("time-of-day (latent)")
                   .integer(pred::integer_between(1, 23))
                   .produce([](const Int& n, std::string_view sentence) -> GrammarResult<Dimension> {
@@ -278,8 +279,13 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                           return at < sentence.size() && sentence[at] >= '0' && sentence[at] <= '9';
                       };
                       const auto joins = [](char c) { return c == ':' || c == '.' || c == ',' || c == '/'; };
+                      const auto digits_after_blanks = [&](std::size_t at) {
+                          while (at < sentence.size() && sentence[at] == ' ') ++at;
+                          return digit(at);
+                      };
                       if ((end < sentence.size() &&
-                           ((joins(sentence[end]) && digit(end + 1)) || sentence[end] == ':' || sentence[end] == '/' ||
+                           ((joins(sentence[end]) && digit(end + 1)) ||
+                            (sentence[end] == ':' && digits_after_blanks(end + 1)) || sentence[end] == '/' ||
                             sentence[end] == 'h')) ||
                           (start > 0 && ((joins(sentence[start - 1]) && start >= 2 && digit(start - 2)) ||
                                          sentence[start - 1] == '-'))) {
