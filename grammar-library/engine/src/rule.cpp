@@ -358,8 +358,13 @@ std::uint32_t packed_prefix(std::string_view text) noexcept {
 
 using TimeWordInputs = std::vector<std::pair<std::string, std::uint8_t>>;
 
+// Each word as the sentences are read: lower-cased, its typed marks the
+// ASCII ones ("premier lundi d’août" of a calendar is found in the sentence
+// read as "premier lundi d'août").
 void add_inputs(TimeWordInputs& inputs, std::span<const std::string_view> words, WordSide side) {
-    for (const std::string_view w : words) inputs.emplace_back(std::string(w), static_cast<std::uint8_t>(side));
+    for (const std::string_view w : words) {
+        inputs.emplace_back(MappedText::lowercase(w).text(), static_cast<std::uint8_t>(side));
+    }
 }
 
 GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeWordInputs& inputs) {

@@ -39,6 +39,19 @@ bool number_ends(std::string_view text, const std::uint32_t* start_of, const std
     return false;
 }
 
+// The ASCII mark a keyboard may type for `cp` instead: the typographic
+// apostrophes and an acute accent typed for one (’ ‘ ʼ ´) are ', the
+// hyphens, the figure and en dashes and the minus sign (‐ ‑ ‒ – −) are -;
+// none for any other character. The rules write the ASCII marks: "jusqu’à
+// vendredi" is "jusqu'à vendredi".
+char typed_as_ascii(char32_t cp) {
+    switch (cp) {
+    case 0x2019: case 0x2018: case 0x02BC: case 0x00B4: return '\'';
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2212: return '-';
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 MappedText MappedText::identity(std::string_view original) {
@@ -141,6 +154,12 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         // Kana, the ideographs and the Hangul syllables have no case and no
         // white space: a text in those scripts is copied without asking.
         const bool caseless = (cp >= 0x3040 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3);
+        if (const char ascii = caseless ? '\0' : typed_as_ascii(cp); ascii != '\0') {
+            keep(at, ascii);
+            end_of[out - 1] = at + len;
+            at += len;
+            continue;
+        }
         if (!caseless && !drop_white_space && is_white_space(cp) && folds_a_run(at, len)) {
             at = run_end_at(at);
             continue;
@@ -172,12 +191,12 @@ MappedText MappedText::lowercase(std::string_view original) {
     // byte by byte, each byte mapping to itself.
     if (lowercase_plain(original, false, m)) return m;
     if (!vokra::common::is_valid_utf8(original)) return identity(original);
-    MappedText folded = fold_white_space(original);
+    MappedText folded = fold_typing(original);
     if (folded.text_ == original) return lowercase_by_icu(original);
     return composed(folded, lowercase_by_icu(folded.text_));
 }
 
-MappedText MappedText::fold_white_space(std::string_view original) {
+MappedText MappedText::fold_typing(std::string_view original) {
     MappedText m;
     m.original_ = std::string(original);
     const auto n = static_cast<std::uint32_t>(original.size());
@@ -187,12 +206,14 @@ MappedText MappedText::fold_white_space(std::string_view original) {
     for (std::uint32_t at = 0; at < n;) {
         const auto d = decode_at(original, at);
         const std::uint32_t run_end = is_white_space(d.cp) ? skip_white_space(original, at) : at;
-        // As in lowercase_plain: a run, a tab or a line break is one space.
-        if (run_end > at && (run_end > at + d.len || (d.len == 1 && d.cp != ' '))) {
-            m.text_ += ' ';
+        // As in lowercase_plain: a run, a tab or a line break is one space,
+        // a mark typed for an ASCII one that mark.
+        const char ascii = typed_as_ascii(d.cp);
+        if (ascii != '\0' || (run_end > at && (run_end > at + d.len || (d.len == 1 && d.cp != ' ')))) {
+            m.text_ += ascii != '\0' ? ascii : ' ';
             m.start_of_.push_back(at);
-            m.end_of_.push_back(run_end);
-            at = run_end;
+            m.end_of_.push_back(ascii != '\0' ? at + d.len : run_end);
+            at = ascii != '\0' ? at + d.len : run_end;
             continue;
         }
         for (std::uint32_t k = 0; k < d.len; ++k) {

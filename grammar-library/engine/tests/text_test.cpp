@@ -120,7 +120,8 @@ const std::vector<std::string> kCasingSentences = {
 };
 
 // `s` with each run of white space, and each lone tab or line break, one
-// space: what the rules read of what was typed.
+// space, and the marks typed for ASCII ones those: what the rules read of
+// what was typed.
 std::string folded(std::string_view s) {
     const auto white = [&](std::size_t at) {
         return at < s.size() && u_hasBinaryProperty(static_cast<UChar32>(vokra::common::utf8_step(s, at).value),
@@ -130,7 +131,10 @@ std::string folded(std::string_view s) {
     for (std::size_t at = 0; at < s.size();) {
         const std::size_t len = vokra::common::utf8_step(s, at).length;
         if (!white(at)) {
-            out += s.substr(at, len);
+            const char32_t cp = vokra::common::utf8_step(s, at).value;
+            const bool apostrophe = cp == 0x2019 || cp == 0x2018 || cp == 0x02BC || cp == 0x00B4;
+            const bool dash = cp == 0x2010 || cp == 0x2011 || cp == 0x2012 || cp == 0x2013 || cp == 0x2212;
+            out += apostrophe ? std::string_view("'") : dash ? std::string_view("-") : s.substr(at, len);
             at += len;
             continue;
         }
@@ -212,6 +216,29 @@ TEST(MappedText, RunsOfWhiteSpaceAreOneSpaceMappedToTheWholeRun) {
         const auto at = static_cast<std::uint32_t>(m.text().find(c.word));
         ASSERT_NE(at, std::string::npos);
         EXPECT_EQ(m.original_slice({at, at + static_cast<std::uint32_t>(c.word.size())}), c.original);
+    }
+}
+
+TEST(MappedText, MarksTypedForAsciiOnesAreThoseMarks) {
+    struct Case {
+        std::string sentence, text, word, original;
+    };
+    const Case cases[] = {
+        {"jusqu\u2019\u00E0 vendredi", "jusqu'\u00E0 vendredi", "qu'", "qu\u2019"},
+        {"Aujourd\u00B4hui \u00E0 15h", "aujourd'hui \u00E0 15h", "d'h", "d\u00B4h"},
+        {"apr\u00E8s\u2011demain", "apr\u00E8s-demain", "s-d", "s\u2011d"},
+        {"\u22125 \u00B0C, 9\u201317 Uhr", "-5 \u00B0c, 9-17 uhr", "9-17", "9\u201317"},
+        {"\u00C9T\u00C9 \u2019", "\u00E9t\u00E9 '", "'", "\u2019"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        for (const auto& m : {MappedText::lowercase(c.sentence), MappedText::lowercase_without_white_space(c.sentence)}) {
+            const std::string text = m.text();
+            const auto at = static_cast<std::uint32_t>(text.find(c.word));
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_EQ(m.original_slice({at, at + static_cast<std::uint32_t>(c.word.size())}), c.original);
+        }
+        EXPECT_EQ(MappedText::lowercase(c.sentence).text(), c.text);
     }
 }
 

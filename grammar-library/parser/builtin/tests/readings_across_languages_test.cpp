@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grammar/testing/corpus.hpp"
@@ -2621,6 +2622,35 @@ TEST(ReadingsAcrossLanguages, WordsPartedByMoreThanOneSpaceReadAsWithOne) {
         }
         EXPECT_EQ(values(language, doubled), once) << doubled;
         EXPECT_EQ(values(language, tabbed), once) << tabbed;
+    }
+}
+
+// A typographic apostrophe, a dash or a minus sign typed for the ASCII mark
+// is that mark: "jusqu’à vendredi" is until Friday, not Friday.
+TEST(ReadingsAcrossLanguages, MarksTypedForAsciiOnesReadAsThoseMarks) {
+    const std::tuple<Language, const char*, const char*> cases[] = {
+        {Language::FR, "il reste ouvert jusqu'à vendredi", "il reste ouvert jusqu\u2019\u00E0 vendredi"},
+        {Language::FR, "rendez-vous aujourd'hui à 15h", "rendez-vous aujourd\u2019hui \u00E0 15h"},
+        {Language::FR, "on part après-demain à 9h", "on part apr\u00E8s\u2011demain \u00E0 9h"},
+        {Language::IT, "la riunione va dall'una alle tre", "la riunione va dall\u2019una alle tre"},
+        {Language::EN, "it is -5 degrees outside", "it is \u22125 degrees outside"},
+        {Language::DE, "draußen sind es -3 Grad", "drau\u00DFen sind es \u22123 Grad"},
+        {Language::KO, "기온이 -5도야", "기온이 \u22125도야"},
+        {Language::JA, "気温は-5度です", "気温は\u22125度です"},
+    };
+    const auto values = [](Language language, std::string_view text) {
+        std::vector<std::string> got;
+        for (const std::string& r :
+             testing::extracted(language, text, kAllOutputKinds, "2026-12-16 09:30:00", zone_of(language))) {
+            got.push_back(r.substr(r.find(" = ")));
+        }
+        std::ranges::sort(got);
+        return got;
+    };
+    for (const auto& [language, ascii, typed] : cases) {
+        const std::vector<std::string> want = values(language, ascii);
+        ASSERT_FALSE(want.empty()) << ascii;
+        EXPECT_EQ(values(language, typed), want) << typed;
     }
 }
 

@@ -19,12 +19,13 @@ public:
     static MappedText identity(std::string_view original);
     // Full Unicode lower-casing (one character may become several; a capital
     // sigma becomes the final form at the end of a word), each run of white
-    // space, tab or line break one space (a lone space beyond ASCII stays).
-    // Invalid UTF-8 input is taken as is.
+    // space, tab or line break one space (a lone space beyond ASCII stays),
+    // each mark typed for an ASCII one (’ for ', – for -) that mark. Invalid
+    // UTF-8 input is taken as is.
     static MappedText lowercase(std::string_view original);
     // The text without its Unicode White_Space characters.
     static MappedText remove_white_space(std::string_view original);
-    // White space removed, then lower-cased.
+    // White space removed, then lower-cased (the typed marks as above).
     static MappedText lowercase_without_white_space(std::string_view original);
 
     const std::string& text() const noexcept { return text_; }
@@ -45,8 +46,9 @@ private:
     // unspecified.
     static bool lowercase_plain(std::string_view original, bool drop_white_space, MappedText& m);
     static MappedText lowercase_by_icu(std::string_view original);
-    // Each run of white space, tab or line break of `original` one space.
-    static MappedText fold_white_space(std::string_view original);
+    // Each run of white space, tab or line break of `original` one space, and
+    // each mark typed for an ASCII one (’ for ', – for -) that mark.
+    static MappedText fold_typing(std::string_view original);
     // `outer`, a rewriting of `inner`'s text, mapped to `inner`'s original.
     static MappedText composed(const MappedText& inner, MappedText outer);
 
