@@ -39,15 +39,25 @@ bool number_ends(std::string_view text, const std::uint32_t* start_of, const std
     return false;
 }
 
-// The ASCII mark a keyboard may type for `cp` instead: the typographic
+// The ASCII character a keyboard may type for `cp` instead: the typographic
 // apostrophes and an acute accent typed for one (’ ‘ ʼ ´) are ', the
-// hyphens, the figure and en dashes and the minus sign (‐ ‑ ‒ – −) are -;
-// none for any other character. The rules write the ASCII marks: "jusqu’à
-// vendredi" is "jusqu'à vendredi".
+// hyphens, the figure and en dashes and the minus sign (‐ ‑ ‒ – −) are -,
+// and the raised small letters of an ordinal's ending (ᵉʳ, ˢᵗ, ⁿᵈ, ʳᵈ, ᵗʰ)
+// those letters; none for any other character. The rules write the ASCII
+// ones: "jusqu’à vendredi" is "jusqu'à vendredi", "le 1ᵉʳ mai" "le 1er mai".
 char typed_as_ascii(char32_t cp) {
     switch (cp) {
     case 0x2019: case 0x2018: case 0x02BC: case 0x00B4: return '\'';
     case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2212: return '-';
+    case 0x1D43: return 'a';
+    case 0x1D48: return 'd';
+    case 0x1D49: return 'e';
+    case 0x02B0: return 'h';
+    case 0x207F: return 'n';
+    case 0x1D52: return 'o';
+    case 0x02B3: return 'r';
+    case 0x02E2: return 's';
+    case 0x1D57: return 't';
     default: return 0;
     }
 }

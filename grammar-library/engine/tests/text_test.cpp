@@ -3,8 +3,10 @@
 #include <unicode/casemap.h>
 #include <unicode/edits.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grammar/engine/node.hpp"
@@ -134,7 +136,13 @@ std::string folded(std::string_view s) {
             const char32_t cp = vokra::common::utf8_step(s, at).value;
             const bool apostrophe = cp == 0x2019 || cp == 0x2018 || cp == 0x02BC || cp == 0x00B4;
             const bool dash = cp == 0x2010 || cp == 0x2011 || cp == 0x2012 || cp == 0x2013 || cp == 0x2212;
-            out += apostrophe ? std::string_view("'") : dash ? std::string_view("-") : s.substr(at, len);
+            static constexpr std::pair<char32_t, char> kRaised[] = {{0x1D43, 'a'}, {0x1D48, 'd'}, {0x1D49, 'e'},
+                                                                    {0x02B0, 'h'}, {0x207F, 'n'}, {0x1D52, 'o'},
+                                                                    {0x02B3, 'r'}, {0x02E2, 's'}, {0x1D57, 't'}};
+            const auto* raised = std::ranges::find(kRaised, cp, &std::pair<char32_t, char>::first);
+            const std::string letter = raised != std::end(kRaised) ? std::string(1, raised->second) : std::string();
+            out += apostrophe ? std::string_view("'") : dash ? std::string_view("-")
+                 : !letter.empty() ? std::string_view(letter) : s.substr(at, len);
             at += len;
             continue;
         }
@@ -229,6 +237,7 @@ TEST(MappedText, MarksTypedForAsciiOnesAreThoseMarks) {
         {"apr\u00E8s\u2011demain", "apr\u00E8s-demain", "s-d", "s\u2011d"},
         {"\u22125 \u00B0C, 9\u201317 Uhr", "-5 \u00B0c, 9-17 uhr", "9-17", "9\u201317"},
         {"\u00C9T\u00C9 \u2019", "\u00E9t\u00E9 '", "'", "\u2019"},
+        {"le 1\u1D49\u02B3 mai, June 2\u207F\u1D48", "le 1er mai, june 2nd", "1er", "1\u1D49\u02B3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);

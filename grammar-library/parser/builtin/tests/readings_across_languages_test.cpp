@@ -2626,7 +2626,8 @@ TEST(ReadingsAcrossLanguages, WordsPartedByMoreThanOneSpaceReadAsWithOne) {
 }
 
 // A typographic apostrophe, a dash or a minus sign typed for the ASCII mark
-// is that mark: "jusqu’à vendredi" is until Friday, not Friday.
+// is that mark, and raised letters of an ordinal are the letters: "jusqu’à
+// vendredi" is until Friday, not Friday; "le 1ᵉʳ mai" the 1st of May, not May.
 TEST(ReadingsAcrossLanguages, MarksTypedForAsciiOnesReadAsThoseMarks) {
     const std::tuple<Language, const char*, const char*> cases[] = {
         {Language::FR, "il reste ouvert jusqu'à vendredi", "il reste ouvert jusqu\u2019\u00E0 vendredi"},
@@ -2637,6 +2638,8 @@ TEST(ReadingsAcrossLanguages, MarksTypedForAsciiOnesReadAsThoseMarks) {
         {Language::DE, "draußen sind es -3 Grad", "drau\u00DFen sind es \u22123 Grad"},
         {Language::KO, "기온이 -5도야", "기온이 \u22125도야"},
         {Language::JA, "気温は-5度です", "気温は\u22125度です"},
+        {Language::FR, "la fête a lieu le 1er mai", "la f\u00EAte a lieu le 1\u1D49\u02B3 mai"},
+        {Language::EN, "the party is on the 21st of June", "the party is on the 21\u02E2\u1D57 of June"},
     };
     const auto values = [](Language language, std::string_view text) {
         std::vector<std::string> got;

@@ -20,7 +20,7 @@ public:
     // Full Unicode lower-casing (one character may become several; a capital
     // sigma becomes the final form at the end of a word), each run of white
     // space, tab or line break one space (a lone space beyond ASCII stays),
-    // each mark typed for an ASCII one (’ for ', – for -) that mark. Invalid
+    // each mark typed for an ASCII one (’ for ', – for -, ᵉ for e) that one. Invalid
     // UTF-8 input is taken as is.
     static MappedText lowercase(std::string_view original);
     // The text without its Unicode White_Space characters.
@@ -47,7 +47,7 @@ private:
     static bool lowercase_plain(std::string_view original, bool drop_white_space, MappedText& m);
     static MappedText lowercase_by_icu(std::string_view original);
     // Each run of white space, tab or line break of `original` one space, and
-    // each mark typed for an ASCII one (’ for ', – for -) that mark.
+    // each mark typed for an ASCII one (’ for ', – for -, ᵉ for e) that one.
     static MappedText fold_typing(std::string_view original);
     // `outer`, a rewriting of `inner`'s text, mapped to `inner`'s original.
     static MappedText composed(const MappedText& inner, MappedText outer);
