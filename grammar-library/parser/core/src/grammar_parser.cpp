@@ -1484,6 +1484,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     if (leaves_count_unread(s, g, c)) return wrong(LeavesCountUnread);
     if (joins_unit_to_longer_time(c)) return wrong(JoinsUnitToLongerTime);
     if (said_of_a_longer_unit(s, g, c)) return wrong(SaidOfALongerUnit);
+    if (a_unit_said_of_it(s, g, c)) return wrong(UnitSaidOfIt);
     if (dash_joins_unread_digits(s, g)) return wrong(DigitsGoOn);
     if (opens_unbuilt_span(s, g, c)) return wrong(EndOfUnreadRange, true);
     if (days_of_unread_month(g)) return wrong(DaysOfUnreadMonth, true);

@@ -1471,6 +1471,7 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
         }
         if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
             lists.unit_words.emplace_back(r.start, cycle->grain);
+            lists.unit_word_ends.emplace_back(r.end, cycle->grain);
         }
         if (v.value.kind() == DimensionKind::Number) lists.number_starts.push_back(r.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
@@ -1531,6 +1532,7 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     }
     std::ranges::sort(lists.month_days, {}, &ByteRange::start);
     std::ranges::sort(lists.unit_words);
+    std::ranges::sort(lists.unit_word_ends);
     // Only a time that ends where a duration ends is looked at: most
     // sentences say no duration.
     if (lists.duration_ends.empty()) return;
@@ -4340,6 +4342,35 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
     return false;
 }
 
+bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    const auto& ends = s.lists.unit_word_ends;
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    if (ends.empty() || t == nullptr || !t->constraint || t->latent) return false;
+    const std::string_view text = s.text;
+    const Grain grain = t->constraint->grain();
+    const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
+    // A unit finer than the time ending right before `at`, blanks between.
+    const auto finer_unit_before = [&](std::uint32_t at) {
+        while (at > 0 && blank(at - 1)) --at;
+        const auto there = std::ranges::equal_range(ends, at, {}, &std::pair<std::uint32_t, Grain>::first);
+        // Grains run from the longest: a finer one is greater.
+        return std::ranges::any_of(there, [&](const auto& u) { return u.second > grain; });
+    };
+    // The linking word: the range's first word, or the word right before it.
+    std::uint32_t first_end = g.range.start;
+    while (first_end < g.range.end && !blank(first_end)) ++first_end;
+    if (first_end < g.range.end &&
+        s.rules.is_of_word(text.substr(g.range.start, first_end - g.range.start)) && finer_unit_before(g.range.start)) {
+        return true;
+    }
+    std::uint32_t end = g.range.start;
+    while (end > 0 && blank(end - 1)) --end;
+    std::uint32_t start = end;
+    while (start > 0 && !blank(start - 1)) --start;
+    return start < end && end < g.range.start && s.rules.is_of_word(text.substr(start, end - start)) &&
+           finer_unit_before(start);
+}
+
 bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g) {
     return dash_joins_unread_digits(s.text, g.range.start, g.range.end);
 }
@@ -4921,6 +4952,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::LeavesCountUnread: return "leaves-count-unread";
     case SelectionCheck::JoinsUnitToLongerTime: return "joins-unit-to-longer-time";
     case SelectionCheck::SaidOfALongerUnit: return "said-of-a-longer-unit";
+    case SelectionCheck::UnitSaidOfIt: return "unit-said-of-it";
     case SelectionCheck::DaysOfUnreadMonth: return "days-of-unread-month";
     case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
     case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";

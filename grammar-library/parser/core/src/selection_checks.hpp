@@ -645,6 +645,10 @@ struct CheckLists {
     // mois") was meant as the last unit of that one, which no rule read: the
     // previous month is not what was said. By start.
     std::vector<std::pair<std::uint32_t, Grain>> unit_words;
+    // Where they end, with their grain: a time said right after such a word
+    // and a linking word is what the unit is of ("les premiers jours de
+    // juin"). By end.
+    std::vector<std::pair<std::uint32_t, Grain>> unit_word_ends;
     // The offsets from now said with a word before their duration ("dans 2
     // heures", "tra due ore", "in 2 hours"): a time that starts with that
     // duration and goes on past the offset ("2 heures la semaine
@@ -675,7 +679,8 @@ struct CheckLists {
     auto lists() {
         return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
                         dates_unread, sum_parts_unread, fraction_words, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
-                        units_from_now, bare_time_starts, month_days, unit_words, offsets_from_now, cut_values,
+                        units_from_now, bare_time_starts, month_days, unit_words, unit_word_ends, offsets_from_now,
+                        cut_values,
                         times_in_stretches, stretch_starts, off_word_edges_known);
     }
     void clear() {
@@ -1101,6 +1106,10 @@ bool joins_unit_to_longer_time(const Candidate& c);
 // The last or next unit said of a longer unit ("el último mes del año"):
 // the last unit of that one was meant, which no rule read.
 bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// A unit finer than the time said of it, a linking word between, that the
+// rules did not read with it ("les premiers jours | de juin", "a day | of
+// May"): the time alone is not what was said.
+bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // DigitsGoOn of a reading: a time joined by a dash to digits it did not
 // take ("8 de la mañana" of "6-8 de la mañana").
 bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g);

@@ -72,6 +72,9 @@ enum class SelectionCheck : std::uint8_t {
     LeavesCountUnread,
     JoinsUnitToLongerTime,
     SaidOfALongerUnit,
+    // A unit of time said of the time after it, a linking word between, that
+    // the rules did not read with it ("les premiers jours | de juin").
+    UnitSaidOfIt,
     DaysOfUnreadMonth,
     ClaimsAmountDigits,
     CountsFromAStretch,
