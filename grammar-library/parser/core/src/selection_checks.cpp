@@ -2456,9 +2456,44 @@ bool number_words_go_on(SentenceChecks& s, ByteRange range) {
 
 }  // namespace
 
+namespace {
+
+// Whether the digits that end `range`, a number written with a point or a
+// colon, count a unit said right after them, blanks between, which the rules
+// did not read with them: a currency's sign or a percent sign ("5.50 €" in a
+// language that writes "5,50 €", "5.50 %"). They are the amount's or the
+// share's, no clock time.
+bool digits_count_a_unit_after(SentenceChecks& s, ByteRange range) {
+    const std::string_view text = s.text;
+    const auto digit = [&](std::uint32_t at) { return text[at] >= '0' && text[at] <= '9'; };
+    if (range.end == 0 || range.end > text.size() || !digit(range.end - 1)) return false;
+    std::uint32_t first = range.end;
+    while (first > range.start && digit(first - 1)) --first;
+    if (first < range.start + 2 || (text[first - 1] != '.' && text[first - 1] != ':') || !digit(first - 2)) {
+        return false;
+    }
+    std::uint32_t at = range.end;
+    while (at < text.size() && is_space_or_tab(text[at])) ++at;
+    if (at == text.size()) return false;
+    if (text[at] == '%') return true;
+    const auto& q = s.quantities();
+    const auto there = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
+    // A currency that starts an amount of its own ("5:30 $10") is that one's;
+    // a currency's word counts a thing, as every such word does (CountsAThing).
+    const bool sign = std::ranges::any_of(there, [&](const QuantitySpans::Span& u) {
+        return u.kind == DimensionKind::MoneyUnit && !is_alphabetic(decode_before(text, u.end).cp);
+    });
+    return sign && std::ranges::none_of(there, [](const QuantitySpans::Span& u) {
+        return u.kind == DimensionKind::AmountOfMoney;
+    });
+}
+
+}  // namespace
+
 bool digits_go_on(SentenceChecks& s, const RangeGroup& g) {
     return g.has_time && (RuleSet::digits_go_on(s.text, g.range.start, g.range.end) ||
-                          spaced_digit_groups_go_on(s.text, g.range) || number_words_go_on(s, g.range));
+                          spaced_digit_groups_go_on(s.text, g.range) || number_words_go_on(s, g.range) ||
+                          digits_count_a_unit_after(s, g.range));
 }
 
 bool clock_digits_after(const SentenceChecks& s, const RangeGroup& g) {
