@@ -1564,6 +1564,12 @@ std::optional<std::uint32_t> RuleSet::joined_digits_cut(std::string_view text, s
         (text[end] == '/' || (end > start && is_ascii_digit(text[end - 1])))) {
         return end;
     }
+    // Or ends with the point or colon itself, digits right after it: "5." of
+    // "5.50" is no ordinal.
+    if (end < text.size() && end >= start + 2 && (text[end - 1] == '.' || text[end - 1] == ':') &&
+        is_ascii_digit(text[end]) && is_ascii_digit(text[end - 2])) {
+        return end - 1;
+    }
     if (start >= 2 && joins(start - 1) && is_ascii_digit(text[start - 2]) &&
         (text[start - 1] == '/' || (start < text.size() && is_ascii_digit(text[start])))) {
         return start;

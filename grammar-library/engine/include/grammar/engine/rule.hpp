@@ -914,8 +914,9 @@ public:
     // what was said. Its number readings stand ("pages 10-12").
     static bool digits_go_on(std::string_view text, std::uint32_t start, std::uint32_t end);
     // Where text[start, end) starts or ends inside digits joined by a slash,
-    // a dot or a colon ("2" of "2:00", "2022" of "23.04.2022"): the place of
-    // the cut, the range's end or its start (the end where both are cut).
+    // a dot or a colon ("2" of "2:00", "2022" of "23.04.2022", "5." of
+    // "5.50"): the place of the cut, the range's end (or the joining mark it
+    // ends with) or its start (the end where both are cut).
     static std::optional<std::uint32_t> joined_digits_cut(std::string_view text, std::uint32_t start,
                                                           std::uint32_t end);
     void set_day_number_words(std::shared_ptr<const std::vector<std::string>> words) noexcept {
