@@ -239,6 +239,9 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .counted_after = "km|kms|kilomet(?:er|re)s?|miles?|met(?:er|re)s?|kg|kilos?|kilograms?|people|persons|guests|"
                          "floors?|stor(?:e?y|ies)|levels?|streets?|avenues?|ave|rows?|grades?|laps?",
         .year_links = "of|in",
+        // "last" counts the weekday after it in the month or year said after that ("the last friday | in
+        // march"), a reading the rules make only with "of".
+        .counts_before = "(?:the )?last",
         // A century and the year's two digits in words, or "two thousand":
         // "august of nineteen seventy two", "march 3, twenty twenty six".
         // "7:30 to 9": a time or duration read at one end alone is no end of it.

@@ -221,6 +221,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans|km|kilom[eè]tres?|m[eè]tres?|kg|kilos?|"
                          "kilogrammes?",
         .year_links = "de|en",
+        // "dernier" counts the weekday after it in the month said after that ("le dernier lundi | en
+        // octobre"), a reading the rules make only with "de".
+        .counts_before = "(?:le |la )?derni[eè]re?",
         // "7 à 8 de 14/3/2025": no eight o'clock of that day, a range.
         .range_joiners = "[aà]|au|jusqu'(?:à|au)",
         // "du lundi au ...", "entre 3 h du matin et ...": a span the rules

@@ -190,6 +190,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni|km|chilometr[oi]|metr[oi]|miglia|kg|chil[oi]|"
                          "chilogramm[oi]",
         .year_links = "del|di|nel",
+        // "ultimo" counts the weekday after it in the month said after that ("l'ultimo lunedì | in ottobre"),
+        // a reading the rules make only with "di".
+        .counts_before = "(?:l'|l’)?ultim[oa]",
         // "7:30 fino alle 9": a time or duration read at one end alone is no
         // end of it. "ad" is "a" said before a vowel ("da marzo ad aprile").
         .range_joiners = "a|ad|fino(?: a(?:lle)?)?",
