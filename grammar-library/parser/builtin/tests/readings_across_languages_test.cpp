@@ -2639,7 +2639,7 @@ TEST(ReadingsAcrossLanguages, MarksTypedForAsciiOnesReadAsThoseMarks) {
         {Language::KO, "기온이 -5도야", "기온이 \u22125도야"},
         {Language::JA, "気温は-5度です", "気温は\u22125度です"},
         {Language::FR, "la fête a lieu le 1er mai", "la f\u00EAte a lieu le 1\u1D49\u02B3 mai"},
-        {Language::EN, "the party is on the 21st of June", "the party is on the 21\u02E2\u1D57 of June"},
+        {Language::EN, "the party is on the 23rd of July", "the party is on the 23\u02B3\u1D48 of July"},
     };
     const auto values = [](Language language, std::string_view text) {
         std::vector<std::string> got;

@@ -4380,7 +4380,9 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
 bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     const auto& ends = s.lists.unit_word_ends;
     const TimeValue* t = c.node->value.get_if<TimeValue>();
-    if (ends.empty() || t == nullptr || !t->constraint || t->latent) return false;
+    // A span said from one time to another opens with its own word, which
+    // may be a linking one ("in 20 Minuten | von 14 bis 16 Uhr").
+    if (ends.empty() || t == nullptr || !t->constraint || t->latent || t->from_to) return false;
     const std::string_view text = s.text;
     const Grain grain = t->constraint->grain();
     const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
