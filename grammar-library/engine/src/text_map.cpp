@@ -141,19 +141,28 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
     while (at < n) {
         const auto byte = static_cast<unsigned char>(original[at]);
         if (byte < 0x80) {
-            const bool blank = byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+            // Most bytes are no white space: one comparison tells.
+            const bool blank = byte <= ' ' && (byte == ' ' || (byte >= 0x09 && byte <= 0x0D));
+            if (!blank) {
+                keep(at, static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+                ++at;
+                continue;
+            }
+            if (drop_white_space) {
+                if (keeps_a_space(at)) {
+                    at = skip_white_space(original, at);
+                    continue;
+                }
+                ++at;
+                continue;
+            }
             // Most spaces stand alone: the next byte tells without a scan.
             const bool alone = byte == ' ' && (at + 1 == n || !may_be_white_space(original[at + 1]));
-            if (blank && !drop_white_space && !alone && folds_a_run(at, 1)) {
+            if (!alone && folds_a_run(at, 1)) {
                 at = run_end_at(at);
                 continue;
             }
-            if (!(drop_white_space && blank)) {
-                keep(at, static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
-            } else if (keeps_a_space(at)) {
-                at = skip_white_space(original, at);
-                continue;
-            }
+            keep(at, static_cast<char>(byte));
             ++at;
             continue;
         }
