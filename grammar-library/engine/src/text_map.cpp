@@ -64,6 +64,20 @@ char typed_as_ascii(char32_t cp) {
 
 }  // namespace
 
+void MappedText::append_as_written(std::string_view original, std::uint32_t at, std::uint32_t len) {
+    for (std::uint32_t k = 0; k < len; ++k) {
+        text_ += original[at + k];
+        start_of_.push_back(at + k);
+        end_of_.push_back(at + k + 1);
+    }
+}
+
+void MappedText::append_for(char c, std::uint32_t start, std::uint32_t end) {
+    text_ += c;
+    start_of_.push_back(start);
+    end_of_.push_back(end);
+}
+
 MappedText MappedText::identity(std::string_view original) {
     MappedText m;
     m.original_ = std::string(original);
@@ -229,17 +243,12 @@ MappedText MappedText::fold_typing(std::string_view original) {
         // a mark typed for an ASCII one that mark.
         const char ascii = typed_as_ascii(d.cp);
         if (ascii != '\0' || (run_end > at && (run_end > at + d.len || (d.len == 1 && d.cp != ' ')))) {
-            m.text_ += ascii != '\0' ? ascii : ' ';
-            m.start_of_.push_back(at);
-            m.end_of_.push_back(ascii != '\0' ? at + d.len : run_end);
-            at = ascii != '\0' ? at + d.len : run_end;
+            const std::uint32_t end = ascii != '\0' ? at + d.len : run_end;
+            m.append_for(ascii != '\0' ? ascii : ' ', at, end);
+            at = end;
             continue;
         }
-        for (std::uint32_t k = 0; k < d.len; ++k) {
-            m.text_ += original[at + k];
-            m.start_of_.push_back(at + k);
-            m.end_of_.push_back(at + k + 1);
-        }
+        m.append_as_written(original, at, d.len);
         at += d.len;
     }
     m.start_of_.push_back(n);
@@ -308,20 +317,12 @@ MappedText MappedText::remove_white_space(std::string_view original) {
         if (is_white_space(d.cp) && number_ends(m.text_, m.start_of_.data(), m.end_of_.data())) {
             const std::uint32_t run_end = skip_white_space(original, at);
             if (starts_a_digit(original, run_end)) {
-                m.text_ += ' ';
-                m.start_of_.push_back(at);
-                m.end_of_.push_back(at + d.len);
+                m.append_for(' ', at, at + d.len);
                 at = run_end;
                 continue;
             }
         }
-        if (!is_white_space(d.cp)) {
-            for (std::uint32_t k = 0; k < d.len; ++k) {
-                m.text_ += original[at + k];
-                m.start_of_.push_back(at + k);
-                m.end_of_.push_back(at + k + 1);
-            }
-        }
+        if (!is_white_space(d.cp)) m.append_as_written(original, at, d.len);
         at += d.len;
     }
     m.start_of_.push_back(n);

@@ -37,6 +37,18 @@ std::string_view zone_of(Language language) {
     return "UTC";
 }
 
+// The values read of a sentence, sorted, without the words they were read
+// from: a sentence typed otherwise says the same values in other words.
+std::vector<std::string> values_read(Language language, std::string_view text) {
+    std::vector<std::string> got;
+    for (const std::string& r :
+         testing::extracted(language, text, kAllOutputKinds, "2026-12-16 09:30:00", zone_of(language))) {
+        got.push_back(r.substr(r.find(" = ")));
+    }
+    std::ranges::sort(got);
+    return got;
+}
+
 void expect_reported(std::span<const Reading> cases, std::string_view reference = "2026-12-16 09:30:00") {
     for (const Reading& c : cases) {
         auto got = testing::extracted(c.language, c.sentence, kAllOutputKinds, reference, zone_of(c.language));
@@ -371,19 +383,11 @@ TEST(ReadingsAcrossLanguages, JapaneseInRunningTextReadsWhatItsWordsRead) {
         // Running text with a space after its first word, as people type it.
         const std::string_view first(words, std::string_view(words).find(' '));
         const std::string spaced = std::string(first) + " " + running.substr(first.size());
-        const auto values = [](std::vector<std::string> reported) {
-            // The spans differ by their spaces; the values must not.
-            for (auto& r : reported) r = r.substr(r.find(" = "));
-            return reported;
-        };
-        const auto in_words = testing::extracted(Language::JA, words, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo");
+        // The spans differ by their spaces; the values must not.
+        const std::vector<std::string> in_words = values_read(Language::JA, words);
         EXPECT_FALSE(in_words.empty()) << words;
-        EXPECT_EQ(values(testing::extracted(Language::JA, running, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo")),
-                  values(in_words))
-            << running;
-        EXPECT_EQ(values(testing::extracted(Language::JA, spaced, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo")),
-                  values(in_words))
-            << spaced;
+        EXPECT_EQ(values_read(Language::JA, running), in_words) << running;
+        EXPECT_EQ(values_read(Language::JA, spaced), in_words) << spaced;
     }
     // A value that would take a piece of a word the rules read is not
     // reported: "週の終わり" of "来週の終わり" is no end of this week.
@@ -2602,26 +2606,16 @@ TEST(ReadingsAcrossLanguages, WordsPartedByMoreThanOneSpaceReadAsWithOne) {
         {Language::PT_BR, "daqui a uma hora e meia eu ligo para o dentista"},
         {Language::KO, "1시간 반 후에 치과에 전화하라고 알려 줘"},
     };
-    // The values read, without the words they were read from.
-    const auto values = [](Language language, std::string_view text) {
-        std::vector<std::string> got;
-        for (const std::string& r :
-             testing::extracted(language, text, kAllOutputKinds, "2026-12-16 09:30:00", zone_of(language))) {
-            got.push_back(r.substr(r.find(" = ")));
-        }
-        std::ranges::sort(got);
-        return got;
-    };
     for (const auto& [language, sentence] : cases) {
-        const std::vector<std::string> once = values(language, sentence);
+        const std::vector<std::string> once = values_read(language, sentence);
         ASSERT_FALSE(once.empty()) << sentence;
         std::string doubled, tabbed;
         for (const char c : std::string_view(sentence)) {
             doubled += c == ' ' ? std::string("  ") : std::string(1, c);
             tabbed += c == ' ' ? std::string(" \t") : std::string(1, c);
         }
-        EXPECT_EQ(values(language, doubled), once) << doubled;
-        EXPECT_EQ(values(language, tabbed), once) << tabbed;
+        EXPECT_EQ(values_read(language, doubled), once) << doubled;
+        EXPECT_EQ(values_read(language, tabbed), once) << tabbed;
     }
 }
 
@@ -2641,19 +2635,10 @@ TEST(ReadingsAcrossLanguages, MarksTypedForAsciiOnesReadAsThoseMarks) {
         {Language::FR, "la fête a lieu le 1er mai", "la f\u00EAte a lieu le 1\u1D49\u02B3 mai"},
         {Language::EN, "the party is on the 23rd of July", "the party is on the 23\u02B3\u1D48 of July"},
     };
-    const auto values = [](Language language, std::string_view text) {
-        std::vector<std::string> got;
-        for (const std::string& r :
-             testing::extracted(language, text, kAllOutputKinds, "2026-12-16 09:30:00", zone_of(language))) {
-            got.push_back(r.substr(r.find(" = ")));
-        }
-        std::ranges::sort(got);
-        return got;
-    };
     for (const auto& [language, ascii, typed] : cases) {
-        const std::vector<std::string> want = values(language, ascii);
+        const std::vector<std::string> want = values_read(language, ascii);
         ASSERT_FALSE(want.empty()) << ascii;
-        EXPECT_EQ(values(language, typed), want) << typed;
+        EXPECT_EQ(values_read(language, typed), want) << typed;
     }
 }
 

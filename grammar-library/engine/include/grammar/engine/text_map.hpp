@@ -51,6 +51,10 @@ private:
     static MappedText fold_typing(std::string_view original);
     // `outer`, a rewriting of `inner`'s text, mapped to `inner`'s original.
     static MappedText composed(const MappedText& inner, MappedText outer);
+    // Appends original[at, at + len) as it is, each byte mapped to itself.
+    void append_as_written(std::string_view original, std::uint32_t at, std::uint32_t len);
+    // Appends `c`, written for the original's [start, end).
+    void append_for(char c, std::uint32_t start, std::uint32_t end);
 
     std::string original_;
     std::string text_;
