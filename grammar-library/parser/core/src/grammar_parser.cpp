@@ -1969,6 +1969,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             })) {
             g.said_wrong = true;
         }
+        if (!reported && !g.said_wrong && std::ranges::any_of(group, is_a_time) &&
+            selection::counted_of_a_longer_time_after(s, range)) {
+            g.said_wrong = true;
+        }
         if (g.said_wrong && !reported) {
             taken.add(range);
             said_wrong.push_back(range);

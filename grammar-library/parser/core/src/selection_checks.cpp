@@ -4377,6 +4377,39 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
     return false;
 }
 
+bool counted_of_a_longer_time_after(SentenceChecks& s, ByteRange range) {
+    const auto& times = s.quantities().times;
+    const auto time_at = [&](const QuantitySpans::Time& t) -> const TimeValue* {
+        const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+        return v != nullptr && !v->latent && !t.guess && v->constraint ? v : nullptr;
+    };
+    for (auto first = std::ranges::lower_bound(times, range.start, {}, &QuantitySpans::Time::start);
+         first != times.end() && first->start == range.start; ++first) {
+        // A day, a week or a longer unit counted from now, as a whole.
+        const TimeValue* counted = first->end < range.end ? time_at(*first) : nullptr;
+        if (counted == nullptr || !counted->constraint->counted_from_origin() ||
+            counted->constraint->grain() > Grain::Day) {
+            continue;
+        }
+        const std::uint32_t link = after_blanks(s.text, first->end);
+        if (link == first->end || !s.rules.starts_with_year_link(s.text, link)) continue;
+        // The longer time after it, which ends the range and starts with the
+        // link word or right after it.
+        std::uint32_t word_end = link;
+        while (word_end < range.end && !is_space_or_tab(s.text[word_end])) ++word_end;
+        const std::uint32_t after_link = after_blanks(s.text, word_end);
+        const Grain grain = counted->constraint->grain();
+        for (auto second = std::ranges::lower_bound(times, link, {}, &QuantitySpans::Time::start);
+             second != times.end() && second->start <= after_link; ++second) {
+            if (second->start != link && second->start != after_link) continue;
+            const TimeValue* longer = second->end == range.end ? time_at(*second) : nullptr;
+            // Grains run from the longest: a longer one is smaller.
+            if (longer != nullptr && longer->constraint->grain() < grain) return true;
+        }
+    }
+    return false;
+}
+
 bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     const auto& ends = s.lists.unit_word_ends;
     const TimeValue* t = c.node->value.get_if<TimeValue>();

@@ -1110,6 +1110,12 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
 // rules did not read with it ("les premiers jours | de juin", "a day | of
 // May"): the time alone is not what was said.
 bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// Whether `range` holds a time counted from now said of a longer time after
+// it, a word of the language's year links between ("the last friday | in
+// march", "le dernier lundi | en octobre"): where their join meets nowhere,
+// the first was meant as that longer time's, which no rule read, and neither
+// time alone is what was said.
+bool counted_of_a_longer_time_after(SentenceChecks& s, ByteRange range);
 // DigitsGoOn of a reading: a time joined by a dash to digits it did not
 // take ("8 de la mañana" of "6-8 de la mañana").
 bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g);
