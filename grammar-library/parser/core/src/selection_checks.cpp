@@ -4414,11 +4414,11 @@ bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candi
     const auto& ends = s.lists.unit_word_ends;
     const TimeValue* t = c.node->value.get_if<TimeValue>();
     // A span said from one time to another opens with its own word, which
-    // may be a linking one ("in 20 Minuten | von 14 bis 16 Uhr").
+    // may be a linking one ("15 Minuten | von 10 bis 11 Uhr").
     if (ends.empty() || t == nullptr || !t->constraint || t->latent || t->from_to) return false;
     const std::string_view text = s.text;
     const Grain grain = t->constraint->grain();
-    const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
+    const auto blank = [&](std::uint32_t at) { return is_space_or_tab(text[at]); };
     // A unit finer than the time ending right before `at`, blanks between.
     const auto finer_unit_before = [&](std::uint32_t at) {
         while (at > 0 && blank(at - 1)) --at;
