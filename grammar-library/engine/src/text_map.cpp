@@ -62,6 +62,14 @@ char typed_as_ascii(char32_t cp) {
     }
 }
 
+// Whether the white space at `at` that starts with a character of `len`
+// bytes, its run ending at `run_end`, is written as one space: a run of
+// several characters, or a lone tab or line break. A lone space, or a lone
+// space beyond ASCII (a no-break space, which marks groups of digits), stays.
+bool folds_to_one_space(std::string_view original, std::uint32_t at, std::uint32_t len, std::uint32_t run_end) {
+    return run_end > at + len || (len == 1 && original[at] != ' ');
+}
+
 }  // namespace
 
 void MappedText::append_as_written(std::string_view original, std::uint32_t at, std::uint32_t len) {
@@ -136,13 +144,12 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
         return at;
     };
     // Kept, a run of white space is one space, and so is a tab or a line
-    // break: the rules' words are parted by one space, and "pasado  mañana"
-    // typed with two is the same two words. A lone space beyond ASCII (a
-    // no-break space, which marks groups of digits) stays as it is. True
-    // when the run at `at`, its first character `len` bytes, was folded.
+    // break (folds_to_one_space): the rules' words are parted by one space,
+    // and "pasado  mañana" typed with two is the same two words. True when
+    // the run at `at`, its first character `len` bytes, was folded.
     const auto folds_a_run = [&](std::uint32_t at, std::uint32_t len) {
         const std::uint32_t run_end = run_end_at(at);
-        if (run_end == at + len && (original[at] == ' ' || len > 1)) return false;
+        if (!folds_to_one_space(original, at, len, run_end)) return false;
         keep(at, ' ');
         end_of[out - 1] = run_end;
         return true;
@@ -242,7 +249,7 @@ MappedText MappedText::fold_typing(std::string_view original) {
         // As in lowercase_plain: a run, a tab or a line break is one space,
         // a mark typed for an ASCII one that mark.
         const char ascii = typed_as_ascii(d.cp);
-        if (ascii != '\0' || (run_end > at && (run_end > at + d.len || (d.len == 1 && d.cp != ' ')))) {
+        if (ascii != '\0' || (run_end > at && folds_to_one_space(original, at, d.len, run_end))) {
             const std::uint32_t end = ascii != '\0' ? at + d.len : run_end;
             m.append_for(ascii != '\0' ? ascii : ' ', at, end);
             at = end;

@@ -203,13 +203,22 @@ TEST(MappedText, LowerCaseWithoutWhiteSpaceIsTheTwoStepsComposed) {
     }
 }
 
+// A sentence as typed, the text the rules read of it, and a word of that
+// text with the original words it maps back to.
+struct TypedCase {
+    std::string sentence, text, word, original;
+};
+
+void expect_maps_back(const MappedText& m, const TypedCase& c) {
+    const auto at = static_cast<std::uint32_t>(m.text().find(c.word));
+    ASSERT_NE(at, std::string::npos) << m.text();
+    EXPECT_EQ(m.original_slice({at, at + static_cast<std::uint32_t>(c.word.size())}), c.original);
+}
+
 TEST(MappedText, RunsOfWhiteSpaceAreOneSpaceMappedToTheWholeRun) {
     // Plain text and text with a capital beyond ASCII take two ways through
     // the lower-casing: both fold the same.
-    struct Case {
-        std::string sentence, text, word, original;
-    };
-    const Case cases[] = {
+    const TypedCase cases[] = {
         {"pasado  mañana", "pasado mañana", "pasado mañana", "pasado  mañana"},
         {"in an hour\tand \u00A0a half", "in an hour and a half", "hour and a", "hour\tand \u00A0a"},
         {"\u00DCbermorgen \t um 9", "\u00FCbermorgen um 9", "morgen um", "morgen \t um"},
@@ -217,21 +226,16 @@ TEST(MappedText, RunsOfWhiteSpaceAreOneSpaceMappedToTheWholeRun) {
         {"1\u00A0500 \u20AC", "1\u00A0500 \u20AC", "1\u00A0500", "1\u00A0500"},
         {"3\u3000\u3000時", "3 時", "3 時", "3\u3000\u3000時"},
     };
-    for (const Case& c : cases) {
+    for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.sentence);
         const auto m = MappedText::lowercase(c.sentence);
         ASSERT_EQ(m.text(), c.text);
-        const auto at = static_cast<std::uint32_t>(m.text().find(c.word));
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(m.original_slice({at, at + static_cast<std::uint32_t>(c.word.size())}), c.original);
+        expect_maps_back(m, c);
     }
 }
 
 TEST(MappedText, MarksTypedForAsciiOnesAreThoseMarks) {
-    struct Case {
-        std::string sentence, text, word, original;
-    };
-    const Case cases[] = {
+    const TypedCase cases[] = {
         {"jusqu\u2019\u00E0 vendredi", "jusqu'\u00E0 vendredi", "qu'", "qu\u2019"},
         {"Aujourd\u00B4hui \u00E0 15h", "aujourd'hui \u00E0 15h", "d'h", "d\u00B4h"},
         {"apr\u00E8s\u2011demain", "apr\u00E8s-demain", "s-d", "s\u2011d"},
@@ -239,13 +243,10 @@ TEST(MappedText, MarksTypedForAsciiOnesAreThoseMarks) {
         {"\u00C9T\u00C9 \u2019", "\u00E9t\u00E9 '", "'", "\u2019"},
         {"le 1\u1D49\u02B3 mai, June 2\u207F\u1D48", "le 1er mai, june 2nd", "1er", "1\u1D49\u02B3"},
     };
-    for (const Case& c : cases) {
+    for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.sentence);
         for (const auto& m : {MappedText::lowercase(c.sentence), MappedText::lowercase_without_white_space(c.sentence)}) {
-            const std::string text = m.text();
-            const auto at = static_cast<std::uint32_t>(text.find(c.word));
-            ASSERT_NE(at, std::string::npos) << text;
-            EXPECT_EQ(m.original_slice({at, at + static_cast<std::uint32_t>(c.word.size())}), c.original);
+            expect_maps_back(m, c);
         }
         EXPECT_EQ(MappedText::lowercase(c.sentence).text(), c.text);
     }

@@ -4418,27 +4418,19 @@ bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candi
     if (ends.empty() || t == nullptr || !t->constraint || t->latent || t->from_to) return false;
     const std::string_view text = s.text;
     const Grain grain = t->constraint->grain();
-    const auto blank = [&](std::uint32_t at) { return is_space_or_tab(text[at]); };
     // A unit finer than the time ending right before `at`, blanks between.
     const auto finer_unit_before = [&](std::uint32_t at) {
-        while (at > 0 && blank(at - 1)) --at;
-        const auto there = std::ranges::equal_range(ends, at, {}, &std::pair<std::uint32_t, Grain>::first);
+        const auto there =
+            std::ranges::equal_range(ends, before_blanks(text, at), {}, &std::pair<std::uint32_t, Grain>::first);
         // Grains run from the longest: a finer one is greater.
         return std::ranges::any_of(there, [&](const auto& u) { return u.second > grain; });
     };
     // The linking word: the range's first word, or the word right before it.
-    std::uint32_t first_end = g.range.start;
-    while (first_end < g.range.end && !blank(first_end)) ++first_end;
-    if (first_end < g.range.end &&
-        s.rules.is_of_word(text.substr(g.range.start, first_end - g.range.start)) && finer_unit_before(g.range.start)) {
-        return true;
-    }
-    std::uint32_t end = g.range.start;
-    while (end > 0 && blank(end - 1)) --end;
-    std::uint32_t start = end;
-    while (start > 0 && !blank(start - 1)) --start;
-    return start < end && end < g.range.start && s.rules.is_of_word(text.substr(start, end - start)) &&
-           finer_unit_before(start);
+    const std::string_view first = word_after(text.substr(0, g.range.end), g.range.start);
+    if (first.size() < g.range.size() && s.rules.is_of_word(first) && finer_unit_before(g.range.start)) return true;
+    const std::string_view before = word_before(text, g.range.start);
+    return before_blanks(text, g.range.start) < g.range.start && !before.empty() && s.rules.is_of_word(before) &&
+           finer_unit_before(static_cast<std::uint32_t>(before.data() - text.data()));
 }
 
 bool dash_joins_unread_digits(const SentenceChecks& s, const RangeGroup& g) {

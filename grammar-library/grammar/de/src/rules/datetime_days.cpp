@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "grammar/de/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -17,11 +18,8 @@ bool leaves_a_bare_day_undated(std::string_view words_before, const TimeValue& t
     // The day ("der Tag") takes a masculine article, alone or in a
     // preposition's contraction.
     static constexpr std::string_view kArticles[] = {"der", "dem", "den", "des", "am", "zum", "vom"};
-    // The words' last, the space a pattern may take after it left out.
-    const std::string_view words = words_before.substr(0, words_before.find_last_not_of(' ') + 1);
-    const std::size_t space = words.find_last_of(' ');
-    const std::string_view last = space == std::string_view::npos ? words : words.substr(space + 1);
-    return std::ranges::find(kArticles, last) == std::end(kArticles);
+    // The words' last, past the space a pattern may take after it.
+    return std::ranges::find(kArticles, word_before(words_before, words_before.size())) == std::end(kArticles);
 }
 
 using namespace produce::matches;
