@@ -1470,7 +1470,7 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
             }
         }
         if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
-            lists.unit_words.emplace_back(r.start, cycle->grain);
+            lists.unit_words.push_back({r.start, cycle->grain, r.end});
             lists.unit_word_ends.emplace_back(r.end, cycle->grain);
         }
         if (v.value.kind() == DimensionKind::Number) lists.number_starts.push_back(r.start);
@@ -4371,8 +4371,14 @@ bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const C
         } else {
             return false;
         }
-        const auto there = std::ranges::equal_range(unit_words, at, {}, &std::pair<std::uint32_t, Grain>::first);
-        if (std::ranges::any_of(there, [&](const auto& u) { return u.second < grain; })) return true;
+        // A unit's word of its own: a syllable that starts a longer word
+        // ("연" of "연락") names no unit.
+        const auto there = std::ranges::equal_range(unit_words, at, {}, &CheckLists::UnitWord::start);
+        if (std::ranges::any_of(there, [&](const auto& u) {
+                return u.grain < grain && s.rules.value_range_is_reportable(text, u.start, u.end);
+            })) {
+            return true;
+        }
     }
     return false;
 }

@@ -644,7 +644,13 @@ struct CheckLists {
     // now said of one ("el último mes del año", "la semaine dernière du
     // mois") was meant as the last unit of that one, which no rule read: the
     // previous month is not what was said. By start.
-    std::vector<std::pair<std::uint32_t, Grain>> unit_words;
+    struct UnitWord {
+        std::uint32_t start;
+        Grain grain;
+        std::uint32_t end;
+        friend auto operator<=>(const UnitWord&, const UnitWord&) = default;
+    };
+    std::vector<UnitWord> unit_words;
     // Where they end, with their grain: a time said right after such a word
     // and a linking word is what the unit is of ("les premiers jours de
     // juin"). By end.

@@ -45,7 +45,10 @@ GrammarResult<Dimension> weekday(const Text& m) {
 
 // "십오" is 15, "이십" 20, "삼십일" 31: the tens run to the last 십.
 GrammarResult<Dimension> sino_korean_day(const Text& m) {
-    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end)) return std::unexpected(rule_error());
+    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end) ||
+        days_counted_after(m.sentence, m.byte_range.end)) {
+        return std::unexpected(rule_error());
+    }
     VOKRA_TRY_ASSIGN(const auto numeral, m.text(1));
     const auto ten = numeral.rfind("십");
     const std::string_view tens = ten == std::string_view::npos ? std::string_view{} : numeral.substr(0, ten + kSyllable);
@@ -55,7 +58,10 @@ GrammarResult<Dimension> sino_korean_day(const Text& m) {
 }
 
 GrammarResult<Dimension> one_digit_day(const Text& m) {
-    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end)) return std::unexpected(rule_error());
+    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end) ||
+        days_counted_after(m.sentence, m.byte_range.end)) {
+        return std::unexpected(rule_error());
+    }
     VOKRA_TRY_ASSIGN(const auto syllable, m.text(1));
     const auto d = lookup_number_word(kSinoDigits, syllable);
     if (!d) return std::unexpected(rule_error());

@@ -4,6 +4,7 @@
 // and a duration after a time. A stretch up to a day ends with that day
 // ("금요일까지", "3일부터 5일까지"); one up to a time of day ends at it.
 
+#include <string>
 #include <string_view>
 
 #include "grammar/engine/predicates.hpp"
@@ -27,6 +28,12 @@ bool counts_in_day_numbers(std::string_view text) {
     constexpr std::size_t kSyllable = 3;
     return text.size() >= kSyllable &&
            kSinoSyllables.find(text.substr(text.size() - kSyllable)) != std::string_view::npos;
+}
+
+bool days_counted_after(std::string_view sentence, std::uint32_t at) {
+    static const Regex counted = *Regex::compile("\\G(?:간| ?(?:" + std::string(kDayCountsAfter) + "))",
+                                                 Regex::Case::Sensitive, Regex::Scan::Apart);
+    return at <= sentence.size() && counted.find_at(sentence, at, Regex::Utf8::Trusted).has_value();
 }
 
 bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end) {

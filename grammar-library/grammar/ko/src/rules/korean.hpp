@@ -24,6 +24,10 @@ inline bool counts(const IntegerValue& v) noexcept { return v.value != 0 || !v.n
 inline constexpr std::string_view kNativeCounters =
     "개|명|번|살|잔|장|마리|권|병|그릇|벌|켤레|송이|곳|조각|척|가지";
 inline constexpr std::string_view kSinoCounters = "층|인분|배|회|쪽";
+// The words the rules of durations read after a count ("3일 동안", "3일 후",
+// "3일 전"), where 일 before them is the counter of days; 부터 and 이후 are
+// left out: after a day of the month they bound it ("삼일부터", "15일 이후").
+inline constexpr std::string_view kDayCountsAfter = "동안|사이에|후|뒤|전|되면|지나|있다가";
 inline std::string every_counter() { return std::string(kNativeCounters) + "|" + std::string(kSinoCounters); }
 // The particles and copulas written on the word of a value; those after a
 // final consonant grouped under their 이: the endings are matched by an
@@ -50,6 +54,12 @@ bool counts_in_day_numbers(std::string_view text);
 // 12일"): the end of a span the rules did not build, a day of the first
 // day's month, neither the next such day nor twelve days.
 bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end);
+
+// Whether a word that says a count of days starts at `at`, right after a
+// day's 일 (일간, or one of kDayCountsAfter glued or after a space): that
+// 일 is the counter of days ("이십구일 후" is 29 days on), no day of the
+// month.
+bool days_counted_after(std::string_view sentence, std::uint32_t at);
 
 // Whether a time took its particle (에, 때: "7시에", "점심때"), which ends its
 // phrase: a time after it is said of something else ("7시에 저녁 약속").

@@ -220,6 +220,14 @@ bool word_before_a_native_counter(const Text& m) {
     return last != "영" && kSinoSyllables.find(last) == std::string_view::npos;
 }
 
+// Whether the run's last 일 is the counter of days: a word that says a
+// count of days follows ("이십일 후" is 20 days on; 21 before 후 says
+// nothing). The rule of a numeral before an ending reads the syllables
+// before it.
+bool counts_days_with_its_last_syllable(const Text& m) {
+    return m.whole().ends_with("일") && days_counted_after(m.sentence, m.byte_range.end);
+}
+
 // The value of a run of Sino-Korean syllables that spells a numeral; a
 // digit syllable alone is read only inside a larger value or before a
 // counter it counts.
@@ -398,7 +406,9 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     // counter ("이 개"), and is not reported by itself.
     VOKRA_TRY(b.rule("integer - TYPE 1").text("[일이삼사오육칠팔구십백천만억조]+").produce(
         [](const Text& m) -> GrammarResult<Dimension> {
-            if (!spells_a_numeral(m.whole())) return std::unexpected(rule_error());
+            if (!spells_a_numeral(m.whole()) || counts_days_with_its_last_syllable(m)) {
+                return std::unexpected(rule_error());
+            }
             return run_numeral(m);
         }));
     // The copula and the particles after a final consonant start with 이,
@@ -420,11 +430,24 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     // above's; of the other endings only 만 (만, 만큼) and 조각 start with
     // such a syllable, which the first look ahead asks for before the
     // second reads the endings.
+    //
+    // The counter of days is 일 itself: before the words that say a count of
+    // days (일간, and 동안, 후, 뒤, 전 ... glued or apart), the run's last 일
+    // counts what the syllables before it spell ("이십구일 후" is 29 days on,
+    // "칠일 전" 7 days ago, "사일간" four days), as "29일 후" says with
+    // digits; read as one numeral or a day of the month, the word after it
+    // was left unread. Without such a word "이십구일" stays the 29th.
     static const std::string ending = "(?:" + every_counter() + ")?(?:" + std::string(kParticles) + ")*(?![가-힣])";
-    static const std::string before_an_ending = "[일이삼사오육칠팔구십백천만억조]+(?=[만조])(?=" + ending + ")";
+    static const std::string before_an_ending =
+        "[일이삼사오육칠팔구십백천만억조]+(?=[만조])(?=" + ending + ")|[일이삼사오육칠팔구십백천만억조]+(?=일(?:간| ?(?:" +
+        std::string(kDayCountsAfter) + ")))";
     VOKRA_TRY(b.rule("integer before an ending - TYPE 1").text(before_an_ending).produce(
         [](const Text& m) -> GrammarResult<Dimension> {
             static const Regex word_end = *Regex::compile("\\G" + ending, Regex::Case::Sensitive, Regex::Scan::Apart);
+            if (m.sentence.substr(m.byte_range.end, kSyllable) == "일") {
+                if (!spells_a_numeral(m.whole())) return std::unexpected(rule_error());
+                return run_numeral(m);
+            }
             std::size_t run_end = m.byte_range.end;
             while (run_end + kSyllable <= m.sentence.size() &&
                    kSinoSyllables.find(m.sentence.substr(run_end, kSyllable)) != std::string_view::npos) {
