@@ -909,6 +909,25 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
     expect_reported(cases);
 }
 
+// A time counted from now past the years a time is looked for in (seventy
+// on either side) meets nowhere, and its words are read as no other time:
+// neither a year they hold ("72년" as '72, "72년 후" as after it) nor the
+// bare length. A count that stays inside them is read.
+TEST(ReadingsAcrossLanguages, ACountFromNowPastTheYearsLookedInIsNoOtherTime) {
+    const Reading cases[] = {
+        {Language::EN, "see you again in 75 years", {}},
+        {Language::FR, "on se reverra dans 80 ans", {}},
+        {Language::DE, "in 90 Jahren", {}},
+        {Language::IT, "tra 85 anni", {}},
+        {Language::KO, "75년 후에 만나", {}},
+        {Language::KO, "칠십오년 뒤에", {}},
+        {Language::JA, "75年後に", {}},
+        {Language::EN, "in 5 years", {"in 5 years = Time(2031-12-01 00:00:00 -05:00, Month, Exact, latent: false)"}},
+        {Language::KO, "5년 후에", {"5년 후에 = Time(2031-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A join that takes a piece of a value said whole (the hour of a clock time,
 // the year of a written date, the number of a measure with its own unit)
 // reads nothing that was said: the values it cut are read as said. Where

@@ -651,6 +651,15 @@ bool is_said_of_a_thing(const Candidate* c) {
     }
 }
 
+// A time shifted from now by a duration, or a unit counted from now ("in 3
+// days", "next year"): it meets nowhere only past the years a time is
+// looked for in.
+bool counted_from_now(const Candidate& c) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    return t != nullptr && t->constraint && !t->direction &&
+           (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t));
+}
+
 bool is_on_each_day_of_span(const Candidate& c) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
     return t != nullptr && t->on_each_day_of_span;
@@ -1520,6 +1529,7 @@ public:
             note_unresolved(s_, g, c);
             return refused(Unresolved);
         };
+        walked_to_nowhere_ = false;
         // Two times said side by side that the rules joined are resolved
         // before they are checked: they meet nowhere, and no check may call
         // the range said wrong and so lose both.
@@ -1561,13 +1571,19 @@ public:
         if (resolved.is_none()) {
             g.span_cut = resolved.get_if<resolved::None>()->span_cut;
             if (apart) met_nowhere_.push_back({operands_, !cut_short});
+            walked_to_nowhere_ = !nowhere && !cut_short;
             return unresolved();
         }
         if (apart && (check = refused_reading(s_, g, c))) return refused(*check);
         return resolved;
     }
 
+    // Whether the last reading resolved was walked whole and met nowhere
+    // (no check refused it, no field of it contradicts another).
+    bool walked_to_nowhere() const noexcept { return walked_to_nowhere_; }
+
 private:
+    bool walked_to_nowhere_ = false;
     // A time resolved before, with the steps its walk was allowed and spent,
     // and whether it was cut short.
     struct Walked {
@@ -1890,6 +1906,15 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // for the 1st of the month) would report them as if the day were
             // not there.
             if (!resolved && g.day_unread && !day_was_unread) break;
+            // The best reading is a time counted from now, which meets
+            // nowhere only past the years a time is looked for in ("in 72
+            // years"): a reading the ranking put after it ("72년 후" as after
+            // '72), or of a piece of the words ("72년" as '72), would report
+            // them as another time.
+            if (!resolved && resolver.walked_to_nowhere() && counted_from_now(c)) {
+                g.said_wrong = true;
+                break;
+            }
             if (!resolved) continue;
             // A day taken from the part of the day said after it, where the
             // two read apart meet somewhere: a join of them that meets
