@@ -909,6 +909,26 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
     expect_reported(cases);
 }
 
+// A value written with a point or a comma is no piece of a longer run of
+// digits joined by such marks that no value reads whole: the run is one
+// figure, written otherwise than the language writes numbers ("12,345,678"
+// where the comma is the decimal mark, a year before a point and digits).
+// Whole numbers a comma parts are a list, each read.
+TEST(ReadingsAcrossLanguages, AFigureWrittenWithMarksIsReadWholeOrNotAtAll) {
+    const Reading cases[] = {
+        {Language::DE, "Die Zahl ist 12,345,678", {}},
+        {Language::ES, "son 12,345,678 personas", {}},
+        {Language::IT, "sono 12,345,678 persone", {}},
+        {Language::PT_BR, "são 12,345,678 pessoas", {}},
+        {Language::DE, "Nimm 0.5 Liter", {}},
+        {Language::DE, "am 2015.5.13", {}},
+        {Language::EN, "read pages 22,24,26",
+         {"22 = Integer(22)", "24 = Integer(24)", "26 = Integer(26)"}},
+        {Language::DE, "Die Zahl ist 12.345.678", {"12.345.678 = Integer(12345678)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time counted from now past the years a time is looked for in (seventy
 // on either side) meets nowhere, and its words are read as no other time:
 // neither a year they hold ("72년" as '72, "72년 후" as after it) nor the

@@ -2013,6 +2013,28 @@ bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& bot
     return false;
 }
 
+bool cuts_a_run_of_digits(std::string_view text, ByteRange range) {
+    if (range.start >= range.end || range.end > text.size()) return false;
+    const auto digit = [&](std::int64_t at) {
+        return at >= 0 && at < static_cast<std::int64_t>(text.size()) && text[at] >= '0' && text[at] <= '9';
+    };
+    const auto mark = [&](std::int64_t at) {
+        return at >= 0 && at < static_cast<std::int64_t>(text.size()) && (text[at] == '.' || text[at] == ',');
+    };
+    const std::int64_t start = range.start, end = range.end;
+    // Only a value written with such a mark reads the marks as its own: a
+    // whole number beside a comma and more digits is one of a list
+    // ("22,24,26").
+    const std::string_view said = text.substr(range.start, range.size());
+    if (said.find_first_of(".,") == std::string_view::npos) return false;
+    // Digits, a mark and digits again across an end of the range, the mark
+    // on either side of it.
+    const bool end_cut = (digit(end - 1) && mark(end) && digit(end + 1)) || (mark(end - 1) && digit(end - 2) && digit(end));
+    const bool start_cut =
+        (digit(start) && mark(start - 1) && digit(start - 2)) || (mark(start) && digit(start - 1) && digit(start + 1));
+    return end_cut || start_cut;
+}
+
 bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range) {
     const auto cut = RuleSet::joined_digits_cut(s.text, range.start, range.end);
     if (!cut) return false;

@@ -808,6 +808,12 @@ bool off_word_edges(const SentenceChecks& s, ByteRange range);
 // and is passed over, its words left to the others. Where no value reads the
 // digits whole, the time word check refuses the range and its words.
 bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range);
+// Whether a value written with a point or a comma starts or ends inside a
+// run of digits joined by such marks, which no value reads whole: "12,345"
+// of "12,345,678" where a comma is a decimal mark, "0." of "0.5" as an
+// ordinal. The digits say one figure the rules did not read; a piece of it
+// is none of it.
+bool cuts_a_run_of_digits(std::string_view text, ByteRange range);
 // A range inside a phrase a rule read up to its last word but for one short
 // word before that word that no value reads (Stash::unfinished: "昨日の2日以上
 // 前" read as a time, "の" and a count, "以上" unread before "前"): the phrase
