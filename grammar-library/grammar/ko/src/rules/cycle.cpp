@@ -22,6 +22,17 @@ bool is_quarter(const CycleValue& c) { return c.grain == Grain::Quarter; }
 // as 내일 and 어제 are: a stretch or a time reckoned from it stays on that day.
 GrammarResult<Dimension> two_days(std::int64_t sign) { return as_time_value(cycle_nth(Grain::Day, 2 * sign)); }
 
+// 이 alone says "this" glued only to the native words 달 and 날 ("이달",
+// "이날"): before the Sino-Korean word of a cycle it is a digit or the first
+// syllable of another word ("이월" February, "이주" two weeks, "이해"
+// understanding, "이분기" the second quarter), none of them this cycle.
+bool this_before_a_word_of_its_own(const Text& w, const Cyc& c) {
+    if (w.whole() != "이" || c.byte_range().start != w.byte_range.end) return false;
+    const ByteRange r = c.byte_range();
+    const std::string_view cycle = w.sentence.substr(r.start, r.size());
+    return cycle != "달" && cycle != "날";
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
@@ -35,9 +46,18 @@ GrammarResult<void> build_rules_ko_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("quarter (cycle)").text("분기").produce(produce::cycle_of(Grain::Quarter)));
     VOKRA_TRY(b.rule("year (cycle)").text("해|(?:연|년)간?").produce(produce::cycle_of(Grain::Year)));
 
-    VOKRA_TRY(b.rule("this <cycle>").text("이번?|금|올|돌아오는").cycle().produce(produce::cycle_from_now(0)));
+    VOKRA_TRY(b.rule("this <cycle>").text("이번?|금|올|돌아오는").cycle().produce(
+        [](const Text& w, const Cyc& c) -> GrammarResult<Dimension> {
+            if (this_before_a_word_of_its_own(w, c)) return std::unexpected(rule_error());
+            return produce::cycle_from_now(0)(w, c);
+        }));
     VOKRA_TRY(b.rule("last <cycle>").text("지난|작|전|저번|거").cycle().produce(produce::cycle_from_now(-1)));
-    VOKRA_TRY(b.rule("next <cycle>").text("다음|차|오는|내|새|훗").cycle().produce(produce::cycle_from_now(1)));
+    // 훗날 is some day to come, no next day: 훗 names no next cycle.
+    VOKRA_TRY(b.rule("next <cycle>").text("다음|차|오는|내|새|훗").cycle().produce(
+        [](const Text& w, const Cyc& c) -> GrammarResult<Dimension> {
+            if (w.whole() == "훗") return std::unexpected(rule_error());
+            return produce::cycle_from_now(1)(w, c);
+        }));
     // The last cycle inside a time is asked for with the word 마지막 ("3월
     // 마지막 주"); the words for "next" read there would turn "3월 다음 주"
     // into the last week of March.

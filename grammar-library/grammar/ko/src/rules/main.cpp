@@ -42,6 +42,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // A count of days with 만에 after it is the time since ("10일 만에": after
     // ten days), no date.
     "만에",
+    // June and October as they are spelled, which the number rules before 월
+    // do not read: a day said after one is of that month ("유월 삼일"), no
+    // 3rd of the next month.
+    "유월", "유월에", "시월", "시월에",
     // A day the rules do not read, three days on or named by what was said
     // before: a time said of it ("글피 저녁 7시", "그날 저녁") is on that day.
     "글피", "글피에", "그글피", "그글피에", "그날", "그날에",
