@@ -360,10 +360,19 @@ GrammarResult<IntegerValue> digits_counting_units(std::string_view text) {
 GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     // Digits joined to a unit word count that unit ("3천 5백만": the 5 counts
     // the 백 of 5백만), so they are no units digit of the number before.
+    // A native number's attributive form said last ("백 한 명", "만 두 개")
+    // counts only before what it counts, as it does alone: "만세" (hurray) is
+    // no 10,003.
     VOKRA_TRY(b.rule("intersect").number(pred::integer_grain_above(1)).number().produce(
         [](const Num& a, const Num& c, std::string_view sentence) -> GrammarResult<Dimension> {
             if (counts_a_unit_word(sentence, c.node->byte_range.end)) return std::unexpected(rule_error());
             VOKRA_TRY_ASSIGN(auto n, compose_numbers(*a, *c));
+            const ByteRange last = c.node->byte_range;
+            const std::string_view said = sentence.substr(last.start, last.size());
+            auto* v = std::get_if<IntegerValue>(&n);
+            if (v != nullptr && std::ranges::any_of(kAttributiveUnits, [&](const NumberWord& w) { return w.text == said; })) {
+                v->never_alone = true;
+            }
             return Dimension(std::move(n));
         }));
     // Digits joined by "." or "," to more digits ("5" in "1.5일") are part
