@@ -740,6 +740,11 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
 }
 
+bool RuleSet::is_definite_article(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->definite_articles || end > text.size() || start >= end) return false;
+    return matches_whole(*reading_cues_->definite_articles, text, start, end);
+}
+
 bool RuleSet::noun_written_at(const MappedText& text, std::uint32_t at) const {
     if (!reading_cues_ || !reading_cues_->nouns_capitalized || at >= text.text().size()) return false;
     const std::string& original = text.original();

@@ -180,6 +180,24 @@ TEST(ReadingsAcrossLanguages, AnArticleBeforeAWordIsNoNumber) {
     expect_reported(cases);
 }
 
+// Nor is an article after a preposition an hour ("à une fête", "a una
+// fiesta": no one o'clock), nor after "a" typed for the verb ("il a un
+// chat"). Said after an article of its own, or with its hour's word, the
+// same word is the hour.
+TEST(ReadingsAcrossLanguages, AnArticleAfterAPrepositionIsNoHour) {
+    const Reading cases[] = {
+        {Language::FR, "on va à une fête", {}},
+        {Language::FR, "il a un chat et deux chiens", {"deux = Integer(2)"}},
+        {Language::ES, "mañana voy a una fiesta",
+         {"mañana = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::IT, "andiamo a una festa", {}},
+        {Language::PT_BR, "fomos a um jantar", {}},
+        {Language::FR, "à une heure", {"à une heure = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "a la una para comer", {"a la una = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word that is an ordinal and also a preposition ("prima di", before) is
 // the preposition before "di" and its forms: neither an ordinal 1 nor the
 // time after it as a point. Before a noun it is the ordinal.

@@ -1875,7 +1875,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const auto not_called = [&g](const Candidate* c) { return not_called_a_time(g, c); };
         if ((calls_for_time(s, g) && refuse.drop(CallsForTime, not_called)) ||
             (article_or_particle(s, g) && refuse.all(ArticleOrParticle)) ||
-            (ends_in_particle(s, g) && refuse.drop(EndsInParticle, is_a_time))) {
+            (ends_in_particle(s, g) && refuse.drop(EndsInParticle, is_a_time)) ||
+            (ends_in_article(s, g) && refuse.drop(ArticleOrParticle, is_a_time))) {
             continue;
         }
         // Resolve: the first reading that passes its checks and resolves is

@@ -3990,6 +3990,19 @@ bool article_or_particle(const SentenceChecks& s, const RangeGroup& g) {
            s.rules.is_particle(s.text, g.range.start, g.range.end);
 }
 
+bool ends_in_article(const SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time) return false;
+    std::uint32_t last_word = g.range.end;
+    while (last_word > g.range.start && !is_space_or_tab(s.text[last_word - 1])) --last_word;
+    if (last_word == g.range.start || !s.rules.is_article(s.text, last_word, g.range.end)) return false;
+    // Said after an article it is a number ("a la una": at one).
+    const std::uint32_t before = before_blanks(s.text, last_word);
+    std::uint32_t word = before;
+    while (word > 0 && !is_space_or_tab(s.text[word - 1])) --word;
+    return word == before ||
+           !(s.rules.is_article(s.text, word, before) || s.rules.is_definite_article(s.text, word, before));
+}
+
 bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;
     std::uint32_t last_word = g.range.end;

@@ -1058,6 +1058,10 @@ bool not_called_a_time(const RangeGroup& g, const Candidate* c);
 // An article, or a verb's particle that ends a sentence: no value of any
 // kind ("une" as one o'clock).
 bool article_or_particle(const SentenceChecks& s, const RangeGroup& g);
+// A time whose last word is an article before a word ("à une | fête", "a
+// una | fiesta", "il a un | chat"): the article says the word after it, no
+// hour. Not one said after another article ("a la una", at one).
+bool ends_in_article(const SentenceChecks& s, const RangeGroup& g);
 // A time whose last word is a verb's particle ("trag es am 22. April
 // nachmittags ein" is no 13:00): drops the times, so that the time without
 // it is tried.

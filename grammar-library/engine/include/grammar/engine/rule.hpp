@@ -702,6 +702,8 @@ public:
     // Whether text[start, end) is an article before another word ("une
     // minuterie", "einen Timer"): no number, though the word also counts one.
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether text[start, end) is one of ReadingCues::definite_articles.
+    bool is_definite_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     // Whether a word right after text[.., end) says what the number before
     // it counts ("8 euros", "8 personnes"): no time ends there.
     bool counts_a_thing(std::string_view text, std::uint32_t end) const;
