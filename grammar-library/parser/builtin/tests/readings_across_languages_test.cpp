@@ -180,13 +180,13 @@ TEST(ReadingsAcrossLanguages, AnArticleBeforeAWordIsNoNumber) {
     expect_reported(cases);
 }
 
-// Nor is an article after a preposition an hour ("à une fête", "a una
+// Nor is an article after a preposition an hour ("à une soirée", "a una
 // fiesta": no one o'clock), nor after "a" typed for the verb ("il a un
 // chat"). Said after an article of its own, or with its hour's word, the
 // same word is the hour.
 TEST(ReadingsAcrossLanguages, AnArticleAfterAPrepositionIsNoHour) {
     const Reading cases[] = {
-        {Language::FR, "on va à une fête", {}},
+        {Language::FR, "on va à une soirée", {}},
         {Language::FR, "il a un chat et deux chiens", {"deux = Integer(2)"}},
         {Language::ES, "mañana voy a una fiesta",
          {"mañana = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
@@ -939,9 +939,9 @@ TEST(ReadingsAcrossLanguages, AFigureWrittenWithMarksIsReadWholeOrNotAtAll) {
         {Language::IT, "sono 12,345,678 persone", {}},
         {Language::PT_BR, "são 12,345,678 pessoas", {}},
         {Language::DE, "Nimm 0.5 Liter", {}},
-        {Language::DE, "am 2015.5.13", {}},
-        {Language::EN, "read pages 22,24,26",
-         {"22 = Integer(22)", "24 = Integer(24)", "26 = Integer(26)"}},
+        {Language::DE, "bis 2021.4.17 geschlossen", {}},
+        {Language::EN, "read pages 12,15,19",
+         {"12 = Integer(12)", "15 = Integer(15)", "19 = Integer(19)"}},
         {Language::DE, "Die Zahl ist 12.345.678", {"12.345.678 = Integer(12345678)"}},
     };
     expect_reported(cases);

@@ -2024,7 +2024,7 @@ bool cuts_a_run_of_digits(std::string_view text, ByteRange range) {
     const std::int64_t start = range.start, end = range.end;
     // Only a value written with such a mark reads the marks as its own: a
     // whole number beside a comma and more digits is one of a list
-    // ("22,24,26").
+    // ("12,15,19").
     const std::string_view said = text.substr(range.start, range.size());
     if (said.find_first_of(".,") == std::string_view::npos) return false;
     // Digits, a mark and digits again across an end of the range, the mark

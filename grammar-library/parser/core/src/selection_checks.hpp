@@ -1058,7 +1058,7 @@ bool not_called_a_time(const RangeGroup& g, const Candidate* c);
 // An article, or a verb's particle that ends a sentence: no value of any
 // kind ("une" as one o'clock).
 bool article_or_particle(const SentenceChecks& s, const RangeGroup& g);
-// A time whose last word is an article before a word ("à une | fête", "a
+// A time whose last word is an article before a word ("à une | soirée", "a
 // una | fiesta", "il a un | chat"): the article says the word after it, no
 // hour. Not one said after another article ("a la una", at one).
 bool ends_in_article(const SentenceChecks& s, const RangeGroup& g);
