@@ -3996,11 +3996,11 @@ bool ends_in_article(const SentenceChecks& s, const RangeGroup& g) {
     while (last_word > g.range.start && !is_space_or_tab(s.text[last_word - 1])) --last_word;
     if (last_word == g.range.start || !s.rules.is_article(s.text, last_word, g.range.end)) return false;
     // Said after an article it is a number ("a la una": at one).
-    const std::uint32_t before = before_blanks(s.text, last_word);
-    std::uint32_t word = before;
-    while (word > 0 && !is_space_or_tab(s.text[word - 1])) --word;
-    return word == before ||
-           !(s.rules.is_article(s.text, word, before) || s.rules.is_definite_article(s.text, word, before));
+    const std::string_view before = word_before(s.text, last_word);
+    const auto start = static_cast<std::uint32_t>(before.data() - s.text.data());
+    const auto end = static_cast<std::uint32_t>(start + before.size());
+    return before.empty() ||
+           !(s.rules.is_article(s.text, start, end) || s.rules.is_definite_article(s.text, start, end));
 }
 
 bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
