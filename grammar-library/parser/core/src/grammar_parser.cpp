@@ -656,8 +656,7 @@ bool is_said_of_a_thing(const Candidate* c) {
 // looked for in.
 bool counted_from_now(const Candidate& c) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
-    return t != nullptr && t->constraint && !t->direction &&
-           (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t));
+    return t != nullptr && t->constraint && !t->direction && produce::is_offset_from_now(*t);
 }
 
 bool is_on_each_day_of_span(const Candidate& c) {

@@ -1471,7 +1471,6 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
         }
         if (const CycleValue* cycle = v.value.get_if<CycleValue>()) {
             lists.unit_words.push_back({r.start, cycle->grain, r.end});
-            lists.unit_word_ends.emplace_back(r.end, cycle->grain);
         }
         if (v.value.kind() == DimensionKind::Number) lists.number_starts.push_back(r.start);
         if (v.value.kind() != DimensionKind::Duration) continue;
@@ -1532,7 +1531,8 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
     }
     std::ranges::sort(lists.month_days, {}, &ByteRange::start);
     std::ranges::sort(lists.unit_words);
-    std::ranges::sort(lists.unit_word_ends);
+    lists.unit_word_ends = lists.unit_words;
+    std::ranges::sort(lists.unit_word_ends, {}, &CheckLists::UnitWord::end);
     // Only a time that ends where a duration ends is looked at: most
     // sentences say no duration.
     if (lists.duration_ends.empty()) return;
@@ -1544,7 +1544,7 @@ SentenceChecks::SentenceChecks(const SentenceParse& parse, const RuleSet& rules,
             std::ranges::binary_search(lists.duration_starts, r.start)) {
             continue;
         }
-        if (produce::is_shifted_from_now(*t) || produce::is_unit_from_now(*t)) lists.offsets_from_now.push_back(r);
+        if (produce::is_offset_from_now(*t)) lists.offsets_from_now.push_back(r);
     }
 }
 
@@ -3990,10 +3990,20 @@ bool article_or_particle(const SentenceChecks& s, const RangeGroup& g) {
            s.rules.is_particle(s.text, g.range.start, g.range.end);
 }
 
+namespace {
+
+// Where the last word of a range starts; its start where it is one word.
+std::uint32_t last_word_start(std::string_view text, ByteRange range) {
+    std::uint32_t at = range.end;
+    while (at > range.start && !is_space_or_tab(text[at - 1])) --at;
+    return at;
+}
+
+}  // namespace
+
 bool ends_in_article(const SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;
-    std::uint32_t last_word = g.range.end;
-    while (last_word > g.range.start && !is_space_or_tab(s.text[last_word - 1])) --last_word;
+    const std::uint32_t last_word = last_word_start(s.text, g.range);
     if (last_word == g.range.start || !s.rules.is_article(s.text, last_word, g.range.end)) return false;
     // Said after an article it is a number ("a la una": at one).
     const std::string_view before = word_before(s.text, last_word);
@@ -4005,8 +4015,7 @@ bool ends_in_article(const SentenceChecks& s, const RangeGroup& g) {
 
 bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;
-    std::uint32_t last_word = g.range.end;
-    while (last_word > g.range.start && s.text[last_word - 1] != ' ' && s.text[last_word - 1] != '\t') --last_word;
+    const std::uint32_t last_word = last_word_start(s.text, g.range);
     return last_word > g.range.start && s.rules.is_particle(s.text, last_word, g.range.end);
 }
 
@@ -4461,10 +4470,9 @@ bool a_unit_said_of_it(const SentenceChecks& s, const RangeGroup& g, const Candi
     const Grain grain = t->constraint->grain();
     // A unit finer than the time ending right before `at`, blanks between.
     const auto finer_unit_before = [&](std::uint32_t at) {
-        const auto there =
-            std::ranges::equal_range(ends, before_blanks(text, at), {}, &std::pair<std::uint32_t, Grain>::first);
+        const auto there = std::ranges::equal_range(ends, before_blanks(text, at), {}, &CheckLists::UnitWord::end);
         // Grains run from the longest: a finer one is greater.
-        return std::ranges::any_of(there, [&](const auto& u) { return u.second > grain; });
+        return std::ranges::any_of(there, [&](const auto& u) { return u.grain > grain; });
     };
     // The linking word: the range's first word, or the word right before it.
     const std::string_view first = word_after(text.substr(0, g.range.end), g.range.start);

@@ -654,7 +654,7 @@ struct CheckLists {
     // Where they end, with their grain: a time said right after such a word
     // and a linking word is what the unit is of ("les premiers jours de
     // juin"). By end.
-    std::vector<std::pair<std::uint32_t, Grain>> unit_word_ends;
+    std::vector<UnitWord> unit_word_ends;
     // The offsets from now said with a word before their duration ("dans 2
     // heures", "tra due ore", "in 2 hours"): a time that starts with that
     // duration and goes on past the offset ("2 heures la semaine

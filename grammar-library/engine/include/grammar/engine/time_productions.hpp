@@ -269,6 +269,8 @@ bool joins_a_moment_from_now(const TimeValue& a, const TimeValue& b) noexcept;
 // joins_two_units_from_now.
 bool is_unit_from_now(const TimeValue& t) noexcept;
 bool is_shifted_from_now(const TimeValue& t) noexcept;
+// Either: a time counted from now, by its unit or by a duration.
+inline bool is_offset_from_now(const TimeValue& t) noexcept { return is_unit_from_now(t) || is_shifted_from_now(t); }
 // Whether a time is a unit counted from now other than the current one
 // ("tomorrow", "last week"; not "today", "this week").
 bool is_other_unit_from_now(const TimeValue& t) noexcept;

@@ -43,12 +43,16 @@ GrammarResult<Dimension> weekday(const Text& m) {
     return as_time_value(make_day_of_week(static_cast<std::uint8_t>(*d)));
 }
 
+// A day's number in words that ends a span the rules did not build, or that
+// counts days before a word saying so ("이십구일 후"), is no day of the month.
+bool no_day_of_the_month(const Text& m) {
+    return ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end) ||
+           days_counted_after(m.sentence, m.byte_range.end);
+}
+
 // "십오" is 15, "이십" 20, "삼십일" 31: the tens run to the last 십.
 GrammarResult<Dimension> sino_korean_day(const Text& m) {
-    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end) ||
-        days_counted_after(m.sentence, m.byte_range.end)) {
-        return std::unexpected(rule_error());
-    }
+    if (no_day_of_the_month(m)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const auto numeral, m.text(1));
     const auto ten = numeral.rfind("십");
     const std::string_view tens = ten == std::string_view::npos ? std::string_view{} : numeral.substr(0, ten + kSyllable);
@@ -58,10 +62,7 @@ GrammarResult<Dimension> sino_korean_day(const Text& m) {
 }
 
 GrammarResult<Dimension> one_digit_day(const Text& m) {
-    if (ends_a_span_of_days(m.sentence, m.byte_range.start, m.byte_range.end) ||
-        days_counted_after(m.sentence, m.byte_range.end)) {
-        return std::unexpected(rule_error());
-    }
+    if (no_day_of_the_month(m)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const auto syllable, m.text(1));
     const auto d = lookup_number_word(kSinoDigits, syllable);
     if (!d) return std::unexpected(rule_error());
