@@ -198,6 +198,24 @@ TEST(ReadingsAcrossLanguages, AnArticleAfterAPrepositionIsNoHour) {
     expect_reported(cases);
 }
 
+// The word between a day's number and its month ("9 de outubro") also opens
+// a span ("de outubro ... até segunda"): a span from the month, with the day
+// before it left unread, is from no time that was said, and neither it nor
+// the bare day is reported. A span that opens with the month or with the
+// whole date is read.
+TEST(ReadingsAcrossLanguages, ASpanOpenedByTheWordInsideADateIsNoSpan) {
+    const Reading cases[] = {
+        {Language::PT_BR, "fiquei 9 de outubro na quinta até segunda", {}},
+        {Language::PT_PT, "marquei 9 de outubro na quinta à sexta", {}},
+        {Language::PT_BR, "de outubro a dezembro",
+         {"de outubro a dezembro = Between(2026-10-01 00:00:00 -03:00, 2027-01-01 00:00:00 -03:00, Exact, latent: false)"}},
+        {Language::PT_PT, "de 9 de outubro até 12 de novembro",
+         {"de 9 de outubro até 12 de novembro = Between(2027-10-09 00:00:00 +01:00, 2027-11-13 00:00:00 +00:00, Exact, "
+          "latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word that is an ordinal and also a preposition ("prima di", before) is
 // the preposition before "di" and its forms: neither an ordinal 1 nor the
 // time after it as a point. Before a noun it is the ordinal.

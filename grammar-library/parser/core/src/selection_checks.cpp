@@ -882,7 +882,16 @@ bool month_leaves_day_unread(const Dimension& value, std::string_view text, std:
     if (!day_before) said_from = start;
     if (!day_after && !day_before) return false;
     const StatedDateFields stated = stated_date_fields(*t->constraint);
-    return stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month));
+    if (stated.month && !stated.day && (day_before || (stated.year == 0 && t->constraint->grain() >= Grain::Month))) {
+        return true;
+    }
+    // So does a span whose first end is such a month, the word between the
+    // day and the month taken for the span's opener ("9 | de outubro na
+    // quinta até segunda"): the span is from no time that was said.
+    const auto* span = constraint_as<SpanConstraint>(t->constraint.get());
+    if (!day_before || span == nullptr) return false;
+    const StatedDateFields first = stated_date_fields(*span->start);
+    return first.month && !first.day;
 }
 
 // Whether a date written in digits starts at text[at]: digits, then "/",
@@ -4205,6 +4214,12 @@ bool month_leaves_day_unread(SentenceChecks& s, RangeGroup& g, const Candidate& 
         return true;
     }
     if (g.day_from >= g.range.start) return true;
+    // A span from such a month is from no time that was said, whatever
+    // else reads the day.
+    if (const TimeValue* t = c.node->value.get_if<TimeValue>();
+        t != nullptr && constraint_as<SpanConstraint>(t->constraint.get()) != nullptr) {
+        return true;
+    }
     // The day's number before the month is read with it by a time that ends
     // inside the range ("le 9 mai" of "le 9 mai | maintenant"): the range
     // joins that date's month to the time said after it, and leaves no day
