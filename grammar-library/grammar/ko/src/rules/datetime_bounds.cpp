@@ -94,15 +94,20 @@ GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("within <duration>").duration().text("이내에?").produce(produce::within_duration));
     VOKRA_TRY(b.rule("within <duration>").duration().text("(?:안|내)에?").produce(produce::within_duration));
     VOKRA_TRY(b.rule("by <time> - 까지").time().text("까지").produce(produce::from_now_through_days));
+    // "4일 후", "4일 뒤" and "4일 전" are four days on or ago (a duration);
+    // only 이후 and 이전 make a bare day of the month a bound ("15일 이후",
+    // "15일 이전").
+    const auto counts_days = [](const Time& t, const Text& w) {
+        return t->form.kind() == FormKind::DayOfMonth && !w.whole().starts_with("이");
+    };
     VOKRA_TRY(b.rule("<time-of-day>이전").time().text("이?전").produce(
-        produce::open_interval(Bound::Start, Direction::Before)));
-    // "3일 후" and "3일 뒤" are three days on (a duration); only 이후 makes a
-    // bare day of the month a bound ("15일 이후").
+        [counts_days](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+            if (counts_days(t, w)) return std::unexpected(rule_error());
+            return produce::open_interval(Bound::Start, Direction::Before)(t, w);
+        }));
     VOKRA_TRY(b.rule("after <time>").time().text("지나(?:서|고)|되면|이?후에?|뒤에?").produce(
-        [](const Time& t, const Text& w) -> GrammarResult<Dimension> {
-            if (t->form.kind() == FormKind::DayOfMonth && !w.whole().starts_with("이")) {
-                return std::unexpected(rule_error());
-            }
+        [counts_days](const Time& t, const Text& w) -> GrammarResult<Dimension> {
+            if (counts_days(t, w)) return std::unexpected(rule_error());
             return produce::open_interval(Bound::EndOnlyInterval, Direction::After)(t, w);
         }));
     VOKRA_TRY(b.rule("since <time>").time().text("이래로?|이후로").produce(
