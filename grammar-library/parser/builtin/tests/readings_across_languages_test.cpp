@@ -216,6 +216,19 @@ TEST(ReadingsAcrossLanguages, ASpanOpenedByTheWordInsideADateIsNoSpan) {
     expect_reported(cases);
 }
 
+// The word after a count of days ("前" of "3日前") counts them from now; a
+// time that takes that word from the count ("前の午後4時", the previous 4
+// pm) is not what was said, nor is the count's number read as a day of the
+// month ("3日", the 3rd). The count said alone is read.
+TEST(ReadingsAcrossLanguages, ATimeThatTakesTheWordOfACountFromNowIsNoTime) {
+    const Reading cases[] = {
+        {Language::JA, "3日前の午後4時に送ったメールを探して", {}},
+        {Language::JA, "3 日 前 の 午後 4 時 に 送った メール", {}},
+        {Language::JA, "3日前に送ったメール", {"3日前に = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word that is an ordinal and also a preposition ("prima di", before) is
 // the preposition before "di" and its forms: neither an ordinal 1 nor the
 // time after it as a point. Before a noun it is the ordinal.

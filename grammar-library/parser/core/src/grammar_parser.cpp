@@ -1503,6 +1503,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     if (counts_from_a_stretch(s, c)) return CountsFromAStretch;
     if (starts_a_stretch(s, g)) return wrong(CountsFromAStretch);
     if (far_year_said_as_a_number(s, c)) return FarYearSaidAsANumber;
+    if (crosses_a_count_from_now(s, c, g.range)) return PhraseReadApart;
     return std::nullopt;
 }
 

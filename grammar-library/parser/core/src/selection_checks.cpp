@@ -2022,6 +2022,35 @@ bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& bot
     return false;
 }
 
+bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange range) {
+    const auto& q = s.quantities();
+    // A count and its word: a few words before the range at most.
+    constexpr std::uint32_t kReach = 32;
+    const std::uint32_t from = range.start > kReach ? range.start - kReach : 0;
+    const TimeValue* own = c.node->value.get_if<TimeValue>();
+    const bool a_day_alone = own != nullptr && own->form.kind() == FormKind::DayOfMonth;
+    // Where a duration ends right before the range, blanks between: the
+    // range then starts with the word said after a count.
+    const std::uint32_t count_end = before_blanks(s.text, range.start);
+    const auto ending = std::ranges::equal_range(q.by_end, count_end, {}, &QuantitySpans::Span::end);
+    const auto count_from = [&](std::uint32_t start) {
+        return std::ranges::any_of(ending, [&](const QuantitySpans::Span& d) {
+            return d.kind == DimensionKind::Duration && d.start >= start;
+        });
+    };
+    for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+         t != q.times.end() && t->start <= range.start; ++t) {
+        if (t->guess) continue;
+        const bool takes_its_end =
+            t->start < range.start && range.start < t->end && t->end < range.end && count_from(t->start);
+        const bool is_its_count = a_day_alone && t->start == range.start && range.end < t->end;
+        if (!takes_its_end && !is_its_count) continue;
+        const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+        if (v != nullptr && !v->latent && produce::is_offset_from_now(*v)) return true;
+    }
+    return false;
+}
+
 bool cuts_a_run_of_digits(std::string_view text, ByteRange range) {
     if (range.start >= range.end || range.end > text.size()) return false;
     const auto digit = [&](std::int64_t at) {

@@ -791,6 +791,12 @@ bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
 // to the range and the phrase together, of which nothing is what was said.
 bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& both);
 
+// Whether the reading takes the last words of a time counted from now that
+// the parse read ("前" of "2日前" in "前の6時15分"), or is a day of the month
+// read from the count of such a time ("2日" of "2日前"): the words said the
+// count, and neither piece of it is what was said.
+bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange range);
+
 // Whether two parts of the reading's tree meet inside one word, a letter
 // ending the first and a digit starting the second, and one of them reaches
 // past the word ("7h|30 en mars" read as seven o'clock on the 30th): the
