@@ -90,7 +90,9 @@ TEST(EnglishLongInput, TwoDatesSideBySideLeaveNoWordToANumber) {
         EXPECT_EQ(got.size(), dates) << sentence;
         for (const auto& r : got) EXPECT_NE(r.find("= Time"), std::string::npos) << sentence << ": " << r;
     }
-    EXPECT_NE(readings("January 2nd 2026 at 10 am on Saturday").front().find("2026-01-02 10:00:00"), std::string::npos);
+    const std::vector<std::string> dated = readings("January 2nd 2026 at 10 am on Saturday");
+    ASSERT_FALSE(dated.empty());
+    EXPECT_NE(dated.front().find("2026-01-02 10:00:00"), std::string::npos);
 }
 
 TEST(EnglishLongInput, ASentenceReadsTheSameAloneAndInsideALongInput) {
