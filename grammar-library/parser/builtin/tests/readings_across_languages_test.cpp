@@ -225,6 +225,10 @@ TEST(ReadingsAcrossLanguages, ATimeThatTakesTheWordOfACountFromNowIsNoTime) {
         {Language::JA, "3日前の午後4時に送ったメールを探して", {}},
         {Language::JA, "3 日 前 の 午後 4 時 に 送った メール", {}},
         {Language::JA, "3日前に送ったメール", {"3日前に = Time(2026-12-13 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // The day before the reference (the 15th said on the 16th) is where
+        // the day and the previous 3 pm meet.
+        {Language::JA, "15日前の午後3時に届いたメール", {}},
+        {Language::KO, "15일 전 오후 3시에 온 전화", {}},
     };
     expect_reported(cases);
 }

@@ -2027,8 +2027,6 @@ bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange r
     // A count and its word: a few words before the range at most.
     constexpr std::uint32_t kReach = 32;
     const std::uint32_t from = range.start > kReach ? range.start - kReach : 0;
-    const TimeValue* own = c.node->value.get_if<TimeValue>();
-    const bool a_day_alone = own != nullptr && own->form.kind() == FormKind::DayOfMonth;
     // Where a duration ends right before the range, blanks between: the
     // range then starts with the word said after a count.
     const std::uint32_t count_end = before_blanks(s.text, range.start);
@@ -2038,15 +2036,44 @@ bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange r
             return d.kind == DimensionKind::Duration && d.start >= start;
         });
     };
+    // Whether the reading reads the count's number as a day of the month
+    // ("9일" of "9일 전" joined to what follows it), itself or in its tree.
+    const auto in_tree = [](const auto& self, const Node& n, const Node* wanted) -> bool {
+        if (&n == wanted) return true;
+        return std::ranges::any_of(n.children, [&](const NodeRef& child) {
+            return child->byte_range.start <= wanted->byte_range.start &&
+                   wanted->byte_range.end <= child->byte_range.end && self(self, *child, wanted);
+        });
+    };
+    // A reading that states a month reads the number as the day of that
+    // month ("5월 9일 전에" is before 9 May).
+    const TimeValue* own = c.node->value.get_if<TimeValue>();
+    const bool states_month = own != nullptr && own->constraint && stated_date_fields(*own->constraint).month;
+    const auto reads_count_as_a_day = [&](std::uint32_t start, std::uint32_t end) {
+        if (states_month) return false;
+        for (const QuantitySpans::Time& d : std::ranges::equal_range(q.times, start, {}, &QuantitySpans::Time::start)) {
+            if (d.end >= end) continue;
+            const ParsedNode& day = s.parse.stash.at(d.position);
+            const TimeValue* t = day.value.get_if<TimeValue>();
+            if (t != nullptr && t->form.kind() == FormKind::DayOfMonth &&
+                in_tree(in_tree, *c.node->root_node, day.root_node.get())) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
-         t != q.times.end() && t->start <= range.start; ++t) {
+         t != q.times.end() && t->start < range.end; ++t) {
         if (t->guess) continue;
         const bool takes_its_end =
             t->start < range.start && range.start < t->end && t->end < range.end && count_from(t->start);
-        const bool is_its_count = a_day_alone && t->start == range.start && range.end < t->end;
-        if (!takes_its_end && !is_its_count) continue;
+        const bool holds_its_count =
+            t->start >= range.start && t->end <= range.end && ByteRange{t->start, t->end} != range;
+        const bool is_its_count = t->start == range.start && range.end < t->end;
+        if (!takes_its_end && !holds_its_count && !is_its_count) continue;
         const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
-        if (v != nullptr && !v->latent && produce::is_offset_from_now(*v)) return true;
+        if (v == nullptr || v->latent || !produce::is_offset_from_now(*v)) continue;
+        if (takes_its_end || reads_count_as_a_day(t->start, t->end)) return true;
     }
     return false;
 }

@@ -792,9 +792,10 @@ bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
 bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& both);
 
 // Whether the reading takes the last words of a time counted from now that
-// the parse read ("前" of "2日前" in "前の6時15分"), or is a day of the month
-// read from the count of such a time ("2日" of "2日前"): the words said the
-// count, and neither piece of it is what was said.
+// the parse read ("前" of "2日前" in "前の6時15分"), or reads the count's
+// number as a day of the month, alone or joined to what follows ("2日" of
+// "2日前"; "9일" and "전 오후 3시" of "9일 전 오후 3시"), no month said with
+// it: the words said the count, and no piece of it is what was said.
 bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange range);
 
 // Whether two parts of the reading's tree meet inside one word, a letter
