@@ -96,9 +96,17 @@ GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("by <time> - 까지").time().text("까지").produce(produce::from_now_through_days));
     // "4일 후", "4일 뒤" and "4일 전" are four days on or ago (a duration);
     // only 이후 and 이전 make a bare day of the month a bound ("15일 이후",
-    // "15일 이전").
+    // "15일 이전"). So are years said in one or two digits ("2년 전" is two
+    // years ago, no time before 2002).
     const auto counts_days = [](const Time& t, const Text& w) {
-        return t->form.kind() == FormKind::DayOfMonth && !w.whole().starts_with("이");
+        if (w.whole().starts_with("이")) return false;
+        if (t->form.kind() == FormKind::DayOfMonth) return true;
+        if (t->form.kind() != FormKind::Year) return false;
+        const ByteRange r = t.byte_range();
+        const std::string_view said = w.sentence.substr(r.start, r.size());
+        const auto digits = static_cast<std::size_t>(
+            std::ranges::find_if(said, [](char c) { return c < '0' || c > '9'; }) - said.begin());
+        return digits >= 1 && digits <= 2;
     };
     VOKRA_TRY(b.rule("<time-of-day>이전").time().text("이?전").produce(
         [counts_days](const Time& t, const Text& w) -> GrammarResult<Dimension> {
