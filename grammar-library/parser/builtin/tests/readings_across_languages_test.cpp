@@ -233,6 +233,24 @@ TEST(ReadingsAcrossLanguages, ATimeThatTakesTheWordOfACountFromNowIsNoTime) {
     expect_reported(cases);
 }
 
+// A time of every year, week or day said right beside a count from now
+// that the rules did not join to it is said of that count (the summer of
+// two years ago): it is not reported as the next such time, and the count
+// is. A time that recurs in a longer unit than the one counted is a time of
+// its own ("in 10 minutes | on Friday").
+TEST(ReadingsAcrossLanguages, ATimeSaidOfACountFromNowIsNotTheNextOne) {
+    const Reading cases[] = {
+        {Language::EN, "we moved there two years ago in the summer",
+         {"two years ago = Time(2024-12-01 00:00:00 -05:00, Month, Exact, latent: false)"}},
+        {Language::DE, "vor zwei Jahren im Sommer sind wir umgezogen",
+         {"vor zwei Jahren = Time(2024-12-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
+        {Language::EN, "call me in 10 minutes on Friday we meet",
+         {"in 10 minutes = Time(2026-12-16 09:40:00 -05:00, Second, Exact, latent: false)",
+          "on Friday = Time(2026-12-18 00:00:00 -05:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word that is an ordinal and also a preposition ("prima di", before) is
 // the preposition before "di" and its forms: neither an ordinal 1 nor the
 // time after it as a point. Before a noun it is the ordinal.

@@ -2033,6 +2033,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_days_of_clocks_apart(s, out, trace);
     refuse_times_after_unread_units(s, out, trace);
     refuse_times_linked_apart(s, out, trace);
+    refuse_times_of_counts_read_apart(s, out, trace);
     refuse_current_hours_beside_times(s, out, trace);
     refuse_days_linked_to_months_apart(s, out, trace);
     refuse_guessed_days(s, out, trace);

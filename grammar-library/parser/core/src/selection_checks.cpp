@@ -3417,6 +3417,48 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     });
 }
 
+void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (facts.size() < 2 || std::ranges::none_of(facts, &ReportedFacts::shifted_from_now)) return;
+    // The unit of a count from now by a duration: the coarsest one counted
+    // ("two years" counts years).
+    const auto unit = [&](std::size_t i) -> std::optional<Grain> {
+        const TimeValue* t = facts[i].time_value();
+        const auto* shift = t != nullptr ? constraint_as<ShiftConstraint>(t->constraint.get()) : nullptr;
+        if (shift == nullptr) return std::nullopt;
+        for (const Grain g : {Grain::Year, Grain::Quarter, Grain::Month, Grain::Week, Grain::Day, Grain::Hour,
+                              Grain::Minute, Grain::Second}) {
+            if (shift->period.has(g)) return g;
+        }
+        return std::nullopt;
+    };
+    // A time of every year, week or day, no year stated and no count from
+    // now in it, that recurs within such a unit: the summer of two years
+    // ago, 5 pm three days on, but no Friday of ten minutes from now ("in 10
+    // minutes | on Friday" are two times).
+    const auto said_of = [&](std::size_t i, std::size_t count) {
+        const TimeValue* t = facts[i].time_value();
+        const std::optional<Grain> u = unit(count);
+        return u && facts[i].time && !facts[i].shifted_from_now && t != nullptr && t->constraint && !t->direction &&
+               !t->constraint->counted_from_origin() && !holds_count_from_origin(*t->constraint) &&
+               stated_date_fields(*t->constraint).year == 0 && t->constraint->period_grain() >= *u;
+    };
+    std::vector<std::size_t> by_start(facts.size());
+    std::iota(by_start.begin(), by_start.end(), std::size_t{0});
+    std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
+    std::vector<bool> refused(facts.size(), false);
+    for (std::size_t k = 1; k < by_start.size(); ++k) {
+        const std::size_t i = by_start[k - 1], j = by_start[k];
+        const ByteRange a = facts[i].range, b = facts[j].range;
+        if (a.end >= b.start || !whitespace_only_between_offsets(a.end, b.start, s.text)) continue;
+        if (facts[i].shifted_from_now && said_of(j, i)) refused[j] = true;
+        if (facts[j].shifted_from_now && said_of(i, j)) refused[i] = true;
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;
+    });
+}
+
 void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     const auto current_hour = [&](std::size_t i) {

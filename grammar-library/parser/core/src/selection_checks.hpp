@@ -1215,6 +1215,13 @@ void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& 
     facts.resize(kept);
 }
 
+// A time of every year, week or day ("in the summer", "여름", "at 5 pm")
+// reported right beside a time counted from now, white space between, that
+// the rules did not join to it ("two years ago | in the summer"): it is said
+// of that count, and the next such time is not what was said
+// (TimesLinkedApart). The count is read.
+void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+
 // A quantity said right after a currency with an article of one that no
 // value reported reads and a word that sums two quantities ("a dollar and |
 // fifty cents", "a pound and | twenty pence"): the cents of one of that
