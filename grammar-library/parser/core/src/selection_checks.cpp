@@ -1592,6 +1592,30 @@ const RangesByStart& SentenceChecks::value_ranges() {
     });
 }
 
+const std::vector<QuantitySpans::Time>& SentenceChecks::counts_from_now() {
+    if (!counts_from_now_read_) {
+        // Only a time that holds a duration counts by one: most sentences
+        // say none, and their times are not looked at.
+        const QuantitySpans& q = quantities();
+        constexpr std::uint32_t kWordBefore = 16;
+        auto& counts = lists.counts_from_now;
+        for (const QuantitySpans::Span& d : q.by_start) {
+            if (d.kind != DimensionKind::Duration) continue;
+            const std::uint32_t from = d.start > kWordBefore ? d.start - kWordBefore : 0;
+            for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+                 t != q.times.end() && t->start <= d.start; ++t) {
+                if (t->guess || t->end <= d.end) continue;
+                const TimeValue* v = parse.stash.at(t->position).value.get_if<TimeValue>();
+                if (v != nullptr && !v->latent && produce::is_shifted_from_now(*v)) counts.push_back(*t);
+            }
+        }
+        std::ranges::sort(counts, {}, &QuantitySpans::Time::key);
+        counts.erase(std::ranges::unique(counts, {}, &QuantitySpans::Time::key).begin(), counts.end());
+        counts_from_now_read_ = true;
+    }
+    return lists.counts_from_now;
+}
+
 const RangesByStart& SentenceChecks::minute_ranges() {
     return read_once(minute_ranges_read_, lists.minute_ranges, [&](RangesByStart& minutes) {
         if (const auto* positions = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute))) {
@@ -2027,14 +2051,14 @@ bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange r
     // A count and its word: a few words before the range at most.
     constexpr std::uint32_t kReach = 32;
     const std::uint32_t from = range.start > kReach ? range.start - kReach : 0;
-    // Where a duration ends right before the range, blanks between: the
-    // range then starts with the word said after a count.
-    const std::uint32_t count_end = before_blanks(s.text, range.start);
-    const auto ending = std::ranges::equal_range(q.by_end, count_end, {}, &QuantitySpans::Span::end);
+    // Whether a duration from `start` ends right before the range, blanks
+    // between: the range then starts with the word said after a count.
     const auto count_from = [&](std::uint32_t start) {
-        return std::ranges::any_of(ending, [&](const QuantitySpans::Span& d) {
-            return d.kind == DimensionKind::Duration && d.start >= start;
-        });
+        const std::uint32_t count_end = before_blanks(s.text, range.start);
+        return std::ranges::any_of(std::ranges::equal_range(q.by_end, count_end, {}, &QuantitySpans::Span::end),
+                                   [&](const QuantitySpans::Span& d) {
+                                       return d.kind == DimensionKind::Duration && d.start >= start;
+                                   });
     };
     // Whether the reading reads the count's number as a day of the month
     // ("9일" of "9일 전" joined to what follows it), itself or in its tree.
@@ -2047,10 +2071,9 @@ bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange r
     };
     // A reading that states a month reads the number as the day of that
     // month ("5월 9일 전에" is before 9 May).
-    const TimeValue* own = c.node->value.get_if<TimeValue>();
-    const bool states_month = own != nullptr && own->constraint && stated_date_fields(*own->constraint).month;
     const auto reads_count_as_a_day = [&](std::uint32_t start, std::uint32_t end) {
-        if (states_month) return false;
+        const TimeValue* own = c.node->value.get_if<TimeValue>();
+        if (own != nullptr && own->constraint && stated_date_fields(*own->constraint).month) return false;
         for (const QuantitySpans::Time& d : std::ranges::equal_range(q.times, start, {}, &QuantitySpans::Time::start)) {
             if (d.end >= end) continue;
             const ParsedNode& day = s.parse.stash.at(d.position);
@@ -2062,18 +2085,15 @@ bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange r
         }
         return false;
     };
-    for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
-         t != q.times.end() && t->start < range.end; ++t) {
-        if (t->guess) continue;
-        const bool takes_its_end =
-            t->start < range.start && range.start < t->end && t->end < range.end && count_from(t->start);
+    const auto& counts = s.counts_from_now();
+    for (auto t = std::ranges::lower_bound(counts, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+         t != counts.end() && t->start < range.end; ++t) {
+        const bool crosses_its_end = t->start < range.start && range.start < t->end && t->end < range.end;
         const bool holds_its_count =
             t->start >= range.start && t->end <= range.end && ByteRange{t->start, t->end} != range;
         const bool is_its_count = t->start == range.start && range.end < t->end;
-        if (!takes_its_end && !holds_its_count && !is_its_count) continue;
-        const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
-        if (v == nullptr || v->latent || !produce::is_offset_from_now(*v)) continue;
-        if (takes_its_end || reads_count_as_a_day(t->start, t->end)) return true;
+        if (!crosses_its_end && !holds_its_count && !is_its_count) continue;
+        if (crosses_its_end ? count_from(t->start) : reads_count_as_a_day(t->start, t->end)) return true;
     }
     return false;
 }

@@ -677,6 +677,9 @@ struct CheckLists {
     // answer: the amounts, the ranges tried and their neighbours ask of the
     // same few ranges.
     std::vector<std::pair<ByteRange, bool>> off_word_edges_known;
+    // The times counted from now by a duration they hold ("2日前", "in 3
+    // days"), by start: read when first asked for.
+    std::vector<QuantitySpans::Time> counts_from_now;
     // The lists of SpansSaidFromTo, which clears them itself.
     std::vector<ByteRange> from_to_timed;
     std::vector<ByteRange> from_to_clocks;
@@ -687,7 +690,7 @@ struct CheckLists {
                         dates_unread, sum_parts_unread, fraction_words, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
                         units_from_now, bare_time_starts, month_days, unit_words, unit_word_ends, offsets_from_now,
                         cut_values,
-                        times_in_stretches, stretch_starts, off_word_edges_known);
+                        times_in_stretches, stretch_starts, off_word_edges_known, counts_from_now);
     }
     void clear() {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
@@ -721,6 +724,7 @@ public:
     // Read when first asked for: most sentences never ask.
     const RangesByStart& value_ranges();
     const RangesByStart& minute_ranges();
+    const std::vector<QuantitySpans::Time>& counts_from_now();
     // How many times each was needed: the first few asks walk the stash
     // instead, cheaper than sorting a long line's values for them.
     std::uint32_t value_asks = 0;
@@ -736,6 +740,7 @@ private:
     bool said_times_read_ = false;
     bool value_ranges_read_ = false;
     bool minute_ranges_read_ = false;
+    bool counts_from_now_read_ = false;
 };
 
 // The readings of one range while the checks run, and what the checks found
