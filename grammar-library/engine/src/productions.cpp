@@ -673,12 +673,6 @@ GrammarResult<Dimension> SpanFromNow::operator()(const Text&, const Dur& d) cons
     return as_dimension(time_span(now, end, false));
 }
 
-namespace {
-
-// How often a time recurs: with the coarsest field it fixes, a month's every
-// year, a day of the month's every month, a weekday's every week, a clock
-// time's every day. None for a time counted from now, a year fixed (which
-// recurs never) or a time that fixes no field (a computed day).
 std::optional<Grain> recurrence(const TimeValue& t) {
     if (!t.constraint || t.constraint->counted_from_origin()) return std::nullopt;
     const CalendarFields f = t.constraint->fields();
@@ -691,6 +685,8 @@ std::optional<Grain> recurrence(const TimeValue& t) {
     if (f.minutes != kAny.minutes) return Grain::Hour;
     return std::nullopt;
 }
+
+namespace {
 
 // The occurrence of a recurring time that a count or a cycle is said from.
 // A day or a longer time is its coming occurrence, whatever the count

@@ -244,6 +244,12 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfACountFromNowIsNotTheNextOne) {
          {"two years ago = Time(2024-12-01 00:00:00 -05:00, Month, Exact, latent: false)"}},
         {Language::DE, "vor zwei Jahren im Sommer sind wir umgezogen",
          {"vor zwei Jahren = Time(2024-12-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
+        {Language::ES, "en verano hace dos años nos mudamos",
+         {"hace dos años = Time(2024-12-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
+        // A date of every year is a time of its own beside a count of days.
+        {Language::IT, "il 3 maggio alle 9 tra tre giorni",
+         {"il 3 maggio alle 9 = Time(2027-05-03 09:00:00 +02:00, Hour, Exact, latent: false)",
+          "tra tre giorni = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::EN, "call me in 10 minutes on Friday we meet",
          {"in 10 minutes = Time(2026-12-16 09:40:00 -05:00, Second, Exact, latent: false)",
           "on Friday = Time(2026-12-18 00:00:00 -05:00, Day, Exact, latent: false)"}},

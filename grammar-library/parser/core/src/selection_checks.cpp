@@ -3440,28 +3440,42 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
 void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (facts.size() < 2 || std::ranges::none_of(facts, &ReportedFacts::shifted_from_now)) return;
-    // The unit of a count from now by a duration: the coarsest one counted
-    // ("two years" counts years).
+    // The unit of a count from now: the coarsest one a duration counts
+    // ("two years" counts years), or the cycle counted ("in 3 days" read as
+    // the third day on).
     const auto unit = [&](std::size_t i) -> std::optional<Grain> {
         const TimeValue* t = facts[i].time_value();
-        const auto* shift = t != nullptr ? constraint_as<ShiftConstraint>(t->constraint.get()) : nullptr;
-        if (shift == nullptr) return std::nullopt;
-        for (const Grain g : {Grain::Year, Grain::Quarter, Grain::Month, Grain::Week, Grain::Day, Grain::Hour,
-                              Grain::Minute, Grain::Second}) {
-            if (shift->period.has(g)) return g;
+        if (t == nullptr || !t->constraint) return std::nullopt;
+        if (const auto* shift = constraint_as<ShiftConstraint>(t->constraint.get())) {
+            for (const Grain g : {Grain::Year, Grain::Quarter, Grain::Month, Grain::Week, Grain::Day, Grain::Hour,
+                                  Grain::Minute, Grain::Second}) {
+                if (shift->period.has(g)) return g;
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
+        const auto* nth = constraint_as<NthFromOriginConstraint>(t->constraint.get());
+        const auto* cycle = nth != nullptr ? constraint_as<CycleConstraint>(nth->inner.get()) : nullptr;
+        if (cycle == nullptr) return std::nullopt;
+        return cycle->cycle_grain;
     };
-    // A time of every year, week or day, no year stated and no count from
-    // now in it, that recurs within such a unit: the summer of two years
-    // ago, 5 pm three days on, but no Friday of ten minutes from now ("in 10
-    // minutes | on Friday" are two times).
+    // A time of every year, week or day, no count from now in it, that
+    // recurs within such a unit: the summer of two years ago, 5 pm three
+    // days on, but no Friday of ten minutes from now ("in 10 minutes | on
+    // Friday" are two times), nor a date of every year three days on.
     const auto said_of = [&](std::size_t i, std::size_t count) {
         const TimeValue* t = facts[i].time_value();
         const std::optional<Grain> u = unit(count);
-        return u && facts[i].time && !facts[i].shifted_from_now && t != nullptr && t->constraint && !t->direction &&
-               !t->constraint->counted_from_origin() && !holds_count_from_origin(*t->constraint) &&
-               stated_date_fields(*t->constraint).year == 0 && t->constraint->period_grain() >= *u;
+        if (!u || !facts[i].time || facts[i].shifted_from_now || t == nullptr || !t->constraint || t->direction ||
+            holds_count_from_origin(*t->constraint)) {
+            return false;
+        }
+        // A stretch of the year said by its name ("summer"), which fixes no
+        // field of its own, recurs as its walk does.
+        std::optional<Grain> every = produce::recurrence(*t);
+        if (!every && !t->constraint->counted_from_origin() && stated_date_fields(*t->constraint).year == 0) {
+            every = t->constraint->period_grain();
+        }
+        return every && *every >= *u;
     };
     std::vector<std::size_t> by_start(facts.size());
     std::iota(by_start.begin(), by_start.end(), std::size_t{0});

@@ -271,6 +271,11 @@ bool is_unit_from_now(const TimeValue& t) noexcept;
 bool is_shifted_from_now(const TimeValue& t) noexcept;
 // Either: a time counted from now, by its unit or by a duration.
 inline bool is_offset_from_now(const TimeValue& t) noexcept { return is_unit_from_now(t) || is_shifted_from_now(t); }
+// How often a time recurs: with the coarsest field it fixes, a month's every
+// year, a day of the month's every month, a weekday's every week, a clock
+// time's every day. None for a time counted from now, a year fixed (which
+// recurs never) or a time that fixes no field (a computed day).
+std::optional<Grain> recurrence(const TimeValue& t);
 // Whether a time is a unit counted from now other than the current one
 // ("tomorrow", "last week"; not "today", "this week").
 bool is_other_unit_from_now(const TimeValue& t) noexcept;
