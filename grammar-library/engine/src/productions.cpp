@@ -721,11 +721,24 @@ bool said_as_a_stretch(const DurationAmount& d) { return d.prefixed && d.precisi
 
 }  // namespace
 
+namespace {
+
+// A stretch of every year said by its name alone ("summer"), which fixes no
+// field of its own, counted from by years: which of its occurrences the
+// count is from is not said ("2年前 夏に"), and moved from each of them the
+// count lands on the coming one, as if it were not there.
+bool counts_years_from_a_named_stretch(const TimeValue& t, const DurationAmount& d) {
+    return t.constraint && d.period.find(Grain::Year) && !recurrence(t) && !t.constraint->counted_from_origin() &&
+           constraint_as<SpanConstraint>(t.constraint.get()) != nullptr;
+}
+
+}  // namespace
+
 // A bare number taken for a year is no anchor a count is said from ("3
 // days after 5", "the week after 8").
 GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (said_as_a_stretch(*d)) return std::unexpected(rule_error());
-    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+    if (is_unconfirmed_year(*t) || counts_years_from_a_named_stretch(*t, *d)) return std::unexpected(rule_error());
     // A span said from one time to another has no one moment to count from
     // ("15 minutes from 3 to 6 pm": its "from" opens the span).
     if (t->from_to) return std::unexpected(rule_error());
@@ -735,7 +748,7 @@ GrammarResult<Dimension> AfterTime::operator()(const Dur& d, const Text&, const 
 
 GrammarResult<Dimension> BeforeTime::operator()(const Dur& d, const Text&, const Time& t) const {
     if (said_as_a_stretch(*d)) return std::unexpected(rule_error());
-    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+    if (is_unconfirmed_year(*t) || counts_years_from_a_named_stretch(*t, *d)) return std::unexpected(rule_error());
     if (t->from_to) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue from, counted_from(*t, d->period));
     return as_time_value(duration_before(*d, from));

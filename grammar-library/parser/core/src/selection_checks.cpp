@@ -3484,7 +3484,7 @@ void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatc
     for (std::size_t k = 1; k < by_start.size(); ++k) {
         const std::size_t i = by_start[k - 1], j = by_start[k];
         const ByteRange a = facts[i].range, b = facts[j].range;
-        if (a.end >= b.start || !whitespace_only_between_offsets(a.end, b.start, s.text)) continue;
+        if (a.end > b.start || !whitespace_only_between_offsets(a.end, b.start, s.text)) continue;
         if (facts[i].shifted_from_now && said_of(j, i)) refused[j] = true;
         if (facts[j].shifted_from_now && said_of(i, j)) refused[i] = true;
     }
