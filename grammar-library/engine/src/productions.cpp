@@ -719,10 +719,6 @@ namespace {
 // 2 horas después") still counts.
 bool said_as_a_stretch(const DurationAmount& d) { return d.prefixed && d.precision != Precision::Approximate; }
 
-}  // namespace
-
-namespace {
-
 // A stretch of every year said by its name alone ("summer"), which fixes no
 // field of its own, counted from by years: which of its occurrences the
 // count is from is not said ("2年前 夏に"), and moved from each of them the
