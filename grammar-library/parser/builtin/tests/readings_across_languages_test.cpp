@@ -247,6 +247,9 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfACountFromNowIsNotTheNextOne) {
         // Nor is it a stretch of the year moved by the years counted, which
         // lands on the coming one.
         {Language::JA, "2年前 夏に沖縄へ行った", {"2年前 = Time(2024-12-01 00:00:00 +09:00, Month, Exact, latent: false)"}},
+        // An elided preposition glued to the time is no word between.
+        {Language::IT, "due anni fa d'estate siamo andati al mare",
+         {"due anni fa = Time(2024-12-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
         {Language::ES, "en verano hace dos años nos mudamos",
          {"hace dos años = Time(2024-12-01 00:00:00 +01:00, Month, Exact, latent: false)"}},
         // A date of every year is a time of its own beside a count of days.

@@ -3480,11 +3480,35 @@ void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatc
     std::vector<std::size_t> by_start(facts.size());
     std::iota(by_start.begin(), by_start.end(), std::size_t{0});
     std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
+    // White space between, or an elided preposition or article glued to
+    // the time ("due anni fa | d'estate", "il y a deux ans | l'été"). A word
+    // of its own between may join two times said one after the other ("et",
+    // "e", "y"), and is not looked through.
+    const auto beside = [&](std::uint32_t from, std::uint32_t to) {
+        if (from > to) return false;
+        std::uint32_t at = from, letters = 0;
+        while (at < to && is_white_space(decode_at(s.text, at).cp)) at += decode_at(s.text, at).len;
+        while (at < to && letters <= 2 && is_alphabetic(decode_at(s.text, at).cp)) {
+            at += decode_at(s.text, at).len;
+            ++letters;
+        }
+        if (letters > 0) {
+            if (letters > 2 || at >= to) return false;
+            if (s.text[at] == '\'') {
+                at += 1;
+            } else if (s.text.substr(at).starts_with("\u2019")) {
+                at += 3;
+            } else {
+                return false;
+            }
+        }
+        return at == to;
+    };
     std::vector<bool> refused(facts.size(), false);
     for (std::size_t k = 1; k < by_start.size(); ++k) {
         const std::size_t i = by_start[k - 1], j = by_start[k];
         const ByteRange a = facts[i].range, b = facts[j].range;
-        if (a.end > b.start || !whitespace_only_between_offsets(a.end, b.start, s.text)) continue;
+        if (!beside(a.end, b.start)) continue;
         if (facts[i].shifted_from_now && said_of(j, i)) refused[j] = true;
         if (facts[j].shifted_from_now && said_of(i, j)) refused[i] = true;
     }
