@@ -229,6 +229,10 @@ TEST(ReadingsAcrossLanguages, ATimeThatTakesTheWordOfACountFromNowIsNoTime) {
         // the day and the previous 3 pm meet.
         {Language::JA, "15日前の午後3時に届いたメール", {}},
         {Language::KO, "15일 전 오후 3시에 온 전화", {}},
+        // Nor is the count's duration alone what was said where times are
+        // asked for; a duration said as one is.
+        {Language::JA, "2年前の夏に沖縄へ行った", {}},
+        {Language::JA, "2年間東京で働いた", {"2年間 = Duration(Period { Year: 2 }, Exact)"}},
     };
     expect_reported(cases);
 }

@@ -1478,6 +1478,9 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         if (c.node->value.kind() == DimensionKind::Duration && parts_meet_inside_a_word(s, c)) return OffWordEdges;
         if (sums_a_date(s, g, c)) return SumOfDates;
         if (counts_a_dates_year(s, g, c)) return wrong(LeavesYearUnread);
+        if (c.node->value.kind() == DimensionKind::Duration && crosses_a_count_from_now(s, c, g.range)) {
+            return PhraseReadApart;
+        }
         return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
     }
     if (counts_a_thing(g)) return CountsAThing;
@@ -1679,6 +1682,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     const NumberWords number_words(parse.stash, text);
     const selection::DigitGroups digit_groups(text);
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
+    s.times_asked = std::ranges::find(kinds, OutputKind::Time) != kinds.end();
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
     CountedSideBySide counted(s);
     ReadingResolver resolver(s, context, trace, counted);

@@ -2069,6 +2069,25 @@ bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange r
                    wanted->byte_range.end <= child->byte_range.end && self(self, *child, wanted);
         });
     };
+    // A duration that is the count itself, counted from now: the words
+    // said it from now.
+    if (c.node->value.kind() == DimensionKind::Duration) {
+        if (!s.times_asked) return false;
+        const auto& counts = s.counts_from_now();
+        return std::ranges::any_of(std::ranges::equal_range(counts, range.start, {}, &QuantitySpans::Time::start),
+                                   [&](const QuantitySpans::Time& t) {
+                                       const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+                                       const auto* shift =
+                                           v != nullptr ? constraint_as<ShiftConstraint>(v->constraint.get()) : nullptr;
+                                       const auto* nth =
+                                           shift != nullptr
+                                               ? constraint_as<NthFromOriginConstraint>(shift->generator.get())
+                                               : nullptr;
+                                       const auto* now =
+                                           nth != nullptr ? constraint_as<CycleConstraint>(nth->inner.get()) : nullptr;
+                                       return t.end > range.end && nth != nullptr && nth->n == 0 && now != nullptr;
+                                   });
+    }
     // A reading that states a month reads the number as the day of that
     // month ("5월 9일 전에" is before 9 May).
     const auto reads_count_as_a_day = [&](std::uint32_t start, std::uint32_t end) {

@@ -711,6 +711,9 @@ public:
     CheckLists& lists;
     const OrdinalEnds ordinals;
     const SpansSaidFromTo from_to_spans;
+    // Whether times are among the kinds asked for: a reading of another
+    // kind that a time would read otherwise stands where none is reported.
+    bool times_asked = true;
 
     // Asked by nearly every check: the test that they were read is made in
     // line.
@@ -800,7 +803,9 @@ bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& bot
 // the parse read ("前" of "2日前" in "前の6時15分"), or reads the count's
 // number as a day of the month, alone or joined to what follows ("2日" of
 // "2日前"; "9일" and "전 오후 3시" of "9일 전 오후 3시"), no month said with
-// it: the words said the count, and no piece of it is what was said.
+// it: the words said the count, and no piece of it is what was said. Asked of
+// a duration, whether it is the count of such a time that was not reported
+// where times are asked for ("2年" of "2年前の夏").
 bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange range);
 
 // Whether two parts of the reading's tree meet inside one word, a letter
