@@ -2069,24 +2069,20 @@ bool crosses_a_count_from_now(SentenceChecks& s, const Candidate& c, ByteRange r
                    wanted->byte_range.end <= child->byte_range.end && self(self, *child, wanted);
         });
     };
-    // A duration that is the count itself, counted from now: the words
-    // said it from now.
+    // A duration that is the count itself, moved from the moment now (not
+    // from a time said, as "3 days after christmas" is): the words said it
+    // from now.
     if (c.node->value.kind() == DimensionKind::Duration) {
         if (!s.times_asked) return false;
-        const auto& counts = s.counts_from_now();
-        return std::ranges::any_of(std::ranges::equal_range(counts, range.start, {}, &QuantitySpans::Time::start),
-                                   [&](const QuantitySpans::Time& t) {
-                                       const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
-                                       const auto* shift =
-                                           v != nullptr ? constraint_as<ShiftConstraint>(v->constraint.get()) : nullptr;
-                                       const auto* nth =
-                                           shift != nullptr
-                                               ? constraint_as<NthFromOriginConstraint>(shift->generator.get())
-                                               : nullptr;
-                                       const auto* now =
-                                           nth != nullptr ? constraint_as<CycleConstraint>(nth->inner.get()) : nullptr;
-                                       return t.end > range.end && nth != nullptr && nth->n == 0 && now != nullptr;
-                                   });
+        const auto moves_now = [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+            const auto* shift = v != nullptr ? constraint_as<ShiftConstraint>(v->constraint.get()) : nullptr;
+            const auto* nth = shift != nullptr ? constraint_as<NthFromOriginConstraint>(shift->generator.get()) : nullptr;
+            const auto* now = nth != nullptr ? constraint_as<CycleConstraint>(nth->inner.get()) : nullptr;
+            return t.end > range.end && now != nullptr && nth->n == 0 && now->cycle_grain == Grain::Second;
+        };
+        return std::ranges::any_of(
+            std::ranges::equal_range(s.counts_from_now(), range.start, {}, &QuantitySpans::Time::start), moves_now);
     }
     // A reading that states a month reads the number as the day of that
     // month ("5월 9일 전에" is before 9 May).
@@ -3466,11 +3462,7 @@ void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatc
         const TimeValue* t = facts[i].time_value();
         if (t == nullptr || !t->constraint) return std::nullopt;
         if (const auto* shift = constraint_as<ShiftConstraint>(t->constraint.get())) {
-            for (const Grain g : {Grain::Year, Grain::Quarter, Grain::Month, Grain::Week, Grain::Day, Grain::Hour,
-                                  Grain::Minute, Grain::Second}) {
-                if (shift->period.has(g)) return g;
-            }
-            return std::nullopt;
+            return shift->period.coarsest_grain();
         }
         const auto* nth = constraint_as<NthFromOriginConstraint>(t->constraint.get());
         const auto* cycle = nth != nullptr ? constraint_as<CycleConstraint>(nth->inner.get()) : nullptr;
