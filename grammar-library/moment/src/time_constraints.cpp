@@ -347,36 +347,100 @@ std::optional<ClockMinute> start_clock_minute(const TimeConstraint& c) {
     return std::nullopt;
 }
 
-// The hours of the day a span covers from a start of one hour ("from 12",
-// "sunday at 10 pm") to a clock time, which comes within a day ("from 12 to
-// midnight": 12 to 23); every hour when the ends are not such times. The
-// start begins on its hour, and the span ends at the end's first occurrence
-// after it: of the two of a 12-hour end, the nearer ("from 2 pm to 4": 14
-// to 15).
-std::uint32_t span_hours(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
-    constexpr std::uint32_t kEveryHour = 0xFFFFFF;
+// Where the occurrences of a span's start may begin, as minutes of the day:
+// those of start_clock_minute, or both of a 12-hour clock time said of a
+// day ("the 14th at 9": 9:00 or 21:00 of the 14th); none for other times.
+ClockMinutes start_clock_minutes(const TimeConstraint& c) {
+    ClockMinutes out;
+    if (auto one = start_clock_minute(c)) {
+        out.at[out.count++] = *one;
+        return out;
+    }
+    const CalendarFields f = c.fields();
+    constexpr std::uint64_t kEveryMinute = (std::uint64_t{1} << 60) - 1;
+    if (f.none || std::popcount(f.hours) != 2 || (f.minutes != kEveryMinute && !std::has_single_bit(f.minutes))) {
+        return out;
+    }
+    const int first = std::countr_zero(f.hours);
+    if (f.hours != ((std::uint32_t{1} << first) | (std::uint32_t{1} << (first + 12)))) return out;
+    const bool whole_hours = f.minutes == kEveryMinute;
+    const int minute = whole_hours ? 0 : std::countr_zero(f.minutes);
+    for (const int hour : {first, first + 12}) {
+        out.at[out.count++] = ClockMinute{hour * 60 + minute, whole_hours ? 60 : 1};
+    }
+    return out;
+}
+
+// The hours of the day a span covers from a start at one or two clock times
+// of the day ("from 9": 9:00 or 21:00) to a clock time, which comes within
+// a day ("from 12 to midnight": 12 to 23); every hour when the ends are not
+// such times. The span runs from a start to the first end that begins after
+// it ("from 2 pm to 4": 14 to 15); a bare clock time that starts again
+// before that end opens no span there, as the walk has it: from 9 to 11 is
+// 9:00 to 11:00 and 21:00 to 23:00, from 9 to 11 am only the first. A start
+// said of a day does not start every day: each of its clock times is kept.
+// With the hours, whether every such span ends on the day it starts.
+struct SpanHours {
+    std::uint32_t hours = 0xFFFFFF;
+    bool within_a_day = false;
+};
+SpanHours span_hours(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
+    constexpr SpanHours kEveryHour;
     constexpr int kDay = 24 * 60;
-    const auto s = start_clock_minute(start);
+    ClockMinutes starts = clock_minutes(start);
+    const bool daily = starts.count == 2;
+    if (!daily) starts = start_clock_minutes(start);
     const ClockMinutes ends = clock_minutes(end);
-    if (!s || ends.count == 0) return kEveryHour;
-    int length = kDay;
-    for (std::size_t i = 0; i < ends.count; ++i) {
-        const ClockMinute& e = ends.at[i];
-        const int stop = e.start + (inclusive ? e.length : 0);
-        const int to_stop = static_cast<int>(civil::floor_mod(stop - s->start, kDay));
-        if (to_stop == 0) return kEveryHour;
-        length = std::min(length, to_stop);
-    }
-    int hour = s->start / 60;
-    const int last = ((s->start + length - 1) % kDay) / 60;
-    if (hour == last && length > 60) return kEveryHour;
+    if (starts.count == 0 || ends.count == 0) return kEveryHour;
     std::uint32_t hours = 0;
-    for (;;) {
-        hours |= std::uint32_t{1} << hour;
-        if (hour == last) break;
-        hour = (hour + 1) % 24;
+    bool within_a_day = true;
+    for (std::size_t k = 0; k < starts.count; ++k) {
+        const int from = starts.at[k].start;
+        int to_end = kDay;
+        int length = 0;
+        for (std::size_t i = 0; i < ends.count; ++i) {
+            const ClockMinute& e = ends.at[i];
+            const int ahead = static_cast<int>(civil::floor_mod(e.start - from, kDay));
+            if (ahead == 0) return kEveryHour;
+            if (ahead < to_end) {
+                to_end = ahead;
+                length = ahead + (inclusive ? e.length : 0);
+            }
+        }
+        const auto starts_before_the_end = [&](const ClockMinute& o) {
+            const int after = static_cast<int>(civil::floor_mod(o.start - from, kDay));
+            return after != 0 && after < to_end;
+        };
+        const bool opened_later =
+            daily && std::any_of(starts.at.begin(), starts.at.begin() + starts.count, starts_before_the_end);
+        if (opened_later) continue;
+        if (length >= kDay) return kEveryHour;
+        within_a_day = within_a_day && from + length <= kDay;
+        int hour = from / 60;
+        const int last = ((from + length - 1) % kDay) / 60;
+        if (hour == last && length > 60) return kEveryHour;
+        for (;;) {
+            hours |= std::uint32_t{1} << hour;
+            if (hour == last) break;
+            hour = (hour + 1) % 24;
+        }
     }
-    return hours;
+    if (hours == 0) return kEveryHour;
+    return SpanHours{hours, within_a_day};
+}
+
+// Whether every occurrence of a constraint is a whole month of the calendar:
+// a month, a month of a year, or the cycle of months.
+bool whole_months(const TimeConstraint& c) {
+    if (constraint_is<MonthConstraint>(c)) return true;
+    if (const auto* cycle = constraint_as<CycleConstraint>(&c)) return cycle->cycle_grain == Grain::Month;
+    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
+        const auto month_or_year = [](const TimeConstraint& x) {
+            return whole_months(x) || constraint_is<YearConstraint>(x);
+        };
+        return month_or_year(*both->a) && month_or_year(*both->b) && (whole_months(*both->a) || whole_months(*both->b));
+    }
+    return false;
 }
 
 // The days of the month a span covers from a start on one day of the month
@@ -393,10 +457,19 @@ std::uint32_t span_days(const TimeConstraint& start, const TimeConstraint& end, 
     // An end with no month of its own ("from 10 May to the 12th") is the
     // start's month's when it comes later in the month.
     if (from.none || to.none || (to.months != from.months && to.months != kAny.months) ||
-        !std::has_single_bit(from.days) || !std::has_single_bit(to.days)) {
+        !std::has_single_bit(from.days)) {
         return kEveryDay;
     }
     const int first = std::countr_zero(from.days);
+    // The last day of the month ("from the 25th to the end of June") comes
+    // in every month, on or after its 28th.
+    if (const auto* l = constraint_as<LastOfConstraint>(&end); l != nullptr && l->last_day_of_months()) {
+        if (first > 27) return kEveryDay;
+        const int through = inclusive ? 30 : 29;
+        const std::uint64_t up_to_through = (std::uint64_t{1} << (through + 1)) - 1;
+        return static_cast<std::uint32_t>(up_to_through & ~((std::uint64_t{1} << first) - 1));
+    }
+    if (!std::has_single_bit(to.days)) return kEveryDay;
     int last = std::countr_zero(to.days);
     // An end of a whole day left out ends the span the day before.
     if (!inclusive && end.grain() == Grain::Day) --last;
@@ -503,9 +576,22 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
       ends_name_days_(names_day(*start) && names_day(*end)),
       grain_(finer_grain(start->grain(), end->grain())) {
     fields_ = holding_if(start->can_hold() && end->can_hold());
-    fields_.hours = span_hours(*start, *end, inclusive);
-    fields_.weekdays = span_weekdays(*start, *end, inclusive);
-    fields_.days = span_days(*start, *end, inclusive);
+    const SpanHours hours = span_hours(*start, *end, inclusive);
+    fields_.hours = hours.hours;
+    if (hours.within_a_day) {
+        // The span ends on its start's day ("14 August from 9 to 11"): it
+        // has that day's date.
+        const CalendarFields day = start->fields();
+        fields_.year = day.year;
+        fields_.months = day.months;
+        fields_.days = day.days;
+        fields_.weekdays = day.weekdays;
+    } else {
+        fields_.weekdays = span_weekdays(*start, *end, inclusive);
+        fields_.days = span_days(*start, *end, inclusive);
+        // Days that span_days keeps lie in the start's month.
+        if (fields_.days != CalendarFields{}.days) fields_.months = start->fields().months;
+    }
     keep_holding(fields_.can_hold());
     keep_weekdays(fields_.weekdays);
 }
@@ -1166,6 +1252,19 @@ WalkOf<Forward> last_of_walk(const ConstraintPtr& base, const ConstraintPtr& inn
 }
 
 }  // namespace
+
+LastOfConstraint::LastOfConstraint(ConstraintPtr base_, ConstraintPtr inner_)
+    : TimeConstraint(kShape), base(std::move(base_)), inner(std::move(inner_)) {
+    keep_holding(base->can_hold() && inner->can_hold());
+    const auto* cycle = constraint_as<CycleConstraint>(inner.get());
+    last_day_of_months_ = cycle != nullptr && cycle->cycle_grain == Grain::Day && whole_months(*base);
+    fields_ = holding_if(can_hold());
+    if (last_day_of_months_ && can_hold()) {
+        constexpr std::uint32_t kTwentyEighthOn = 0x78000000;  // the 28th to the 31st
+        fields_ = base->fields();
+        fields_.days &= kTwentyEighthOn;
+    }
+}
 
 BiWalker LastOfConstraint::to_walker(const Interval& origin, const TimeContext& context) const {
     return last_of_walk<false>(base, inner, origin, context);

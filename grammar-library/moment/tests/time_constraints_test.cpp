@@ -606,6 +606,12 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
     const ConstraintPtr saturday = make<DayOfWeekConstraint>(std::uint8_t{5});
     const ConstraintPtr friday = make<DayOfWeekConstraint>(std::uint8_t{4});
     const ConstraintPtr sunday = make<DayOfWeekConstraint>(std::uint8_t{6});
+    const ConstraintPtr june = make<MonthConstraint>(6u);
+    const ConstraintPtr day_cycle = make<CycleConstraint>(Grain::Day);
+    const ConstraintPtr end_of_june = make<SpanConstraint>(both(june, make<DayOfMonthConstraint>(25u)),
+                                                           make<LastOfConstraint>(june, day_cycle), true);
+    const ConstraintPtr end_of_a_month = make<SpanConstraint>(
+        make<DayOfMonthConstraint>(25u), make<LastOfConstraint>(make<CycleConstraint>(Grain::Month), day_cycle), true);
     struct Case {
         const char* what;
         ConstraintPtr constraint;
@@ -666,8 +672,86 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
         {"9:15 from 9 to 9:30 on the 12-hour clock",
          both(make<HourMinuteConstraint>(9u, 15u, false), span(hour(9, false), make<HourMinuteConstraint>(9u, 30u, true))),
          true},
+        // A start on the 12-hour clock opens a span in either half, and the
+        // one that starts again before the end opens it there.
+        {"6:15 from 9 to 11 on the 12-hour clock",
+         both(make<HourMinuteConstraint>(6u, 15u, true), span(hour(9, true), hour(11, true))), false},
+        {"21:30 from 9 to 11 on the 12-hour clock",
+         both(make<HourMinuteConstraint>(21u, 30u, false), span(hour(9, true), hour(11, true))), true},
+        {"21:30 from 9 to 11:00", both(make<HourMinuteConstraint>(21u, 30u, false), span(hour(9, true), hour(11, false))),
+         false},
+        {"2 am from 10 to 2", both(hour(2, false), span(hour(10, true), hour(2, true))), false},
+        {"1 am from 10 to 2", both(hour(1, false), span(hour(10, true), hour(2, true))), true},
+        // A span that ends on its start's day has that day's date; one said
+        // of a day that runs into the next has more.
+        {"the 9th, on 14 August from 9 to 11",
+         both(make<DayOfMonthConstraint>(9u), span(both(make<MonthDayConstraint>(8u, 14u), hour(9, true)), hour(11, true))),
+         false},
+        {"the 15th, on the 14th from 9 to 11:00",
+         both(make<DayOfMonthConstraint>(15u), span(both(make<DayOfMonthConstraint>(14u), hour(9, true)), hour(11, false))),
+         true},
+        // The end of a month is in that month.
+        {"9 May, at the end of June", both(make<MonthDayConstraint>(5u, 9u), end_of_june), false},
+        {"30 June, at the end of June", both(make<MonthDayConstraint>(6u, 30u), end_of_june), true},
+        {"9 May, at the end of the month in June",
+         both(make<MonthDayConstraint>(5u, 9u), both(june, end_of_a_month)), false},
+        {"28 June, at the end of the month in June",
+         both(make<MonthDayConstraint>(6u, 28u), both(june, end_of_a_month)), true},
     };
     for (const auto& c : cases) EXPECT_EQ(c.constraint->can_hold(), c.holds) << c.what;
+}
+
+// The fields a span keeps hold every moment of every occurrence it walks: a
+// join refused by them would otherwise lose a time that is said.
+TEST(StatedFields, EveryMomentASpanWalksHasTheSpansFields) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto hour = [](std::uint32_t h, bool twelve) { return make<HourConstraint>(h, twelve); };
+    const auto span = [](ConstraintPtr a, ConstraintPtr b, bool inclusive) {
+        return make<SpanConstraint>(a, b, inclusive);
+    };
+    const ConstraintPtr day_cycle = make<CycleConstraint>(Grain::Day);
+    const ConstraintPtr last_of_june = make<LastOfConstraint>(make<MonthConstraint>(6u), day_cycle);
+    const ConstraintPtr last_of_february = make<LastOfConstraint>(make<MonthConstraint>(2u), day_cycle);
+    const ConstraintPtr last_of_a_month = make<LastOfConstraint>(make<CycleConstraint>(Grain::Month), day_cycle);
+    const ConstraintPtr fourteenth = make<DayOfMonthConstraint>(14u);
+    const ConstraintPtr spans[] = {
+        span(hour(9, true), hour(11, true), false),
+        span(hour(9, true), hour(11, true), true),
+        span(hour(9, true), hour(11, false), false),
+        span(hour(10, true), hour(2, true), false),
+        span(hour(7, true), hour(21, false), false),
+        span(hour(22, false), hour(2, false), true),
+        span(make<HourMinuteConstraint>(11u, 1u, false), hour(11, true), true),
+        span(both(fourteenth, hour(9, true)), hour(11, true), false),
+        span(both(fourteenth, hour(9, true)), hour(11, false), false),
+        span(both(make<DayOfWeekConstraint>(std::uint8_t{0}), hour(7, true)), hour(21, false), false),
+        span(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(25u)), last_of_june, true),
+        span(both(make<MonthConstraint>(2u), make<DayOfMonthConstraint>(25u)), last_of_february, true),
+        span(make<DayOfMonthConstraint>(25u), last_of_a_month, true),
+        span(make<DayOfMonthConstraint>(25u), last_of_a_month, false),
+    };
+    const Moment reference = at(zone("Europe/Paris"), "2027-02-20 08:00");
+    const TimeContext context = testing::context_at(reference);
+    for (std::size_t k = 0; k < std::size(spans); ++k) {
+        SCOPED_TRACE(k);
+        const CalendarFields f = spans[k]->fields();
+        BiWalker w = spans[k]->to_walker(context.reference, context);
+        int walked = 0;
+        for (; walked < 40; ++walked) {
+            const std::optional<Interval> i = w.forward.next();
+            if (!i) break;
+            for (Moment m = i->start; m < i->end_moment(); m = *moment_add_grains(m, 30, Grain::Minute)) {
+                const LocalDateTime l = m.local();
+                SCOPED_TRACE(testing::show(*i));
+                EXPECT_TRUE(f.year == CalendarFields::kAnyYear || f.year == l.year);
+                EXPECT_TRUE((f.months >> (l.month - 1)) & 1u);
+                EXPECT_TRUE((f.days >> (l.day - 1)) & 1u);
+                EXPECT_TRUE((f.weekdays >> m.weekday()) & 1u);
+                EXPECT_TRUE((f.hours >> l.hour) & 1u);
+            }
+        }
+        EXPECT_GE(walked, 2);
+    }
 }
 
 TEST(Translate, DerivedIntervalsLandOnTheSideWhereTheyFall) {

@@ -607,6 +607,9 @@ bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
 // are, and meets nowhere where their fields do.
 bool intersection_meets_nowhere(const TimeValue& a, const TimeValue& b) {
     if (!a.constraint || !b.constraint || ends_day(a) || ends_day(b)) return false;
+    // The join reads a span's bare twelve as the twelve of the other's half
+    // (with_the_parts_twelve), which the span's own fields do not hold.
+    if (a.ends_at_either_twelve || b.ends_at_either_twelve) return false;
     const TimeConstraint& x = *a.constraint;
     const TimeConstraint& y = *b.constraint;
     if (((reaches(x) | reaches(y)) & reach::kWeekday) != 0) return false;

@@ -291,17 +291,23 @@ struct TranslateConstraint final : TimeConstraint {
 // The last occurrence of inner before the end of each occurrence of base.
 struct LastOfConstraint final : TimeConstraint {
     static constexpr ConstraintShape kShape = ConstraintShape::LastOf;
-    LastOfConstraint(ConstraintPtr base, ConstraintPtr inner)
-        : TimeConstraint(kShape), base(std::move(base)), inner(std::move(inner)) {
-        keep_holding(this->base->can_hold() && this->inner->can_hold());
-    }
+    LastOfConstraint(ConstraintPtr base, ConstraintPtr inner);
     ConstraintPtr base;
     ConstraintPtr inner;
     Grain grain() const override { return base->grain(); }
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(can_hold()); }
+    // The last day of a month of the calendar is its 28th to 31st, in that
+    // month; of other times, only whether both can hold.
+    CalendarFields fields() const override { return fields_; }
+    // Whether each occurrence is the last day of a whole month of the
+    // calendar ("the end of July": the 31st), which every month has.
+    bool last_day_of_months() const noexcept { return last_day_of_months_; }
+
+private:
+    CalendarFields fields_;
+    bool last_day_of_months_ = false;
 };
 
 // The n-th occurrence of inner after each occurrence of base (n from 0;

@@ -267,6 +267,21 @@ TEST(ReadingsAcrossLanguages, ATimeSaidOfACountFromNowIsNotTheNextOne) {
     expect_reported(cases);
 }
 
+// The end of a month said beside a date of another month: their join meets
+// nowhere, found from the fields of both without walking the calendar, and
+// each is read as said alone.
+TEST(ReadingsAcrossLanguages, TheEndOfAMonthBesideADateOfAnotherIsTwoTimes) {
+    const Reading cases[] = {
+        {Language::ES, "llego a finales de julio el 3 de mayo me voy",
+         {"a finales de julio = Between(2027-07-25 00:00:00 +02:00, 2027-08-01 00:00:00 +02:00, Exact, latent: false)",
+          "el 3 de mayo = Time(2027-05-03 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::IT, "ci vediamo alla fine di luglio il 3 maggio va bene",
+         {"fine di luglio = Between(2027-07-25 00:00:00 +02:00, 2027-08-01 00:00:00 +02:00, Exact, latent: false)",
+          "il 3 maggio = Time(2027-05-03 00:00:00 +02:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word that is an ordinal and also a preposition ("prima di", before) is
 // the preposition before "di" and its forms: neither an ordinal 1 nor the
 // time after it as a point. Before a noun it is the ordinal.
