@@ -722,6 +722,7 @@ TEST(StatedFields, EveryMomentASpanWalksHasTheSpansFields) {
         span(hour(7, true), hour(21, false), false),
         span(hour(22, false), hour(2, false), true),
         span(make<HourMinuteConstraint>(11u, 1u, false), hour(11, true), true),
+        span(hour(9, true), both(hour(11, true), span(hour(0, false), hour(12, false), false)), false),
         span(both(fourteenth, hour(9, true)), hour(11, true), false),
         span(both(fourteenth, hour(9, true)), hour(11, false), false),
         span(both(make<DayOfWeekConstraint>(std::uint8_t{0}), hour(7, true)), hour(21, false), false),

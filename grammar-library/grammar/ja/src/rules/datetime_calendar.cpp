@@ -34,9 +34,12 @@ GrammarResult<TimeValue> last_days(const TimeValue& next_month, std::int64_t day
     VOKRA_TRY_ASSIGN(const TimeValue start, cycle_nth_after(Grain::Day, -days, next_month));
     return time_span(start, next_month, false);
 }
+// Joined to the month itself, whose days they are: a date of another month
+// said beside them is then known to meet them nowhere, without a walk.
 GrammarResult<TimeValue> last_days_of(const TimeValue& month, std::int64_t days) {
     VOKRA_TRY_ASSIGN(const TimeValue next, cycle_nth_after(Grain::Month, 1, month));
-    return last_days(next, days);
+    VOKRA_TRY_ASSIGN(const TimeValue last, last_days(next, days));
+    return time_intersect(month, last);
 }
 
 // Days `from` to `to`, both included, of the month `k` months from the
