@@ -361,8 +361,9 @@ ClockMinutes start_clock_minutes(const TimeConstraint& c) {
     if (f.none || std::popcount(f.hours) != 2 || (f.minutes != kEveryMinute && !std::has_single_bit(f.minutes))) {
         return out;
     }
+    // Two hours twelve apart: the first in the morning half.
     const int first = std::countr_zero(f.hours);
-    if (f.hours != ((std::uint32_t{1} << first) | (std::uint32_t{1} << (first + 12)))) return out;
+    if (first >= 12 || f.hours != ((std::uint32_t{1} << first) | (std::uint32_t{1} << (first + 12)))) return out;
     const bool whole_hours = f.minutes == kEveryMinute;
     const int minute = whole_hours ? 0 : std::countr_zero(f.minutes);
     for (const int hour : {first, first + 12}) {
@@ -449,34 +450,38 @@ bool whole_months(const TimeConstraint& c) {
 // known to meet it nowhere without walking the calendar. Every day for other
 // ends: an end before the start, or past the 28th, which some months lack,
 // runs into another month.
-std::uint32_t span_days(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
+struct SpanDays {
+    std::uint32_t days = CalendarFields{}.days;
+    // From one day of the month to another said as such.
+    bool between_days = false;
+};
+SpanDays span_days(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
     constexpr CalendarFields kAny;
-    constexpr std::uint32_t kEveryDay = kAny.days;
     const CalendarFields from = start.fields();
     const CalendarFields to = end.fields();
     // An end with no month of its own ("from 10 May to the 12th") is the
     // start's month's when it comes later in the month.
     if (from.none || to.none || (to.months != from.months && to.months != kAny.months) ||
         !std::has_single_bit(from.days)) {
-        return kEveryDay;
+        return {};
     }
     const int first = std::countr_zero(from.days);
     // The last day of the month ("from the 25th to the end of June") comes
     // in every month, on or after its 28th.
     if (const auto* l = constraint_as<LastOfConstraint>(&end); l != nullptr && l->last_day_of_months()) {
-        if (first > 27) return kEveryDay;
+        if (first > 27) return {};
         const int through = inclusive ? 30 : 29;
         const std::uint64_t up_to_through = (std::uint64_t{1} << (through + 1)) - 1;
-        return static_cast<std::uint32_t>(up_to_through & ~((std::uint64_t{1} << first) - 1));
+        return {static_cast<std::uint32_t>(up_to_through & ~((std::uint64_t{1} << first) - 1)), false};
     }
-    if (!std::has_single_bit(to.days)) return kEveryDay;
+    if (!std::has_single_bit(to.days)) return {};
     int last = std::countr_zero(to.days);
     // An end of a whole day left out ends the span the day before.
     if (!inclusive && end.grain() == Grain::Day) --last;
-    if (last < first || last >= 28) return kEveryDay;
+    if (last < first || last >= 28) return {};
     std::uint32_t days = 0;
     for (int day = first; day <= last; ++day) days |= std::uint32_t{1} << day;
-    return days;
+    return {days, true};
 }
 
 // The weekdays a span covers from a start on one weekday to an end on
@@ -578,19 +583,20 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
     fields_ = holding_if(start->can_hold() && end->can_hold());
     const SpanHours hours = span_hours(*start, *end, inclusive);
     fields_.hours = hours.hours;
-    if (hours.within_a_day) {
+    fields_.weekdays = span_weekdays(*start, *end, inclusive);
+    const SpanDays days = span_days(*start, *end, inclusive);
+    days_between_days_ = days.between_days;
+    if (days.days != CalendarFields{}.days) {
+        // Days that span_days keeps lie in the start's month.
+        fields_.days = days.days;
+        fields_.months = start->fields().months;
+    } else if (hours.within_a_day) {
         // The span ends on its start's day ("14 August from 9 to 11"): it
         // has that day's date.
         const CalendarFields day = start->fields();
         fields_.year = day.year;
         fields_.months = day.months;
         fields_.days = day.days;
-        fields_.weekdays = day.weekdays;
-    } else {
-        fields_.weekdays = span_weekdays(*start, *end, inclusive);
-        fields_.days = span_days(*start, *end, inclusive);
-        // Days that span_days keeps lie in the start's month.
-        if (fields_.days != CalendarFields{}.days) fields_.months = start->fields().months;
     }
     keep_holding(fields_.can_hold());
     keep_weekdays(fields_.weekdays);
@@ -1729,7 +1735,8 @@ bool names_computed_day(const TimeConstraint& c) {
 
 bool names_span_of_days(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return names_span_of_days(*i->a) || names_span_of_days(*i->b);
-    return constraint_is<SpanConstraint>(c) && c.fields().days != CalendarFields{}.days;
+    const auto* span = constraint_as<SpanConstraint>(&c);
+    return span != nullptr && span->between_days();
 }
 
 bool puts_weekday_on_computed_day(const TimeConstraint& c) {

@@ -725,6 +725,9 @@ TEST(StatedFields, EveryMomentASpanWalksHasTheSpansFields) {
         span(hour(9, true), both(hour(11, true), span(hour(0, false), hour(12, false), false)), false),
         span(both(fourteenth, hour(9, true)), hour(11, true), false),
         span(both(fourteenth, hour(9, true)), hour(11, false), false),
+        // A start of two hours in the evening half: no start of the 12-hour
+        // clock.
+        span(span(hour(22, false), hour(0, false), false), hour(2, false), false),
         span(both(make<DayOfWeekConstraint>(std::uint8_t{0}), hour(7, true)), hour(21, false), false),
         span(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(25u)), last_of_june, true),
         span(both(make<MonthConstraint>(2u), make<DayOfMonthConstraint>(25u)), last_of_february, true),

@@ -257,6 +257,9 @@ struct SpanConstraint final : TimeConstraint {
     // The hours between two clock times of the 24-hour clock; for other
     // ends, only whether both ends can hold.
     CalendarFields fields() const override { return fields_; }
+    // Whether it runs from one day of the month said as such to a later
+    // one ("from the 14th to the 16th of June").
+    bool between_days() const noexcept { return days_between_days_; }
 
 private:
     // Both sides, or the forward one alone.
@@ -264,6 +267,7 @@ private:
     std::conditional_t<Forward, Walker, BiWalker> walk(const Interval& origin, const TimeContext& context) const;
     CalendarFields fields_;
     bool ends_name_days_;
+    bool days_between_days_ = false;
     Grain grain_;
 };
 

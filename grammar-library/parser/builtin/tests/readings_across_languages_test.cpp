@@ -278,6 +278,12 @@ TEST(ReadingsAcrossLanguages, TheEndOfAMonthBesideADateOfAnotherIsTwoTimes) {
         {Language::IT, "ci vediamo alla fine di luglio il 3 maggio va bene",
          {"fine di luglio = Between(2027-07-25 00:00:00 +02:00, 2027-08-01 00:00:00 +02:00, Exact, latent: false)",
           "il 3 maggio = Time(2027-05-03 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        // Its days are no span of days that a weekday beside it is placed
+        // in whatever week the words count it in: this week's Sunday is not
+        // the Sunday at the end of July.
+        {Language::KO, "이번 주 일요일 7월 말 여행",
+         {"이번 주 일요일 = Time(2026-12-20 00:00:00 +09:00, Day, Exact, latent: false)",
+          "7월 말 = Between(2027-07-25 00:00:00 +09:00, 2027-08-01 00:00:00 +09:00, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
