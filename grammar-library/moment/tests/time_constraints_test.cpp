@@ -678,17 +678,19 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
          both(make<HourMinuteConstraint>(6u, 15u, true), span(hour(9, true), hour(11, true))), false},
         {"21:30 from 9 to 11 on the 12-hour clock",
          both(make<HourMinuteConstraint>(21u, 30u, false), span(hour(9, true), hour(11, true))), true},
-        {"21:30 from 9 to 11:00", both(make<HourMinuteConstraint>(21u, 30u, false), span(hour(9, true), hour(11, false))),
-         false},
+        {"21:30 from 9 to 11:00",
+         both(make<HourMinuteConstraint>(21u, 30u, false), span(hour(9, true), hour(11, false))), false},
         {"2 am from 10 to 2", both(hour(2, false), span(hour(10, true), hour(2, true))), false},
         {"1 am from 10 to 2", both(hour(1, false), span(hour(10, true), hour(2, true))), true},
         // A span that ends on its start's day has that day's date; one said
         // of a day that runs into the next has more.
         {"the 9th, on 14 August from 9 to 11",
-         both(make<DayOfMonthConstraint>(9u), span(both(make<MonthDayConstraint>(8u, 14u), hour(9, true)), hour(11, true))),
+         both(make<DayOfMonthConstraint>(9u),
+              span(both(make<MonthDayConstraint>(8u, 14u), hour(9, true)), hour(11, true))),
          false},
         {"the 15th, on the 14th from 9 to 11:00",
-         both(make<DayOfMonthConstraint>(15u), span(both(make<DayOfMonthConstraint>(14u), hour(9, true)), hour(11, false))),
+         both(make<DayOfMonthConstraint>(15u),
+              span(both(make<DayOfMonthConstraint>(14u), hour(9, true)), hour(11, false))),
          true},
         // The end of a month is in that month.
         {"9 May, at the end of June", both(make<MonthDayConstraint>(5u, 9u), end_of_june), false},

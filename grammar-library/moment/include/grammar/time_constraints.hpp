@@ -254,8 +254,11 @@ struct SpanConstraint final : TimeConstraint {
     Grain period_grain() const override { return start->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
-    // The hours between two clock times of the 24-hour clock; for other
-    // ends, only whether both ends can hold.
+    // What its ends tell: the hours from a start at a clock time to a clock
+    // time, the weekdays from one weekday to another, the days and month
+    // from one day of a month to a later one or to the month's last day,
+    // the date of a span that ends on its start's day; for other ends, only
+    // whether both can hold.
     CalendarFields fields() const override { return fields_; }
     // Whether it runs from one day of the month said as such to a later
     // one ("from the 14th to the 16th of June").
