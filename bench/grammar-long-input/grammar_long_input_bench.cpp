@@ -20,6 +20,9 @@
 //     from now.
 //   AdjacentAfternoons/<language>/<n>, AdjacentAfternoonsApart: the same
 //     with times said of the afternoon and of the day after tomorrow.
+//   AdjacentMonthEnds/<language>/<n>, AdjacentMonthEndsApart: the same
+//     with a clock time, a date at a span of clock times, the end of a
+//     month and a date of another month.
 //   AdjacentMeasures/<language>/<n>, AdjacentMeasuresApart: the same with an
 //     amount, a duration, a percentage and a temperature.
 //   SentenceInLongInput/<n>: an English sentence followed by n short ones in
@@ -237,6 +240,24 @@ constexpr Sets kAfternoons = {{
     {"내일 오후", "오후 3시부터 5시까지", "4월 12일 오후 6시", "모레 10시"},
 }};
 
+// Four times of each language: a clock time, a date at a span of clock
+// times on the 12-hour clock, the end of a month (the month, where the
+// language has no words for its end) and a date of another month. Joined,
+// the clock time lies outside the span's hours and the date outside the
+// end of the month: their fields tell so, where a walk of the calendar
+// would spend a reading's bound on each join.
+constexpr Sets kMonthEnds = {{
+    {"um Viertel nach sechs", "am 14. August von 9 bis 11", "im Juni", "am 9. Mai"},
+    {"at a quarter past six", "on August 14 from 9 to 11", "in June", "on May 9th"},
+    {"a las seis y cuarto", "el 14 de agosto de 9 a 11", "a finales de junio", "el 9 de mayo"},
+    {"à six heures et quart", "le 14 août de 9h à 11h", "fin juin", "le 9 mai"},
+    {"alle sei e un quarto", "il 14 agosto dalle 9 alle 11", "alla fine di giugno", "il 9 maggio"},
+    {"às seis e um quarto", "a 14 de agosto das 9 às 11", "em junho", "a 9 de maio"},
+    {"às seis e quinze", "no dia 14 de agosto das 9 às 11", "em junho", "no dia 9 de maio"},
+    {"6 時 15 分", "8 月 14 日 9 時 から 11 時 まで", "6 月 末", "5 月 9 日"},
+    {"6시 15분", "8월 14일 9시부터 11시까지", "6월 말", "5월 9일"},
+}};
+
 // Four measures of each language: an amount, a duration, a percentage and a
 // temperature, each but the first starting with its number. An amount's
 // cents or a duration's last part take no number of the measure after it.
@@ -298,6 +319,8 @@ void BM_AdjacentPartsBeside(benchmark::State& s) { adjacent(s, kPartsBeside, " "
 void BM_AdjacentPartsBesideApart(benchmark::State& s) { adjacent(s, kPartsBeside, full_stop(s)); }
 void BM_AdjacentAfternoons(benchmark::State& s) { adjacent(s, kAfternoons, " "); }
 void BM_AdjacentAfternoonsApart(benchmark::State& s) { adjacent(s, kAfternoons, full_stop(s)); }
+void BM_AdjacentMonthEnds(benchmark::State& s) { adjacent(s, kMonthEnds, " "); }
+void BM_AdjacentMonthEndsApart(benchmark::State& s) { adjacent(s, kMonthEnds, full_stop(s)); }
 void BM_AdjacentMeasures(benchmark::State& s) { adjacent(s, kMeasures, " "); }
 void BM_AdjacentMeasuresApart(benchmark::State& s) { adjacent(s, kMeasures, full_stop(s)); }
 
@@ -520,6 +543,8 @@ BENCHMARK(BM_AdjacentPartsBeside)->Apply(every_language)->Unit(benchmark::kMicro
 BENCHMARK(BM_AdjacentPartsBesideApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentAfternoons)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentAfternoonsApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentMonthEnds)->Apply(every_language)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdjacentMonthEndsApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentMeasures)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdjacentMeasuresApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
