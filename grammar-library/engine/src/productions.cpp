@@ -720,12 +720,19 @@ namespace {
 bool said_as_a_stretch(const DurationAmount& d) { return d.prefixed && d.precision != Precision::Approximate; }
 
 // A stretch of every year said by its name alone ("summer"), which fixes no
-// field of its own, counted from by years: which of its occurrences the
-// count is from is not said ("2年前 夏に"), and moved from each of them the
-// count lands on the coming one, as if it were not there.
+// year, day or hour of its own (its months at most), counted from by years:
+// which of its occurrences the count is from is not said ("2年前 夏に"), and
+// moved from each of them the count lands on the coming one, as if it were
+// not there.
 bool counts_years_from_a_named_stretch(const TimeValue& t, const DurationAmount& d) {
-    return t.constraint && d.period.find(Grain::Year) && !recurrence(t) && !t.constraint->counted_from_origin() &&
-           constraint_as<SpanConstraint>(t.constraint.get()) != nullptr;
+    if (!t.constraint || !d.period.find(Grain::Year) || t.constraint->counted_from_origin() ||
+        constraint_as<SpanConstraint>(t.constraint.get()) == nullptr) {
+        return false;
+    }
+    const CalendarFields f = t.constraint->fields();
+    constexpr CalendarFields kAny;
+    return !f.none && f.year == kAny.year && f.days == kAny.days && f.weekdays == kAny.weekdays &&
+           f.hours == kAny.hours && f.minutes == kAny.minutes;
 }
 
 }  // namespace

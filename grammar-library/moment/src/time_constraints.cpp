@@ -484,6 +484,27 @@ SpanDays span_days(const TimeConstraint& start, const TimeConstraint& end, bool 
     return {days, true};
 }
 
+// The months a span covers from a date to a date of a later month, across
+// the new year where the end's month comes first ("from 21 December to 20
+// March": December to March); every month for other ends, and for an end
+// on a day some months lack, whose first occurrence may be years on.
+std::uint16_t span_months(const TimeConstraint& start, const TimeConstraint& end) {
+    constexpr std::uint16_t kEveryMonth = CalendarFields{}.months;
+    const CalendarFields from = start.fields();
+    const CalendarFields to = end.fields();
+    if (from.none || to.none || !std::has_single_bit(from.months) || !std::has_single_bit(to.months) ||
+        from.months == to.months || !std::has_single_bit(from.days) || !std::has_single_bit(to.days) ||
+        std::countr_zero(to.days) >= 28) {
+        return kEveryMonth;
+    }
+    std::uint16_t months = 0;
+    for (int m = std::countr_zero(from.months);; m = (m + 1) % 12) {
+        months |= static_cast<std::uint16_t>(1u << m);
+        if ((1u << m) == to.months) break;
+    }
+    return months;
+}
+
 // The weekdays a span covers from a start on one weekday to an end on
 // another ("Friday 18:00 to Monday 00:00": Friday to Sunday), so that a
 // weekday outside them is known to meet it nowhere without walking the
@@ -590,6 +611,8 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
         // Days that span_days keeps lie in the start's month.
         fields_.days = days.days;
         fields_.months = start->fields().months;
+    } else if (const std::uint16_t months = span_months(*start, *end); months != CalendarFields{}.months) {
+        fields_.months = months;
     } else if (hours.within_a_day) {
         // The span ends on its start's day ("14 August from 9 to 11"): it
         // has that day's date.

@@ -692,6 +692,20 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
          both(make<DayOfMonthConstraint>(15u),
               span(both(make<DayOfMonthConstraint>(14u), hour(9, true)), hour(11, false))),
          true},
+        // A span from a date to one of a later month is in the months
+        // between, across the new year too.
+        {"9 January in summer",
+         both(make<MonthDayConstraint>(1u, 9u),
+              span(make<MonthDayConstraint>(6u, 21u), make<MonthDayConstraint>(9u, 23u))),
+         false},
+        {"9 January in winter",
+         both(make<MonthDayConstraint>(1u, 9u),
+              span(make<MonthDayConstraint>(12u, 21u), make<MonthDayConstraint>(3u, 20u))),
+         true},
+        {"9 May in winter",
+         both(make<MonthDayConstraint>(5u, 9u),
+              span(make<MonthDayConstraint>(12u, 21u), make<MonthDayConstraint>(3u, 20u))),
+         false},
         // The end of a month is in that month.
         {"9 May, at the end of June", both(make<MonthDayConstraint>(5u, 9u), end_of_june), false},
         {"30 June, at the end of June", both(make<MonthDayConstraint>(6u, 30u), end_of_june), true},
@@ -735,6 +749,10 @@ TEST(StatedFields, EveryMomentASpanWalksHasTheSpansFields) {
         span(both(make<MonthConstraint>(2u), make<DayOfMonthConstraint>(25u)), last_of_february, true),
         span(make<DayOfMonthConstraint>(25u), last_of_a_month, true),
         span(make<DayOfMonthConstraint>(25u), last_of_a_month, false),
+        span(make<MonthDayConstraint>(6u, 21u), make<MonthDayConstraint>(9u, 23u), false),
+        span(make<MonthDayConstraint>(12u, 21u), make<MonthDayConstraint>(3u, 20u), false),
+        // To a day some years lack.
+        span(make<MonthDayConstraint>(11u, 25u), make<MonthDayConstraint>(2u, 29u), true),
     };
     const Moment reference = at(zone("Europe/Paris"), "2027-02-20 08:00");
     const TimeContext context = testing::context_at(reference);

@@ -257,8 +257,9 @@ struct SpanConstraint final : TimeConstraint {
     // What its ends tell: the hours from a start at a clock time to a clock
     // time, the weekdays from one weekday to another, the days and month
     // from one day of a month to a later one or to the month's last day,
-    // the date of a span that ends on its start's day; for other ends, only
-    // whether both can hold.
+    // the months from a date to one of another month (a season), the date
+    // of a span that ends on its start's day; for other ends, only whether
+    // both can hold.
     CalendarFields fields() const override { return fields_; }
     // Whether it runs from one day of the month said as such to a later
     // one ("from the 14th to the 16th of June").
