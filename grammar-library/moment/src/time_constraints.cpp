@@ -1315,6 +1315,30 @@ std::optional<Interval> nth_from(const std::optional<Interval>& first, Walker& r
 
 }  // namespace
 
+NthAfterConstraint::NthAfterConstraint(Key, std::int64_t n_, ConstraintPtr base_, ConstraintPtr inner_,
+                                       bool not_immediate_)
+    : TimeConstraint(kShape), n(n_), base(std::move(base_)), inner(std::move(inner_)), not_immediate(not_immediate_) {
+    keep_holding(base->can_hold() && inner->can_hold());
+    fields_ = holding_if(can_hold());
+    const auto* cycle = constraint_as<CycleConstraint>(inner.get());
+    const CalendarFields month = base->fields();
+    if (!can_hold() || cycle == nullptr || !whole_months(*base) || !std::has_single_bit(month.months)) return;
+    const int m = std::countr_zero(month.months);
+    const auto bit = [](int k) { return static_cast<std::uint16_t>(1u << ((k + 12) % 12)); };
+    if (cycle->cycle_grain == Grain::Day && n >= 0 && n <= 27) {
+        // The month's (n + 1)-th day.
+        fields_.year = month.year;
+        fields_.months = month.months;
+        fields_.days = std::uint32_t{1} << n;
+    } else if (cycle->cycle_grain == Grain::Day && n < 0 && n >= -28) {
+        fields_.months = bit(m - 1);
+    } else if (cycle->cycle_grain == Grain::Week && n >= -3 && n <= 3) {
+        // A week that holds the month's first day may start in the month
+        // before; the fourth after it may end in the month after.
+        fields_.months = static_cast<std::uint16_t>(bit(m - 1) | bit(m) | bit(m + 1));
+    }
+}
+
 GrammarResult<std::shared_ptr<const NthAfterConstraint>> NthAfterConstraint::make(
     std::int64_t n, ConstraintPtr base, ConstraintPtr inner, bool not_immediate) {
     if (auto ok = check_count(n); !ok) return std::unexpected(ok.error());

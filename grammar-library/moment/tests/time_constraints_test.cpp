@@ -610,6 +610,8 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
     const ConstraintPtr day_cycle = make<CycleConstraint>(Grain::Day);
     const ConstraintPtr end_of_june = make<SpanConstraint>(both(june, make<DayOfMonthConstraint>(25u)),
                                                            make<LastOfConstraint>(june, day_cycle), true);
+    const ConstraintPtr first_week_of_june =
+        *NthAfterConstraint::make(0, june, make<CycleConstraint>(Grain::Week), true);
     const ConstraintPtr end_of_a_month = make<SpanConstraint>(
         make<DayOfMonthConstraint>(25u), make<LastOfConstraint>(make<CycleConstraint>(Grain::Month), day_cycle), true);
     struct Case {
@@ -706,6 +708,12 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
          both(make<MonthDayConstraint>(5u, 9u),
               span(make<MonthDayConstraint>(12u, 21u), make<MonthDayConstraint>(3u, 20u))),
          false},
+        // A day or a week counted from the start of a month is in it or
+        // beside it.
+        {"9 August in the first week of June", both(make<MonthDayConstraint>(8u, 9u), first_week_of_june), false},
+        {"31 May in the first week of June", both(make<MonthDayConstraint>(5u, 31u), first_week_of_june), true},
+        {"16 June, the 15th day of June",
+         both(make<MonthDayConstraint>(6u, 16u), *NthAfterConstraint::make(14, june, day_cycle, true)), false},
         // The end of a month is in that month.
         {"9 May, at the end of June", both(make<MonthDayConstraint>(5u, 9u), end_of_june), false},
         {"30 June, at the end of June", both(make<MonthDayConstraint>(6u, 30u), end_of_june), true},
@@ -717,9 +725,9 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
     for (const auto& c : cases) EXPECT_EQ(c.constraint->can_hold(), c.holds) << c.what;
 }
 
-// The fields a span keeps hold every moment of every occurrence it walks: a
+// The fields a time keeps hold every moment of every occurrence it walks: a
 // join refused by them would otherwise lose a time that is said.
-TEST(StatedFields, EveryMomentASpanWalksHasTheSpansFields) {
+TEST(StatedFields, EveryMomentOfAnOccurrenceHasTheTimesFields) {
     const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
     const auto hour = [](std::uint32_t h, bool twelve) { return make<HourConstraint>(h, twelve); };
     const auto span = [](ConstraintPtr a, ConstraintPtr b, bool inclusive) {
@@ -730,7 +738,7 @@ TEST(StatedFields, EveryMomentASpanWalksHasTheSpansFields) {
     const ConstraintPtr last_of_february = make<LastOfConstraint>(make<MonthConstraint>(2u), day_cycle);
     const ConstraintPtr last_of_a_month = make<LastOfConstraint>(make<CycleConstraint>(Grain::Month), day_cycle);
     const ConstraintPtr fourteenth = make<DayOfMonthConstraint>(14u);
-    const ConstraintPtr spans[] = {
+    const ConstraintPtr times[] = {
         span(hour(9, true), hour(11, true), false),
         span(hour(9, true), hour(11, true), true),
         span(hour(9, true), hour(11, false), false),
@@ -753,13 +761,20 @@ TEST(StatedFields, EveryMomentASpanWalksHasTheSpansFields) {
         span(make<MonthDayConstraint>(12u, 21u), make<MonthDayConstraint>(3u, 20u), false),
         // To a day some years lack.
         span(make<MonthDayConstraint>(11u, 25u), make<MonthDayConstraint>(2u, 29u), true),
+        // Days and weeks counted from the start of a month.
+        last_of_june,
+        *NthAfterConstraint::make(0, make<MonthConstraint>(6u), make<CycleConstraint>(Grain::Week), true),
+        *NthAfterConstraint::make(3, make<MonthConstraint>(3u), make<CycleConstraint>(Grain::Week), true),
+        *NthAfterConstraint::make(-2, make<MonthConstraint>(1u), make<CycleConstraint>(Grain::Week), false),
+        *NthAfterConstraint::make(14, make<MonthConstraint>(6u), day_cycle, true),
+        *NthAfterConstraint::make(-1, make<MonthConstraint>(3u), day_cycle, false),
     };
     const Moment reference = at(zone("Europe/Paris"), "2027-02-20 08:00");
     const TimeContext context = testing::context_at(reference);
-    for (std::size_t k = 0; k < std::size(spans); ++k) {
+    for (std::size_t k = 0; k < std::size(times); ++k) {
         SCOPED_TRACE(k);
-        const CalendarFields f = spans[k]->fields();
-        BiWalker w = spans[k]->to_walker(context.reference, context);
+        const CalendarFields f = times[k]->fields();
+        BiWalker w = times[k]->to_walker(context.reference, context);
         int walked = 0;
         for (; walked < 40; ++walked) {
             const std::optional<Interval> i = w.forward.next();

@@ -330,11 +330,7 @@ public:
                                                                          ConstraintPtr base,
                                                                          ConstraintPtr inner,
                                                                          bool not_immediate);
-    NthAfterConstraint(Key, std::int64_t n, ConstraintPtr base, ConstraintPtr inner,
-                       bool not_immediate)
-        : TimeConstraint(kShape), n(n), base(std::move(base)), inner(std::move(inner)), not_immediate(not_immediate) {
-        keep_holding(this->base->can_hold() && this->inner->can_hold());
-    }
+    NthAfterConstraint(Key, std::int64_t n, ConstraintPtr base, ConstraintPtr inner, bool not_immediate);
     const std::int64_t n;
     const ConstraintPtr base;
     const ConstraintPtr inner;
@@ -343,7 +339,14 @@ public:
     Grain period_grain() const override { return base->period_grain(); }
     BiWalker to_walker(const Interval& origin, const TimeContext& context) const override;
     Walker forward_walker(const Interval& origin, const TimeContext& context) const override;
-    CalendarFields fields() const override { return holding_if(can_hold()); }
+    // A day or a week counted from the start of a month of the calendar
+    // lies in that month or beside it ("the first week of June": late May
+    // to early July, "the 15th day of June": 15 June); of other times, only
+    // whether both can hold.
+    CalendarFields fields() const override { return fields_; }
+
+private:
+    CalendarFields fields_;
 };
 
 // The n-th occurrence of inner counted from the origin: n >= 0 forward from
