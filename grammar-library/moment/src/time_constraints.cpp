@@ -1321,8 +1321,23 @@ NthAfterConstraint::NthAfterConstraint(Key, std::int64_t n_, ConstraintPtr base_
     keep_holding(base->can_hold() && inner->can_hold());
     fields_ = holding_if(can_hold());
     const auto* cycle = constraint_as<CycleConstraint>(inner.get());
+    if (!can_hold() || cycle == nullptr) return;
+    if (constraint_is<YearConstraint>(*base)) {
+        // A quarter or a month counted from the start of a year said by its
+        // number ("the third quarter of 2027", "the second month of 2028")
+        // is those months of it.
+        const CalendarFields year = base->fields();
+        if (cycle->cycle_grain == Grain::Quarter && n >= 0 && n <= 3) {
+            fields_.year = year.year;
+            fields_.months = static_cast<std::uint16_t>(0x7u << (3 * n));
+        } else if (cycle->cycle_grain == Grain::Month && n >= 0 && n <= 11) {
+            fields_.year = year.year;
+            fields_.months = static_cast<std::uint16_t>(1u << n);
+        }
+        return;
+    }
     const CalendarFields month = base->fields();
-    if (!can_hold() || cycle == nullptr || !whole_months(*base) || !std::has_single_bit(month.months)) return;
+    if (!whole_months(*base) || !std::has_single_bit(month.months)) return;
     const int m = std::countr_zero(month.months);
     const auto bit = [](int k) { return static_cast<std::uint16_t>(1u << ((k + 12) % 12)); };
     if (cycle->cycle_grain == Grain::Day && n >= 0 && n <= 27) {

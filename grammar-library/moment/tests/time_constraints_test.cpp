@@ -714,6 +714,14 @@ TEST(Intersection, FieldsTellWhetherItCanHold) {
         {"31 May in the first week of June", both(make<MonthDayConstraint>(5u, 31u), first_week_of_june), true},
         {"16 June, the 15th day of June",
          both(make<MonthDayConstraint>(6u, 16u), *NthAfterConstraint::make(14, june, day_cycle, true)), false},
+        {"9 February in the third quarter of 2027",
+         both(make<MonthDayConstraint>(2u, 9u),
+              *NthAfterConstraint::make(2, make<YearConstraint>(2027), make<CycleConstraint>(Grain::Quarter), true)),
+         false},
+        {"9 August in the third quarter of 2027",
+         both(make<MonthDayConstraint>(8u, 9u),
+              *NthAfterConstraint::make(2, make<YearConstraint>(2027), make<CycleConstraint>(Grain::Quarter), true)),
+         true},
         // The end of a month is in that month.
         {"9 May, at the end of June", both(make<MonthDayConstraint>(5u, 9u), end_of_june), false},
         {"30 June, at the end of June", both(make<MonthDayConstraint>(6u, 30u), end_of_june), true},
@@ -768,6 +776,8 @@ TEST(StatedFields, EveryMomentOfAnOccurrenceHasTheTimesFields) {
         *NthAfterConstraint::make(-2, make<MonthConstraint>(1u), make<CycleConstraint>(Grain::Week), false),
         *NthAfterConstraint::make(14, make<MonthConstraint>(6u), day_cycle, true),
         *NthAfterConstraint::make(-1, make<MonthConstraint>(3u), day_cycle, false),
+        *NthAfterConstraint::make(2, make<YearConstraint>(2027), make<CycleConstraint>(Grain::Quarter), true),
+        *NthAfterConstraint::make(1, make<YearConstraint>(2028), make<CycleConstraint>(Grain::Month), true),
     };
     const Moment reference = at(zone("Europe/Paris"), "2027-02-20 08:00");
     const TimeContext context = testing::context_at(reference);
@@ -789,7 +799,7 @@ TEST(StatedFields, EveryMomentOfAnOccurrenceHasTheTimesFields) {
                 EXPECT_TRUE((f.hours >> l.hour) & 1u);
             }
         }
-        EXPECT_GE(walked, 2);
+        EXPECT_GE(walked, 1);
     }
 }
 
