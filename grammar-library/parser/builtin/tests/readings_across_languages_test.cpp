@@ -288,6 +288,30 @@ TEST(ReadingsAcrossLanguages, TheEndOfAMonthBesideADateOfAnotherIsTwoTimes) {
     expect_reported(cases);
 }
 
+// A span from a day of the month said with its weekday and no month to a
+// date later in a month ends and starts in that month: read alone, the
+// start is the coming month whose day falls on that weekday.
+TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfItsEnd) {
+    const Reading cases[] = {
+        {Language::EN, "we are away from Monday the 10th to Friday the 14th of August",
+         {"from Monday the 10th to Friday the 14th of August = Between(2027-08-10 00:00:00 -04:00, 2027-08-15 "
+          "00:00:00 -04:00, Exact, latent: false)"}},
+        {Language::ES, "estamos fuera del lunes 10 al viernes 14 de agosto",
+         {"del lunes 10 al viernes 14 de agosto = Between(2027-08-10 00:00:00 +02:00, 2027-08-15 00:00:00 +02:00, "
+          "Exact, latent: false)"}},
+        {Language::IT, "siamo via da lunedì 10 a venerdì 14 agosto",
+         {"da lunedì 10 a venerdì 14 agosto = Between(2027-08-10 00:00:00 +02:00, 2027-08-15 00:00:00 +02:00, "
+          "Exact, latent: false)"}},
+        {Language::DE, "wir sind von Montag, dem 10. bis Freitag, den 14. August weg",
+         {"von Montag, dem 10. bis Freitag, den 14. August = Between(2027-08-10 00:00:00 +02:00, 2027-08-15 "
+          "00:00:00 +02:00, Exact, latent: false)"}},
+        {Language::PT_BR, "vamos viajar de segunda-feira 10 a sexta-feira 14 de agosto",
+         {"de segunda-feira 10 a sexta-feira 14 de agosto = Between(2027-08-10 00:00:00 -03:00, 2027-08-15 "
+          "00:00:00 -03:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A word that is an ordinal and also a preposition ("prima di", before) is
 // the preposition before "di" and its forms: neither an ordinal 1 nor the
 // time after it as a point. Before a noun it is the ordinal.
