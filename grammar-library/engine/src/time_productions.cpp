@@ -1409,7 +1409,9 @@ TimeValue produce::in_the_ends_month(const TimeValue& start, const TimeValue& en
         fixes_month(*start.constraint) || !fixes_month(*end.constraint)) {
         return start;
     }
-    // A weekday said with the day is the one count from now it makes.
+    // A weekday and a day of no month count from now to the coming month
+    // that has them, which the end's month replaces; any other count from
+    // now ("next Monday the 10th") is kept.
     const TimeConstraint& c = *start.constraint;
     if (c.counted_from_origin() && !constraint_is<WeekdayOfMonthDayConstraint>(c)) return start;
     const CalendarFields from = c.fields();
