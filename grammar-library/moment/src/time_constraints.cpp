@@ -455,10 +455,9 @@ struct SpanDays {
     // From one day of the month to another said as such.
     bool between_days = false;
 };
-SpanDays span_days(const TimeConstraint& start, const TimeConstraint& end, bool inclusive) {
+// `from` and `to` are the fields of the start and of `end`.
+SpanDays span_days(const CalendarFields& from, const TimeConstraint& end, const CalendarFields& to, bool inclusive) {
     constexpr CalendarFields kAny;
-    const CalendarFields from = start.fields();
-    const CalendarFields to = end.fields();
     // An end with no month of its own ("from 10 May to the 12th") is the
     // start's month's when it comes later in the month.
     if (from.none || to.none || (to.months != from.months && to.months != kAny.months) ||
@@ -488,10 +487,8 @@ SpanDays span_days(const TimeConstraint& start, const TimeConstraint& end, bool 
 // the new year where the end's month comes first ("from 21 December to 20
 // March": December to March); every month for other ends, and for an end
 // on a day some months lack, whose first occurrence may be years on.
-std::uint16_t span_months(const TimeConstraint& start, const TimeConstraint& end) {
+std::uint16_t span_months(const CalendarFields& from, const CalendarFields& to) {
     constexpr std::uint16_t kEveryMonth = CalendarFields{}.months;
-    const CalendarFields from = start.fields();
-    const CalendarFields to = end.fields();
     if (from.none || to.none || !std::has_single_bit(from.months) || !std::has_single_bit(to.months) ||
         from.months == to.months || !std::has_single_bit(from.days) || !std::has_single_bit(to.days) ||
         std::countr_zero(to.days) >= 28) {
@@ -605,21 +602,22 @@ SpanConstraint::SpanConstraint(ConstraintPtr start_, ConstraintPtr end_, bool in
     const SpanHours hours = span_hours(*start, *end, inclusive);
     fields_.hours = hours.hours;
     fields_.weekdays = span_weekdays(*start, *end, inclusive);
-    const SpanDays days = span_days(*start, *end, inclusive);
+    const CalendarFields from = start->fields();
+    const CalendarFields to = end->fields();
+    const SpanDays days = span_days(from, *end, to, inclusive);
     days_between_days_ = days.between_days;
     if (days.days != CalendarFields{}.days) {
         // Days that span_days keeps lie in the start's month.
         fields_.days = days.days;
-        fields_.months = start->fields().months;
-    } else if (const std::uint16_t months = span_months(*start, *end); months != CalendarFields{}.months) {
+        fields_.months = from.months;
+    } else if (const std::uint16_t months = span_months(from, to); months != CalendarFields{}.months) {
         fields_.months = months;
     } else if (hours.within_a_day) {
         // The span ends on its start's day ("14 August from 9 to 11"): it
         // has that day's date.
-        const CalendarFields day = start->fields();
-        fields_.year = day.year;
-        fields_.months = day.months;
-        fields_.days = day.days;
+        fields_.year = from.year;
+        fields_.months = from.months;
+        fields_.days = from.days;
     }
     keep_holding(fields_.can_hold());
     keep_weekdays(fields_.weekdays);
