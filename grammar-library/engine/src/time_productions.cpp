@@ -1404,30 +1404,6 @@ bool bare_on_24_hour_clock(const TimeValue& t) {
 
 }  // namespace
 
-TimeValue produce::in_the_ends_month(const TimeValue& start, const TimeValue& end) {
-    if (!start.constraint || !end.constraint || !fixes_day_of_month(*start.constraint) ||
-        fixes_month(*start.constraint) || !fixes_month(*end.constraint)) {
-        return start;
-    }
-    // A weekday and a day of no month count from now to the coming month
-    // that has them, which the end's month replaces; any other count from
-    // now ("next Monday the 10th") is kept.
-    const TimeConstraint& c = *start.constraint;
-    if (c.counted_from_origin() && !constraint_is<WeekdayOfMonthDayConstraint>(c)) return start;
-    const CalendarFields from = c.fields();
-    const CalendarFields to = end.constraint->fields();
-    constexpr CalendarFields kAny;
-    if (from.none || to.none || from.months != kAny.months || !std::has_single_bit(from.days) ||
-        !std::has_single_bit(to.months) || !std::has_single_bit(to.days) || from.days > to.days) {
-        return start;
-    }
-    auto month = make_month(static_cast<std::uint32_t>(std::countr_zero(to.months)) + 1);
-    if (!month) return start;
-    TimeValue in_month = time_intersect(start, *month);
-    in_month.form = start.form;
-    return in_month;
-}
-
 GrammarResult<TimeValue> produce::end_at_twelve_after(const TimeValue& start, const TimeValue& end) {
     // Only after a clock time placed in its half or a part of the day past
     // noon: a day or a morning reaches noon first, which the end is already.

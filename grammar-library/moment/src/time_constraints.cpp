@@ -1149,7 +1149,14 @@ WalkOf<Forward> SpanConstraint::walk(const Interval& origin, const TimeContext& 
             // occurrence of the start on its day opens no span.
             const Moment day = own_days ? round_to_grain(s.start, Grain::Day) : s.start;
             if (own_days) {
-                const auto first = ForwardWalk(*start, open_interval(day, Grain::Day), ctx).next();
+                // A join walked from a day inside its coarser operand starts
+                // with that operand ("Mondays of August" from the 9th gives
+                // the 2nd first): what is over before the day is not on it.
+                ForwardWalk on_day(*start, open_interval(day, Grain::Day), ctx);
+                auto first = on_day.next();
+                for (std::uint64_t k = 0; first && first->end_moment() <= day && k < kTranslateLimit; ++k) {
+                    first = on_day.next();
+                }
                 if (first && first->start < s.start) return std::nullopt;
             }
             std::optional<Interval> e = fixed_end;
@@ -1886,10 +1893,6 @@ bool states_missing_date(const TimeConstraint& c) {
     return d.day > days_in_month(year, static_cast<int>(d.month));
 }
 
-namespace {
-
-// The fields every occurrence of the constraint has, one occurrence of a time
-// having that time's fields.
 CalendarFields occurrence_fields(const TimeConstraint& c) {
     if (const auto* i = as_intersection(c)) return occurrence_fields(*i->a) & occurrence_fields(*i->b);
     if (const auto* n = constraint_as<NthFromOriginConstraint>(&c)) return occurrence_fields(*n->inner);
@@ -1897,8 +1900,6 @@ CalendarFields occurrence_fields(const TimeConstraint& c) {
     if (const auto* l = constraint_as<LastOfConstraint>(&c)) return occurrence_fields(*l->inner);
     return c.fields();
 }
-
-}  // namespace
 
 bool fields_meet_nowhere(const TimeConstraint& c) { return !occurrence_fields(c).can_hold(); }
 

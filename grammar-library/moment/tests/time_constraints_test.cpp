@@ -965,6 +965,24 @@ TEST(Combinators, SpanStartsOnTheTwelveHourClock) {
     EXPECT_FALSE(names_day(*span(seven, fifteen)));
 }
 
+// A start joined to a coarser time is walked inside it from that time's
+// start: "a Monday of August" walked from the 9th gives the 2nd first, which
+// is not on the 9th and so opens no span of the 9th's own.
+TEST(Combinators, SpanFromAWeekdayOfAMonthToADayOfIt) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const ConstraintPtr august = make<MonthConstraint>(8u);
+    const ConstraintPtr monday_of_august = both(august, make<DayOfWeekConstraint>(std::uint8_t{0}));
+    const ConstraintPtr thursday_of_august = both(august, make<DayOfWeekConstraint>(std::uint8_t{3}));
+    check({
+        {"a Monday of August to 14 August", make<SpanConstraint>(monday_of_august, both(august, make<DayOfMonthConstraint>(14u)), true),
+         "UTC", "2027-03-10 09:00", {"2027-08-09 00:00:00 +00:00 -> 2027-08-15 00:00:00 +00:00 Day"},
+         {"2026-08-10 00:00:00 +00:00 -> 2026-08-15 00:00:00 +00:00 Day"}},
+        {"a Thursday of August to 14 August", make<SpanConstraint>(thursday_of_august, both(august, make<DayOfMonthConstraint>(14u)), true),
+         "UTC", "2027-03-10 09:00", {"2027-08-12 00:00:00 +00:00 -> 2027-08-15 00:00:00 +00:00 Day"},
+         {"2026-08-13 00:00:00 +00:00 -> 2026-08-15 00:00:00 +00:00 Day"}},
+    });
+}
+
 // Ends counted from the origin are counted from it, not from the start of
 // the span: "the next days" runs from tomorrow to the third day from now.
 TEST(Combinators, SpanBetweenCyclesCountedFromTheOrigin) {

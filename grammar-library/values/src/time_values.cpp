@@ -1,6 +1,7 @@
 #include "grammar/time_values.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -677,12 +678,35 @@ std::optional<TimeValue> with_the_parts_twelve(const TimeValue& span, const Time
     return out;
 }
 
+// A month said with a span from one day to a day of the month, neither with
+// a month of its own ("from Monday to Friday the 14th, of August", "5月 [8日
+// 土曜日から14日木曜日まで]"): it is the month of both days, as when said
+// with one of them. Joined to the
+// span as a whole, the span would be looked for in Augusts until one runs
+// from a Monday to a Friday the 14th, years away; a weekday said with the
+// day only confirms it once the day has its month. Null for any other pair.
+ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
+    if (!a.constraint || !b.constraint) return nullptr;
+    const bool a_month = constraint_is<MonthConstraint>(*a.constraint);
+    if (!a_month && !constraint_is<MonthConstraint>(*b.constraint)) return nullptr;
+    const TimeValue& month = a_month ? a : b;
+    const auto* s = constraint_as<SpanConstraint>((a_month ? b : a).constraint.get());
+    if (s == nullptr) return nullptr;
+    if (s->start->grain() != Grain::Day || !fixes_day_of_month(*s->end) || fixes_month(*s->start) ||
+        fixes_month(*s->end)) {
+        return nullptr;
+    }
+    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, month.constraint),
+                                                  intersect_constraints(s->end, month.constraint), s->inclusive);
+}
+
 }  // namespace
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     if (auto twelve = with_the_parts_twelve(a, b)) return time_intersect(*twelve, b);
     if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve);
     if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
+    if (ConstraintPtr span = span_of_days_in_month(a, b)) return joined_time(std::move(span), a, b);
     return joined_time(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), a, b);
 }
 
@@ -690,12 +714,91 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhe
     if (auto twelve = with_the_parts_twelve(a, b)) return time_intersect(*twelve, b, met_nowhere);
     if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve, met_nowhere);
     if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
+    if (ConstraintPtr span = span_of_days_in_month(a, b)) return joined_time(std::move(span), a, b);
     ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &met_nowhere);
     if (met_nowhere) return TimeValue{};
     return joined_time(std::move(both), a, b);
 }
 
-TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive) {
+namespace {
+
+// The one month a time's fields hold, as a month of the calendar; none when
+// they hold another count of months.
+std::optional<TimeValue> single_month(const CalendarFields& f) {
+    if (!std::has_single_bit(f.months)) return std::nullopt;
+    auto month = make_month(static_cast<std::uint32_t>(std::countr_zero(f.months)) + 1);
+    if (!month) return std::nullopt;
+    return *std::move(month);
+}
+
+// The end of a span that names a day of the month and no month (`day`),
+// where the other end names one day of one month, itself or counted from
+// now ("the 16th of November" read as this one): whether `day` names one
+// day and lies on the same side of the other's day as it does in the span
+// (after the start's, before the end's), so that the two are of one month.
+// A weekday and a day of no month count from now to the coming month that
+// has them, which the other end's month replaces; any other count from now
+// ("next Monday the 10th") keeps its own month.
+bool takes_the_others_month(const TimeValue& day, const TimeValue& other, bool day_is_start) {
+    if (!day.constraint || !other.constraint || !fixes_day_of_month(*day.constraint) ||
+        fixes_month(*day.constraint)) {
+        return false;
+    }
+    const TimeConstraint& c = *day.constraint;
+    if (c.counted_from_origin() && !constraint_is<WeekdayOfMonthDayConstraint>(c)) return false;
+    const CalendarFields own = c.fields();
+    const CalendarFields theirs = occurrence_fields(*other.constraint);
+    constexpr CalendarFields kAny;
+    if (own.none || theirs.none || own.months != kAny.months || !std::has_single_bit(own.days) ||
+        !std::has_single_bit(theirs.days) || !std::has_single_bit(theirs.months)) {
+        return false;
+    }
+    return day_is_start ? own.days <= theirs.days : own.days >= theirs.days;
+}
+
+// An end of a span in the month of the other end, as takes_the_others_month
+// tells; the end as it is otherwise. Read alone, "Monday the 10th" before
+// "Friday the 14th of August", or "Friday the 14th" after "Monday 10
+// August", is the coming month whose day falls on the weekday, months away
+// from the other end; the weekday then only confirms the day, as beside a
+// date.
+TimeValue in_the_others_month(const TimeValue& day, const TimeValue& other, bool day_is_start) {
+    if (!takes_the_others_month(day, other, day_is_start)) return day;
+    const std::optional<TimeValue> month = single_month(occurrence_fields(*other.constraint));
+    if (!month) return day;
+    TimeValue in_month = time_intersect(day, *month);
+    in_month.form = day.form;
+    return in_month;
+}
+
+// A weekday of every week that starts a span to a date said with its own
+// weekday ("da sabato a giovedì 23 gennaio"): the last such weekday before
+// the date, as the span's walk takes it, found from the date. Walked from
+// each Saturday from now, the date would lie some fifty weeks on, past the
+// walk's bound, and only a span of last year would be found. A date said
+// without a weekday ("from Monday to August 14th") may run from the coming
+// Monday instead: that start is left as it is.
+TimeValue in_the_ends_week(const TimeValue& start, const TimeValue& end) {
+    if (!start.constraint || !end.constraint || !constraint_is<DayOfWeekConstraint>(*start.constraint) ||
+        end.said_weekdays == CalendarFields{}.weekdays || end.constraint->counted_from_origin() ||
+        !fixes_day_of_month(*end.constraint) || !fixes_month(*end.constraint)) {
+        return start;
+    }
+    auto before = NthAfterConstraint::make(-1, end.constraint, start.constraint, false);
+    if (!before) return start;
+    TimeValue t = start;
+    t.constraint = *std::move(before);
+    return t;
+}
+
+}  // namespace
+
+TimeValue time_span(const TimeValue& start, const TimeValue& end, bool inclusive) {
+    // A day of the month said without its month at one end is of the month
+    // of the other ("from Monday the 10th to Friday the 14th of August",
+    // "du lundi 10 août au vendredi 14").
+    const TimeValue b = in_the_others_month(end, start, false);
+    const TimeValue a = in_the_ends_week(in_the_others_month(start, end, true), b);
     const bool both_days =
         a.constraint->grain() == Grain::Day && b.constraint->grain() == Grain::Day;
     TimeValue t = value_of(

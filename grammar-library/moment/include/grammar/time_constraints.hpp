@@ -589,6 +589,10 @@ bool states_missing_date(const TimeConstraint& c);
 // leave everything open: "3 March" joined to "this 21 June" meets nowhere,
 // and walking the calendar to find so would spend a reading's bound.
 bool fields_meet_nowhere(const TimeConstraint& c);
+// The fields every occurrence of the constraint has, looking through the
+// times counted from the origin or from another time as fields_meet_nowhere
+// does: one occurrence of a time has that time's fields.
+CalendarFields occurrence_fields(const TimeConstraint& c);
 // The calendar fields the operands of the constraint's intersections state
 // ("15 April": a month and a day; "April 2019": a year and a month).
 struct StatedDateFields {

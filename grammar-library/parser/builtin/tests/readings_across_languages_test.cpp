@@ -289,10 +289,44 @@ TEST(ReadingsAcrossLanguages, TheEndOfAMonthBesideADateOfAnotherIsTwoTimes) {
 }
 
 // A span from a day of the month said with its weekday and no month to a
-// date later in a month ends and starts in that month: read alone, the
-// start is the coming month whose day falls on that weekday.
-TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfItsEnd) {
+// date later in a month ends and starts in that month, and one from a date
+// to a later day said so ends in the date's month: read alone, such a day
+// is the coming month whose day falls on that weekday, months from the
+// other end (August 2027, when these are said, has Tuesday the 10th and
+// Saturday the 14th: the weekdays only confirm the days). A month said
+// after a span from a weekday to a day is the month of both ends, and the
+// span is that month's, never one years away whose 14th is a Friday.
+TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOtherEnd) {
     const Reading cases[] = {
+        {Language::EN, "we are away from Monday August 10th to Friday the 14th",
+         {"from Monday August 10th to Friday the 14th = Between(2027-08-10 00:00:00 -04:00, 2027-08-15 00:00:00 "
+          "-04:00, Exact, latent: false)"}},
+        {Language::FR, "nous partons du lundi 10 août au vendredi 14",
+         {"du lundi 10 août au vendredi 14 = Between(2027-08-10 00:00:00 +02:00, 2027-08-15 00:00:00 +02:00, "
+          "Exact, latent: false)"}},
+        {Language::ES, "estamos fuera del lunes 10 de agosto al viernes 14",
+         {"del lunes 10 de agosto al viernes 14 = Between(2027-08-10 00:00:00 +02:00, 2027-08-15 00:00:00 +02:00, "
+          "Exact, latent: false)"}},
+        {Language::JA, "8月10日月曜日から14日金曜日まで休みます",
+         {"8月10日月曜日から14日金曜日まで = Between(2027-08-10 00:00:00 +09:00, 2027-08-15 00:00:00 +09:00, "
+          "Exact, latent: false)"}},
+        {Language::KO, "8월 10일 월요일부터 14일 금요일까지 휴가야",
+         {"8월 10일 월요일부터 14일 금요일까지 = Between(2027-08-10 00:00:00 +09:00, 2027-08-15 00:00:00 +09:00, "
+          "Exact, latent: false)"}},
+        {Language::FR, "je suis en congé du lundi au vendredi 14 août",
+         {"du lundi au vendredi 14 août = Between(2027-08-09 00:00:00 +02:00, 2027-08-15 00:00:00 +02:00, Exact, "
+          "latent: false)"}},
+        {Language::IT, "sono in ferie da lunedì a venerdì 14 agosto",
+         {"da lunedì a venerdì 14 agosto = Between(2027-08-09 00:00:00 +02:00, 2027-08-15 00:00:00 +02:00, Exact, "
+          "latent: false)"}},
+        {Language::PT_PT, "estou de férias de segunda a sexta 14 de agosto",
+         {"de segunda a sexta 14 de agosto = Between(2027-08-09 00:00:00 +01:00, 2027-08-15 00:00:00 +01:00, "
+          "Exact, latent: false)"}},
+        // From a weekday to a date said with its weekday months away: the
+        // weekday before it, not the one of some span of last year.
+        {Language::EN, "closed from Saturday to Thursday April 22nd",
+         {"from Saturday to Thursday April 22nd = Between(2027-04-17 00:00:00 -04:00, 2027-04-23 00:00:00 -04:00, "
+          "Exact, latent: false)"}},
         {Language::EN, "we are away from Monday the 10th to Friday the 14th of August",
          {"from Monday the 10th to Friday the 14th of August = Between(2027-08-10 00:00:00 -04:00, 2027-08-15 "
           "00:00:00 -04:00, Exact, latent: false)"}},

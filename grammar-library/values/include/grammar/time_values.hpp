@@ -118,7 +118,12 @@ bool states_clock_hour(const TimeValue& t);
 // twelve said of the night): the midnight that ends a day.
 bool ends_day(const TimeValue& t);
 // From a to b; inclusive when asked or when both have grain Day. Form Empty,
-// no direction.
+// no direction. An end that names a day of the month and no month, where
+// the other names its month and day, is of the other's month when it lies
+// on its side of that day: "Monday the 10th" before "Friday the 14th of
+// August" is 10 August, "Friday the 14th" after "Monday 10 August" is 14
+// August; alone each would be the coming month whose day falls on the
+// weekday.
 TimeValue time_span(const TimeValue& a, const TimeValue& b, bool inclusive);
 // From one time of day to another ("from 3 to 17h"): a 12-hour time paired
 // with a 24-hour one is read on the 24-hour clock first; two bare 12-hour

@@ -1145,13 +1145,6 @@ GrammarResult<TimeValue> end_at_twelve_after(const TimeValue& start, const TimeV
 // August begins), for the rules that read their spans so.
 // An end said as from one time to another itself ("monday to [tuesday 9 to
 // 10]") leaves no span: the words read as "to" were another reading's.
-// A start that names a day of the month and no month, before an end that
-// names its day and month later in that month ("from Monday the 10th to
-// Friday the 14th of August"), is that day of the end's month: read alone
-// it is the coming month whose 10th is a Monday, months before the end.
-// Any other start as it is.
-TimeValue in_the_ends_month(const TimeValue& start, const TimeValue& end);
-
 struct Span {
     bool inclusive;
     bool longer_ends_included = true;
@@ -1185,7 +1178,7 @@ struct Span {
         if (a.from_to || b.from_to) return std::unexpected(rule_error());
         auto end = end_at_twelve_after(a, b);
         if (!end) return std::unexpected(std::move(end).error());
-        TimeValue t = time_span(in_the_ends_month(a, b), *end, inclusive);
+        TimeValue t = time_span(a, *end, inclusive);
         t.from_to = true;
         return Dimension(std::move(t));
     }
