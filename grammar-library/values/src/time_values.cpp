@@ -353,6 +353,13 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
     // tomorrow until monday morning") is that day's.
     const bool part = other.form.kind() == FormKind::PartOfDay || other.form.kind() == FormKind::Meal;
     if (part && (end.weekdays != any.weekdays || end.days != any.days || end.months != any.months)) return true;
+    // A day of the month said of a span from one weekday to another ("de
+    // segunda a sexta 14 de agosto") is its last weekday's, with which it
+    // was said: placed on the span's days, it would be that day alone, the
+    // span's first days not there.
+    if (start.weekdays != any.weekdays && end.weekdays != any.weekdays && occurrence_fields(o).days != any.days) {
+        return true;
+    }
     return (says<HourConstraint, HourMinuteConstraint>(o) && (start.hours != any.hours || end.hours != any.hours)) ||
            (says<DayOfWeekConstraint>(o) && (start.weekdays != any.weekdays || end.weekdays != any.weekdays)) ||
            (says<DayOfMonthConstraint, MonthDayConstraint, YearMonthDayConstraint>(o) &&

@@ -295,7 +295,8 @@ TEST(ReadingsAcrossLanguages, TheEndOfAMonthBesideADateOfAnotherIsTwoTimes) {
 // other end (August 2027, when these are said, has Tuesday the 10th and
 // Saturday the 14th: the weekdays only confirm the days). A month said
 // after a span from a weekday to a day is the month of both ends, and the
-// span is that month's, never one years away whose 14th is a Friday.
+// span is that month's, never one years away whose 14th is a Friday; a date
+// after a span from one weekday to another is its last day's.
 TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOtherEnd) {
     const Reading cases[] = {
         {Language::EN, "we are away from Monday August 10th to Friday the 14th",
@@ -326,6 +327,13 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
         // weekday before it, not the one of some span of last year.
         {Language::EN, "closed from Saturday to Thursday April 22nd",
          {"from Saturday to Thursday April 22nd = Between(2027-04-17 00:00:00 -04:00, 2027-04-23 00:00:00 -04:00, "
+          "Exact, latent: false)"}},
+        // The date is the span's last day, not the span placed on the date.
+        {Language::PT_BR, "fechado de sábado a quinta-feira, 22 de abril",
+         {"de sábado a quinta-feira, 22 de abril = Between(2027-04-17 00:00:00 -03:00, 2027-04-23 00:00:00 -03:00, "
+          "Exact, latent: false)"}},
+        {Language::DE, "geschlossen von Samstag bis Donnerstag, 22. April",
+         {"von Samstag bis Donnerstag, 22. April = Between(2027-04-17 00:00:00 +02:00, 2027-04-23 00:00:00 +02:00, "
           "Exact, latent: false)"}},
         {Language::EN, "we are away from Monday the 10th to Friday the 14th of August",
          {"from Monday the 10th to Friday the 14th of August = Between(2027-08-10 00:00:00 -04:00, 2027-08-15 "
