@@ -358,6 +358,18 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
     expect_reported(cases);
 }
 
+// A span of days of a month starts on a day: a clock time said before such
+// an end is the start's ("du 18 juillet à 9h au 19"), no start of a span of
+// its own to the 19th.
+TEST(ReadingsAcrossLanguages, ASpanOfDaysOfAMonthStartsOnADay) {
+    const Reading cases[] = {
+        {Language::FR, "séminaire du 18 juillet à 9h au 19 juillet à 13h",
+         {"du 18 juillet à 9h au 19 juillet à 13h = Between(2026-07-18 09:00:00 +02:00, 2026-07-19 14:00:00 +02:00, "
+          "Exact, latent: false)"}},
+    };
+    expect_reported(cases, "2026-03-10 09:00:00");
+}
+
 // A word that is an ordinal and also a preposition ("prima di", before) is
 // the preposition before "di" and its forms: neither an ordinal 1 nor the
 // time after it as a point. Before a noun it is the ordinal.

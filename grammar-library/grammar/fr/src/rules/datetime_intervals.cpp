@@ -66,7 +66,11 @@ struct DaysInMonth {
         VOKRA_TRY_ASSIGN(const std::uint32_t day, read_uint32(m.text(1)));
         return make_day_of_month(day);
     }
+    // The first end names a day: a clock time before "au 19 juillet" is
+    // no day of the month ("du 18 juillet à 9h au 19 juillet à 13h" is no
+    // span from 9:00 to the 19th).
     static GrammarResult<Dimension> from_time(const TimeValue& from, const Text& to, const TimeValue& month) {
+        if (!from.constraint || !names_day(*from.constraint)) return std::unexpected(rule_error());
         VOKRA_TRY_ASSIGN(const TimeValue last, day_in(to));
         return Dimension(time_span(time_intersect(month, from), time_intersect(month, last), true));
     }

@@ -42,6 +42,8 @@ struct DaysInMonth {
     // "il 3 al 5 marzo", "il 3 - venerdì 5 marzo", "da lunedì 3 - venerdì 7
     // marzo": any time, then the last day.
     GrammarResult<Dimension> operator()(const Time& first, const Text& last, const Time& m) const {
+        // The first end names a day: a clock time is no day of the month.
+        if (!first->constraint || !names_day(*first->constraint)) return std::unexpected(rule_error());
         VOKRA_TRY_ASSIGN(const TimeValue z, day_in(last, 1));
         return of(*m, *first, *m, z);
     }
