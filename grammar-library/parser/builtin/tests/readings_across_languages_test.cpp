@@ -323,6 +323,10 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
         {Language::PT_PT, "estou de férias de segunda a sexta 14 de agosto",
          {"de segunda a sexta 14 de agosto = Between(2027-08-09 00:00:00 +01:00, 2027-08-15 00:00:00 +01:00, "
           "Exact, latent: false)"}},
+        // So is it of a start said at a clock time.
+        {Language::PT_BR, "curso de terça às 8h a quinta 12 de agosto",
+         {"de terça às 8h a quinta 12 de agosto = Between(2027-08-10 08:00:00 -03:00, 2027-08-13 00:00:00 -03:00, "
+          "Exact, latent: false)"}},
         // The month said first is the start's where the end has its own.
         {Language::JA, "6月27日日曜日から7月9日金曜日まで出張です",
          {"6月27日日曜日から7月9日金曜日まで = Between(2027-06-27 00:00:00 +09:00, 2027-07-10 00:00:00 +09:00, "
