@@ -336,6 +336,11 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
         {Language::EN, "closed from Saturday to Thursday April 22nd",
          {"from Saturday to Thursday April 22nd = Between(2027-04-17 00:00:00 -04:00, 2027-04-23 00:00:00 -04:00, "
           "Exact, latent: false)"}},
+        // The weekday before an early day of its month is in the month
+        // before.
+        {Language::FR, "fermé du vendredi au mardi 2 mars",
+         {"du vendredi au mardi 2 mars = Between(2027-02-26 00:00:00 +01:00, 2027-03-03 00:00:00 +01:00, Exact, "
+          "latent: false)"}},
         // The date is the span's last day, not the span placed on the date.
         {Language::PT_BR, "fechado de sábado a quinta-feira, 22 de abril",
          {"de sábado a quinta-feira, 22 de abril = Between(2027-04-17 00:00:00 -03:00, 2027-04-23 00:00:00 -03:00, "

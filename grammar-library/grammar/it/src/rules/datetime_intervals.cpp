@@ -47,13 +47,25 @@ struct DaysInMonth {
         VOKRA_TRY_ASSIGN(const TimeValue z, day_in(last, 1));
         return of(*m, *first, *m, z);
     }
-    GrammarResult<Dimension> operator()(const Time& first, const Text&, const Time&, const Text& last,
+    GrammarResult<Dimension> operator()(const Time& first, const Text&, const Time& weekday, const Text& last,
                                         const Time& m) const {
-        return (*this)(first, last, m);
+        return to_weekday(first, *weekday, last, m);
     }
-    GrammarResult<Dimension> operator()(const Text&, const Time& first, const Text&, const Time&, const Text& last,
+    GrammarResult<Dimension> operator()(const Text&, const Time& first, const Text&, const Time& weekday,
+                                        const Text& last, const Time& m) const {
+        return to_weekday(first, *weekday, last, m);
+    }
+    // A weekday alone before a last day said with its own weekday ("da
+    // lunedì a giovedì 3 novembre") is the one before that day, in the month
+    // before where the day is early in its month; the weekday said with the
+    // day confirms it, as beside a date.
+    GrammarResult<Dimension> to_weekday(const Time& first, const TimeValue& weekday, const Text& last,
                                         const Time& m) const {
-        return (*this)(first, last, m);
+        if (!first->constraint || !constraint_is<DayOfWeekConstraint>(*first->constraint)) {
+            return (*this)(first, last, m);
+        }
+        VOKRA_TRY_ASSIGN(const TimeValue z, day_in(last, 1));
+        return Dimension(time_span(*first, time_intersect(time_intersect(*m, z), weekday), true));
     }
     // "lunedì primo - venerdì 5 marzo": the first day of the month.
     GrammarResult<Dimension> operator()(const Time&, const Text&, const Text&, const Time&, const Text& last,
