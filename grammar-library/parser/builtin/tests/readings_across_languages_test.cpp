@@ -314,6 +314,10 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
         {Language::KO, "8월 10일 월요일부터 14일 금요일까지 휴가야",
          {"8월 10일 월요일부터 14일 금요일까지 = Between(2027-08-10 00:00:00 +09:00, 2027-08-15 00:00:00 +09:00, "
           "Exact, latent: false)"}},
+        // The day after 부터 ends the span also said with its weekday.
+        {Language::KO, "8월 10일부터 14일 금요일까지 쉬어",
+         {"8월 10일부터 14일 금요일까지 = Between(2027-08-10 00:00:00 +09:00, 2027-08-15 00:00:00 +09:00, "
+          "Exact, latent: false)"}},
         {Language::FR, "je suis en congé du lundi au vendredi 14 août",
          {"du lundi au vendredi 14 août = Between(2027-08-09 00:00:00 +02:00, 2027-08-15 00:00:00 +02:00, Exact, "
           "latent: false)"}},

@@ -46,6 +46,11 @@ bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::ui
     }
     std::string_view after = sentence.substr(end);
     while (after.starts_with(' ')) after.remove_prefix(1);
+    // The day said with its weekday before 까지 ("10일부터 14일 금요일까지")
+    // ends the span too.
+    static const Regex weekday = *Regex::compile("\\G(?:월|화|수|목|금|토|일)(?:요일|욜) *", Regex::Case::Sensitive,
+                                                 Regex::Scan::Apart);
+    if (const auto w = weekday.find_at(after, 0, Regex::Utf8::Trusted); w && (*w)[0]) after.remove_prefix((*w)[0]->end);
     return !after.starts_with("까지") && !after.starts_with("사이") && !after.starts_with("동안");
 }
 

@@ -50,9 +50,9 @@ inline constexpr std::string_view kParticles =
 bool counts_in_day_numbers(std::string_view text);
 
 // Whether the day's number or count of days over [start, end) ("12일")
-// follows another day and 부터 with no 까지 or 동안 after it ("5월 10일부터
-// 12일"): the end of a span the rules did not build, a day of the first
-// day's month, neither the next such day nor twelve days.
+// follows another day and 부터 with no 까지 or 동안 after it, nor after its
+// weekday ("5월 10일부터 12일"): the end of a span the rules did not build, a
+// day of the first day's month, neither the next such day nor twelve days.
 bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end);
 
 // Whether a word that says a count of days starts at `at`, right after a
