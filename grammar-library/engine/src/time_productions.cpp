@@ -1404,6 +1404,18 @@ bool bare_on_24_hour_clock(const TimeValue& t) {
 
 }  // namespace
 
+GrammarResult<Dimension> produce::span_to_a_day_said_with_its_weekday(const TimeValue& from,
+                                                                      const TimeValue& weekday,
+                                                                      const TimeValue& day,
+                                                                      const TimeValue& month) {
+    if (!from.constraint || !names_day(*from.constraint)) return std::unexpected(rule_error());
+    const TimeValue last = time_intersect(month, day);
+    if (constraint_is<DayOfWeekConstraint>(*from.constraint)) {
+        return Dimension(time_span(from, time_intersect(last, weekday), true));
+    }
+    return Dimension(time_span(time_intersect(month, from), last, true));
+}
+
 GrammarResult<TimeValue> produce::end_at_twelve_after(const TimeValue& start, const TimeValue& end) {
     // Only after a clock time placed in its half or a part of the day past
     // noon: a day or a morning reaches noon first, which the end is already.

@@ -703,8 +703,7 @@ ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
     if (s == nullptr || !names_day(*s->start) || fixes_month(*s->start)) return nullptr;
     if (fixes_month(*s->end)) {
         // The end has its own: the month is the start's day's ("6月
-        // [28日日曜日から7月9日木曜日まで]"), which is no time of every
-        // month.
+        // [28日日曜日から7月9日木曜日まで]"), a day of any month alone.
         if (!fixes_day_of_month(*s->start)) return nullptr;
         return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, month.constraint), s->end,
                                                       s->inclusive);
@@ -810,7 +809,8 @@ TimeValue in_the_ends_week(const TimeValue& start, const TimeValue& end) {
 TimeValue time_span(const TimeValue& start, const TimeValue& end, bool inclusive) {
     // A day of the month said without its month at one end is of the month
     // of the other ("from Monday the 10th to Friday the 14th of August",
-    // "du lundi 10 août au vendredi 14").
+    // "du lundi 10 août au vendredi 14"), and a weekday alone that starts a
+    // span to a date said with its weekday is in that date's week.
     const TimeValue b = in_the_others_month(end, start, false);
     const TimeValue a = in_the_ends_week(in_the_others_month(start, end, true), b);
     const bool both_days =

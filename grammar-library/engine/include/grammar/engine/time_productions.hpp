@@ -1231,6 +1231,16 @@ struct TimeOfDaySpan {
 };
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
 
+// From a time that names a day to a day of a month said with its weekday
+// ("du lundi au jeudi 3 novembre", "da martedì 3 a venerdì 6 marzo"), both
+// ends in the month and included. A start that is a weekday alone is the
+// one before the last day, in the month before where the day is early in
+// its month, the weekday said with the day confirming it as beside a date;
+// any other start is placed in the month. A start that names no day (a
+// clock time) opens no such span.
+GrammarResult<Dimension> span_to_a_day_said_with_its_weekday(const TimeValue& from, const TimeValue& weekday,
+                                                             const TimeValue& day, const TimeValue& month);
+
 // From one day to another of a month, both read from group 1 of their text
 // ("july 13-15", "13.-15. juli", "13-15 de julio", "entre el 13 y el 15 de
 // julio", "dal 3 al 5 marzo"), or each with its own month ("13 julio - 15

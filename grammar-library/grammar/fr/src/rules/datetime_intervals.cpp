@@ -66,17 +66,10 @@ struct DaysInMonth {
         VOKRA_TRY_ASSIGN(const std::uint32_t day, read_uint32(m.text(1)));
         return make_day_of_month(day);
     }
-    // A weekday alone before a last day said with its own weekday ("du lundi
-    // au jeudi 3 novembre") is the one before that day, in the month before
-    // where the day is early in its month; the weekday said with the day
-    // confirms it, as beside a date.
     static GrammarResult<Dimension> to_weekday(const TimeValue& from, const TimeValue& weekday, const Text& to,
                                                const TimeValue& month) {
-        if (!from.constraint || !constraint_is<DayOfWeekConstraint>(*from.constraint)) {
-            return from_time(from, to, month);
-        }
         VOKRA_TRY_ASSIGN(const TimeValue last, day_in(to));
-        return Dimension(time_span(from, time_intersect(time_intersect(month, last), weekday), true));
+        return produce::span_to_a_day_said_with_its_weekday(from, weekday, last, month);
     }
     // The first end names a day: a clock time before "au 19 juillet" is
     // no day of the month ("du 18 juillet à 9h au 19 juillet à 13h" is no

@@ -55,17 +55,10 @@ struct DaysInMonth {
                                         const Text& last, const Time& m) const {
         return to_weekday(first, *weekday, last, m);
     }
-    // A weekday alone before a last day said with its own weekday ("da
-    // lunedì a giovedì 3 novembre") is the one before that day, in the month
-    // before where the day is early in its month; the weekday said with the
-    // day confirms it, as beside a date.
-    GrammarResult<Dimension> to_weekday(const Time& first, const TimeValue& weekday, const Text& last,
-                                        const Time& m) const {
-        if (!first->constraint || !constraint_is<DayOfWeekConstraint>(*first->constraint)) {
-            return (*this)(first, last, m);
-        }
+    static GrammarResult<Dimension> to_weekday(const Time& first, const TimeValue& weekday, const Text& last,
+                                               const Time& m) {
         VOKRA_TRY_ASSIGN(const TimeValue z, day_in(last, 1));
-        return Dimension(time_span(*first, time_intersect(time_intersect(*m, z), weekday), true));
+        return produce::span_to_a_day_said_with_its_weekday(*first, weekday, z, *m);
     }
     // "lunedì primo - venerdì 5 marzo": the first day of the month.
     GrammarResult<Dimension> operator()(const Time&, const Text&, const Text&, const Time&, const Text& last,
