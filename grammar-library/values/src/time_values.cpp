@@ -685,11 +685,12 @@ std::optional<TimeValue> with_the_parts_twelve(const TimeValue& span, const Time
     return out;
 }
 
-// A month said with a span from a day, or a time of one, to a day of the
-// month, neither with a month of its own ("from Monday to Friday the 14th,
-// of August", "del martes a las 8 al jueves 13, de agosto", "5月 [8日土曜日
-// から14日木曜日まで]"): it is the month of both days, as when said with one
-// of them; of the start's day alone where the end has a month of its own.
+// A month said with a span from a day, or a time of one, or from now, to a
+// day of the month, neither with a month of its own ("from Monday to Friday
+// the 14th, of August", "del martes a las 8 al jueves 13, de agosto", "5月
+// [8日土曜日から14日木曜日まで]"): it is the month of both days, as when
+// said with one of them; of the start's day alone where the end has a month
+// of its own, of the end's from now.
 // Joined to the span as a whole, the span would be looked for in Augusts
 // until one runs from a Monday to a Friday the 14th, years away; a weekday
 // said with the day only confirms it once the day has its month. Null for
@@ -700,7 +701,17 @@ ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
     if (!a_month && !constraint_is<MonthConstraint>(*b.constraint)) return nullptr;
     const TimeValue& month = a_month ? a : b;
     const auto* s = constraint_as<SpanConstraint>((a_month ? b : a).constraint.get());
-    if (s == nullptr || !names_day(*s->start) || fixes_month(*s->start)) return nullptr;
+    if (s == nullptr || fixes_month(*s->start)) return nullptr;
+    // A span from now ("27日月曜日まで": until Monday the 27th): the month is
+    // its end's, the span from now to that day of it. Joined whole, the span
+    // would be cut to the month, from the month's start.
+    if (const auto* now = constraint_as<NthFromOriginConstraint>(s->start.get());
+        now != nullptr && now->n == 0 && now->grain() == Grain::Second) {
+        if (!fixes_day_of_month(*s->end) || fixes_month(*s->end)) return nullptr;
+        return std::make_shared<const SpanConstraint>(s->start, intersect_constraints(s->end, month.constraint),
+                                                      s->inclusive);
+    }
+    if (!names_day(*s->start)) return nullptr;
     if (fixes_month(*s->end)) {
         // The end has its own: the month is the start's day's ("6月
         // [28日日曜日から7月9日木曜日まで]"), a day of any month alone.

@@ -73,6 +73,18 @@ TEST(JapaneseDates, ToJoinsTwoTimesAsAndNotIntoOne) {
     }
 }
 
+TEST(JapaneseDates, MadeniIsOneWordThatEndsAsItsTimeBegins) {
+    // までに, the time something is done by, is one word: the stretch ends as
+    // 6:00 begins. Read as まで and に, it would run through the hour.
+    for (const char* s : {"12月20日の6時までに出して", "12 月 20 日 の 6 時 まで に 出して"}) {
+        const auto got = testing::extracted(Language::JA, s, kAllOutputKinds, "2026-12-16 09:30:00", "Asia/Tokyo");
+        ASSERT_EQ(got.size(), 1u) << s;
+        EXPECT_TRUE(got[0].ends_with(
+            " = Between(2026-12-16 09:30:00 +09:00, 2026-12-20 06:00:00 +09:00, Exact, latent: false)"))
+            << s << ": " << got[0];
+    }
+}
+
 TEST(JapaneseDates, DigitsEraYearsAndIntervals) {
     // Dates that do not exist make nothing.
     for (const char* s : {"2019-02-30", "2019-04-31"}) {

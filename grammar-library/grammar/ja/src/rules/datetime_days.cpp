@@ -21,6 +21,20 @@ using namespace produce::matches;
 
 namespace {
 
+// "までに" is one word, a time something is done by, read by its own rule:
+// its に confirms no time read up to まで ("2月1日の6時までに" is no stretch
+// until 6:00 on 1 February said with に).
+struct ConfirmedByNi {
+    static constexpr bool kKeepsTheValue = true;
+    GrammarResult<Dimension> operator()(const Time& t, const Text& w, std::string_view sentence) const {
+        const ByteRange r = t.byte_range();
+        if (r.end <= sentence.size() && sentence.substr(r.start, r.end - r.start).ends_with("まで")) {
+            return std::unexpected(rule_error());
+        }
+        return produce::time_not_latent(t, w);
+    }
+};
+
 using Date = std::optional<MonthAndDay>;
 
 // 0 Monday .. 6 Sunday, in the Gregorian calendar.
@@ -231,7 +245,7 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
                   }));
     // A particle after a time confirms it.
     VOKRA_TRY(b.rule("on, in, during <date>").time().text("中に?|の間").produce(produce::time_not_latent));
-    VOKRA_TRY(b.rule("on, in, during <date>").time().text("に").produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("on, in, during <date>").time().text("に").produce(ConfirmedByNi{}));
     VOKRA_TRY(b.rule("for <date>").time(pred::is_not_latent).text("に合わせて|のために").produce(produce::time_not_latent));
 
     // --- weekday and month names ----------------------------------------------------------------------------
