@@ -36,5 +36,18 @@ TEST(KoreanReadings, ANativeTenWithADigitSyllableIsNoNumberAlone) {
     EXPECT_EQ(read("십이"), std::vector<std::string>{"십이 = Integer(12)"});
 }
 
+// A number and 일 right after a month are its day, no count of days: said
+// in March, "4월 27일 이후" is after 27 April, never after the day 27 days on
+// that April also holds.
+TEST(KoreanReadings, ADayAfterAMonthIsNoCountOfDays) {
+    const auto read = [](const char* s) {
+        return testing::extracted(Language::KO, s, kAllOutputKinds, "2027-03-10 09:00:00", "Asia/Seoul");
+    };
+    EXPECT_EQ(read("4월 27일 이후 연락해"),
+              std::vector<std::string>{"4월 27일 이후 = After(2027-04-27 00:00:00 +09:00, Exact, latent: false)"});
+    EXPECT_EQ(read("3개월 2일 후에 와"),
+              std::vector<std::string>{"3개월 2일 후에 = Time(2027-06-12 00:00:00 +09:00, Day, Exact, latent: false)"});
+}
+
 }  // namespace
 }  // namespace grammar::ko

@@ -327,6 +327,10 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
         {Language::PT_PT, "estou de férias de segunda a sexta 14 de agosto",
          {"de segunda a sexta 14 de agosto = Between(2027-08-09 00:00:00 +01:00, 2027-08-15 00:00:00 +01:00, "
           "Exact, latent: false)"}},
+        // And of the end of a span from now, which still starts now.
+        {Language::JA, "4月27日火曜日まで休みです",
+         {"4月27日火曜日まで = Between(2026-12-16 09:30:00 +09:00, 2027-04-28 00:00:00 +09:00, Exact, latent: "
+          "false)"}},
         // So is it of a start said at a clock time.
         {Language::PT_BR, "curso de terça às 8h a quinta 12 de agosto",
          {"de terça às 8h a quinta 12 de agosto = Between(2027-08-10 08:00:00 -03:00, 2027-08-13 00:00:00 -03:00, "

@@ -4,6 +4,7 @@
 // and a duration after a time. A stretch up to a day ends with that day
 // ("금요일까지", "3일부터 5일까지"); one up to a time of day ends at it.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,20 @@ bool counts_in_day_numbers(std::string_view text) {
     constexpr std::size_t kSyllable = 3;
     return text.size() >= kSyllable &&
            kSinoSyllables.find(text.substr(text.size() - kSyllable)) != std::string_view::npos;
+}
+
+bool said_after_a_month(std::string_view sentence, std::uint32_t at) {
+    std::string_view before = sentence.substr(0, std::min<std::size_t>(at, sentence.size()));
+    while (before.ends_with(' ')) before.remove_suffix(1);
+    constexpr std::string_view kMonth = "월";
+    if (!before.ends_with(kMonth) || before.ends_with("개월")) return false;
+    before.remove_suffix(kMonth.size());
+    if (!before.empty() && before.back() >= '0' && before.back() <= '9') return true;
+    constexpr std::size_t kSyllable = 3;
+    if (before.size() < kSyllable) return false;
+    const std::string_view last = before.substr(before.size() - kSyllable);
+    // 시월 and 유월 are October and June.
+    return kSinoSyllables.find(last) != std::string_view::npos || last == "시" || last == "유";
 }
 
 bool days_counted_after(std::string_view sentence, std::uint32_t at) {

@@ -113,7 +113,7 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
             }
             const ByteRange whole{n.byte_range().start, u.byte_range().end};
             if (u->grain == Grain::Day && counts_in_day_numbers(sentence.substr(whole.start, whole.size())) &&
-                ends_a_span_of_days(sentence, whole.start, whole.end)) {
+                (ends_a_span_of_days(sentence, whole.start, whole.end) || said_after_a_month(sentence, whole.start))) {
                 return std::unexpected(rule_error());
             }
             return produce::count_of_unit(n, u);

@@ -55,6 +55,11 @@ bool counts_in_day_numbers(std::string_view text);
 // day of the first day's month, neither the next such day nor twelve days.
 bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::uint32_t end);
 
+// Whether a month ("4월", "시월") ends right before `at`, spaces aside: a
+// number and 일 after it are its day ("4월 27일 이후" is after 27 April), no
+// count of days.
+bool said_after_a_month(std::string_view sentence, std::uint32_t at);
+
 // Whether a word that says a count of days starts at `at`, right after a
 // day's 일 (일간, or one of kDayCountsAfter glued or after a space): that
 // 일 is the counter of days ("이십구일 후" is 29 days on), no day of the
