@@ -724,6 +724,32 @@ ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
                                                   intersect_constraints(s->end, month.constraint), s->inclusive);
 }
 
+// A year said after a span from a date to a date of another month, neither
+// with a year of its own ("du 28 décembre au 3 janvier 2027"): it is the
+// year of the end, after which it is written, and the start is in that year
+// or, where its month comes later than the end's, the year before (28
+// December 2026). Joined to the span as a whole, the span would be cut to
+// the year: 1 to 3 January. Null for any other pair, and for ends whose
+// month is not known (such a span is joined as it is).
+ConstraintPtr span_in_the_ends_year(const TimeValue& a, const TimeValue& b) {
+    if (!a.constraint || !b.constraint) return nullptr;
+    const auto* year = constraint_as<YearConstraint>(a.constraint.get());
+    if (year == nullptr) year = constraint_as<YearConstraint>(b.constraint.get());
+    const auto* s = constraint_as<SpanConstraint>((year == a.constraint.get() ? b : a).constraint.get());
+    if (year == nullptr || s == nullptr) return nullptr;
+    const CalendarFields from = occurrence_fields(*s->start);
+    const CalendarFields to = occurrence_fields(*s->end);
+    constexpr std::int64_t kAnyYear = CalendarFields::kAnyYear;
+    if (from.year != kAnyYear || to.year != kAnyYear || !std::has_single_bit(from.months) ||
+        !std::has_single_bit(to.months) || from.months <= to.months) {
+        return nullptr;
+    }
+    const auto year_before = std::make_shared<const YearConstraint>(year->year - 1);
+    const auto year_of_end = std::make_shared<const YearConstraint>(year->year);
+    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, year_before),
+                                                  intersect_constraints(s->end, year_of_end), s->inclusive);
+}
+
 }  // namespace
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
@@ -731,6 +757,7 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve);
     if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
     if (ConstraintPtr span = span_of_days_in_month(a, b)) return joined_time(std::move(span), a, b);
+    if (ConstraintPtr span = span_in_the_ends_year(a, b)) return joined_time(std::move(span), a, b);
     return joined_time(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), a, b);
 }
 
@@ -739,6 +766,7 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhe
     if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve, met_nowhere);
     if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
     if (ConstraintPtr span = span_of_days_in_month(a, b)) return joined_time(std::move(span), a, b);
+    if (ConstraintPtr span = span_in_the_ends_year(a, b)) return joined_time(std::move(span), a, b);
     ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &met_nowhere);
     if (met_nowhere) return TimeValue{};
     return joined_time(std::move(both), a, b);

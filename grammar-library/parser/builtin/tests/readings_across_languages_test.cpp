@@ -375,6 +375,20 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
     expect_reported(cases);
 }
 
+// A year said after a span across the new year is its end's: the start is
+// in the year before, not cut to the first of January.
+TEST(ReadingsAcrossLanguages, AYearAfterASpanAcrossTheNewYearIsItsEnds) {
+    const Reading cases[] = {
+        {Language::FR, "congés du 28 décembre au 3 janvier 2028",
+         {"du 28 décembre au 3 janvier 2028 = Between(2027-12-28 00:00:00 +01:00, 2028-01-04 00:00:00 +01:00, Exact, "
+          "latent: false)"}},
+        {Language::IT, "chiuso dal 20 dicembre al 6 gennaio 2028",
+         {"dal 20 dicembre al 6 gennaio 2028 = Between(2027-12-20 00:00:00 +01:00, 2028-01-07 00:00:00 +01:00, "
+          "Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span of days of a month starts on a day: a clock time said before such
 // an end is the start's ("du 18 juillet à 9h au 19"), no start of a span of
 // its own to the 19th.
