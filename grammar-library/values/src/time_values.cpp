@@ -724,18 +724,19 @@ ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
                                                   intersect_constraints(s->end, month.constraint), s->inclusive);
 }
 
-// A year said after a span from a date to a date of another month, neither
-// with a year of its own ("du 28 décembre au 3 janvier 2027"): it is the
-// year of the end, after which it is written, and the start is in that year
-// or, where its month comes later than the end's, the year before (28
-// December 2026). Joined to the span as a whole, the span would be cut to
-// the year: 1 to 3 January. Null for any other pair, and for ends whose
-// month is not known (such a span is joined as it is).
+// A year said after a span across the new year, from a month to an earlier
+// one of the calendar, neither end with a year of its own ("du 28 décembre
+// au 3 janvier 2027"): it is the year of the end, after which it is written,
+// and the start is in the year before (28 December 2026). Joined to the span
+// as a whole, the span would be cut to the year: 1 to 3 January. Null for
+// any other pair: a span within one year is joined whole, as a span of a
+// year long past is found only so, and so is one whose months are not
+// known.
 ConstraintPtr span_in_the_ends_year(const TimeValue& a, const TimeValue& b) {
     if (!a.constraint || !b.constraint) return nullptr;
-    const auto* year = constraint_as<YearConstraint>(a.constraint.get());
-    if (year == nullptr) year = constraint_as<YearConstraint>(b.constraint.get());
-    const auto* s = constraint_as<SpanConstraint>((year == a.constraint.get() ? b : a).constraint.get());
+    const bool a_year = constraint_is<YearConstraint>(*a.constraint);
+    const auto* year = constraint_as<YearConstraint>((a_year ? a : b).constraint.get());
+    const auto* s = constraint_as<SpanConstraint>((a_year ? b : a).constraint.get());
     if (year == nullptr || s == nullptr) return nullptr;
     const CalendarFields from = occurrence_fields(*s->start);
     const CalendarFields to = occurrence_fields(*s->end);
