@@ -1113,6 +1113,18 @@ GrammarResult<Dimension> DaysOfMonthSpan::of(const Text& from, const TimeValue& 
     return Dimension(time_span(time_intersect(from_month, first_day), time_intersect(to_month, last_day), true));
 }
 
+GrammarResult<Dimension> DaysOfMonthSpan::in_one_month(const Text& from, const Text& to, const TimeValue& month,
+                                                       bool month_first) {
+    VOKRA_TRY_ASSIGN(const std::uint32_t first, read_uint32(from.text(1)));
+    VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
+    const auto* said = month.constraint ? constraint_as<MonthConstraint>(month.constraint.get()) : nullptr;
+    if (first <= last || said == nullptr) return of(from, month, to, month);
+    // Across the end of a month: the other end is in the month beside it.
+    const std::uint32_t other = month_first ? said->month % 12 + 1 : (said->month + 10) % 12 + 1;
+    VOKRA_TRY_ASSIGN(const TimeValue beside, make_month(other));
+    return month_first ? of(from, month, to, beside) : of(from, beside, to, month);
+}
+
 GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Ord& from, const Text&, const Ord& to,
                                                      const Time& month) const {
     VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(static_cast<std::uint32_t>(from->value)));

@@ -720,8 +720,21 @@ ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
                                                       s->inclusive);
     }
     if (!fixes_day_of_month(*s->end)) return nullptr;
-    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, month.constraint),
-                                                  intersect_constraints(s->end, month.constraint), s->inclusive);
+    // A first day later in the month than the last runs across the end of a
+    // month ("du 28 au 3, septembre"): the month said after the days is the
+    // last day's, the first in the month before; said before them, the
+    // first day's, the last in the month after.
+    const std::uint32_t from = occurrence_fields(*s->start).days;
+    const std::uint32_t to = occurrence_fields(*s->end).days;
+    const auto* said = constraint_as<MonthConstraint>(month.constraint.get());
+    ConstraintPtr start_month = month.constraint;
+    ConstraintPtr end_month = month.constraint;
+    if (std::has_single_bit(from) && std::has_single_bit(to) && from > to) {
+        const std::uint32_t beside = a_month ? said->month % 12 + 1 : (said->month + 10) % 12 + 1;
+        (a_month ? end_month : start_month) = std::make_shared<const MonthConstraint>(beside);
+    }
+    return std::make_shared<const SpanConstraint>(intersect_constraints(s->start, start_month),
+                                                  intersect_constraints(s->end, end_month), s->inclusive);
 }
 
 // A year said after a span across the new year, from a month to an earlier

@@ -389,6 +389,28 @@ TEST(ReadingsAcrossLanguages, AYearAfterASpanAcrossTheNewYearIsItsEnds) {
     expect_reported(cases);
 }
 
+// Two days said with one month, the first later in the month than the last,
+// run across the end of a month: a month said after the days is the last
+// day's, one said before them the first's. Cut to the month, the span was
+// its first days (1 to 3 September).
+TEST(ReadingsAcrossLanguages, DaysOfOneMonthAcrossItsEndRunFromTheMonthBeside) {
+    const Reading cases[] = {
+        {Language::FR, "fermé du 28 au 3 septembre",
+         {"du 28 au 3 septembre = Between(2027-08-28 00:00:00 +02:00, 2027-09-04 00:00:00 +02:00, Exact, latent: "
+          "false)"}},
+        {Language::IT, "chiuso dal 28 al 3 settembre",
+         {"dal 28 al 3 settembre = Between(2027-08-28 00:00:00 +02:00, 2027-09-04 00:00:00 +02:00, Exact, latent: "
+          "false)"}},
+        {Language::DE, "geschlossen vom 28. bis 3. September",
+         {"vom 28. bis 3. September = Between(2027-08-28 00:00:00 +02:00, 2027-09-04 00:00:00 +02:00, Exact, "
+          "latent: false)"}},
+        {Language::JA, "9月28日から3日まで休みです",
+         {"9月28日から3日まで = Between(2027-09-28 00:00:00 +09:00, 2027-10-04 00:00:00 +09:00, Exact, latent: "
+          "false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A span of days of a month starts on a day: a clock time said before such
 // an end is the start's ("du 18 juillet à 9h au 19"), no start of a span of
 // its own to the 19th.

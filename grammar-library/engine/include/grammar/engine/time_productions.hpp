@@ -1250,18 +1250,18 @@ GrammarResult<Dimension> span_to_a_day_said_with_its_weekday(const TimeValue& fr
 struct DaysOfMonthSpan {
     bool word_first = false;
     GrammarResult<Dimension> operator()(const Time& month, const Text& from, const Text&, const Text& to) const {
-        return of(from, *month, to, *month);
+        return in_one_month(from, to, *month, true);
     }
     GrammarResult<Dimension> operator()(const Text& from, const Text&, const Text& to, const Time& month) const {
-        return of(from, *month, to, *month);
+        return in_one_month(from, to, *month, false);
     }
     GrammarResult<Dimension> operator()(const Text& a, const Text& b, const Text& c, const Text& d,
                                         const Time& month) const {
-        return word_first ? of(b, *month, d, *month) : of(a, *month, c, *month);
+        return word_first ? in_one_month(b, d, *month, false) : in_one_month(a, c, *month, false);
     }
     GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to, const Text&,
                                         const Time& month) const {
-        return of(from, *month, to, *month);
+        return in_one_month(from, to, *month, false);
     }
     GrammarResult<Dimension> operator()(const Text& from, const Time& from_month, const Text& to,
                                         const Time& to_month) const {
@@ -1274,7 +1274,7 @@ struct DaysOfMonthSpan {
     // marzo al 5 aprile").
     GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
                                         const Time& month) const {
-        return of(from, *month, to, *month);
+        return in_one_month(from, to, *month, false);
     }
     GrammarResult<Dimension> operator()(const Text&, const Text& from, const Time& from_month, const Text&,
                                         const Text& to, const Time& to_month) const {
@@ -1282,6 +1282,13 @@ struct DaysOfMonthSpan {
     }
     static GrammarResult<Dimension> of(const Text& from, const TimeValue& from_month, const Text& to,
                                        const TimeValue& to_month);
+    // The month said once, before the days (`month_first`, "September 28
+    // to 3") or after them ("du 28 au 3 septembre"): a first day later in
+    // the month than the last is of the month before the one said after
+    // the days, and the last day of the month after the one said before
+    // them.
+    static GrammarResult<Dimension> in_one_month(const Text& from, const Text& to, const TimeValue& month,
+                                                 bool month_first);
 };
 inline constexpr DaysOfMonthSpan days_of_month_span{};
 inline constexpr DaysOfMonthSpan days_of_month_span_after_word{true};

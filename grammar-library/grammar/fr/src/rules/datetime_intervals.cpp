@@ -46,7 +46,7 @@ struct DaysInMonth {
     }
     GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Time&, const Text& to,
                                         const Time& month) const {
-        return produce::DaysOfMonthSpan::of(from, *month, to, *month);
+        return produce::DaysOfMonthSpan::in_one_month(from, to, *month, false);
     }
     GrammarResult<Dimension> operator()(const Text&, const Time& from, const Text&, const Time& weekday, const Text& to,
                                         const Time& month) const {
@@ -54,7 +54,7 @@ struct DaysInMonth {
     }
     GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to,
                                         const Time& month) const {
-        return produce::DaysOfMonthSpan::of(from, *month, to, *month);
+        return produce::DaysOfMonthSpan::in_one_month(from, to, *month, false);
     }
     GrammarResult<Dimension> operator()(const Text&, const Text& from, const Text&, const Text& to) const {
         VOKRA_TRY_ASSIGN(const TimeValue first, day_in(from));
