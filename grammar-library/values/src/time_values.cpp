@@ -720,12 +720,19 @@ ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
                                                       s->inclusive);
     }
     if (!fixes_day_of_month(*s->end)) return nullptr;
+    const std::uint32_t from = occurrence_fields(*s->start).days;
+    const std::uint32_t to = occurrence_fields(*s->end).days;
+    // From one day of the month to a later one ("dal 9 all'11, maggio"): the
+    // month joined to the span whole holds the same days, and the span stays
+    // one of days a weekday beside it is looked for in.
+    if (constraint_is<DayOfMonthConstraint>(*s->start) && constraint_is<DayOfMonthConstraint>(*s->end) &&
+        from <= to) {
+        return nullptr;
+    }
     // A first day later in the month than the last runs across the end of a
     // month ("du 28 au 3, septembre"): the month said after the days is the
     // last day's, the first in the month before; said before them, the
     // first day's, the last in the month after.
-    const std::uint32_t from = occurrence_fields(*s->start).days;
-    const std::uint32_t to = occurrence_fields(*s->end).days;
     const auto* said = constraint_as<MonthConstraint>(month.constraint.get());
     ConstraintPtr start_month = month.constraint;
     ConstraintPtr end_month = month.constraint;

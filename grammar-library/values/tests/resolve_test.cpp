@@ -189,6 +189,18 @@ TEST(Resolve, AWeekdayBesideASpanOfDaysMovesItToNoOtherYear) {
         {"on Friday", time_intersect(may_10_to_12, *make_day_of_week(4)), "UTC", "2026-12-16 09:30", "None"},
         {"the weekday first", time_intersect(*make_day_of_week(4), may_10_to_12), "UTC", "2026-12-16 09:30", "None"},
     });
+    // May joined to a span of its days keeps its month where a day with a
+    // weekday is joined to both: "Friday the 9th at 10" with "May, the 9th
+    // to the 11th" is 9 May at 10:00, a Sunday in 2027, never the 9 May
+    // years on that is a Friday.
+    const TimeValue friday_9th_at_10 =
+        time_intersect(time_intersect(*make_day_of_week(4), *make_hour(10, false)), *make_day_of_month(9));
+    const TimeValue may_9th_to_11th =
+        time_intersect(*make_month(5), time_span(*make_day_of_month(9), *make_day_of_month(11), true));
+    check({
+        {"a weekday's day with a month's span of days", time_intersect(friday_9th_at_10, may_9th_to_11th), "UTC",
+         "2026-12-16 09:30", "Time(2027-05-09 10:00:00 +00:00, Hour, Exact, latent: false)"},
+    });
 }
 
 TEST(Resolve, TheMidnightEndingADayIsGoneByOnceItBegins) {
