@@ -353,13 +353,12 @@ bool clock_said_of_clocked_span(const TimeValue& span, const TimeValue& other) {
     // tomorrow until monday morning") is that day's.
     const bool part = other.form.kind() == FormKind::PartOfDay || other.form.kind() == FormKind::Meal;
     if (part && (end.weekdays != any.weekdays || end.days != any.days || end.months != any.months)) return true;
-    // A day of the month said of a span from one weekday to another ("de
-    // segunda a sexta 14 de agosto") is its last weekday's, with which it
-    // was said: placed on the span's days, it would be that day alone, the
-    // span's first days not there.
-    if (start.weekdays != any.weekdays && end.weekdays != any.weekdays && occurrence_fields(o).days != any.days) {
-        return true;
-    }
+    // A day of the month said of a span that ends on a weekday ("de segunda
+    // a sexta 14 de agosto", "von 9 Uhr bis Donnerstag, 13. August") is that
+    // weekday's, with which it was said: placed on the span, it would be
+    // that day alone, the span's first days not there, or a span looked for
+    // years on until one ends on a Thursday the 13th.
+    if (end.weekdays != any.weekdays && occurrence_fields(o).days != any.days) return true;
     return (says<HourConstraint, HourMinuteConstraint>(o) && (start.hours != any.hours || end.hours != any.hours)) ||
            (says<DayOfWeekConstraint>(o) && (start.weekdays != any.weekdays || end.weekdays != any.weekdays)) ||
            (says<DayOfMonthConstraint, MonthDayConstraint, YearMonthDayConstraint>(o) &&
@@ -705,8 +704,11 @@ ConstraintPtr span_of_days_in_month(const TimeValue& a, const TimeValue& b) {
     // A span from now ("27日月曜日まで": until Monday the 27th): the month is
     // its end's, the span from now to that day of it. Joined whole, the span
     // would be cut to the month, from the month's start.
+    // So is it of one from a clock time of no day ("de las 17 al jueves 13,
+    // de agosto"): joined whole, the span would be looked for in Augusts
+    // until one ends on a Thursday the 13th.
     if (const auto* now = constraint_as<NthFromOriginConstraint>(s->start.get());
-        now != nullptr && now->n == 0 && now->grain() == Grain::Second) {
+        (now != nullptr && now->n == 0 && now->grain() == Grain::Second) || recurs_daily(*s->start)) {
         if (!fixes_day_of_month(*s->end) || fixes_month(*s->end)) return nullptr;
         return std::make_shared<const SpanConstraint>(s->start, intersect_constraints(s->end, month.constraint),
                                                       s->inclusive);
