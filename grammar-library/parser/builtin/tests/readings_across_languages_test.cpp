@@ -356,6 +356,10 @@ TEST(ReadingsAcrossLanguages, ASpanFromADayWithoutItsMonthIsInTheMonthOfTheOther
         {Language::DE, "geschlossen von Samstag bis Donnerstag, 22. April",
          {"von Samstag bis Donnerstag, 22. April = Between(2027-04-17 00:00:00 +02:00, 2027-04-23 00:00:00 +02:00, "
           "Exact, latent: false)"}},
+        // The same after a span from a clock time to a weekday, which no
+        // other reading gives: no span of a year whose 13 August is a
+        // Thursday.
+        {Language::DE, "geöffnet von 9 Uhr bis Donnerstag, 13. August", {}},
         {Language::EN, "we are away from Monday the 10th to Friday the 14th of August",
          {"from Monday the 10th to Friday the 14th of August = Between(2027-08-10 00:00:00 -04:00, 2027-08-15 "
           "00:00:00 -04:00, Exact, latent: false)"}},
