@@ -1117,12 +1117,15 @@ GrammarResult<Dimension> DaysOfMonthSpan::in_one_month(const Text& from, const T
                                                        bool month_first) {
     VOKRA_TRY_ASSIGN(const std::uint32_t first, read_uint32(from.text(1)));
     VOKRA_TRY_ASSIGN(const std::uint32_t last, read_uint32(to.text(1)));
-    const auto* said = month.constraint ? constraint_as<MonthConstraint>(month.constraint.get()) : nullptr;
-    if (first <= last || said == nullptr) return of(from, month, to, month);
-    // Across the end of a month: the other end is in the month beside it.
-    const std::uint32_t other = month_first ? said->month % 12 + 1 : (said->month + 10) % 12 + 1;
-    VOKRA_TRY_ASSIGN(const TimeValue beside, make_month(other));
-    return month_first ? of(from, month, to, beside) : of(from, beside, to, month);
+    if (first <= last || !month.constraint || !constraint_is<MonthConstraint>(*month.constraint)) {
+        return of(from, month, to, month);
+    }
+    // Across the end of a month: the month joined to the days, on the side
+    // it was said, puts the other end in the month beside it.
+    VOKRA_TRY_ASSIGN(const TimeValue first_day, make_day_of_month(first));
+    VOKRA_TRY_ASSIGN(const TimeValue last_day, make_day_of_month(last));
+    const TimeValue days = time_span(first_day, last_day, true);
+    return Dimension(month_first ? time_intersect(month, days) : time_intersect(days, month));
 }
 
 GrammarResult<Dimension> DaysOfMonthSpan::operator()(const Text&, const Ord& from, const Text&, const Ord& to,

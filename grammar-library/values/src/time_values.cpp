@@ -773,23 +773,28 @@ ConstraintPtr span_in_the_ends_year(const TimeValue& a, const TimeValue& b) {
                                                   intersect_constraints(s->end, year_of_end), s->inclusive);
 }
 
+// A span joined to a time that places one of its ends (a part of the day
+// its start lies in, the month or the year of its days), made anew; null
+// for any other pair, which intersects as it is.
+ConstraintPtr span_placed_by(const TimeValue& a, const TimeValue& b) {
+    if (ConstraintPtr span = span_started_in_part(a, b)) return span;
+    if (ConstraintPtr span = span_of_days_in_month(a, b)) return span;
+    return span_in_the_ends_year(a, b);
+}
+
 }  // namespace
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b) {
     if (auto twelve = with_the_parts_twelve(a, b)) return time_intersect(*twelve, b);
     if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve);
-    if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
-    if (ConstraintPtr span = span_of_days_in_month(a, b)) return joined_time(std::move(span), a, b);
-    if (ConstraintPtr span = span_in_the_ends_year(a, b)) return joined_time(std::move(span), a, b);
+    if (ConstraintPtr span = span_placed_by(a, b)) return joined_time(std::move(span), a, b);
     return joined_time(intersect_constraints(day_of_clock(a, b), day_of_clock(b, a)), a, b);
 }
 
 TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhere) {
     if (auto twelve = with_the_parts_twelve(a, b)) return time_intersect(*twelve, b, met_nowhere);
     if (auto twelve = with_the_parts_twelve(b, a)) return time_intersect(a, *twelve, met_nowhere);
-    if (ConstraintPtr span = span_started_in_part(a, b)) return joined_time(std::move(span), a, b);
-    if (ConstraintPtr span = span_of_days_in_month(a, b)) return joined_time(std::move(span), a, b);
-    if (ConstraintPtr span = span_in_the_ends_year(a, b)) return joined_time(std::move(span), a, b);
+    if (ConstraintPtr span = span_placed_by(a, b)) return joined_time(std::move(span), a, b);
     ConstraintPtr both = intersect_constraints(day_of_clock(a, b), day_of_clock(b, a), &met_nowhere);
     if (met_nowhere) return TimeValue{};
     return joined_time(std::move(both), a, b);
@@ -797,49 +802,42 @@ TimeValue time_intersect(const TimeValue& a, const TimeValue& b, bool& met_nowhe
 
 namespace {
 
-// The one month a time's fields hold, as a month of the calendar; none when
-// they hold another count of months.
-std::optional<TimeValue> single_month(const CalendarFields& f) {
-    if (!std::has_single_bit(f.months)) return std::nullopt;
-    auto month = make_month(static_cast<std::uint32_t>(std::countr_zero(f.months)) + 1);
-    if (!month) return std::nullopt;
-    return *std::move(month);
-}
-
-// The end of a span that names a day of the month and no month (`day`),
-// where the other end names one day of one month, itself or counted from
-// now ("the 16th of November" read as this one): whether `day` names one
-// day and lies on the same side of the other's day as it does in the span
-// (after the start's, before the end's), so that the two are of one month.
-// A weekday and a day of no month count from now to the coming month that
-// has them, which the other end's month replaces; any other count from now
-// ("next Monday the 10th") keeps its own month.
-bool takes_the_others_month(const TimeValue& day, const TimeValue& other, bool day_is_start) {
+// The month of the other end of a span for an end that names a day of the
+// month and no month (`day`), where the other end names one day of one
+// month, itself or counted from now ("the 16th of November" read as this
+// one), and `day` lies on the same side of the other's day as it does in the
+// span (after the start's, before the end's); none otherwise. A weekday and
+// a day of no month count from now to the coming month that has them, which
+// the other end's month replaces; any other count from now ("next Monday the
+// 10th") keeps its own month.
+std::optional<TimeValue> the_others_month(const TimeValue& day, const TimeValue& other, bool day_is_start) {
     if (!day.constraint || !other.constraint || !fixes_day_of_month(*day.constraint) ||
         fixes_month(*day.constraint)) {
-        return false;
+        return std::nullopt;
     }
     const TimeConstraint& c = *day.constraint;
-    if (c.counted_from_origin() && !constraint_is<WeekdayOfMonthDayConstraint>(c)) return false;
+    if (c.counted_from_origin() && !constraint_is<WeekdayOfMonthDayConstraint>(c)) return std::nullopt;
     const CalendarFields own = c.fields();
     const CalendarFields theirs = occurrence_fields(*other.constraint);
     constexpr CalendarFields kAny;
     if (own.none || theirs.none || own.months != kAny.months || !std::has_single_bit(own.days) ||
-        !std::has_single_bit(theirs.days) || !std::has_single_bit(theirs.months)) {
-        return false;
+        !std::has_single_bit(theirs.days) || !std::has_single_bit(theirs.months) ||
+        (day_is_start ? own.days > theirs.days : own.days < theirs.days)) {
+        return std::nullopt;
     }
-    return day_is_start ? own.days <= theirs.days : own.days >= theirs.days;
+    auto month = make_month(static_cast<std::uint32_t>(std::countr_zero(theirs.months)) + 1);
+    if (!month) return std::nullopt;
+    return *std::move(month);
 }
 
-// An end of a span in the month of the other end, as takes_the_others_month
+// An end of a span in the month of the other end, as the_others_month
 // tells; the end as it is otherwise. Read alone, "Monday the 10th" before
 // "Friday the 14th of August", or "Friday the 14th" after "Monday 10
 // August", is the coming month whose day falls on the weekday, months away
 // from the other end; the weekday then only confirms the day, as beside a
 // date.
 TimeValue in_the_others_month(const TimeValue& day, const TimeValue& other, bool day_is_start) {
-    if (!takes_the_others_month(day, other, day_is_start)) return day;
-    const std::optional<TimeValue> month = single_month(occurrence_fields(*other.constraint));
+    const std::optional<TimeValue> month = the_others_month(day, other, day_is_start);
     if (!month) return day;
     TimeValue in_month = time_intersect(day, *month);
     in_month.form = day.form;

@@ -168,7 +168,7 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<named-month>에").time(pred::form_is(FormKind::Month)).text("에").produce(produce::same_time));
 
     // --- weekdays, months and days of the month ----------------------------------------------------
-    VOKRA_TRY(b.rule("day-of-week").text("(월|화|수|목|금|토|일)(요일|욜)").produce(weekday));
+    VOKRA_TRY(b.rule("day-of-week").text(kWeekdayWord).produce(weekday));
     // "몇 월 며칠" asks for a date: a rough count names no month or day.
     const auto exact = pred::exact_integer;
     VOKRA_TRY(b.rule("month").integer(pred::integer_between(1, 12), exact).text("월").produce(produce::counted_month));

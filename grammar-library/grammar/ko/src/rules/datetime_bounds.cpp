@@ -20,15 +20,19 @@ namespace grammar::ko {
 
 using namespace produce::matches;
 
+bool ends_on_a_number(std::string_view text) {
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9') return true;
+    constexpr std::size_t kSyllable = 3;
+    return text.size() >= kSyllable &&
+           kSinoSyllables.find(text.substr(text.size() - kSyllable)) != std::string_view::npos;
+}
+
 bool counts_in_day_numbers(std::string_view text) {
     constexpr std::string_view kDay = "일";
     if (!text.ends_with(kDay)) return false;
     text.remove_suffix(kDay.size());
     if (text.ends_with(' ')) text.remove_suffix(1);
-    if (!text.empty() && text.back() >= '0' && text.back() <= '9') return true;
-    constexpr std::size_t kSyllable = 3;
-    return text.size() >= kSyllable &&
-           kSinoSyllables.find(text.substr(text.size() - kSyllable)) != std::string_view::npos;
+    return ends_on_a_number(text);
 }
 
 bool said_after_a_month(std::string_view sentence, std::uint32_t at) {
@@ -37,12 +41,8 @@ bool said_after_a_month(std::string_view sentence, std::uint32_t at) {
     constexpr std::string_view kMonth = "월";
     if (!before.ends_with(kMonth) || before.ends_with("개월")) return false;
     before.remove_suffix(kMonth.size());
-    if (!before.empty() && before.back() >= '0' && before.back() <= '9') return true;
-    constexpr std::size_t kSyllable = 3;
-    if (before.size() < kSyllable) return false;
-    const std::string_view last = before.substr(before.size() - kSyllable);
     // 시월 and 유월 are October and June.
-    return kSinoSyllables.find(last) != std::string_view::npos || last == "시" || last == "유";
+    return ends_on_a_number(before) || before.ends_with("시") || before.ends_with("유");
 }
 
 bool days_counted_after(std::string_view sentence, std::uint32_t at) {
@@ -63,8 +63,8 @@ bool ends_a_span_of_days(std::string_view sentence, std::uint32_t start, std::ui
     while (after.starts_with(' ')) after.remove_prefix(1);
     // The day said with its weekday before 까지 ("10일부터 14일 금요일까지")
     // ends the span too.
-    static const Regex weekday = *Regex::compile("\\G(?:월|화|수|목|금|토|일)(?:요일|욜) *", Regex::Case::Sensitive,
-                                                 Regex::Scan::Apart);
+    static const Regex weekday =
+        *Regex::compile("\\G" + std::string(kWeekdayWord) + " *", Regex::Case::Sensitive, Regex::Scan::Apart);
     if (const auto w = weekday.find_at(after, 0, Regex::Utf8::Trusted); w && (*w)[0]) after.remove_prefix((*w)[0]->end);
     return !after.starts_with("까지") && !after.starts_with("사이") && !after.starts_with("동안");
 }

@@ -45,6 +45,13 @@ inline constexpr std::string_view kParticles =
     "|입니다|인(?:데|가요|가)?|예요|야|라고|라는|래요|요|면|라면|지만|라서|여서|죠|네요"
     "|였(?:다|어요|어|습니다|고|는데|지만|죠|네요|던)";
 
+// A weekday's word ("금요일", "금욜"), its syllable in group 1.
+inline constexpr std::string_view kWeekdayWord = "(월|화|수|목|금|토|일)(요일|욜)";
+
+// Whether a text ends on a number written in digits or Sino-Korean
+// syllables ("12", "십이"), the counter after it taken off.
+bool ends_on_a_number(std::string_view text);
+
 // Whether a text ends on a number and the counter 일 ("12일", "5월 십일"):
 // a day of the month as well as a count of days.
 bool counts_in_day_numbers(std::string_view text);
