@@ -1558,6 +1558,14 @@ BiWalker SpanOfNConstraint::to_walker(const Interval& origin, const TimeContext&
 
 namespace {
 
+// Now, or a time a duration from it: a time said by none of its fields, its
+// grain of a second standing for no hour or minute said.
+bool counted_from_now(const TimeConstraint& c) {
+    if (const auto* s = constraint_as<ShiftConstraint>(&c)) return counted_from_now(*s->generator);
+    const auto* n = constraint_as<NthFromOriginConstraint>(&c);
+    return n != nullptr && n->n == 0 && constraint_is<CycleConstraint>(*n->inner) && n->inner->grain() == Grain::Second;
+}
+
 template <bool Forward>
 WalkOf<Forward> shift_walk(const ConstraintPtr& generator, const Period& period, const Interval& origin,
                            const TimeContext& context) {
@@ -1580,6 +1588,11 @@ WalkOf<Forward> shift_walk(const ConstraintPtr& generator, const Period& period,
         case Grain::Minute:
         case Grain::Second: rounding = Grain::Second; break;
     }
+    // A time said finer than the rounding keeps its own grain: two days
+    // before Friday at 7 pm is 7 pm of the Wednesday, not the Wednesday
+    // from midnight, which would report the day as if the hour were not
+    // there. Now is no time said: two days from now is the day.
+    if (generator->grain() > rounding && !counted_from_now(*generator)) rounding = generator->grain();
     // A length that does not fit counts by its sign alone.
     const auto length = period.nominal_length_seconds();
     bool non_negative = true;

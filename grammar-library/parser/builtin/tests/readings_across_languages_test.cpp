@@ -1577,7 +1577,8 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
 
 // A count from a time that recurs is counted from the occurrence meant: the
 // coming one of a day or a longer time, even where the count lands before
-// now, and today's of a clock time where the count is a day or more. Moved
+// now, and today's of a clock time where the count is a day or more, whose
+// hour the count keeps (three days after 5 pm is 5 pm, not a day). Moved
 // from every occurrence, it would land on whichever comes after now: every
 // 5 pm moved three days is every 5 pm again, and two weeks before some
 // Christmas is next year's. A cycle after or before such a time is counted
@@ -1585,12 +1586,23 @@ TEST(ReadingsAcrossLanguages, ABoundConfirmsNoYearOfABareNumber) {
 TEST(ReadingsAcrossLanguages, ACountFromARecurringTimeStartsFromTheOccurrenceMeant) {
     const Reading cases[] = {
         {Language::EN, "remind me 3 days after 5pm",
-         {"3 days after 5pm = Time(2026-12-19 00:00:00 -05:00, Day, Exact, latent: false)"}},
+         {"3 days after 5pm = Time(2026-12-19 17:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::FR, "rappelle-moi 3 jours après 17h",
-         {"3 jours après 17h = Time(2026-12-19 00:00:00 +01:00, Day, Exact, latent: false)"}},
-        {Language::JA, "17時の3日後", {"17時の3日後 = Time(2026-12-19 00:00:00 +09:00, Day, Exact, latent: false)"}},
+         {"3 jours après 17h = Time(2026-12-19 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "17時の3日後", {"17時の3日後 = Time(2026-12-19 17:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::DE, "zwei Monate nach dem 20.",
          {"zwei Monate nach dem 20. = Time(2027-02-20 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        // A day with its hour, counted back by days, keeps the hour.
+        {Language::EN, "call the plumber two days before Saturday at 8 am",
+         {"two days before Saturday at 8 am = Time(2026-12-17 08:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "drei Tage vor Freitag um 18 Uhr",
+         {"drei Tage vor Freitag um 18 Uhr = Time(2026-12-15 18:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "dos días antes del sábado a las 9",
+         {"dos días antes del sábado a las 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "金曜日の午後6時の2日前",
+         {"金曜日の午後6時の2日前 = Time(2026-12-16 18:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "3日前午後7時に会った",
+         {"3日前午後7時に = Time(2026-12-13 19:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::EN, "3 hours after 5pm",
          {"3 hours after 5pm = Time(2026-12-16 20:00:00 -05:00, Minute, Exact, latent: false)"}},
         {Language::EN, "3 days after christmas",
