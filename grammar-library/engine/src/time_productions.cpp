@@ -350,7 +350,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> bare_digit_pair(std::stri
 GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
                                             std::string_view sentence) {
     const auto* span = constraint_as<SpanConstraint>(hours.constraint.get());
-    if (span == nullptr || range.end > sentence.size() || range.start > range.end) {
+    if (span == nullptr || hours.said_as_hours || range.end > sentence.size() || range.start > range.end) {
         return std::unexpected(rule_error());
     }
     const auto* from = constraint_as<HourConstraint>(span->start.get());

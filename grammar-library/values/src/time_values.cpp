@@ -1171,7 +1171,8 @@ bool same_time(const TimeValue& a, const TimeValue& b, bool joins_in_any_nesting
     return a.direction == b.direction && a.precision == b.precision && a.latent == b.latent &&
            a.report_mode == b.report_mode && a.said_weekdays == b.said_weekdays && a.from_to == b.from_to &&
            a.clock_beside_clocked_span == b.clock_beside_clocked_span &&
-           a.on_each_day_of_span == b.on_each_day_of_span && same_form(a.form, b.form) &&
+           a.on_each_day_of_span == b.on_each_day_of_span && a.said_as_hours == b.said_as_hours &&
+           same_form(a.form, b.form) &&
            (a.constraint == b.constraint || (a.constraint && b.constraint && alike(*a.constraint, *b.constraint)));
 }
 

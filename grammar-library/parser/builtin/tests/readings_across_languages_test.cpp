@@ -1743,6 +1743,30 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromATimeKeepsTheHourSaidWithIt) {
     expect_reported(cases);
 }
 
+// Two bare numbers said as a span beside a month are its days where the
+// words of the span are those of days ("dal 9 all'11", "vom 9 bis 11"), and
+// stay hours where they say hours ("dalle 9 alle 11", "das 9 às 11", "von 9
+// bis 11 Uhr"): the month is then no day of the hours, and each is read
+// alone, as with minutes said ("dalle 9:30 alle 11").
+TEST(ReadingsAcrossLanguages, HoursSaidBesideAMonthAreNoDaysOfIt) {
+    const Reading cases[] = {
+        {Language::IT, "ho l'ambulatorio a giugno dalle 9 alle 11",
+         {"a giugno = Time(2027-06-01 00:00:00 +02:00, Month, Exact, latent: false)",
+          "dalle 9 alle 11 = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::IT, "ferie dal 9 all'11 il prossimo mese",
+         {"dal 9 all'11 il prossimo mese = Between(2027-01-09 00:00:00 +01:00, 2027-01-12 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_BR, "atendimento em junho das 9 às 11",
+         {"das 9 às 11 = Between(2026-12-16 09:00:00 -03:00, 2026-12-16 11:00:00 -03:00, Exact, latent: false)",
+          "junho = Time(2027-06-01 00:00:00 -03:00, Month, Exact, latent: false)"}},
+        {Language::DE, "Sprechstunde im Juni von 9 bis 11 Uhr",
+         {"im Juni = Time(2027-06-01 00:00:00 +02:00, Month, Exact, latent: false)",
+          "von 9 bis 11 Uhr = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 11:00:00 +01:00, Exact, latent: false)"}},
+        {Language::DE, "Urlaub vom 9 bis 11 nächsten Monat",
+         {"vom 9 bis 11 nächsten Monat = Between(2027-01-09 00:00:00 +01:00, 2027-01-12 00:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A weekday counted in a month or a year ("the third Friday", "le dernier
 // vendredi du mois") where no word names that month, or where the rules do
 // not read the one named, is no Friday of its own: not the next one, nor the

@@ -165,6 +165,11 @@ struct TimeValue {
     // ("from 10 to 12"): alone the twelve is noon, but a part of the day said
     // of the span may hold the other twelve ("this evening from 10 to 12").
     bool ends_at_either_twelve = false;
+    // A span of hours whose words say its ends are hours ("dalle 9 alle
+    // 11", "das 9 às 11", "von 9 bis 11"): beside a month its bare numbers
+    // are no days of it, as those said with the words of days are ("dal 9
+    // all'11", "vom 9 bis 11").
+    bool said_as_hours = false;
 
     // False when no moment can be what was said: the constraint cannot
     // hold, the weekdays said share none, or a field was said of a span

@@ -315,7 +315,9 @@ bool joins_hours_to_a_week(const TimeValue& a, const TimeValue& b) noexcept;
 // 22", "dal 4 al 23", "de 18 a 19"): from the first day to the last, both
 // included. A rule error when the range is no such pair: a clock word, a
 // colon, a half-of-day marker or a number in words ("4pm to 10pm", "de
-// cinq à sept") leaves the hours what they are, and no day is made of them.
+// cinq à sept"), or words of the span that say hours
+// (TimeValue::said_as_hours), leave the hours what they are, and no day is
+// made of them.
 GrammarResult<TimeValue> days_said_as_hours(const TimeValue& hours, ByteRange range, const TimeValue& period,
                                             std::string_view sentence);
 // Whether a time finer than a day that ends in bare digits stands right
@@ -1230,6 +1232,14 @@ struct TimeOfDaySpan {
     }
 };
 inline TimeOfDaySpan time_of_day_span(bool inclusive) { return {inclusive}; }
+// A span of hours made by a rule, marked as said with words that say its
+// ends are hours (TimeValue::said_as_hours).
+inline GrammarResult<Dimension> said_as_hours(GrammarResult<Dimension> span) {
+    if (span) {
+        if (auto* t = span->get_if<TimeValue>()) t->said_as_hours = true;
+    }
+    return span;
+}
 
 // From a time that names a day to a day of a month said with its weekday
 // ("du lundi au jeudi 3 novembre", "da martedì 3 a venerdì 6 marzo"), both

@@ -167,12 +167,18 @@ GrammarResult<void> build_rules_de_intervals(RuleSetBuilder& b) {
                     .text("bis(?: zum?r?)?|auf")
                     .time(pred::is_not_latent)
                     .produce(produce::span(false)));
+    // Days are said from the day ("vom 3 bis 9"), hours without an article
+    // ("von 9 bis 11"): beside a month, only the first are its days.
     VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
                     .text("(?:vo[nm]|nach|ab|(?:fr[üu]h|sp[äa]t)estens(?: um| ab)?)")
                     .time(time_of_day)
                     .text(R"((?:(?:noch|aber|jedoch)? vor)|\-|bis)")
                     .time(time_of_day)
-                    .produce(produce::time_of_day_span(false)));
+                    .produce([](const produce::Text& from, const produce::Time& a, const produce::Text& to,
+                                const produce::Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
+                        auto span = produce::time_of_day_span(false)(from, a, to, c, sentence);
+                        return from.whole() == "vom" ? span : produce::said_as_hours(std::move(span));
+                    }));
     VOKRA_TRY(b.rule("between <time-of-day> and <time-of-day> (interval)")
                     .text("zwischen")
                     .time(time_of_day)

@@ -143,19 +143,27 @@ GrammarResult<void> build_rules_it_said_times(RuleSetBuilder& b) {
                   }));
     // Clock times take their article after the interval words ("dalle 5
     // alle 6", "tra le 4 e le 5"), and "di" ties a time to its day ("tra le
-    // 4 e le 5 di oggi").
+    // 4 e le 5 di oggi"). The plural article is that of the hours (le ore):
+    // the days of a month take the singular ("dal 9 all'11"), and an elided
+    // one is either.
+    const auto of_hours = [](const produce::Text& from, const produce::Time& a, const produce::Text& to,
+                             const produce::Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
+        auto span = produce::time_of_day_span(false)(from, a, to, c, sentence);
+        const auto plural = [](std::string_view w) { return w.ends_with("le"); };
+        return plural(from.whole()) || plural(to.whole()) ? produce::said_as_hours(std::move(span)) : span;
+    };
     VOKRA_TRY(b.rule("from <time-of-day> - <time-of-day> (interval)")
                   .text("dalle|dall'")
                   .time(time_of_day)
                   .text("(?:fino )?(?:alle|all')")
                   .time(time_of_day)
-                  .produce(produce::time_of_day_span(false)));
+                  .produce(of_hours));
     VOKRA_TRY(b.rule("between <time-of-day> and <time-of-day> (interval)")
                   .text("(?:tra|fra) (?:le|l')")
                   .time(time_of_day)
                   .text("e (?:le|l')")
                   .time(time_of_day)
-                  .produce(produce::time_of_day_span(false)));
+                  .produce(of_hours));
     // "ora di pranzo" is lunch time, not now at lunch: "now" ties to nothing.
     // Hours take their article after the words of approximation and of
     // open ends too: "verso le 11", "prima delle 18", "dopo le 17".

@@ -426,9 +426,11 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                           return std::unexpected(rule_error());
                       }
                       if (hours) {
-                          // "das 7h às 9h da noite": the night is of both.
+                          // "das 7h às 9h da noite": the night is of both. Its
+                          // words are those of the hours (as horas): beside a
+                          // month, "das 9 às 11" is no span of its days.
                           VOKRA_TRY_ASSIGN(const auto ends, produce::ends_in_the_half_said(*a, *c));
-                          return produce::Span::from_to(ends.first, ends.second, false);
+                          return produce::said_as_hours(produce::Span::from_to(ends.first, ends.second, false));
                       }
                       return produce::span(false)(from, a, to, c);
                   }));
