@@ -377,9 +377,15 @@ ConstraintPtr day_operand(const ConstraintPtr& c) {
 
 bool holds_a_day(const TimeValue& t) { return day_said_of(t) != nullptr; }
 
-// A clock time or a part of the day, of no day said with it.
+// A clock time, a part of the day or a span from one clock time to another
+// ("de 9h à 11h"), of no day said with it.
 bool time_of_day_of_no_day(const TimeValue& t) {
-    if (t.from_to || !t.constraint) return false;
+    if (!t.constraint) return false;
+    if (t.from_to) {
+        const auto* s = constraint_as<SpanConstraint>(t.constraint.get());
+        return s != nullptr && says<HourConstraint, HourMinuteConstraint>(*s->start) &&
+               says<HourConstraint, HourMinuteConstraint>(*s->end) && !holds_a_day(t);
+    }
     const bool part = t.form.kind() == FormKind::PartOfDay || t.form.kind() == FormKind::Meal;
     return (part || (reaches(*t.constraint) & reach::kClock) != 0) && !holds_a_day(t);
 }

@@ -1121,8 +1121,8 @@ TEST(ReadingsAcrossLanguages, ATimeOrTheStretchBeforeItIsNoMomentOfIt) {
     expect_reported(cases);
 }
 
-// A clock time or a part of the day said with a span of days is a time on
-// each of those days, which no one value is: neither the first of them, nor
+// A clock time, a part of the day or a span of hours said with a span of
+// days is a time on each of those days, which no one value is: neither the first of them, nor
 // the span as if the clock time were not said, nor a span from the days to
 // the clock time. Said with one day, or with no span, it is read.
 TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
@@ -1145,6 +1145,10 @@ TEST(ReadingsAcrossLanguages, ATimeOfDayOnEachDayOfASpanIsNoOneTime) {
         {Language::EN, "monday to friday from 9 to 5", {}},
         {Language::DE, "Montag bis Freitag von 9 bis 17 Uhr", {}},
         {Language::IT, "lunedì a venerdì dalle 9 alle 17", {}},
+        // So is a span of hours said with days of a month or the end of one.
+        {Language::FR, "permanence du 3 au 5 mai de 9h à 11h", {}},
+        {Language::ES, "abierto a finales de junio de 9 a 11", {}},
+        {Language::IT, "aperto alla fine di giugno dalle 9 alle 11", {}},
         {Language::EN, "from Monday to Friday",
          {"from Monday to Friday = Between(2026-12-14 00:00:00 -05:00, 2026-12-19 00:00:00 -05:00, Exact, latent: false)"}},
         {Language::FR, "du 3 au 5 mai",
