@@ -733,6 +733,24 @@ bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::ui
     return false;
 }
 
+bool RuleSet::time_cue_from_before(std::string_view text, std::uint32_t start, std::uint32_t before) const {
+    if (!reading_cues_ || !reading_cues_->time_before || start > text.size()) return false;
+    const Regex& cue = *reading_cues_->time_before;
+    const std::uint32_t cue_end = white_space_start(text, start);
+    if (cue_end == start || before > cue_end) return false;
+    const std::uint32_t lowest = earliest_start(cue, cue_end, kCueBytes);
+    for (std::uint32_t at = lowest; at < before; ++at) {
+        if (!vokra::common::is_utf8_boundary(text, at)) continue;
+        if (at > 0) {
+            std::uint32_t prev = at - 1;
+            while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+            if (is_alphabetic(decode_at(text, prev).cp)) continue;  // inside a word
+        }
+        if (matches_whole(cue, text, at, cue_end)) return true;
+    }
+    return false;
+}
+
 bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->articles || end > text.size() || start >= end) return false;
     const std::uint32_t next = skip_white_space(text, end);

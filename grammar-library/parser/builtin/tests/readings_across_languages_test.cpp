@@ -2494,7 +2494,9 @@ TEST(ReadingsAcrossLanguages, AClockTimeOnTheWeekEndIsOnItsDays) {
 // with a bound ("nach neun") is no quarter before another hour.
 TEST(ReadingsAcrossLanguages, ADayIsNotReportedWholeBesideTheClockTimesSaidWithIt) {
     const Reading cases[] = {
-        {Language::ES, "mañana a las nueve a las diez y cuarto", {}},
+        {Language::ES, "mañana a las nueve a las diez y cuarto",
+         {"a las diez y cuarto = Time(2026-12-16 10:15:00 +01:00, Minute, Exact, latent: false)",
+          "mañana a las nueve = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::DE, "am Freitag um 8 um Viertel nach neun",
          {"am Freitag um 8 = Time(2026-12-18 08:00:00 +01:00, Hour, Exact, latent: false)",
           "um Viertel nach neun = Time(2026-12-16 21:15:00 +01:00, Minute, Exact, latent: false)"}},

@@ -1789,7 +1789,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             refuse.drop(YearInDigitGroups,
                         [&](const Candidate* c) { return selection::year_in_digit_groups(digit_groups, text, *c->node); }) ||
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
-            (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time))) {
+            (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time)) ||
+            refuse.drop(SpanInsideAMoment, [&](const Candidate* c) { return span_inside_a_moment(s, *c, range); })) {
             continue;
         }
         // Readings of one kind rank are told apart by score and tree.

@@ -2351,6 +2351,16 @@ bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
                                [&](const ByteRange& r) { return r.start < range.start && range.end <= r.end; });
 }
 
+bool span_inside_a_moment(const SentenceChecks& s, const Candidate& c, ByteRange range) {
+    const auto* t = c.node->value.get_if<TimeValue>();
+    if (t == nullptr || !t->from_to) return false;
+    // The span's parts: its opener's words, then its first end.
+    const auto& parts = c.node->root_node->children;
+    const auto first = std::ranges::find_if(parts, [](const auto& p) { return !p->children.empty(); });
+    if (first == parts.begin() || first == parts.end()) return false;
+    return s.rules.time_cue_from_before(s.text, (*first)->byte_range.start, range.start);
+}
+
 bool time_word_unread(const RangeGroup& g) { return g.words == RuleSet::TimeWords::Unread; }
 
 bool read_by_a_time_apart(SentenceChecks& s, ByteRange word, ByteRange range,
@@ -5267,6 +5277,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PieceOfACutSpan: return "piece-of-a-cut-span";
     case SelectionCheck::PhraseReadApart: return "phrase-read-apart";
     case SelectionCheck::PartOfAnotherDay: return "part-of-another-day";
+    case SelectionCheck::SpanInsideAMoment: return "span-inside-a-moment";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     }
     return "unknown";

@@ -917,6 +917,10 @@ bool takes_anothers_day(SentenceChecks& s, ByteRange range);
 // end of that date ("juin lundi" of "2 juin lundi"): the date's words are
 // not the weekday's. Drops the times.
 bool weekday_off_its_date(const SentenceChecks& s, ByteRange range);
+// A span said from one time to another whose opener is a piece of the words
+// before it that call its first end a moment ("las 7 a las 9" of "a las 7 a
+// las 9"): no span was said (SpanInsideAMoment).
+bool span_inside_a_moment(const SentenceChecks& s, const Candidate& c, ByteRange range);
 // A time beside a word that changes it, which the rules did not read with
 // it: no reading of it, nor a time inside it, is what was said. A day so
 // changed names no day for a clock time said with it either, and a clock

@@ -262,6 +262,15 @@ TEST(SelectionChecks, WeekdayOffItsDate) {
                                                     {FR, "le 3 mars mercredi", "le 3 mars mercredi", Reported}});
 }
 
+TEST(SelectionChecks, SpanInsideAMoment) {
+    // "a las" says its hour is a moment: the article is no span's opener.
+    expect_rows(SelectionCheck::SpanInsideAMoment, {{ES, "a las 7 a las 9", "las 7 a las 9", Refused},
+                                                    {ES, "hacia las 5 a las 6", "las 5 a las 6", Refused},
+                                                    {ES, "de las 7 a las 9", "de las 7 a las 9", Reported},
+                                                    {ES, "las 7 a las 9", "las 7 a las 9", Reported},
+                                                    {IT, "dalle 7 alle 9", "dalle 7 alle 9", Reported}});
+}
+
 TEST(SelectionChecks, TimeWordUnread) {
     expect_rows(SelectionCheck::TimeWordUnread, {{FR, "samedi prochain d'après-midi", "samedi prochain", Refused},
                                                  {FR, "samedi prochain", "samedi prochain", Reported},

@@ -695,6 +695,11 @@ public:
     // rules read the same words as a time and as something else ("il est
     // 8h30", "1928년에", "2008 年"): see ReadingCues.
     bool calls_for_time(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether a word that says the value after it is a moment
+    // (ReadingCues::time_before) ends right before text[start..] and starts
+    // before `before`: the first end of a span that starts inside such words
+    // ("a las 7 | a las 9" read as "las 7 a las 9") is said as a moment.
+    bool time_cue_from_before(std::string_view text, std::uint32_t start, std::uint32_t before) const;
     // Whether the language writes a particle after a time (ReadingCues::
     // time_after), and whether text[r] is one, whole.
     bool has_time_particle() const noexcept { return reading_cues_ && reading_cues_->time_after.has_value(); }

@@ -125,6 +125,10 @@ enum class SelectionCheck : std::uint8_t {
     // another day apart from it ("lunch is | tomorrow"): it is that day's,
     // which the rules did not read, and today's is not what was said.
     PartOfAnotherDay,
+    // A span said from one time to another that starts inside the words of
+    // a moment ("las 7 a las 9" of "a las 7 a las 9"): its first end was
+    // said as a moment, no start.
+    SpanInsideAMoment,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
