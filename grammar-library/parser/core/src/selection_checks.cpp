@@ -2354,11 +2354,16 @@ bool weekday_off_its_date(const SentenceChecks& s, ByteRange range) {
 bool span_inside_a_moment(const SentenceChecks& s, const Candidate& c, ByteRange range) {
     const auto* t = c.node->value.get_if<TimeValue>();
     if (t == nullptr || !t->from_to) return false;
-    // The span's parts: its opener's words, then its first end.
-    const auto& parts = c.node->root_node->children;
-    const auto first = std::ranges::find_if(parts, [](const auto& p) { return !p->children.empty(); });
-    if (first == parts.begin() || first == parts.end()) return false;
-    return s.rules.time_cue_from_before(s.text, (*first)->byte_range.start, range.start);
+    // The span's parts: its opener's words, then its first end; a time the
+    // span was joined to after it ("las 7 a las 9 | el 14 de agosto") starts
+    // with the span.
+    for (const auto* node = &c.node->root_node;;) {
+        const auto& parts = (*node)->children;
+        const auto first = std::ranges::find_if(parts, [](const auto& p) { return !p->children.empty(); });
+        if (first == parts.end()) return false;
+        if (first != parts.begin()) return s.rules.time_cue_from_before(s.text, (*first)->byte_range.start, range.start);
+        node = &*first;
+    }
 }
 
 bool time_word_unread(const RangeGroup& g) { return g.words == RuleSet::TimeWords::Unread; }
