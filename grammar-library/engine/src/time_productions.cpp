@@ -177,6 +177,13 @@ bool is_shifted_from_now(const TimeValue& t) noexcept {
            constraint_as<NthFromOriginConstraint>(t.constraint.get()) == nullptr;
 }
 
+bool is_duration_from_now(const TimeValue& t) noexcept {
+    const auto* s = constraint_as<ShiftConstraint>(t.constraint.get());
+    const auto* now = s != nullptr ? constraint_as<NthFromOriginConstraint>(s->generator.get()) : nullptr;
+    return now != nullptr && now->n == 0 && constraint_as<CycleConstraint>(now->inner.get()) != nullptr &&
+           now->inner->grain() == Grain::Second;
+}
+
 bool is_unit_from_now(const TimeValue& t) noexcept {
     // A cycle counted from now, not a named time taken in order ("since
     // 2011" is from the last 2011).

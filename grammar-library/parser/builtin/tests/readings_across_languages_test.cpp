@@ -1747,6 +1747,19 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromATimeKeepsTheHourSaidWithIt) {
     expect_reported(cases);
 }
 
+// A count from now said right after a time, after の in Japanese, is counted
+// from that time: said on a Wednesday, "2 days before Monday at 18:00" is
+// the Saturday, never the Monday two days ago that the count from now
+// falls on. Korean reads no such count from a weekday, and gives nothing.
+TEST(ReadingsAcrossLanguages, ACountFromNowAfterATimeIsNoTimeOfThatDay) {
+    const Reading cases[] = {
+        {Language::JA, "月曜日の18時の2日前に電話して",
+         {"月曜日の18時の2日前に = Time(2026-12-19 18:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "월요일 18시 2일 전에 전화해", {}},
+    };
+    expect_reported(cases);
+}
+
 // Two bare numbers said as a span beside a month are its days where the
 // words of the span are those of days ("dal 9 all'11", "vom 9 bis 11"), and
 // stay hours where they say hours ("dalle 9 alle 11", "das 9 às 11", "von 9
