@@ -442,12 +442,13 @@ TEST(AdjacentDates, AClockTimeBetweenTwoTimesIsNotGuessed) {
          {"am 5. April = Time(2027-04-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
         {fr, "le 5 avril à 9h ce soir", {"le 5 avril = Time(2027-04-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
         {fr, "à 8h ce soir", {"à 8h ce soir = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
-        // A day counted from now joined to the clock time by a word is a day
-        // of its own, which the clock time may be of as well; said right
+        // A day counted from now joined to the clock time by "e" is a day of
+        // its own, which the clock time may be of as well: the clock time is
+        // read with its day before it, and the other day alone. Said right
         // after it, it is when the time before is moved to, and the two are
         // read as said.
         {it, "domani alle 18 e dopodomani",
-         {"domani = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)",
+         {"domani alle 18 = Time(2026-12-17 18:00:00 +01:00, Hour, Exact, latent: false)",
           "dopodomani = Time(2026-12-18 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {it, "il 9 aprile alle 10 tra due giorni",
          {"il 9 aprile alle 10 = Time(2027-04-09 10:00:00 +02:00, Hour, Exact, latent: false)",

@@ -31,7 +31,9 @@ GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect_weekday_first));
     // Two clock times joined by "e" are no one time: "alle 7 e 40 di sera"
     // is 19:40, read by the minute rules, never the 19:00 both hours share;
-    // a part of the day and its hour are ("stasera, alle 8").
+    // a part of the day and its hour are ("stasera, alle 8"). Nor is a clock
+    // time and a day after "e", which lists them: "domani alle 9 e venerdì
+    // alle 10" is two times, the 9 o'clock tomorrow's.
     VOKRA_TRY(b.rule("intersect by 'and' or ','")
                   .time(pred::is_not_latent)
                   .text("e|,")
@@ -42,6 +44,10 @@ GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
                           return t->constraint && t->constraint->grain() >= Grain::Hour && t->form.kind() != FormKind::PartOfDay;
                       };
                       if (clock(a) && clock(c)) return std::unexpected(rule_error());
+                      if (w.whole() == "e" && clock(a) && day_said_of(*a) == nullptr && c->constraint &&
+                          c->constraint->grain() <= Grain::Day) {
+                          return std::unexpected(rule_error());
+                      }
                       return produce::intersect_weekday_first(a, w, c);
                   }));
     VOKRA_TRY(b.rule("intersect by 'of'")
