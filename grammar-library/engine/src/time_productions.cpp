@@ -177,6 +177,10 @@ bool is_shifted_from_now(const TimeValue& t) noexcept {
            constraint_as<NthFromOriginConstraint>(t.constraint.get()) == nullptr;
 }
 
+bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b) {
+    return states_clock_hour(a) && states_clock_hour(b) && (day_said_of(a) == nullptr) != (day_said_of(b) == nullptr);
+}
+
 bool is_duration_from_now(const TimeValue& t) noexcept {
     const auto* s = constraint_as<ShiftConstraint>(t.constraint.get());
     const auto* now = s != nullptr ? constraint_as<NthFromOriginConstraint>(s->generator.get()) : nullptr;

@@ -1747,6 +1747,36 @@ TEST(ReadingsAcrossLanguages, ADayCountedFromATimeKeepsTheHourSaidWithIt) {
     expect_reported(cases);
 }
 
+// Times listed with commas, each a day with its clock time, are each read
+// with their own clock time: where the comma joined the first clock time to
+// the day after it, the two times said one after the other are split at the
+// comma, and the day before it is not reported as if its hour were not
+// said; nor does a clock time of no day, said again with the next day, make
+// it that day's ("on Friday at 7 pm, on Monday at 7 pm").
+TEST(ReadingsAcrossLanguages, TimesListedWithCommasKeepTheirClockTimes) {
+    const Reading cases[] = {
+        {Language::EN, "can you do tomorrow at 8 am, saturday at 4 pm",
+         {"saturday at 4 pm = Time(2026-12-19 16:00:00 -05:00, Hour, Exact, latent: false)",
+          "tomorrow at 8 am = Time(2026-12-17 08:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "free on thursday at 6 pm, on sunday at 6 pm",
+         {"on sunday at 6 pm = Time(2026-12-20 18:00:00 -05:00, Hour, Exact, latent: false)",
+          "on thursday at 6 pm = Time(2026-12-17 18:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "geht morgen um 8 Uhr, Samstag um 16 Uhr",
+         {"Samstag um 16 Uhr = Time(2026-12-19 16:00:00 +01:00, Hour, Exact, latent: false)",
+          "morgen um 8 Uhr = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "puedo mañana a las 8, el sábado a las 16",
+         {"el sábado a las 16 = Time(2026-12-19 16:00:00 +01:00, Hour, Exact, latent: false)",
+          "mañana a las 8 = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "posso domani alle 8, sabato alle 16",
+         {"domani alle 8 = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)",
+          "sabato alle 16 = Time(2026-12-19 16:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "내일 오전 8시, 토요일 오후 4시 가능해요",
+         {"내일 오전 8시 = Time(2026-12-17 08:00:00 +09:00, Hour, Exact, latent: false)",
+          "토요일 오후 4시 = Time(2026-12-19 16:00:00 +09:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A count from now said right after a time, after の in Japanese, is counted
 // from that time: said on a Wednesday, "2 days before Monday at 18:00" is
 // the Saturday, never the Monday two days ago that the count from now

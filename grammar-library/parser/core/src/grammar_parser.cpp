@@ -805,7 +805,10 @@ public:
             if (!is_space_or_tab(text_[k]) || is_space_or_tab(text_[k - 1])) continue;
             std::uint32_t next = k;
             while (next < range.end && is_space_or_tab(text_[next])) ++next;
-            const ByteRange first{range.start, k};
+            // A comma that ends the first time is no word of it ("tomorrow
+            // at 9 am, | on Friday").
+            const std::uint32_t first_end = text_[k - 1] == ',' && k - 1 > range.start ? k - 1 : k;
+            const ByteRange first{range.start, first_end};
             const ByteRange second{next, range.end};
             if (next == range.end || inside_one_time(k, next) || !whole(first) || !whole(second)) continue;
             std::optional<ByteRange> a = sound(first, objects, Beyond::No);
