@@ -26,7 +26,7 @@ GrammarResult<void> build_rules_ja_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("hour (cycle)").text("時").produce(produce::cycle_of(Grain::Hour)));
     VOKRA_TRY(b.rule("day (cycle)").text("日").produce(produce::cycle_of(Grain::Day)));
     VOKRA_TRY(b.rule("week (cycle)").text("週").produce(produce::cycle_of(Grain::Week)));
-    VOKRA_TRY(b.rule("month (cycle)").text("(?:カ|か|ヶ)?月").produce(produce::cycle_of(Grain::Month)));
+    VOKRA_TRY(b.rule("month (cycle)").text("(?:カ|か|ヶ)?月").produce(counted_month(produce::cycle_of(Grain::Month))));
     VOKRA_TRY(b.rule("quarter (cycle)").text("四半期").produce(produce::cycle_of(Grain::Quarter)));
     VOKRA_TRY(b.rule("year (cycle)").text("年").produce(produce::cycle_of(Grain::Year)));
 

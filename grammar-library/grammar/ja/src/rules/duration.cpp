@@ -41,7 +41,7 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("hour (unit-of-duration)").text("時間").produce(produce::unit_of(Grain::Hour)));
     VOKRA_TRY(b.rule("day (unit-of-duration)").text("日間?").produce(produce::unit_of(Grain::Day)));
     VOKRA_TRY(b.rule("week (unit-of-duration)").text("週間").produce(produce::unit_of(Grain::Week)));
-    VOKRA_TRY(b.rule("month (unit-of-duration)").text("(?:カ|ヶ|か)月間?").produce(produce::unit_of(Grain::Month)));
+    VOKRA_TRY(b.rule("month (unit-of-duration)").text("(?:カ|ヶ|か)月間?").produce(counted_month(produce::unit_of(Grain::Month))));
     VOKRA_TRY(b.rule("year (unit-of-duration)").text("年間?").produce(produce::unit_of(Grain::Year)));
     VOKRA_TRY(b.rule("half a year").text("半年").produce(produce::fixed_duration(Grain::Month, 6)));
     VOKRA_TRY(b.rule("half a month").text("半月").produce(produce::fixed_duration(Grain::Day, 15)));

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "grammar/engine/productions.hpp"
 #include "grammar/engine/rule.hpp"
 #include "grammar/time_constraints.hpp"
 
@@ -40,6 +41,24 @@ inline std::string_view rest_after_blanks(std::string_view sentence, std::size_t
 // its cents or its minutes ("5ドル20", "8時7"), where "5ドル20個" and "8時7時半"
 // say a count and an hour of their own.
 bool bare_number(std::string_view sentence, ByteRange number);
+
+// Whether a number ends right before `at`, in digits or kanji numerals, or
+// 数 or 何 ("3か月", "数ヶ月", "何か月"): only after one is か, カ or ヶ before
+// 月 the counter of months. After any other word か is the particle "or"
+// ("9時か月曜日": 9 o'clock or Monday), and 月 starts a word of its own.
+bool number_before(std::string_view sentence, std::uint32_t at);
+
+// A month as a cycle or a unit of duration, written with its counter after
+// a number or as 月 alone (see number_before).
+template <class Production>
+auto counted_month(Production produce) {
+    return [produce](const produce::Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+        if (!w.whole().starts_with("月") && !number_before(sentence, w.byte_range.start)) {
+            return std::unexpected(rule_error());
+        }
+        return produce(w);
+    };
+}
 
 // Whether 後 or 前 follows `end`: a count of days or weeks before it is the
 // length of an offset ("2週間後": two weeks from now), not a stretch of time.

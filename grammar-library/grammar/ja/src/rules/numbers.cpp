@@ -148,6 +148,12 @@ constexpr std::string_view kCountWords[] = {
 
 }  // namespace
 
+bool number_before(std::string_view sentence, std::uint32_t at) {
+    if (at == 0 || at > sentence.size()) return false;
+    const char32_t c = decode_before(sentence, at).cp;
+    return written_digit(c) || std::u32string_view(U"一二三四五六七八九十百千万数何").find(c) != std::u32string_view::npos;
+}
+
 bool bare_number(std::string_view sentence, ByteRange number) {
     const std::string_view text = sentence.substr(number.start, number.size());
     for (std::uint32_t at = 0; at < text.size();) {
