@@ -141,8 +141,17 @@ GrammarResult<void> build_rules_ko_bounds(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("since <time>").time().text("이래로?|이후로").produce(
         produce::open_interval(Bound::Start, Direction::After)));
     // "3일에서 12일 사이" is the same stretch as "3일부터 12일까지".
+    // A span of clock times is said from one to the other: a clock time
+    // said beside it belongs to no moment of it ("10시 9시부터 11시까지").
     VOKRA_TRY(b.rule("from <time> to <time>").time().text("부터|에서").time().text("까지|사이에?").produce(
-        produce::span_through_days));
+        [](const produce::Time& a, const produce::Text& w, const produce::Time& c,
+           const produce::Text& end) -> GrammarResult<Dimension> {
+            auto span = produce::span_through_days(a, w, c, end);
+            if (span && a->form.kind() == FormKind::TimeOfDay && c->form.kind() == FormKind::TimeOfDay) {
+                span->get_if<TimeValue>()->from_to = true;
+            }
+            return span;
+        }));
     const auto count = pred::integer_between(1, 9999);
     VOKRA_TRY(b.rule("during the last n cycle").text("과거").integer(count).cycle().produce(produce::cycle_run(-1)));
     VOKRA_TRY(b.rule("during the next n cycle").text("앞으로").integer(count).cycle().produce(produce::cycle_run(1)));
