@@ -700,6 +700,21 @@ std::uint32_t earliest_start(const Regex& re, std::uint32_t end, std::uint32_t r
     return end > most ? end - static_cast<std::uint32_t>(most) : 0;
 }
 
+// Whether a whole match of the cue ends at `cue_end` and starts at the start
+// of a word before `before`.
+bool cue_ending_at(const Regex& cue, std::string_view text, std::uint32_t cue_end, std::uint32_t before) {
+    for (std::uint32_t at = earliest_start(cue, cue_end, kCueBytes); at < before; ++at) {
+        if (!vokra::common::is_utf8_boundary(text, at)) continue;
+        if (at > 0) {
+            std::uint32_t prev = at - 1;
+            while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
+            if (is_alphabetic(decode_at(text, prev).cp)) continue;  // inside a word
+        }
+        if (matches_whole(cue, text, at, cue_end)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool RuleSet::is_time_particle(std::string_view text, ByteRange r) const {
@@ -719,36 +734,15 @@ bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::ui
         // The cue ends where the white space before the value begins.
         const std::uint32_t cue_end = white_space_start(text, start);
         if (cue_end == start && cue_end > 0) return false;  // glued to the word before
-        const std::uint32_t lowest = earliest_start(*cues.time_before, cue_end, kCueBytes);
-        for (std::uint32_t at = lowest; at < cue_end; ++at) {
-            if (!vokra::common::is_utf8_boundary(text, at)) continue;
-            if (at > 0) {
-                std::uint32_t prev = at - 1;
-                while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
-                if (is_alphabetic(decode_at(text, prev).cp)) continue;  // inside a word
-            }
-            if (matches_whole(*cues.time_before, text, at, cue_end)) return true;
-        }
+        if (cue_ending_at(*cues.time_before, text, cue_end, cue_end)) return true;
     }
     return false;
 }
 
 bool RuleSet::time_cue_from_before(std::string_view text, std::uint32_t start, std::uint32_t before) const {
     if (!reading_cues_ || !reading_cues_->time_before || start > text.size()) return false;
-    const Regex& cue = *reading_cues_->time_before;
     const std::uint32_t cue_end = white_space_start(text, start);
-    if (cue_end == start || before > cue_end) return false;
-    const std::uint32_t lowest = earliest_start(cue, cue_end, kCueBytes);
-    for (std::uint32_t at = lowest; at < before; ++at) {
-        if (!vokra::common::is_utf8_boundary(text, at)) continue;
-        if (at > 0) {
-            std::uint32_t prev = at - 1;
-            while (prev > 0 && !vokra::common::is_utf8_boundary(text, prev)) --prev;
-            if (is_alphabetic(decode_at(text, prev).cp)) continue;  // inside a word
-        }
-        if (matches_whole(cue, text, at, cue_end)) return true;
-    }
-    return false;
+    return cue_end != start && before <= cue_end && cue_ending_at(*reading_cues_->time_before, text, cue_end, before);
 }
 
 bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const {

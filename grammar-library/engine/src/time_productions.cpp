@@ -183,9 +183,7 @@ bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b) {
 
 bool is_duration_from_now(const TimeValue& t) noexcept {
     const auto* s = constraint_as<ShiftConstraint>(t.constraint.get());
-    const auto* now = s != nullptr ? constraint_as<NthFromOriginConstraint>(s->generator.get()) : nullptr;
-    return now != nullptr && now->n == 0 && constraint_as<CycleConstraint>(now->inner.get()) != nullptr &&
-           now->inner->grain() == Grain::Second;
+    return s != nullptr && is_now(*s->generator);
 }
 
 bool is_unit_from_now(const TimeValue& t) noexcept {

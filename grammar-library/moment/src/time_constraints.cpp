@@ -1556,14 +1556,18 @@ BiWalker SpanOfNConstraint::to_walker(const Interval& origin, const TimeContext&
         origin);
 }
 
+bool is_now(const TimeConstraint& c) {
+    const auto* n = constraint_as<NthFromOriginConstraint>(&c);
+    return n != nullptr && n->n == 0 && constraint_is<CycleConstraint>(*n->inner) && n->inner->grain() == Grain::Second;
+}
+
 namespace {
 
 // Now, or a time a duration from it: a time said by none of its fields, its
 // grain of a second standing for no hour or minute said.
 bool counted_from_now(const TimeConstraint& c) {
     if (const auto* s = constraint_as<ShiftConstraint>(&c)) return counted_from_now(*s->generator);
-    const auto* n = constraint_as<NthFromOriginConstraint>(&c);
-    return n != nullptr && n->n == 0 && constraint_is<CycleConstraint>(*n->inner) && n->inner->grain() == Grain::Second;
+    return is_now(c);
 }
 
 template <bool Forward>

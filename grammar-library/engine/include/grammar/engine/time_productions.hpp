@@ -299,13 +299,14 @@ bool joins_a_unit_from_now_to_a_longer_time(const TimeValue& t) noexcept;
 // it still to come, which nobody said. Every language's joins refuse it, and
 // each is read alone.
 bool joins_hours_to_a_named_period(const TimeValue& a, const TimeValue& b) noexcept;
+// Whether a clock time of no day is said beside a day said with its own
+// clock time: it is no piece of it, though both may say the same hour, but
+// a time of its own in a list ("on Friday at 7 pm, on Monday at 7 pm"), not
+// the other's hour said again. Two clock times of no day may be one ("12
+// midnight").
+bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b);
 // Whether two times cannot be said of one time (any of the above, or a
 // combination known not to hold: intersection_cannot_hold).
-// A clock time of no day beside a day said with its own clock time is no
-// piece of it, though both may say the same hour: it is a time of its own
-// in a list ("on Friday at 7 pm, on Monday at 7 pm"), not the other's hour
-// said again. Two clock times of no day may be ("12 midnight").
-bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b);
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
     return intersection_cannot_hold(a, b) || joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) ||
            joins_two_units_from_now(a, b) || joins_a_moment_from_now(a, b) || joins_hours_to_a_named_period(a, b) ||
