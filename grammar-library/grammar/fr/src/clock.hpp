@@ -24,9 +24,6 @@ inline constexpr HourWithItsWord hour_with_its_word{};
 // 15:00).
 struct IntersectInPartOfDay {
     GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Time& b) const;
-    GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Text&, const produce::Time& b) const {
-        return (*this)(a, b);
-    }
     // Bare numbers read as hours beside a month are its days ("de 4-23 mois
     // prochain").
     GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Time& b, std::string_view sentence) const {
@@ -36,8 +33,11 @@ struct IntersectInPartOfDay {
         if (produce::joins_hours_to_a_period_without_day(*a, *b)) {
             const bool hours_first = b->constraint->grain() <= Grain::Month;
             const produce::Time& hours = hours_first ? a : b;
+            // Otherwise the hours name no day of the period ("en juin de 9h à
+            // 11h"): its first day at those hours is no day anyone said.
             auto days = produce::days_said_as_hours(*hours, hours.byte_range(), hours_first ? *b : *a, sentence);
-            if (days) return Dimension(std::move(*days));
+            if (!days) return std::unexpected(rule_error());
+            return Dimension(std::move(*days));
         }
         return (*this)(a, b);
     }
