@@ -181,6 +181,8 @@ bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b) {
     return states_clock_hour(a) && states_clock_hour(b) && (day_said_of(a) == nullptr) != (day_said_of(b) == nullptr);
 }
 
+bool day_with_its_clock_time(const TimeValue& t) { return states_clock_hour(t) && day_said_of(t) != nullptr; }
+
 bool is_duration_from_now(const TimeValue& t) noexcept {
     const auto* s = constraint_as<ShiftConstraint>(t.constraint.get());
     return s != nullptr && is_now(*s->generator);
@@ -651,6 +653,25 @@ namespace {
 // the rule took for a count.
 GrammarResult<Dimension> nth_inside(std::int64_t ordinal, const TimeValue& t, const TimeValue& base) {
     if (t.direction) return std::unexpected(rule_error());
+    // A day said with its clock time ("3월 첫째 | 금요일 9시") is counted as the
+    // day, at that clock time: the n-th of its clock times would count two
+    // a day on the 12-hour clock.
+    if (day_with_its_clock_time(t)) {
+        std::vector<ConstraintPtr> operands;
+        intersection_operands(t.constraint, operands);
+        const ConstraintPtr day = day_said_of(t);
+        std::vector<ConstraintPtr> hours;
+        for (ConstraintPtr& o : operands) {
+            if (o != day) hours.push_back(std::move(o));
+        }
+        if (hours.size() != 1 || operands.size() != 2) return std::unexpected(rule_error());
+        TimeValue counted = t;
+        counted.constraint = day;
+        TimeValue clock = t;
+        clock.constraint = std::move(hours.front());
+        VOKRA_TRY_ASSIGN(const TimeValue nth, time_nth_within(counted, count_from_zero(ordinal), base));
+        return Dimension(time_intersect(nth, clock));
+    }
     if (t.constraint && (fixes_day_of_month(*t.constraint) || fixes_month(*t.constraint))) {
         return std::unexpected(rule_error());
     }

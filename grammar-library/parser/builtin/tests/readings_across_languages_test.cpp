@@ -1777,6 +1777,22 @@ TEST(ReadingsAcrossLanguages, TimesListedWithCommasKeepTheirClockTimes) {
     expect_reported(cases);
 }
 
+// The n-th weekday of a month said with a clock time counts the weekday,
+// at that clock time: counted with it, the count was of the weekday's clock
+// times, two a day on the 12-hour clock ("the second Monday at 9" was the
+// first Monday at 21:00).
+TEST(ReadingsAcrossLanguages, ACountedWeekdayWithItsClockTimeCountsTheDay) {
+    const Reading cases[] = {
+        {Language::EN, "the second monday of march at 9 am",
+         {"the second monday of march at 9 am = Time(2027-03-08 09:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "3月の第2月曜日の9時に集合",
+         {"3月の第2月曜日の9時に = Time(2027-03-08 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "3월 둘째 월요일 9시에 모여요",
+         {"3월 둘째 월요일 9시에 = Time(2027-03-08 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A count from now said right after a time, after の in Japanese, is counted
 // from that time: said on a Wednesday, "2 days before Monday at 18:00" is
 // the Saturday, never the Monday two days ago that the count from now

@@ -305,6 +305,11 @@ bool joins_hours_to_a_named_period(const TimeValue& a, const TimeValue& b) noexc
 // the other's hour said again. Two clock times of no day may be one ("12
 // midnight").
 bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b);
+// Whether a time is a day said with its clock time ("月曜日の9時", "월요일
+// 9시"): counted as the n-th of a month or a year, the count is of the day,
+// and the clock time is the counted day's, not the n-th of the clock times
+// of such days (two a day on the 12-hour clock).
+bool day_with_its_clock_time(const TimeValue& t);
 // Whether two times cannot be said of one time (any of the above, or a
 // combination known not to hold: intersection_cannot_hold).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {

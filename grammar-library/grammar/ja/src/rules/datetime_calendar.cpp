@@ -116,6 +116,7 @@ GrammarResult<MonthOrYear> month_or_year(const TimeValue& t) {
 // day of each, so that the first Friday of a month that starts on a
 // Saturday is its 7th.
 GrammarResult<Dimension> nth_of_month_or_year(const TimeValue& base, std::int64_t n, const TimeValue& t) {
+    if (produce::day_with_its_clock_time(t)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const MonthOrYear b, month_or_year(base));
     std::int64_t count = 0;
     if (__builtin_sub_overflow(n, 1, &count)) return std::unexpected(rule_error());
