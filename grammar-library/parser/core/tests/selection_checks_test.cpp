@@ -265,7 +265,7 @@ TEST(SelectionChecks, WeekdayOffItsDate) {
 TEST(SelectionChecks, SpanInsideAMoment) {
     // "a las" says its hour is a moment: the article is no span's opener.
     expect_rows(SelectionCheck::SpanInsideAMoment, {{ES, "a las 7 a las 9", "las 7 a las 9", Refused},
-                                                    {ES, "hacia las 5 a las 6", "las 5 a las 6", Refused},
+                                                    {ES, "hacia las 4 a las 6", "las 4 a las 6", Refused},
                                                     // Joined to a date after it as well.
                                                     {ES, "a las 7 de la tarde a medianoche el 3 de mayo",
                                                      "las 7 de la tarde a medianoche el 3 de mayo", Refused},

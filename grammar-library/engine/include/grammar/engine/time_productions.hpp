@@ -269,7 +269,7 @@ bool joins_a_moment_from_now(const TimeValue& a, const TimeValue& b) noexcept;
 // joins_two_units_from_now.
 bool is_unit_from_now(const TimeValue& t) noexcept;
 bool is_shifted_from_now(const TimeValue& t) noexcept;
-// Whether a time is now moved by a duration ("2日前", "in 3 days"), counted
+// Whether a time is now moved by a duration ("2日前", "in 4 hours"), counted
 // from nothing said: not a time counted from the coming occurrence of one
 // ("3 days after christmas").
 bool is_duration_from_now(const TimeValue& t) noexcept;
