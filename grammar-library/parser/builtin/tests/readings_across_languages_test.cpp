@@ -1605,6 +1605,8 @@ TEST(ReadingsAcrossLanguages, ACountFromARecurringTimeStartsFromTheOccurrenceMea
          {"dos días antes del sábado a las 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::JA, "金曜日の午後6時の2日前",
          {"金曜日の午後6時の2日前 = Time(2026-12-16 18:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "月曜日の18時から2日後に届く",
+         {"月曜日の18時から2日後に = Time(2026-12-23 18:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::JA, "3日前午後7時に会った",
          {"3日前午後7時に = Time(2026-12-13 19:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::EN, "3 hours after 5pm",

@@ -158,11 +158,23 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
             return produce::from_now(w, d);
         }));
     VOKRA_TRY(b.rule("<duration> ago").duration().text("前(?:の|に)?").produce(produce::ago));
-    const auto after = [](const Time& t, const Text&, const Dur& d, const Text&) {
-        return as_time_value(duration_after(*d, *t));
+    // A weekday, with its clock time or not, is counted from its coming
+    // occurrence ("月曜日の18時から2日後": two days after the coming Monday's
+    // 18:00), as every language's counts from a time are; moved as it walks,
+    // it would be the Monday gone by where the count lands after now.
+    const auto from_its_occurrence = [](const TimeValue& t) -> GrammarResult<TimeValue> {
+        if (produce::recurrence(t) == Grain::Week) return time_nth(t, 0, false);
+        return t;
     };
-    const auto before = [](const Time& t, const Text&, const Dur& d, const Text&) {
-        return as_time_value(duration_before(*d, *t));
+    const auto after = [from_its_occurrence](const Time& t, const Text&, const Dur& d,
+                                             const Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const TimeValue from, from_its_occurrence(*t));
+        return as_time_value(duration_after(*d, from));
+    };
+    const auto before = [from_its_occurrence](const Time& t, const Text&, const Dur& d,
+                                              const Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const TimeValue from, from_its_occurrence(*t));
+        return as_time_value(duration_before(*d, from));
     };
     VOKRA_TRY(b.rule("<duration> after <time>").time(is_celebration).text("の").duration().text("後に?").produce(after));
     // "明日から二日で" is two days after tomorrow, as "明日から二日後".
