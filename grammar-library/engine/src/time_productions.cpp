@@ -177,11 +177,11 @@ bool is_shifted_from_now(const TimeValue& t) noexcept {
            constraint_as<NthFromOriginConstraint>(t.constraint.get()) == nullptr;
 }
 
-bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b) {
-    return states_clock_hour(a) && states_clock_hour(b) && (day_said_of(a) == nullptr) != (day_said_of(b) == nullptr);
-}
-
 bool day_with_its_clock_time(const TimeValue& t) { return states_clock_hour(t) && day_said_of(t) != nullptr; }
+
+bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b) {
+    return states_clock_hour(a) && states_clock_hour(b) && day_with_its_clock_time(a) != day_with_its_clock_time(b);
+}
 
 bool is_duration_from_now(const TimeValue& t) noexcept {
     const auto* s = constraint_as<ShiftConstraint>(t.constraint.get());
