@@ -804,6 +804,13 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     // segundo de agosto" is the second day of August.
     if (n == 0 && c->grain > Grain::Hour) return std::unexpected(rule_error());
     if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+    // Nor from the current cycle said with an article alone: "the day" of
+    // "the day after the day after tomorrow" is no day a cycle is counted
+    // from, and the tomorrow it would make leaves the day after tomorrow
+    // unread. A name that is also a common word ("the month of March") is.
+    if (t->report_mode == ReportMode::NeverAlone && t->form.kind() == FormKind::Cycle) {
+        return std::unexpected(rule_error());
+    }
     // A week, month or year is not counted from a time of day: "next month
     // after 3pm" is next month and, apart, from 15:00.
     if (c->grain < Grain::Day && t->constraint && t->constraint->grain() > Grain::Day) {
