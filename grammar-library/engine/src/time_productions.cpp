@@ -183,6 +183,10 @@ bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b) {
     return states_clock_hour(a) && states_clock_hour(b) && day_with_its_clock_time(a) != day_with_its_clock_time(b);
 }
 
+bool joins_a_weekday_to_a_weekday(const TimeValue& a, const TimeValue& b) {
+    return states_weekday(a) && states_weekday(b);
+}
+
 bool is_duration_from_now(const TimeValue& t) noexcept {
     const auto* s = constraint_as<ShiftConstraint>(t.constraint.get());
     return s != nullptr && is_now(*s->generator);

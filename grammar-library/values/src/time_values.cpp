@@ -418,6 +418,10 @@ bool states_clock_hour(const TimeValue& t) {
     return !t.from_to && t.constraint && says<HourConstraint, HourMinuteConstraint>(*t.constraint);
 }
 
+bool states_weekday(const TimeValue& t) {
+    return !t.from_to && t.constraint && says<DayOfWeekConstraint>(*t.constraint);
+}
+
 namespace {
 
 // A clock time said as its hour, or its hour and minutes, alone.

@@ -114,6 +114,10 @@ bool intersection_meets_nowhere(const TimeValue& a, const TimeValue& b);
 // Whether a time states an hour of the clock of its own, alone or with a
 // day ("six heures", "demain à 8h"), and is no span from one time to another.
 bool states_clock_hour(const TimeValue& t);
+// Whether a time states a weekday of its own, alone or with other fields
+// ("lundi", "segunda-feira de abril"), and is no span from one time to
+// another.
+bool states_weekday(const TimeValue& t);
 // Whether a time is a clock time at the 24th hour ("end of day", "24 Uhr",
 // twelve said of the night): the midnight that ends a day.
 bool ends_day(const TimeValue& t);

@@ -305,6 +305,11 @@ bool joins_hours_to_a_named_period(const TimeValue& a, const TimeValue& b) noexc
 // the other's hour said again. Two clock times of no day may be one ("12
 // midnight").
 bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b);
+// Whether both of two times state a weekday ("segunda segunda-feira",
+// "Monday Monday"): the same weekday said again narrows nothing, where it
+// is said so it counts the other ("the second Monday") or lists it, and
+// two weekdays meet nowhere. No one time.
+bool joins_a_weekday_to_a_weekday(const TimeValue& a, const TimeValue& b);
 // Whether a time is a day said with its clock time ("月曜日の9時", "월요일
 // 9시"): counted as the n-th of a month or a year, the count is of the day,
 // and the clock time is the counted day's, not the n-th of the clock times
@@ -315,7 +320,7 @@ bool day_with_its_clock_time(const TimeValue& t);
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {
     return intersection_cannot_hold(a, b) || joins_unconfirmed_year(a, b) || joins_a_common_word_to_a_name(a, b) ||
            joins_two_units_from_now(a, b) || joins_a_moment_from_now(a, b) || joins_hours_to_a_named_period(a, b) ||
-           clock_beside_a_clocked_day(a, b);
+           clock_beside_a_clocked_day(a, b) || joins_a_weekday_to_a_weekday(a, b);
 }
 // Whether one of two times recurs every day (a clock time, a range of
 // hours, a part of the day) and the other is a month, a quarter or a year
