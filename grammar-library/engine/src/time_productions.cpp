@@ -649,6 +649,25 @@ GrammarResult<Dimension> InCycleFromNow::operator()(const Time& t, const Text&) 
 
 namespace {
 
+// A day said with its clock time ("금요일 9시") as the day and the clock
+// time apart, each with the time's other settings; none where the time is
+// no such day or holds more than the two.
+std::optional<std::pair<TimeValue, TimeValue>> day_and_its_clock_time(const TimeValue& t) {
+    if (!day_with_its_clock_time(t)) return std::nullopt;
+    std::vector<ConstraintPtr> operands;
+    intersection_operands(t.constraint, operands);
+    const ConstraintPtr day = day_said_of(t);
+    std::vector<ConstraintPtr> hours;
+    for (ConstraintPtr& o : operands) {
+        if (o != day) hours.push_back(std::move(o));
+    }
+    if (hours.size() != 1 || operands.size() != 2) return std::nullopt;
+    std::pair<TimeValue, TimeValue> apart{t, t};
+    apart.first.constraint = day;
+    apart.second.constraint = std::move(hours.front());
+    return apart;
+}
+
 // The ordinal-th time inside another. What is counted is a kind of time, not
 // an open interval: "ninth till the seventeenth of april" counts nothing. A
 // time that states its day of the month or its month ("at 3 pm on the 9th")
@@ -661,20 +680,10 @@ GrammarResult<Dimension> nth_inside(std::int64_t ordinal, const TimeValue& t, co
     // day, at that clock time: the n-th of its clock times would count two
     // a day on the 12-hour clock.
     if (day_with_its_clock_time(t)) {
-        std::vector<ConstraintPtr> operands;
-        intersection_operands(t.constraint, operands);
-        const ConstraintPtr day = day_said_of(t);
-        std::vector<ConstraintPtr> hours;
-        for (ConstraintPtr& o : operands) {
-            if (o != day) hours.push_back(std::move(o));
-        }
-        if (hours.size() != 1 || operands.size() != 2) return std::unexpected(rule_error());
-        TimeValue counted = t;
-        counted.constraint = day;
-        TimeValue clock = t;
-        clock.constraint = std::move(hours.front());
-        VOKRA_TRY_ASSIGN(const TimeValue nth, time_nth_within(counted, count_from_zero(ordinal), base));
-        return Dimension(time_intersect(nth, clock));
+        const auto apart = day_and_its_clock_time(t);
+        if (!apart) return std::unexpected(rule_error());
+        VOKRA_TRY_ASSIGN(const TimeValue nth, time_nth_within(apart->first, count_from_zero(ordinal), base));
+        return Dimension(time_intersect(nth, apart->second));
     }
     if (t.constraint && (fixes_day_of_month(*t.constraint) || fixes_month(*t.constraint))) {
         return std::unexpected(rule_error());
@@ -690,6 +699,20 @@ GrammarResult<Dimension> NthOf::operator()(const Ord& o, const Time& t, const Te
 
 GrammarResult<Dimension> NthOf::operator()(const Time& base, const Ord& o, const Time& t) const {
     return nth_inside(o->value, *t, *base);
+}
+
+GrammarResult<Dimension> LastOf::of(const TimeValue& inner, const TimeValue& base) {
+    // The last of a day said with its clock time ("3월 마지막 | 금요일 9시") is
+    // the last such day, at that clock time: the last of its clock times
+    // would be the last day's evening hour on the 12-hour clock.
+    if (const auto apart = day_and_its_clock_time(inner)) {
+        VOKRA_TRY_ASSIGN(const Dimension last, of(apart->first, base));
+        return Dimension(time_intersect(*last.get_if<TimeValue>(), apart->second));
+    }
+    if (inner.constraint && base.constraint && base.constraint->grain() > inner.constraint->grain()) {
+        return std::unexpected(rule_error());
+    }
+    return Dimension(grammar::last_of(inner, base));
 }
 
 GrammarResult<Dimension> NthAfter::operator()(const Ord& o, const Time& t, const Text&, const Time& base) const {

@@ -1791,6 +1791,14 @@ TEST(ReadingsAcrossLanguages, ACountedWeekdayWithItsClockTimeCountsTheDay) {
          {"3月の第2月曜日の9時に = Time(2027-03-08 09:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::KO, "3월 둘째 월요일 9시에 모여요",
          {"3월 둘째 월요일 9시에 = Time(2027-03-08 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+        // The last one too, which Korean joins from the right ("3월 마지막 |
+        // 금요일 9시"): the clock time is read with its weekday.
+        {Language::EN, "the last friday of march at 9 am",
+         {"the last friday of march at 9 am = Time(2027-03-26 09:00:00 -04:00, Hour, Exact, latent: false)"}},
+        {Language::JA, "3月の最後の金曜日の9時に集合",
+         {"3月の最後の金曜日の9時に = Time(2027-03-26 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "3월 마지막 금요일 9시에 모여요",
+         {"3월 마지막 금요일 9시에 = Time(2027-03-26 09:00:00 +09:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -506,12 +506,7 @@ struct LastOf {
     // No day lies inside a clock time: a base finer than what is looked for
     // in it holds no last one ("letzten Montag um 18 Uhr" is last Monday at
     // six, no Monday of six o'clock).
-    static GrammarResult<Dimension> of(const TimeValue& inner, const TimeValue& base) {
-        if (inner.constraint && base.constraint && base.constraint->grain() > inner.constraint->grain()) {
-            return std::unexpected(rule_error());
-        }
-        return Dimension(grammar::last_of(inner, base));
-    }
+    static GrammarResult<Dimension> of(const TimeValue& inner, const TimeValue& base);
     static GrammarResult<Dimension> cycle_of(Grain grain, const TimeValue& base) {
         if (base.constraint && base.constraint->grain() > grain) return std::unexpected(rule_error());
         return Dimension(cycle_last_of(grain, base));

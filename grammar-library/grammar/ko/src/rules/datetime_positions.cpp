@@ -37,7 +37,13 @@ GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
         }));
     VOKRA_TRY(b.rule("last <time>").text("전|저번|지난|거").time().produce(produce::nth_occurrence(-1, false)));
 
-    VOKRA_TRY(b.rule("<time> 마지막 <day-of-week>").time().text("마지막").time(weekday).produce(produce::last_of));
+    // The weekday with its clock time too, as the times after a time join
+    // from the right ("3월 마지막 | 금요일 9시"): the last Friday, at 9.
+    const auto weekday_at_a_clock_time = [](const TimeValue& t) {
+        return t.form.kind() == FormKind::DayOfWeek || (produce::day_with_its_clock_time(t) && states_weekday(t));
+    };
+    VOKRA_TRY(b.rule("<time> 마지막 <day-of-week>").time().text("마지막").time(weekday_at_a_clock_time).produce(
+        produce::last_of));
     VOKRA_TRY(b.rule("<time> 마지막 <cycle>").time().text("마지막").cycle().produce(produce::last_of));
     // The week-end is no cycle: the last one of a month is looked for in it
     // as a weekday is ("11월 마지막 주말").
