@@ -1485,6 +1485,18 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
             return placed(after.nth(static_cast<std::uint64_t>(n - 1)), origin);
         }
     }
+    // A cycle counted from the one that holds the origin ("today", "next
+    // week", "last month") is its n-th, one step of the calendar away: the
+    // walk below comes to the same cycle through a walker of every one
+    // before it, and most sentences say such a time.
+    if (const auto* cycle = constraint_as<CycleConstraint>(inner.get()); cycle != nullptr && !immediate_in_operands) {
+        const Grain g = cycle->cycle_grain;
+        const Moment anchor = round_to_grain(origin.start, g);
+        const Interval holding = open_interval(anchor, g);
+        const std::int64_t steps = n + (n >= 0 && not_immediate && intersects(holding, origin) ? 1 : 0);
+        const std::optional<Moment> start = steps == 0 ? std::optional(anchor) : detail::checked(detail::add_grains(anchor, steps, g));
+        return placed(start ? std::optional(open_interval(*start, g)) : std::nullopt, origin);
+    }
     BiWalker w = inner->to_walker(origin, context);
     std::optional<Interval> result;
     if (n >= 0) {
