@@ -51,6 +51,13 @@ ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context
     }
     if (!found) found = walker.backward.next();
     if (!found) return resolved::None{};
+    // A span cut by the day it was said of, from the night before ("내일
+    // 9시부터 4시간" from midnight), is not what was said: the next
+    // occurrence, when it runs on its clock times, is.
+    if (runs_off_its_clocks(t, *found)) {
+        found = walker.forward.next();
+        if (!found || runs_off_its_clocks(t, *found)) return resolved::None{.span_cut = true};
+    }
     // A span said from one clock time to another is that span, whole, or no
     // time at all.
     if (cuts_its_span_of_clock_times(t, *found)) return resolved::None{.span_cut = true};

@@ -615,6 +615,62 @@ bool cuts_its_span_of_clock_times(const TimeValue& t, const Interval& found) {
     return any && !whole;
 }
 
+namespace {
+
+// The clock time a span's start states, alone or with a day, a part of the
+// day or a half of it ("9시", "10 de la noche", "Monday at 9"), in minutes
+// of the 12-hour clock; none where it states none, or two.
+std::optional<std::uint32_t> stated_clock_minutes(const TimeConstraint& c) {
+    if (bare_clock_time(c)) return clock_end(c).minutes % (12 * 60);
+    const auto* both = constraint_as<IntersectionConstraint>(&c);
+    if (both == nullptr) return std::nullopt;
+    const std::optional<std::uint32_t> a = stated_clock_minutes(*both->a);
+    const std::optional<std::uint32_t> b = stated_clock_minutes(*both->b);
+    if (a && b) return std::nullopt;
+    return a ? a : b;
+}
+
+}  // namespace
+
+bool runs_off_its_clocks(const TimeValue& t, const Interval& found) {
+    if (!t.constraint || !found.end) return false;
+    // As with the cut span above, the occurrence runs on its clocks where it
+    // does on those of some span it was joined from: a part of the day
+    // joined to the span said ("samedi soir | de 8h à 10h") is one too.
+    bool any = false;
+    bool on = false;
+    for_each_joined_span(*t.constraint, [&](const SpanConstraint& s) {
+        const auto* length = constraint_as<ShiftConstraint>(s.end.get());
+        if (length != nullptr && length->generator != s.start) length = nullptr;
+        // A span said from one time to another, or for a length: not a
+        // stretch the words name whole (a week-end), which a day cuts.
+        if (!t.from_to && length == nullptr) return;
+        const std::optional<std::uint32_t> start = stated_clock_minutes(*s.start);
+        std::optional<std::int64_t> seconds;
+        if (length != nullptr) {
+            if (const auto nominal = length->period.nominal_length_seconds(); nominal && *nominal < kDaySeconds) {
+                seconds = *nominal;
+            }
+        }
+        const bool timed = seconds.has_value();
+        // Said to a clock time, a span the day ends at midnight is cut there
+        // unless that is its end ("bis 24 Uhr").
+        const std::optional<std::uint32_t> end = length == nullptr ? stated_clock_minutes(*s.end) : std::nullopt;
+        if (!start && !timed && !end) return;
+        any = true;
+        const bool cut_at_midnight = end && *end != 0 && second_of_day(*found.end) == 0;
+        // To the minute: a start said with its seconds ("17時55分23秒") is
+        // on its clock time.
+        const auto minute_of_half = [](const Moment& at) {
+            return static_cast<std::uint32_t>(second_of_day(at) / 60 % (12 * 60));
+        };
+        on = on || ((!start || minute_of_half(found.start) == *start) &&
+                    (!timed || found.end->local_seconds() - found.start.local_seconds() == *seconds) &&
+                    !cut_at_midnight);
+    });
+    return any && !on;
+}
+
 bool intersection_cannot_hold(const TimeValue& a, const TimeValue& b) {
     return (weekdays_said(a) & weekdays_said(b)) == 0 || joins_two_spans(a, b);
 }

@@ -1779,6 +1779,21 @@ TEST(ReadingsAcrossLanguages, TimesListedWithCommasKeepTheirClockTimes) {
     expect_reported(cases);
 }
 
+// A span of hours said of a day starts on that day and runs its length: the
+// day cut the span that started the night before at midnight ("tomorrow from
+// 9 for 4 hours" on the 12-hour clock as midnight to one), and one that runs
+// past midnight is no span of that day's hours. The span that starts on the
+// day is read, or nothing.
+TEST(ReadingsAcrossLanguages, ASpanOfHoursSaidOfADayIsNeverCutByIt) {
+    const Reading cases[] = {
+        {Language::KO, "내일 9시부터 4시간 회의",
+         {"내일 9시부터 4시간 = Between(2026-12-17 09:00:00 +09:00, 2026-12-17 13:00:00 +09:00, Exact, latent: false)"}},
+        {Language::KO, "내일 밤 10시부터 4시간 작업", {}},
+        {Language::ES, "abierto mañana de 10 de la noche a 2 de la madrugada", {}},
+    };
+    expect_reported(cases);
+}
+
 // The n-th weekday of a month said with a clock time counts the weekday,
 // at that clock time: counted with it, the count was of the weekday's clock
 // times, two a day on the 12-hour clock ("the second Monday at 9" was the

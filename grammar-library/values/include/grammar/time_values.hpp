@@ -104,6 +104,13 @@ bool ends_at_either_twelve(const TimeValue& start, const TimeValue& end);
 // 5 to 9" walked as 18:00 to 21:00, "tomorrow from 10 pm to 2 am" as 22:00
 // to midnight), and the occurrence has an end that was not said.
 bool cuts_its_span_of_clock_times(const TimeValue& t, const Interval& found);
+// Whether `found`, an occurrence of a span said from a clock time, to
+// another time or for a length ("de 10 de la noche a 2 de la madrugada",
+// "9시부터 4시간"), starts off that clock time, in either half of the day,
+// or, said for a length shorter than a day, lasts another: the day the span
+// was said of cut it, where it runs from the night before ("tomorrow from
+// 9 for 4 hours" found from midnight) or past the day's end.
+bool runs_off_its_clocks(const TimeValue& t, const Interval& found);
 // Whether time_intersect(a, b, met_nowhere) would meet nowhere, told from
 // the fields each operand's constraint keeps, with nothing copied or built.
 // False where that cannot be told so: a weekday on either side (a date may
