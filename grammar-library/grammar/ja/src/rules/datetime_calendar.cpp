@@ -228,6 +228,21 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
                           reaches_weekday(*t->constraint)) {
                           return std::unexpected(rule_error());
                       }
+                      // 翌 is the following day's: "翌2時" is tomorrow's two
+                      // o'clock, never the next one to come today. Of a part
+                      // of the day or a stretch ("翌朝", "翌2時まで") no rule
+                      // reads which day's it is, nor after から, where it is
+                      // the day after the span's start ("22時から翌2時まで").
+                      if (w.whole() == "翌") {
+                          std::string_view before = sentence.substr(0, w.byte_range.start);
+                          while (before.ends_with(' ')) before.remove_suffix(1);
+                          if (t->direction || t->from_to || !recurs_daily(*t) || !states_clock_hour(*t) ||
+                              before.ends_with("から")) {
+                              return std::unexpected(rule_error());
+                          }
+                          VOKRA_TRY_ASSIGN(const TimeValue tomorrow, cycle_nth(Grain::Day, 1));
+                          return Dimension(time_intersect(tomorrow, *t));
+                      }
                       return produce::nth_occurrence(0, false)(w, t);
                   }));
     VOKRA_TRY(b.rule("next <celebration>").text("次の?|翌").time(pred::form_is(FormKind::Celebration)).produce(

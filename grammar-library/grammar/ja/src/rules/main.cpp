@@ -153,7 +153,12 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     // time before one that the rules did not read with it is where the
     // stretch starts, not the moment meant ("今から2週先の日曜日" is no now).
     static constexpr std::string_view kRangeClosers[] = {"から", "以来"};
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, {}, {}, kRangeClosers));
+    // A word that changes the time after it alone: 翌 before a time no rule
+    // reads with it ("翌朝") makes it the next day's, and a time before it
+    // ("6月9日 翌日") is not changed. Read, it says the next day or cycle
+    // ("翌日", "翌2時").
+    static constexpr std::string_view kNextOfWhatFollows[] = {"翌"};
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, {}, kNextOfWhatFollows, kRangeClosers));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
