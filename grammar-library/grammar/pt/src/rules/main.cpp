@@ -149,6 +149,10 @@ constexpr std::string_view kUnreadBounds[] = {
     "mais cedo do que",
     // Since: "desde segunda" is no next Monday, "desde as 8h" no 8 tomorrow.
     "desde",
+    // From a clock time on, which no rule reads: "amanhã a partir das 9h"
+    // is no 9:00 today. Before a day it says where the stretch starts ("a
+    // partir de amanhã"), which is that day.
+    "a partir das",
 };
 constexpr std::string_view kClockArticles[] = {"as", "a"};
 
