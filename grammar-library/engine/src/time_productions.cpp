@@ -183,6 +183,24 @@ bool clock_beside_a_clocked_day(const TimeValue& a, const TimeValue& b) {
     return states_clock_hour(a) && states_clock_hour(b) && day_with_its_clock_time(a) != day_with_its_clock_time(b);
 }
 
+std::optional<TimeValue> clock_bound_put_on_today(const TimeValue& t, const Node& node) {
+    if (!t.direction || !t.constraint || !starts_with_a_word(node)) return std::nullopt;
+    const auto* both = constraint_as<IntersectionConstraint>(t.constraint.get());
+    if (both == nullptr) return std::nullopt;
+    const auto today = [](const TimeConstraint& c) {
+        const auto* n = constraint_as<NthFromOriginConstraint>(&c);
+        const auto* cycle = n != nullptr ? constraint_as<CycleConstraint>(n->inner.get()) : nullptr;
+        return cycle != nullptr && n->n == 0 && cycle->cycle_grain == Grain::Day;
+    };
+    for (const auto& [day, clock] : {std::pair(&both->a, &both->b), std::pair(&both->b, &both->a)}) {
+        if (!today(**day) || !recurs_daily(**clock)) continue;
+        TimeValue bound = t;
+        bound.constraint = *clock;
+        return bound;
+    }
+    return std::nullopt;
+}
+
 bool joins_a_weekday_to_a_weekday(const TimeValue& a, const TimeValue& b) {
     return states_weekday(a) && states_weekday(b);
 }

@@ -359,7 +359,12 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             // part of the day is not, latent or not ("fin de la soirée mardi" is
             // Tuesday's, not tonight), nor is an hour a bound word was said of
             // ("friday after 5" is no time after five today).
-            if (!facts[i].clock_only || (facts[i].guessed && !facts[i].bounded)) continue;
+            // Or a bound its rule put on today ("ab 9 Uhr"): no day was said
+            // of it either.
+            const bool clock = facts[i].clock_only ||
+                               (facts[i].bounded && facts[i].time_value() != nullptr &&
+                                produce::clock_bound_put_on_today(*facts[i].time_value(), *facts[i].node->root_node));
+            if (!clock || (facts[i].guessed && !facts[i].bounded)) continue;
             const std::optional<Moment> at = first_moment(out[i].value);
             if (!at) continue;
             const std::int64_t day = local_day(*at);

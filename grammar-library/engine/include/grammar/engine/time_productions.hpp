@@ -315,6 +315,12 @@ bool joins_a_weekday_to_a_weekday(const TimeValue& a, const TimeValue& b);
 // and the clock time is the counted day's, not the n-th of the clock times
 // of such days (two a day on the 12-hour clock).
 bool day_with_its_clock_time(const TimeValue& t);
+// The clock time of a bound that its rule put on today, with the bound ("ab
+// 9 Uhr" is from 9:00 today, no day said): beside a day said with it, the
+// bound is that day's ("morgen ab 9 Uhr"). None for any other time, and for
+// a bound said with today's word ("heute ab 9 Uhr"), whose tree starts with
+// that word's time.
+std::optional<TimeValue> clock_bound_put_on_today(const TimeValue& t, const Node& node);
 // Whether two times cannot be said of one time (any of the above, or a
 // combination known not to hold: intersection_cannot_hold).
 inline bool cannot_intersect(const TimeValue& a, const TimeValue& b) noexcept {

@@ -33,6 +33,28 @@ constexpr std::array<std::string_view, 12> kMonths = {
     R"(oktobers?|okt\.?)",               R"(novembers?|nov\.?)", R"(dezembers?|dez\.?)",
 };
 
+// The kit's join, where a bound "ab" put on today comes after a day said
+// with it ("morgen ab 9 Uhr", "am Freitag, ab 14 Uhr"): the bound is that
+// day's, where today's would meet it nowhere.
+template <class Join>
+struct WithBoundsOfTheDaySaid {
+    Join join;
+    GrammarResult<Dimension> operator()(const Time& a, const Time& b, std::string_view sentence) const {
+        const std::optional<TimeValue> bound = produce::clock_bound_put_on_today(*b, *b.node);
+        if (!bound || recurs_daily(*a) || a->direction) return join(a, b, sentence);
+        if (intersection_meets_nowhere(*a, *bound) || produce::cannot_intersect(*a, *bound)) {
+            return std::unexpected(rule_error());
+        }
+        bool nowhere = false;
+        Dimension both(intersect_with_week_end_hours(*a, *bound, nowhere));
+        if (nowhere) return std::unexpected(rule_error());
+        return both;
+    }
+    GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, std::string_view sentence) const {
+        return (*this)(a, b, sentence);
+    }
+};
+
 GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
     // Two adjacent times join unless one is only a plausible reading; a part
@@ -40,7 +62,7 @@ GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect <time>")
                     .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
                     .time(pred::form_is_not(FormKind::PartOfDay), pred::is_not_latent)
-                    .produce(produce::intersect_weekday_first_ordinal_days));
+                    .produce(WithBoundsOfTheDaySaid{produce::intersect_weekday_first_ordinal_days}));
     VOKRA_TRY(b.rule("intersect by 'of', 'from', 's")
                     .time(pred::is_not_latent)
                     .text("von|de(?:r|s|n|m)|im")
@@ -50,7 +72,7 @@ GrammarResult<void> build_rules_de_time_words(RuleSetBuilder& b) {
                     .time(pred::is_not_latent)
                     .text(",")
                     .time(pred::is_not_latent)
-                    .produce(produce::intersect_weekday_first));
+                    .produce(WithBoundsOfTheDaySaid{produce::intersect_weekday_first}));
     VOKRA_TRY(b.rule("during period of time").text("im (?:laufe|verlauf)").time().produce(produce::same_time));
     VOKRA_TRY(b.rule("on a named-day").text("an einem|an dem").time(pred::form_is(FormKind::DayOfWeek)).produce(
         produce::same_time));
