@@ -808,9 +808,7 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     // "the day after the day after tomorrow" is no day a cycle is counted
     // from, and the tomorrow it would make leaves the day after tomorrow
     // unread. A name that is also a common word ("the month of March") is.
-    if (t->report_mode == ReportMode::NeverAlone && t->form.kind() == FormKind::Cycle) {
-        return std::unexpected(rule_error());
-    }
+    if (is_a_cycle_said_with_an_article(*t)) return std::unexpected(rule_error());
     // A week, month or year is not counted from a time of day: "next month
     // after 3pm" is next month and, apart, from 15:00.
     if (c->grain < Grain::Day && t->constraint && t->constraint->grain() > Grain::Day) {

@@ -616,7 +616,7 @@ GrammarResult<void> add_named_months(RuleSetBuilder& b, std::span<const std::str
 }
 
 GrammarResult<Dimension> After::operator()(const Text&, const Time& t) const {
-    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+    if (is_unconfirmed_year(*t) || is_a_cycle_said_with_an_article(*t)) return std::unexpected(rule_error());
     const Grain grain = t->constraint->grain();
     if (grain > Grain::Day) return Dimension(with_direction(*t, Bound::EndOnlyInterval, Direction::After));
     VOKRA_TRY_ASSIGN(const TimeValue next, cycle_nth_after(grain, 1, *t));
@@ -624,7 +624,7 @@ GrammarResult<Dimension> After::operator()(const Text&, const Time& t) const {
 }
 
 GrammarResult<Dimension> Since::operator()(const Text&, const Time& t) const {
-    if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+    if (is_unconfirmed_year(*t) || is_a_cycle_said_with_an_article(*t)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const TimeValue last, time_nth(*t, -1, false));
     return Dimension(with_direction(not_latent(last), Bound::Start, Direction::After));
 }

@@ -203,6 +203,14 @@ bool is_unconfirmed_year(const TimeValue& t) noexcept;
 // "il") such a number names a date, never a clock time.
 bool starts_with_a_bare_hour(const Time& t, std::string_view sentence);
 
+// Whether a time is the current cycle said with an article alone ("the
+// day", "the week"), which the words after it count on from ("the week
+// after next"): no time a bound or a count is said of ("after the day
+// after tomorrow" is no day after today).
+inline bool is_a_cycle_said_with_an_article(const TimeValue& t) noexcept {
+    return t.report_mode == ReportMode::NeverAlone && t.form.kind() == FormKind::Cycle;
+}
+
 // The time value with an open end ("before <time>", "after <time>", "<time>
 // onwards", "from <time> onwards"); made `not_latent()`, the time is
 // confirmed too ("at the latest <time>").
@@ -211,7 +219,7 @@ struct OpenInterval {
     Direction direction;
     bool confirms = false;
     GrammarResult<Dimension> operator()(const Text&, const Time& t) const {
-        if (is_unconfirmed_year(*t)) return std::unexpected(rule_error());
+        if (is_unconfirmed_year(*t) || is_a_cycle_said_with_an_article(*t)) return std::unexpected(rule_error());
         return Dimension(with_direction(confirms ? grammar::not_latent(*t) : *t, bound, direction));
     }
     OpenInterval not_latent() const { return {bound, direction, true}; }
