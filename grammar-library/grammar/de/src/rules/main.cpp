@@ -14,6 +14,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before: a time said of it ("an dem Tag
     // um 17 Uhr") is on that day, which no rule reads.
     "an dem tag", "an diesem tag", "an jenem tag", "am selben tag", "am gleichen tag", "am tag darauf",
+    "am tag danach", "tags darauf", "tags danach",
+    // And the time after the one said before ("am Montag darauf"): no
+    // Monday to come.
+    "darauf",
     // The time of day now, on the day said beside it: "morgen um dieselbe
     // Zeit" is no whole day.
     "um dieselbe zeit", "um die gleiche zeit", "zur gleichen zeit", "zur selben zeit",

@@ -20,6 +20,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // of it ("ese día a las 5") is on that day, which no rule reads.
     "ese día", "aquel día", "el mismo día", "ese mismo día", "esa mañana", "aquella mañana", "esa tarde",
     "aquella tarde", "esa noche", "aquella noche",
+    // The part of the day after the one said before, which no rule reads
+    // ("a la mañana siguiente" is no morning of today).
+    "mañana siguiente", "tarde siguiente", "noche siguiente", "madrugada siguiente",
     // Before or after a time the rules do not read with it ("antes del
     // viernes" is no Friday).
     // The time of day now, on the day said beside it: "mañana a la misma

@@ -23,6 +23,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // The time of day now, on the day said beside it: "내일 같은 시간에" is
     // no whole day ("이 시간" is read, as this hour).
     "이맘때", "같은 시간", "같은 시간에",
+    // The day after the one said before, which no rule reads: "그다음 날
+    // 9시" is no 9:00 today.
+    "그다음 날", "그다음날", "그 다음 날", "그 다음날",
     "낮", "낮에",
     "한밤중", "한밤중에",
     "초에", "초쯤", "초순", "초순에",
