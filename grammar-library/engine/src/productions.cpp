@@ -809,6 +809,9 @@ GrammarResult<Dimension> CycleAfterTime::operator()(const Cyc& c, const Text&, c
     // from, and the tomorrow it would make leaves the day after tomorrow
     // unread. A name that is also a common word ("the month of March") is.
     if (is_a_cycle_said_with_an_article(*t)) return std::unexpected(rule_error());
+    // Nor from a bound ("après à 9h" of "le jour d'après à 9h", read as "le
+    // jour d'| après à 9h"): an open stretch holds no one cycle.
+    if (t->direction) return std::unexpected(rule_error());
     // A week, month or year is not counted from a time of day: "next month
     // after 3pm" is next month and, apart, from 15:00.
     if (c->grain < Grain::Day && t->constraint && t->constraint->grain() > Grain::Day) {

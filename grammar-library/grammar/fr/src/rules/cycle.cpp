@@ -63,13 +63,13 @@ GrammarResult<void> build_rules_fr_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("le <cycle> après|suivant <time>")
                     .text("l[ea']? ?")
                     .cycle()
-                    .text("suivante?|apr[eèé]s(?!-demain|[ \\-]?midi)")
+                    .text("suivante?|(?:d'? ?)?apr[eèé]s(?!-demain|[ \\-]?midi)")
                     .time()
                     .produce(produce::cycle_after_time(1)));
     VOKRA_TRY(b.rule("le <cycle> avant|précédent <time>")
                     .text("l[ea']? ?")
                     .cycle()
-                    .text("avant(?!-hier)|pr[ée]c[ée]dent")
+                    .text("(?:d'? ?)?avant(?!-hier)|pr[ée]c[ée]dent")
                     .time()
                     .produce(produce::cycle_after_time(-1)));
     constexpr std::string_view kLast = "derni.re?s?";
