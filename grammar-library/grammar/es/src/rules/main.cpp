@@ -23,6 +23,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // The part of the day after the one said before, which no rule reads
     // ("a la mañana siguiente" is no morning of today).
     "mañana siguiente", "tarde siguiente", "noche siguiente", "madrugada siguiente",
+    // And the day after it: "al otro día a las 9" is no 9:00 today.
+    "otro día", "otro dia",
     // Before or after a time the rules do not read with it ("antes del
     // viernes" is no Friday).
     // The time of day now, on the day said beside it: "mañana a la misma

@@ -25,7 +25,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     "이맘때", "같은 시간", "같은 시간에",
     // The day after the one said before, which no rule reads: "그다음 날
     // 9시" is no 9:00 today.
-    "그다음 날", "그다음날", "그 다음 날", "그 다음날",
+    "그다음 날", "그다음날", "그 다음 날", "그 다음날", "이튿날", "이튿날에",
     "낮", "낮에",
     "한밤중", "한밤중에",
     "초에", "초쯤", "초순", "초순에",

@@ -20,7 +20,7 @@ namespace {
 // that day, which no rule reads. The word before a clock time is no part of
 // its reading here, so each goes with the day's words too.
 constexpr std::string_view kDaysSaidBefore[] = {
-    "nesse dia", "naquele dia", "no mesmo dia", "nesse mesmo dia", "no dia seguinte",
+    "nesse dia", "naquele dia", "no mesmo dia", "nesse mesmo dia", "no dia seguinte", "no outro dia",
     "nessa manhã", "naquela manhã", "nessa tarde", "naquela tarde", "nessa noite", "naquela noite",
 };
 constexpr std::string_view kClockWords[] = {"às", "à", "ao"};
