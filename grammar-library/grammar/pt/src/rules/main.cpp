@@ -24,6 +24,8 @@ constexpr std::string_view kDaysSaidBefore[] = {
     "nessa manhã", "naquela manhã", "nessa tarde", "naquela tarde", "nessa noite", "naquela noite",
 };
 constexpr std::string_view kClockWords[] = {"às", "à", "ao"};
+// And with the clock's word only: "no dia depois de amanhã" is read.
+constexpr std::string_view kDaysSaidBeforeClocks[] = {"no dia depois"};
 // Weekdays said of every week with their article, before or after the time
 // ("aos sábados às 10h", "às 7 às segundas"), which the rules do not read: a
 // time beside one is on each of them, no one day of its own. The article
@@ -296,7 +298,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
     unread_names.insert(unread_names.end(), determined_months.begin(), determined_months.end());
     unread_names.insert(unread_names.end(), passed_months.begin(), passed_months.end());
-    const std::vector<std::string> days_and_clocks = word_pairs(kDaysSaidBefore, kClockWords);
+    std::vector<std::string> days_and_clocks = word_pairs(kDaysSaidBefore, kClockWords);
+    for (std::string& pair : word_pairs(kDaysSaidBeforeClocks, kClockWords)) days_and_clocks.push_back(std::move(pair));
     std::vector<std::string_view> changing(std::begin(kTimeChangingWords), std::end(kTimeChangingWords));
     changing.insert(changing.end(), std::begin(kDaysSaidBefore), std::end(kDaysSaidBefore));
     changing.insert(changing.end(), days_and_clocks.begin(), days_and_clocks.end());
