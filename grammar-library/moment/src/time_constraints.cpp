@@ -1494,7 +1494,8 @@ BiWalker NthFromOriginConstraint::to_walker(const Interval& origin,
         const Moment anchor = round_to_grain(origin.start, g);
         const Interval holding = open_interval(anchor, g);
         const std::int64_t steps = n + (n >= 0 && not_immediate && intersects(holding, origin) ? 1 : 0);
-        const std::optional<Moment> start = steps == 0 ? std::optional(anchor) : detail::checked(detail::add_grains(anchor, steps, g));
+        const std::optional<Moment> start =
+            steps == 0 ? std::optional(anchor) : detail::checked(detail::add_grains(anchor, steps, g));
         return placed(start ? std::optional(open_interval(*start, g)) : std::nullopt, origin);
     }
     BiWalker w = inner->to_walker(origin, context);

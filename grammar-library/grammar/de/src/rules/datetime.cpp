@@ -36,6 +36,9 @@ constexpr std::array<std::string_view, 12> kMonths = {
 // The kit's join, where a bound "ab" put on today comes after a day said
 // with it ("morgen ab 9 Uhr", "am Freitag, ab 14 Uhr"): the bound is that
 // day's, where today's would meet it nowhere.
+using produce::matches::Text;
+using produce::matches::Time;
+
 template <class Join>
 struct WithBoundsOfTheDaySaid {
     Join join;
