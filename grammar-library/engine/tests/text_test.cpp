@@ -2,6 +2,7 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/edits.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <string>
