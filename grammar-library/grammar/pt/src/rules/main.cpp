@@ -331,7 +331,12 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     bounds.insert(bounds.end(), bounds_and_clocks.begin(), bounds_and_clocks.end());
     bounds.insert(bounds.end(), bounds_and_articles.begin(), bounds_and_articles.end());
     VOKRA_TRY(b.set_time_changing_words(changing, unread_names, bounds));
-    VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
+    // With the clock's word after them, which the clock time's reading leaves
+    // out ("todo dia às | 9h"): still beside it.
+    std::vector<std::string_view> every_day(std::begin(kEveryDay), std::end(kEveryDay));
+    const std::vector<std::string> every_day_and_clocks = word_pairs(kEveryDay, kClockWords);
+    every_day.insert(every_day.end(), every_day_and_clocks.begin(), every_day_and_clocks.end());
+    VOKRA_TRY(b.add_words_of_every_day(every_day));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
