@@ -51,12 +51,18 @@ ResolvedValue resolve_time_walked(const TimeValue& t, const TimeContext& context
     }
     if (!found) found = walker.backward.next();
     if (!found) return resolved::None{};
-    // A span cut by the day it was said of, from the night before ("내일
-    // 9시부터 4시간" from midnight), is not what was said: the next
-    // occurrence, when it runs on its clock times, is.
+    // A span cut by the day it was said of is not what was said: one said
+    // for a length runs it past the day's end ("내일 밤 10시부터 4시간"), and
+    // one from the night before ("내일 9시부터 4시간" from midnight) gives way
+    // to the next occurrence, when that runs on its clock times.
     if (runs_off_its_clocks(t, *found)) {
-        found = walker.forward.next();
-        if (!found || runs_off_its_clocks(t, *found)) return resolved::None{.span_cut = true};
+        std::optional<Interval> whole = runs_its_length(t, *found);
+        if (!whole) {
+            const std::optional<Interval> next = walker.forward.next();
+            whole = !next || !runs_off_its_clocks(t, *next) ? next : runs_its_length(t, *next);
+        }
+        if (!whole) return resolved::None{.span_cut = true};
+        found = whole;
     }
     // A span said from one clock time to another is that span, whole, or no
     // time at all.

@@ -630,7 +630,38 @@ std::optional<std::uint32_t> stated_clock_minutes(const TimeConstraint& c) {
     return a ? a : b;
 }
 
+// The minute of the 12-hour clock a moment's wall clock reads: a start said
+// with its seconds ("17時55分23秒") is on its clock time.
+std::uint32_t minute_of_half(const Moment& at) {
+    return static_cast<std::uint32_t>(second_of_day(at) / 60 % (12 * 60));
+}
+
+// The length of a span said for less than a day from its start ("9시부터
+// 4시간"), in seconds; none for any other span.
+std::optional<std::int64_t> said_length(const SpanConstraint& s) {
+    const auto* length = constraint_as<ShiftConstraint>(s.end.get());
+    if (length == nullptr || length->generator != s.start) return std::nullopt;
+    const auto nominal = length->period.nominal_length_seconds();
+    if (!nominal || *nominal >= kDaySeconds) return std::nullopt;
+    return *nominal;
+}
+
 }  // namespace
+
+std::optional<Interval> runs_its_length(const TimeValue& t, const Interval& found) {
+    if (!t.constraint || !found.end) return std::nullopt;
+    std::optional<Interval> whole;
+    for_each_joined_span(*t.constraint, [&](const SpanConstraint& s) {
+        const std::optional<std::int64_t> seconds = said_length(s);
+        const std::optional<std::uint32_t> start = stated_clock_minutes(*s.start);
+        if (whole || !seconds || !start || minute_of_half(found.start) != *start) return;
+        if (found.end->local_seconds() - found.start.local_seconds() >= *seconds) return;
+        if (const auto end = moment_add_grains(found.start, *seconds, Grain::Second)) {
+            whole = Interval{found.start, found.grain, *end};
+        }
+    });
+    return whole;
+}
 
 bool runs_off_its_clocks(const TimeValue& t, const Interval& found) {
     if (!t.constraint || !found.end) return false;
@@ -640,32 +671,21 @@ bool runs_off_its_clocks(const TimeValue& t, const Interval& found) {
     bool any = false;
     bool on = false;
     for_each_joined_span(*t.constraint, [&](const SpanConstraint& s) {
-        const auto* length = constraint_as<ShiftConstraint>(s.end.get());
-        if (length != nullptr && length->generator != s.start) length = nullptr;
+        const auto* shift = constraint_as<ShiftConstraint>(s.end.get());
+        const bool from_its_start = shift != nullptr && shift->generator == s.start;
         // A span said from one time to another, or for a length: not a
         // stretch the words name whole (a week-end), which a day cuts.
-        if (!t.from_to && length == nullptr) return;
+        if (!t.from_to && !from_its_start) return;
         const std::optional<std::uint32_t> start = stated_clock_minutes(*s.start);
-        std::optional<std::int64_t> seconds;
-        if (length != nullptr) {
-            if (const auto nominal = length->period.nominal_length_seconds(); nominal && *nominal < kDaySeconds) {
-                seconds = *nominal;
-            }
-        }
-        const bool timed = seconds.has_value();
+        const std::optional<std::int64_t> seconds = said_length(s);
         // Said to a clock time, a span the day ends at midnight is cut there
         // unless that is its end ("bis 24 Uhr").
-        const std::optional<std::uint32_t> end = length == nullptr ? stated_clock_minutes(*s.end) : std::nullopt;
-        if (!start && !timed && !end) return;
+        const std::optional<std::uint32_t> end = from_its_start ? std::nullopt : stated_clock_minutes(*s.end);
+        if (!start && !seconds && !end) return;
         any = true;
         const bool cut_at_midnight = end && *end != 0 && second_of_day(*found.end) == 0;
-        // To the minute: a start said with its seconds ("17時55分23秒") is
-        // on its clock time.
-        const auto minute_of_half = [](const Moment& at) {
-            return static_cast<std::uint32_t>(second_of_day(at) / 60 % (12 * 60));
-        };
         on = on || ((!start || minute_of_half(found.start) == *start) &&
-                    (!timed || found.end->local_seconds() - found.start.local_seconds() == *seconds) &&
+                    (!seconds || found.end->local_seconds() - found.start.local_seconds() == *seconds) &&
                     !cut_at_midnight);
     });
     return any && !on;

@@ -1781,14 +1781,15 @@ TEST(ReadingsAcrossLanguages, TimesListedWithCommasKeepTheirClockTimes) {
 
 // A span of hours said of a day starts on that day and runs its length: the
 // day cut the span that started the night before at midnight ("tomorrow from
-// 9 for 4 hours" on the 12-hour clock as midnight to one), and one that runs
-// past midnight is no span of that day's hours. The span that starts on the
-// day is read, or nothing.
+// 9 for 4 hours" on the 12-hour clock as midnight to one), and the one that
+// runs past midnight at midnight. Said for a length, it runs it; said to a
+// clock time past midnight, it is read whole or not at all.
 TEST(ReadingsAcrossLanguages, ASpanOfHoursSaidOfADayIsNeverCutByIt) {
     const Reading cases[] = {
         {Language::KO, "내일 9시부터 4시간 회의",
          {"내일 9시부터 4시간 = Between(2026-12-17 09:00:00 +09:00, 2026-12-17 13:00:00 +09:00, Exact, latent: false)"}},
-        {Language::KO, "내일 밤 10시부터 4시간 작업", {}},
+        {Language::KO, "내일 밤 10시부터 4시간 작업",
+         {"내일 밤 10시부터 4시간 = Between(2026-12-17 22:00:00 +09:00, 2026-12-18 02:00:00 +09:00, Exact, latent: false)"}},
         {Language::ES, "abierto mañana de 10 de la noche a 2 de la madrugada", {}},
     };
     expect_reported(cases);

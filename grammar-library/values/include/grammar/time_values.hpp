@@ -111,6 +111,10 @@ bool cuts_its_span_of_clock_times(const TimeValue& t, const Interval& found);
 // was said of cut it, where it runs from the night before ("tomorrow from
 // 9 for 4 hours" found from midnight) or past the day's end.
 bool runs_off_its_clocks(const TimeValue& t, const Interval& found);
+// The whole of such a span said for a length, where `found` starts on its
+// clock time and the day it was said of cut it short ("내일 밤 10시부터
+// 4시간" is 22:00 to 2:00); none for any other.
+std::optional<Interval> runs_its_length(const TimeValue& t, const Interval& found);
 // Whether time_intersect(a, b, met_nowhere) would meet nowhere, told from
 // the fields each operand's constraint keeps, with nothing copied or built.
 // False where that cannot be told so: a weekday on either side (a date may
