@@ -187,13 +187,8 @@ std::optional<TimeValue> clock_bound_put_on_today(const TimeValue& t, const Node
     if (!t.direction || !t.constraint || !starts_with_a_word(node)) return std::nullopt;
     const auto* both = constraint_as<IntersectionConstraint>(t.constraint.get());
     if (both == nullptr) return std::nullopt;
-    const auto today = [](const TimeConstraint& c) {
-        const auto* n = constraint_as<NthFromOriginConstraint>(&c);
-        const auto* cycle = n != nullptr ? constraint_as<CycleConstraint>(n->inner.get()) : nullptr;
-        return cycle != nullptr && n->n == 0 && cycle->cycle_grain == Grain::Day;
-    };
     for (const auto& [day, clock] : {std::pair(&both->a, &both->b), std::pair(&both->b, &both->a)}) {
-        if (!today(**day) || !recurs_daily(**clock)) continue;
+        if (!is_current_cycle(**day, Grain::Day) || !recurs_daily(**clock)) continue;
         TimeValue bound = t;
         bound.constraint = *clock;
         return bound;

@@ -1569,9 +1569,9 @@ BiWalker SpanOfNConstraint::to_walker(const Interval& origin, const TimeContext&
         origin);
 }
 
-bool is_now(const TimeConstraint& c) {
+bool is_current_cycle(const TimeConstraint& c, Grain grain) {
     const auto* n = constraint_as<NthFromOriginConstraint>(&c);
-    return n != nullptr && n->n == 0 && constraint_is<CycleConstraint>(*n->inner) && n->inner->grain() == Grain::Second;
+    return n != nullptr && n->n == 0 && constraint_is<CycleConstraint>(*n->inner) && n->inner->grain() == grain;
 }
 
 namespace {

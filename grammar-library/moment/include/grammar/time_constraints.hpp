@@ -562,9 +562,10 @@ bool puts_weekday_on_computed_day(const TimeConstraint& c);
 // Whether an operand of the constraint's intersections is a date said with a
 // weekday that does not place it (a DateOnWeekdayConstraint).
 bool puts_weekday_on_a_date(const TimeConstraint& c);
-// Whether the constraint is now itself: the current second, counted from
-// the reference.
-bool is_now(const TimeConstraint& c);
+// Whether the constraint is the cycle of `grain` that holds the reference
+// ("today" for a day), and whether it is now itself: the current second.
+bool is_current_cycle(const TimeConstraint& c, Grain grain);
+inline bool is_now(const TimeConstraint& c) { return is_current_cycle(c, Grain::Second); }
 // Whether an operand of the constraint's intersections is a span from one
 // weekday to another (the week-end, "monday to friday"), alone or with the
 // times said of it.

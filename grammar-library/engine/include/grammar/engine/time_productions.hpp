@@ -281,6 +281,13 @@ bool is_shifted_from_now(const TimeValue& t) noexcept;
 // from nothing said: not a time counted from the coming occurrence of one
 // ("3 days after christmas").
 bool is_duration_from_now(const TimeValue& t) noexcept;
+// Whether `b`, a time now moved by a duration, is said right after `a`, a
+// time not counted from now ("金曜日の18時の2日前", "금요일 18시 2일 전"):
+// the count is from that time, and their intersection, the time of two
+// days ago that falls on a Friday, is not what was said.
+inline bool counts_from_the_time_before(const TimeValue& a, const TimeValue& b) noexcept {
+    return is_duration_from_now(b) && a.constraint && !holds_count_from_origin(*a.constraint);
+}
 // Either: a time counted from now, by its unit or by a duration.
 inline bool is_offset_from_now(const TimeValue& t) noexcept { return is_unit_from_now(t) || is_shifted_from_now(t); }
 // How often a time recurs: with the coarsest field it fixes, a month's every

@@ -45,13 +45,7 @@ struct WithBoundsOfTheDaySaid {
     GrammarResult<Dimension> operator()(const Time& a, const Time& b, std::string_view sentence) const {
         const std::optional<TimeValue> bound = produce::clock_bound_put_on_today(*b, *b.node);
         if (!bound || recurs_daily(*a) || a->direction) return join(a, b, sentence);
-        if (intersection_meets_nowhere(*a, *bound) || produce::cannot_intersect(*a, *bound)) {
-            return std::unexpected(rule_error());
-        }
-        bool nowhere = false;
-        Dimension both(intersect_with_week_end_hours(*a, *bound, nowhere));
-        if (nowhere) return std::unexpected(rule_error());
-        return both;
+        return join(a, Time{*bound, b.node}, sentence);
     }
     GrammarResult<Dimension> operator()(const Time& a, const Text&, const Time& b, std::string_view sentence) const {
         return (*this)(a, b, sentence);

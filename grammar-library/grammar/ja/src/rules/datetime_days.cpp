@@ -137,9 +137,7 @@ GrammarResult<Dimension> joined_times(const Time& a, const Time& b, std::string_
     // rules of a duration before or after a time read: the time of two days
     // ago that is a Friday is not what was said. Before the other time it
     // is that time's day ("2日前の18時").
-    if (produce::is_duration_from_now(*b) && !holds_count_from_origin(*a->constraint)) {
-        return std::unexpected(rule_error());
-    }
+    if (produce::counts_from_the_time_before(*a, *b)) return std::unexpected(rule_error());
     // Japanese says a time from its year down to its minute: a finer time
     // before a coarser one ("11時 月曜日の午後", "金曜日 6月") is two times
     // side by side, and the second most often starts a time of its own

@@ -95,9 +95,7 @@ GrammarResult<Dimension> intersection(const Time& a, const Time& b, std::string_
     // A count from now right after a time is counted from that time
     // ("금요일 18시 2일 전": two days before it), never the time of two days
     // ago that falls on a Friday.
-    if (produce::is_duration_from_now(*b) && a->constraint && !holds_count_from_origin(*a->constraint)) {
-        return std::unexpected(rule_error());
-    }
+    if (produce::counts_from_the_time_before(*a, *b)) return std::unexpected(rule_error());
     // The week-end holds its hours and its weekdays ("다음 주말 9시", "주말
     // 일요일 오후"); joined with a date after it, it would be the year that
     // date falls on one ("주말 3월 3일").
