@@ -44,17 +44,32 @@ constexpr Word kOrdinalStems[] = {
     {"sest", 6},    {"settim", 7}, {"ottav", 8}, {"non", 9},  {"decim", 10},
 };
 
-// Whether an ordinal's words are "prima" right before "di" or one of its
-// forms with the article: the preposition "before", not the ordinal.
+// Whether an ordinal's words are "prima" said as "before" or "earlier", not
+// the ordinal: right before "di" or one of its forms with the article (the
+// time after it is the bound), before "che" or "o poi" ("prima che parta",
+// "prima o poi"), or with no word after it ("un mese prima", "arrivo prima"),
+// unless a word that says of what it is the first comes before it ("la
+// prima", "la mia prima").
 bool is_before_word(const Text& m) {
     const std::string_view w = m.whole();
     if (w.size() != 5 || (w[0] | 0x20) != 'p' || (w[4] | 0x20) != 'a') return false;
+    const auto lowered = [](std::string_view word) {
+        std::string lower(word);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    };
     static constexpr std::string_view kOf[] = {"di", "del", "della", "dello", "dei", "degli", "delle"};
-    const std::string_view next = word_after(m.sentence, m.byte_range.end);
-    std::string lower(next);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return is_one_of(lower, kOf) || lower.starts_with("dell'") || lower.starts_with("dell\u2019") ||
-           lower.starts_with("d'") || lower.starts_with("d\u2019");
+    const std::string next = lowered(word_after(m.sentence, m.byte_range.end));
+    if (is_one_of(next, kOf) || next.starts_with("dell'") || next.starts_with("dell\u2019") ||
+        next.starts_with("d'") || next.starts_with("d\u2019")) {
+        return true;
+    }
+    static constexpr std::string_view kOfWhat[] = {"la",    "una",    "questa", "quella", "mia", "tua",
+                                                   "sua",   "nostra", "vostra", "loro",   "ogni"};
+    if (is_one_of(lowered(word_before(m.sentence, m.byte_range.start)), kOfWhat)) return false;
+    if (next.empty() || next == "che") return true;
+    const std::uint32_t next_end = after_blanks(m.sentence, m.byte_range.end) + static_cast<std::uint32_t>(next.size());
+    return next == "o" && lowered(word_after(m.sentence, next_end)) == "poi";
 }
 
 }  // namespace
