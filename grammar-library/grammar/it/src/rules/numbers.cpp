@@ -72,6 +72,28 @@ bool is_before_word(const Text& m) {
     return next == "o" && lowered(word_after(m.sentence, next_end)) == "poi";
 }
 
+// Whether an ordinal's words are "secondo" said as "according to": before a
+// pronoun or an article ("secondo me", "secondo il meteo"), with no article
+// of its own before it ("il secondo a destra" is the ordinal).
+bool is_according_to_word(const Text& m) {
+    const std::string_view w = m.whole();
+    if (w.size() != 7 || (w[0] | 0x20) != 's' || (w[6] | 0x20) != 'o') return false;
+    const auto lowered = [](std::string_view word) {
+        std::string lower(word);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    };
+    static constexpr std::string_view kDeterminers[] = {"il",  "lo",  "un",  "uno", "del", "dello", "al",
+                                                        "allo", "nel", "nello", "dal", "sul", "questo", "quel",
+                                                        "quello", "mio", "tuo",  "suo", "nostro", "vostro", "ogni"};
+    if (is_one_of(lowered(word_before(m.sentence, m.byte_range.start)), kDeterminers)) return false;
+    static constexpr std::string_view kSaidOf[] = {"me",  "te",  "lui", "lei", "noi",  "voi", "loro", "il",
+                                                   "lo",  "la",  "i",   "gli", "le",   "un",  "uno",  "una",
+                                                   "questo", "questa", "quello", "quella", "molti", "tutti"};
+    const std::string next = lowered(word_after(m.sentence, m.byte_range.end));
+    return is_one_of(next, kSaidOf) || next.starts_with("l'") || next.starts_with("l\u2019");
+}
+
 }  // namespace
 
 // The digits said one by one after a decimal word.
@@ -157,7 +179,7 @@ GrammarResult<void> build_rules_it_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ordinals (primo..10)")
                     .text("((?:il |la )?1[oa°]|zeresim|prim|second|terz|quart|quint|sest|settim|ottav|non|decim)[oiae]")
                     .produce([](const Text& m) -> GrammarResult<Dimension> {
-                        if (is_before_word(m)) return std::unexpected(rule_error());
+                        if (is_before_word(m) || is_according_to_word(m)) return std::unexpected(rule_error());
                         return produce::table_ordinal(kOrdinalStems)(m);
                     }));
     return {};
@@ -184,6 +206,14 @@ GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
                   .produce([](const Int& n, const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                       const ByteRange r = n.byte_range();
                       if (sentence.substr(r.start, r.size()).find(" e ") != std::string_view::npos) {
+                          return std::unexpected(rule_error());
+                      }
+                      // "centesimi" are the cents of an amount ("cinquanta
+                      // centesimi"), hundredths only of what "di" names after
+                      // them ("cinque centesimi di secondo").
+                      const std::string_view part = m.whole();
+                      if ((part.starts_with("centesim") || part.starts_with("Centesim")) &&
+                          word_after(sentence, m.byte_range.end) != "di") {
                           return std::unexpected(rule_error());
                       }
                       return produce::fraction(kParts)(n, m);

@@ -125,6 +125,26 @@ bool names_a_weekday(const Text& m, std::string_view sentence) {
     return is_one_of(next, kAfterWeekday);
 }
 
+// Whether an ordinal's words are "segundo" said as "according to": before a
+// pronoun, an article or a demonstrative ("segundo ele", "segundo a
+// previsão"), with no article of its own before it ("o segundo a chegar" is
+// the ordinal).
+bool is_according_to_word(const Text& m, std::string_view sentence) {
+    const auto lowered = [](std::string_view word) {
+        std::string lower(word);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    };
+    if (lowered(m.whole()) != "segundo") return false;
+    static constexpr std::string_view kDeterminers[] = {"o",    "um",   "do",   "no",    "ao",  "pelo", "este",
+                                                        "esse", "aquele", "seu", "meu",  "teu", "nosso", "cada"};
+    if (is_one_of(lowered(word_before(sentence, m.byte_range.start)), kDeterminers)) return false;
+    static constexpr std::string_view kSaidOf[] = {"ele",  "ela",  "eles", "elas", "você", "vocês", "mim",
+                                                   "nós",  "o",    "a",    "os",   "as",   "um",    "uma",
+                                                   "este", "esta", "esse", "essa", "aquele", "aquela", "isso"};
+    return is_one_of(lowered(word_after(sentence, m.byte_range.end)), kSaidOf);
+}
+
 }  // namespace
 
 // The digits said one by one after a decimal word.
@@ -149,7 +169,9 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                   .text("(primer|segund|terceir|quart|quint|sext|s[eéè]tim|oitav|non|d[eéè]cim)(?:[oa]s?)?")
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (names_a_weekday(m, sentence)) return std::unexpected(rule_error());
+                      if (names_a_weekday(m, sentence) || is_according_to_word(m, sentence)) {
+                          return std::unexpected(rule_error());
+                      }
                       return produce::table_ordinal(kOrdinalStems)(m);
                   }));
     VOKRA_TRY(b.rule("ordinal (digits)").text("0*(\\d+)[ºªoa]").produce(produce::digit_ordinal));
