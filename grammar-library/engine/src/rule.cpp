@@ -823,18 +823,25 @@ std::optional<std::uint32_t> words_end_right_before(const Regex& re, const Bound
     return std::nullopt;
 }
 
-bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
+// Where the longest match of `re` that ends right before text[start, ..),
+// white space between, starts; none where no match ends there.
+std::optional<std::uint32_t> start_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text,
+                                                std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
     constexpr std::uint32_t kLongest = 40;
     const std::uint32_t first = earliest_start(re, edge, kLongest);
     // Each start below is tested for the texts a word requires over the rest
     // of the stretch: where the stretch holds none of them, no start can.
-    if (!re.may_match(text.substr(0, edge), first)) return false;
+    if (!re.may_match(text.substr(0, edge), first)) return std::nullopt;
     for (std::uint32_t from = first; from < edge; ++from) {
         if (!vokra::common::is_utf8_boundary(text, from)) continue;
-        if (matches_whole(re, text, from, edge) && match_has_valid_boundaries(boundaries, text, from, edge)) return true;
+        if (matches_whole(re, text, from, edge) && match_has_valid_boundaries(boundaries, text, from, edge)) return from;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
+    return start_right_before(re, boundaries, text, start).has_value();
 }
 
 }  // namespace
@@ -845,8 +852,12 @@ bool RuleSet::unread_year_before(std::string_view text, std::uint32_t start) con
 }
 
 bool RuleSet::counted_before(std::string_view text, std::uint32_t start) const {
-    if (!reading_cues_ || !reading_cues_->counts_before || start > text.size()) return false;
-    return ends_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
+    return count_start_before(text, start).has_value();
+}
+
+std::optional<std::uint32_t> RuleSet::count_start_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->counts_before || start > text.size()) return std::nullopt;
+    return start_right_before(*reading_cues_->counts_before, match_boundaries_, text, start);
 }
 
 std::optional<ByteRange> RuleSet::unread_range_digits(std::string_view text, std::uint32_t start) const {

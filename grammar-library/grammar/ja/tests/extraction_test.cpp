@@ -185,11 +185,15 @@ TEST(JapaneseExtraction, AWordThatChangesATimeLeavesItUnreported) {
 }
 
 // A weekday counted by a word the rules do not read with it is not the next
-// such weekday; the count itself stays.
+// such weekday, and neither its count nor the month it is linked to is read
+// alone.
 TEST(JapaneseExtraction, AWeekdayCountedByAnUnreadWordIsNotReported) {
     expect_reported_in_tokyo({
-        {"第 2 の 金曜日 に 集まる", {"2 = Integer(2)"}},
-        {"最初 の 月曜日 に 集まる", {"最初 = Ordinal(1)"}},
+        // Nor is the count, nor the month the weekday is linked to.
+        {"第 2 の 金曜日 に 集まる", {}},
+        {"最初 の 月曜日 に 集まる", {}},
+        {"来月の最終金曜日に集まる", {}},
+        {"9月 の 最終 土曜日 に 集まる", {}},
         {"最後 の 金曜日 に 集まる", {}},
         // 先の before a weekday is the last one or one further on: neither
         // is the next one.

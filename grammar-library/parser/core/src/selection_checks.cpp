@@ -3364,6 +3364,20 @@ bool joins_across_a_count_word(const RuleSet& rules, std::string_view text, cons
 
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
+    // A time linked to a weekday or a week refused for the count said
+    // before it ("3月の | 最終金曜日", "来月の | 第2月曜日"): the day of it was
+    // said, which the rules did not read, and it is no time of its own; nor
+    // is a value read from the count ("첫" of "첫 번째 월요일").
+    if (!s.lists.counts_unread.empty()) {
+        remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+            const ByteRange a = facts[i].range;
+            const bool said_of_one = std::ranges::any_of(s.lists.counts_unread, [&](const ByteRange& c) {
+                return (facts[i].time && a.end <= c.start && s.rules.links_times(s.text, a.end, c.start)) ||
+                       (c.start <= a.start && a.end <= c.end);
+            });
+            return said_of_one ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;
+        });
+    }
     if (out.empty() || !s.rules.reads_times_said_of_one_another()) return;
     // Most sentences report one time: only the cues of a time alone weigh it.
     if (!s.rules.reads_times_said_of_words() && std::ranges::count_if(facts, &ReportedFacts::time) < 2) return;
@@ -4577,8 +4591,14 @@ bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g) {
     });
 }
 
-bool leaves_count_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
-    if (leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, g.range.start)) return true;
+bool leaves_count_unread(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
+    if (leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, g.range.start)) {
+        const std::optional<std::uint32_t> count = s.rules.count_start_before(s.text, g.range.start);
+        const std::optional<std::uint32_t> ordinal = s.ordinals.start_right_before(s.text, g.range.start);
+        const std::uint32_t from = std::min(count.value_or(g.range.start), ordinal.value_or(g.range.start));
+        s.lists.counts_unread.push_back(ByteRange{from, g.range.end});
+        return true;
+    }
     // A time counted from now said with a unit in the plural and no count
     // ("the next days", "in the coming weeks"): how many was not read.
     const TimeValue* t = c.node->value.get_if<TimeValue>();

@@ -362,12 +362,17 @@ public:
     // Whether an ordinal ends right before text[start, ..), white space
     // between, and starts before it.
     bool right_before(std::string_view text, std::uint32_t start) const {
-        if (ranges_.empty()) return false;
+        return start_right_before(text, start).has_value();
+    }
+    // Where the longest such ordinal starts; none where none ends there.
+    std::optional<std::uint32_t> start_right_before(std::string_view text, std::uint32_t start) const {
+        if (ranges_.empty()) return std::nullopt;
         std::uint32_t edge = start;
         while (edge > 0 && (text[edge - 1] == ' ' || text[edge - 1] == '\t')) --edge;
         // By end, then start: the first that ends there starts earliest.
         const auto r = std::ranges::lower_bound(ranges_, edge, {}, &ByteRange::end);
-        return r != ranges_.end() && r->end == edge && r->start < edge;
+        if (r == ranges_.end() || r->end != edge || r->start >= edge) return std::nullopt;
+        return r->start;
     }
 
 private:
@@ -599,6 +604,10 @@ struct CheckLists {
     // month is left to the weekday beside it (refuse_times_read_apart): where
     // they disagree neither is what was meant.
     std::vector<ByteRange> dates_said;
+    // The weekdays and weeks refused for a count or an ordinal said right
+    // before them that the rules did not read, with its words ("最終 金曜日",
+    // "第 2 月曜日"): a time linked to one is said of it.
+    std::vector<ByteRange> counts_unread;
     // Beside each value reported, in the same order.
     std::vector<ReportedFacts> out_facts;
     // Where the durations start and end, and where the numbers start,
@@ -686,7 +695,7 @@ struct CheckLists {
 
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
-        return std::tie(dates_said, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
+        return std::tie(dates_said, counts_unread, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
                         dates_unread, sum_parts_unread, fraction_words, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
                         units_from_now, bare_time_starts, month_days, unit_words, unit_word_ends, offsets_from_now,
                         cut_values,
@@ -1137,7 +1146,7 @@ bool leaves_year_unread(const SentenceChecks& s, const RangeGroup& g, const Cand
 bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // A weekday or a week with an ordinal or a count before it the rules did
 // not read ("the third Tuesday"): which one was meant is not known.
-bool leaves_count_unread(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+bool leaves_count_unread(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // A unit counted from now joined to a longer time whose piece it is.
 bool joins_unit_to_longer_time(const Candidate& c);
 // The last or next unit said of a longer unit ("el último mes del año"):
@@ -1283,7 +1292,9 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
 // it, which the rules did not read, and neither is what was said
 // (TimesLinkedApart). So too a time counted from now that ends with such a
 // word right before any word ("dieci minuti dopo | il film"): it is counted
-// from what follows.
+// from what follows. Nor is a time linked to a weekday or a week refused for
+// the count said before it ("3月の | 最終金曜日"), nor a value read from that
+// count: the day of them was said.
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // The hour or minute of now ("this hour", "esta hora", "cette heure-ci")
 // said near another time the rules did not join it to ("mañana | a esta

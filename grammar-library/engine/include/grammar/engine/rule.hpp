@@ -739,6 +739,8 @@ public:
     // Whether a word of ReadingCues::counts_before ends right before
     // text[start, ..).
     bool counted_before(std::string_view text, std::uint32_t start) const;
+    // Where that word starts; none where no word of them ends there.
+    std::optional<std::uint32_t> count_start_before(std::string_view text, std::uint32_t start) const;
     // Whether a time at text[start, ..) starts with, or right after, a word
     // of ReadingCues::range_joiners that has digits right before it, as
     // many as a time ends in (one, two or four).

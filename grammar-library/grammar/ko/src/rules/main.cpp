@@ -117,8 +117,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .year_before = "(?:[0-9]+|[일이삼사오육칠팔구십백천]+) ?년(?: ?의)?",
         // "첫 번째 금요일": the rules read 첫째 and 두 번째 with a weekday only
         // where they are written so; 번째 before a weekday they did not read
-        // counts it.
-        .counts_before = "번째",
+        // counts it, with the count before it. So do the n-th and the last
+        // week before it ("마지막 주 금요일").
+        .counts_before = "(?:(?:첫|두|세|네|다섯|[0-9]+) ?)?번째|(?:마지막|(?:첫|둘|셋|넷|다섯)째) ?주",
         // "밤의 5시": the part of the day and the clock time are one.
         .part_clock_links = "의",
         .time_links = "의",
