@@ -67,19 +67,26 @@ constexpr NumberWord kFractionParts[] = {
 constexpr NumberWord kScaleStems[] = {{"milh", 6}, {"bilh", 9}, {"bili", 12}, {"trilh", 12}};
 
 // The words before a weekday's name ("na sexta", "até sexta"; none at the
-// start of the sentence), those that join two weekdays ("de segunda a
-// sexta", "quarta ou quinta"), and those that go on with a time after it
-// ("sexta às 10h", "sexta que vem").
-constexpr std::string_view kBeforeWeekday[] = {"",     "na",   "nesta", "nessa", "esta", "essa", "próxima",
-                                               "proxima", "toda", "cada", "até",  "ate",  "de",   "desde",
-                                               "para",  "pra",  "é"};
+// start of the sentence, nor after a word that starts a phrase anew: "mas
+// sexta", "exceto segunda"), those that join two weekdays ("de segunda a
+// sexta", "quarta ou quinta"), and the words that are no noun an ordinal
+// would be said of: those that go on with a time after it ("sexta às 10h",
+// "sexta que vem"), a preposition, a conjunction or a pronoun ("na sexta até
+// as 15h", "na segunda eu vou").
+constexpr std::string_view kBeforeWeekday[] = {"",      "na",      "nesta", "nessa", "esta",   "essa", "próxima",
+                                               "proxima", "toda",  "cada",  "até",   "ate",    "de",   "desde",
+                                               "para",  "pra",     "é",     "mas",   "exceto", "menos", "só",
+                                               "so",    "nem",     "tipo"};
 constexpr std::string_view kBetweenWeekdays[] = {"a", "à", "e", "ou"};
 constexpr std::string_view kBeforeEveryWeekday[] = {"às", "as", "nas"};
 constexpr std::string_view kWeekdays[] = {"segunda", "terça",  "terca",  "quarta", "quinta",
                                           "sexta",   "sábado", "sabado", "domingo"};
-constexpr std::string_view kAfterWeekday[] = {"à",  "às",  "as",    "a",      "de",    "do",  "da",  "que",
-                                              "e",  "ou",  "ao",    "pela",   "pelas", "por", "depois", "antes",
-                                              "dia", "agora", "cedo", "tarde", "logo"};
+constexpr std::string_view kAfterWeekday[] = {"à",    "às",   "as",    "a",      "de",    "do",     "da",    "que",
+                                              "e",    "ou",   "ao",    "pela",   "pelas", "por",    "depois", "antes",
+                                              "dia",  "agora", "cedo", "tarde",  "logo",  "até",    "ate",   "para",
+                                              "pra",  "com",  "sem",   "mas",    "porque", "se",    "quando", "eu",
+                                              "você", "voce", "ele",   "ela",    "nós",   "vocês", "eles",  "elas",
+                                              "me",   "te",   "também", "tambem", "mesmo", "não",   "nao",   "sim"};
 
 std::size_t end_of(std::string_view word, std::string_view sentence) {
     return static_cast<std::size_t>(word.data() - sentence.data()) + word.size();
