@@ -25,7 +25,11 @@ bool previous_word_is(std::string_view sentence, std::uint32_t offset, std::span
 }
 
 bool after_a_count(std::string_view sentence, std::uint32_t start) {
-    static constexpr std::string_view kMinuteWords[] = {"min", "mins", "minute", "minutes", "quarter", "quarters"};
+    // Any unit counted: "two hours past noon", "three days past the 5th".
+    static constexpr std::string_view kMinuteWords[] = {
+        "sec",  "secs",  "second", "seconds", "min",   "mins",   "minute", "minutes", "quarter", "quarters",
+        "hour", "hours", "hr",     "hrs",     "day",   "days",   "week",   "weeks",   "month",   "months",
+        "year", "years"};
     std::size_t end = std::min<std::size_t>(start, sentence.size());
     while (end > 0 && (sentence[end - 1] == ' ' || sentence[end - 1] == '\t')) --end;
     if (end > 0 && std::isdigit(static_cast<unsigned char>(sentence[end - 1])) != 0) return true;

@@ -25,7 +25,8 @@ inline constexpr std::string_view kNumberWordsBeforeACount[] = {
 };
 
 // Whether the word before sentence[start, ..) counts something: digits, a
-// number word or a unit of minutes ("15 mins past", "a quarter past").
+// number word or a unit ("15 mins past", "a quarter past", "two hours
+// past").
 bool after_a_count(std::string_view sentence, std::uint32_t start);
 
 // The night runs from the evening into the next morning.

@@ -93,10 +93,21 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
 
     // --- quantities -----------------------------------------------------------------------
     // Digits joined to a decimal point are no count of their own: "3.5
-    // seconds" holds no 5 seconds.
+    // seconds" holds no 5 seconds. Four digits of an hour and its minutes
+    // before "hours", written with their leading zero or after "at", are
+    // the clock read on the 24-hour dial ("at 1900 hours", "0600 hours"),
+    // which no rule reads: no count of hours.
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer).unit_of_duration().produce(
         [](const Int& n, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
-            if (joined_to_longer_number(sentence, n.byte_range().start, n.byte_range().end)) {
+            const ByteRange r = n.byte_range();
+            if (joined_to_longer_number(sentence, r.start, r.end)) return std::unexpected(rule_error());
+            const std::string_view digits = sentence.substr(r.start, r.size());
+            const bool clock_digits = digits.size() == 4 && std::ranges::all_of(digits, [](char c) {
+                return c >= '0' && c <= '9';
+            }) && (digits[0] - '0') * 10 + (digits[1] - '0') < 24 && digits[2] < '6';
+            static constexpr std::string_view kAt[] = {"at"};
+            if (u->grain == Grain::Hour && clock_digits &&
+                (digits[0] == '0' || previous_word_is(sentence, r.start, kAt))) {
                 return std::unexpected(rule_error());
             }
             return produce::count_of_unit(n, u);
