@@ -1,12 +1,15 @@
 // Spanish durations: units of time, fixed durations, counts with fractions,
 // sums, and durations placed in time.
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/es/rules.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::es {
+
+using namespace produce::matches;
 
 GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("seconde (unit-of-duration)").text("seg(?:undo)?s?").produce(produce::unit_of(Grain::Second)));
@@ -16,7 +19,21 @@ GrammarResult<void> build_rules_es_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("week (unit-of-duration)").text("semanas?").produce(produce::unit_of(Grain::Week)));
     VOKRA_TRY(b.rule("month (unit-of-duration)").text("mes(?:es)?").produce(produce::unit_of(Grain::Month)));
     VOKRA_TRY(b.rule("year (unit-of-duration)").text("a[nñ]os?").produce(produce::unit_of(Grain::Year)));
-    VOKRA_TRY(b.rule("quarter of an hour").text("(?:un )?(?:cuarto|1/4)(?: de hora)?").produce(produce::fixed_minutes(15)));
+    // Without "de hora" a quarter is of what follows it ("un cuarto de
+    // pizza"), and "cuarto" alone is as often a room ("la luz del cuarto"):
+    // no quarter of an hour.
+    VOKRA_TRY(b.rule("quarter of an hour")
+                    .text("(?:un )?(?:cuarto|1/4)(?: de hora)?")
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        const std::string_view said = m.whole();
+                        if (!said.ends_with("hora")) {
+                            const std::string_view next = word_after(sentence, m.byte_range.end);
+                            if (!(said.starts_with("un ") || said.starts_with("1/4")) || next == "de" || next == "del") {
+                                return std::unexpected(rule_error());
+                            }
+                        }
+                        return produce::fixed_minutes(15)(m);
+                    }));
     VOKRA_TRY(b.rule("half an hour").text("(?:media|1/2) hora").produce(produce::fixed_minutes(30)));
     VOKRA_TRY(
         b.rule("three-quarters of an hour").text("(?:(?:3|tres) cuartos?|3/4)(?: de hora)?").produce(produce::fixed_minutes(45)));

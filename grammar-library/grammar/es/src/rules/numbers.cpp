@@ -6,6 +6,7 @@
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/es/rules.hpp"
@@ -50,6 +51,23 @@ constexpr Word kOrdinalStems[] = {
     {"primer", 1}, {"segund", 2}, {"tercer", 3}, {"cuart", 4},  {"quint", 5},  {"sext", 6},  {"septim", 7},
     {"séptim", 7}, {"sèptim", 7}, {"octav", 8},  {"noven", 9},  {"decim", 10}, {"décim", 10}, {"dècim", 10},
 };
+
+// "cuarto" names a room as often as the fourth: after its article or
+// another word that says which, with no noun after it, only a word that is
+// none ("la luz del cuarto", "el cuarto de baño", "está en el cuarto y..."),
+// it counts nothing ("llegó cuarto" is the fourth).
+bool names_a_room(const Text& m, std::string_view sentence) {
+    const std::string word = vokra::common::ascii_lower(m.whole());
+    if (word != "cuarto" && word != "cuartos") return false;
+    static constexpr std::string_view kWhich[] = {"el",   "los",  "del",  "al",    "un",     "mi",      "tu",
+                                                  "su",   "mis",  "tus",  "sus",   "este",   "ese",     "aquel",
+                                                  "otro", "nuestro", "vuestro", "cada"};
+    if (!is_one_of(vokra::common::ascii_lower(word_before(sentence, m.byte_range.start)), kWhich)) return false;
+    static constexpr std::string_view kNoNoun[] = {"de", "del", "y", "e", "o", "u", "con", "sin", "para", "por",
+                                                   "a", "al", "en", "que", "pero", "es", "está", "esta", "hay"};
+    const std::string next = vokra::common::ascii_lower(word_after(sentence, m.byte_range.end));
+    return next.empty() || is_one_of(next, kNoNoun);
+}
 
 }  // namespace
 
@@ -141,7 +159,10 @@ GrammarResult<void> build_rules_es_numbers(RuleSetBuilder& b) {
     }));
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                     .text("(primer|segund|tercer|cuart|quint|sext|s[eéè]ptim|octav|noven|d[eéè]cim)(?:[oa]s?)?")
-                    .produce(produce::table_ordinal(kOrdinalStems)));
+                    .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
+                        if (names_a_room(m, sentence)) return std::unexpected(rule_error());
+                        return produce::table_ordinal(kOrdinalStems)(m);
+                    }));
     VOKRA_TRY(b.rule("ordinals 11 and 12").text("(un|duo)d[eé]cim[oa]s?").produce([](const Text& m) -> GrammarResult<Dimension> {
         VOKRA_TRY_ASSIGN(auto word, m.text(1));
         return Dimension(plain_ordinal(word == "un" ? 11 : 12));

@@ -9,6 +9,7 @@
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/it/rules.hpp"
@@ -53,23 +54,18 @@ constexpr Word kOrdinalStems[] = {
 bool is_before_word(const Text& m) {
     const std::string_view w = m.whole();
     if (w.size() != 5 || (w[0] | 0x20) != 'p' || (w[4] | 0x20) != 'a') return false;
-    const auto lowered = [](std::string_view word) {
-        std::string lower(word);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower;
-    };
     static constexpr std::string_view kOf[] = {"di", "del", "della", "dello", "dei", "degli", "delle"};
-    const std::string next = lowered(word_after(m.sentence, m.byte_range.end));
+    const std::string next = vokra::common::ascii_lower(word_after(m.sentence, m.byte_range.end));
     if (is_one_of(next, kOf) || next.starts_with("dell'") || next.starts_with("dell\u2019") ||
         next.starts_with("d'") || next.starts_with("d\u2019")) {
         return true;
     }
     static constexpr std::string_view kOfWhat[] = {"la",    "una",    "questa", "quella", "mia", "tua",
                                                    "sua",   "nostra", "vostra", "loro",   "ogni"};
-    if (is_one_of(lowered(word_before(m.sentence, m.byte_range.start)), kOfWhat)) return false;
+    if (is_one_of(vokra::common::ascii_lower(word_before(m.sentence, m.byte_range.start)), kOfWhat)) return false;
     if (next.empty() || next == "che") return true;
     const std::uint32_t next_end = after_blanks(m.sentence, m.byte_range.end) + static_cast<std::uint32_t>(next.size());
-    return next == "o" && lowered(word_after(m.sentence, next_end)) == "poi";
+    return next == "o" && vokra::common::ascii_lower(word_after(m.sentence, next_end)) == "poi";
 }
 
 // Whether an ordinal's words are "secondo" said as "according to": before a
@@ -78,19 +74,14 @@ bool is_before_word(const Text& m) {
 bool is_according_to_word(const Text& m) {
     const std::string_view w = m.whole();
     if (w.size() != 7 || (w[0] | 0x20) != 's' || (w[6] | 0x20) != 'o') return false;
-    const auto lowered = [](std::string_view word) {
-        std::string lower(word);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower;
-    };
     static constexpr std::string_view kDeterminers[] = {"il",  "lo",  "un",  "uno", "del", "dello", "al",
                                                         "allo", "nel", "nello", "dal", "sul", "questo", "quel",
                                                         "quello", "mio", "tuo",  "suo", "nostro", "vostro", "ogni"};
-    if (is_one_of(lowered(word_before(m.sentence, m.byte_range.start)), kDeterminers)) return false;
+    if (is_one_of(vokra::common::ascii_lower(word_before(m.sentence, m.byte_range.start)), kDeterminers)) return false;
     static constexpr std::string_view kSaidOf[] = {"me",  "te",  "lui", "lei", "noi",  "voi", "loro", "il",
                                                    "lo",  "la",  "i",   "gli", "le",   "un",  "uno",  "una",
                                                    "questo", "questa", "quello", "quella", "molti", "tutti"};
-    const std::string next = lowered(word_after(m.sentence, m.byte_range.end));
+    const std::string next = vokra::common::ascii_lower(word_after(m.sentence, m.byte_range.end));
     return is_one_of(next, kSaidOf) || next.starts_with("l'") || next.starts_with("l\u2019");
 }
 

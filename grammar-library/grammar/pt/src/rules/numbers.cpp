@@ -11,6 +11,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/pt/rules.hpp"
+#include "vokra/common/text.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
@@ -137,19 +138,33 @@ bool names_a_weekday(const Text& m, std::string_view sentence) {
 // previsão"), with no article of its own before it ("o segundo a chegar" is
 // the ordinal).
 bool is_according_to_word(const Text& m, std::string_view sentence) {
-    const auto lowered = [](std::string_view word) {
-        std::string lower(word);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower;
-    };
-    if (lowered(m.whole()) != "segundo") return false;
+    if (vokra::common::ascii_lower(m.whole()) != "segundo") return false;
     static constexpr std::string_view kDeterminers[] = {"o",    "um",   "do",   "no",    "ao",  "pelo", "este",
                                                         "esse", "aquele", "seu", "meu",  "teu", "nosso", "cada"};
-    if (is_one_of(lowered(word_before(sentence, m.byte_range.start)), kDeterminers)) return false;
+    if (is_one_of(vokra::common::ascii_lower(word_before(sentence, m.byte_range.start)), kDeterminers)) return false;
     static constexpr std::string_view kSaidOf[] = {"ele",  "ela",  "eles", "elas", "você", "vocês", "mim",
                                                    "nós",  "o",    "a",    "os",   "as",   "um",    "uma",
                                                    "este", "esta", "esse", "essa", "aquele", "aquela", "isso"};
-    return is_one_of(lowered(word_after(sentence, m.byte_range.end)), kSaidOf);
+    return is_one_of(vokra::common::ascii_lower(word_after(sentence, m.byte_range.end)), kSaidOf);
+}
+
+// "quarto" names a room as often as the fourth: after its article or
+// another word that says which, with no noun after it, only a word that is
+// none ("a luz do quarto", "o quarto das crianças", "estou no quarto e..."),
+// it counts nothing ("chegou quarto" is the fourth).
+bool names_a_room(const Text& m, std::string_view sentence) {
+    const std::string word = vokra::common::ascii_lower(m.whole());
+    if (word != "quarto" && word != "quartos") return false;
+    static constexpr std::string_view kWhich[] = {"o",    "os",   "do",    "dos",   "no",    "nos",  "ao",
+                                                  "aos",  "pelo", "num",   "um",    "meu",   "teu",  "seu",
+                                                  "meus", "seus", "este",  "esse",  "aquele", "outro", "nosso",
+                                                  "cada"};
+    if (!is_one_of(vokra::common::ascii_lower(word_before(sentence, m.byte_range.start)), kWhich)) return false;
+    static constexpr std::string_view kNoNoun[] = {"de", "do", "da", "dos", "das", "e", "ou", "com", "sem", "para",
+                                                   "pra", "por", "a", "ao", "em", "no", "na", "que", "mas", "é",
+                                                   "está", "tem"};
+    const std::string next = vokra::common::ascii_lower(word_after(sentence, m.byte_range.end));
+    return next.empty() || is_one_of(next, kNoNoun);
 }
 
 }  // namespace
@@ -176,7 +191,8 @@ GrammarResult<void> build_rules_pt_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("ordinals (primero..10)")
                   .text("(primer|segund|terceir|quart|quint|sext|s[eéè]tim|oitav|non|d[eéè]cim)(?:[oa]s?)?")
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
-                      if (names_a_weekday(m, sentence) || is_according_to_word(m, sentence)) {
+                      if (names_a_weekday(m, sentence) || is_according_to_word(m, sentence) ||
+                          names_a_room(m, sentence)) {
                           return std::unexpected(rule_error());
                       }
                       return produce::table_ordinal(kOrdinalStems)(m);
