@@ -194,6 +194,7 @@ TEST(JapaneseExtraction, AWeekdayCountedByAnUnreadWordIsNotReported) {
         {"最初 の 月曜日 に 集まる", {}},
         {"来月の最終金曜日に集まる", {}},
         {"9月 の 最終 土曜日 に 集まる", {}},
+        {"来月の第4月曜日は休み", {}},
         {"最後 の 金曜日 に 集まる", {}},
         // 先の before a weekday is the last one or one further on: neither
         // is the next one.

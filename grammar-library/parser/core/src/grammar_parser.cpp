@@ -1770,11 +1770,18 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 note_cut_value(s, range);
             }
         };
+        // A weekday cut out of the words of its count ("第2 | 月曜日") is
+        // counted by them as one the rules read apart from them is.
+        const auto note_counted = [&] {
+            for (const Candidate* c : group) {
+                if (is_a_time(c) && note_count_unread(s, range, *c)) break;
+            }
+        };
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
         // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
         if ((taken.overlaps(range) && refuse.all(OverlapsReported)) || (sides.cut(range) && refuse.all(CutsASide)) ||
-            (off_word_edges(s, range) && (note_cut(), refuse.all(OffWordEdges))) ||
+            (off_word_edges(s, range) && (note_cut(), note_counted(), refuse.all(OffWordEdges))) ||
             (cuts_digits_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_run_of_digits(text, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||

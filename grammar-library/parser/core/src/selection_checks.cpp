@@ -4591,14 +4591,17 @@ bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g) {
     });
 }
 
+bool note_count_unread(SentenceChecks& s, ByteRange range, const Candidate& c) {
+    if (!leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, range.start)) return false;
+    const std::optional<std::uint32_t> count = s.rules.count_start_before(s.text, range.start);
+    const std::optional<std::uint32_t> ordinal = s.ordinals.start_right_before(s.text, range.start);
+    const std::uint32_t from = std::min(count.value_or(range.start), ordinal.value_or(range.start));
+    s.lists.counts_unread.push_back(ByteRange{from, range.end});
+    return true;
+}
+
 bool leaves_count_unread(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
-    if (leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, g.range.start)) {
-        const std::optional<std::uint32_t> count = s.rules.count_start_before(s.text, g.range.start);
-        const std::optional<std::uint32_t> ordinal = s.ordinals.start_right_before(s.text, g.range.start);
-        const std::uint32_t from = std::min(count.value_or(g.range.start), ordinal.value_or(g.range.start));
-        s.lists.counts_unread.push_back(ByteRange{from, g.range.end});
-        return true;
-    }
+    if (note_count_unread(s, g.range, c)) return true;
     // A time counted from now said with a unit in the plural and no count
     // ("the next days", "in the coming weeks"): how many was not read.
     const TimeValue* t = c.node->value.get_if<TimeValue>();

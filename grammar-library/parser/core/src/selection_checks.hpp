@@ -1147,6 +1147,9 @@ bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candida
 // A weekday or a week with an ordinal or a count before it the rules did
 // not read ("the third Tuesday"): which one was meant is not known.
 bool leaves_count_unread(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
+// Whether `c` over `range` is such a weekday or week; if so, notes it with
+// its count's words in SentenceLists::counts_unread.
+bool note_count_unread(SentenceChecks& s, ByteRange range, const Candidate& c);
 // A unit counted from now joined to a longer time whose piece it is.
 bool joins_unit_to_longer_time(const Candidate& c);
 // The last or next unit said of a longer unit ("el último mes del año"):

@@ -162,7 +162,8 @@ bool names_a_room(const Text& m, std::string_view sentence) {
     if (!is_one_of(vokra::common::ascii_lower(word_before(sentence, m.byte_range.start)), kWhich)) return false;
     static constexpr std::string_view kNoNoun[] = {"de", "do", "da", "dos", "das", "e", "ou", "com", "sem", "para",
                                                    "pra", "por", "a", "ao", "em", "no", "na", "que", "mas", "é",
-                                                   "está", "tem"};
+                                                   "está", "tem", "dele", "dela", "deles", "delas", "deste", "desta",
+                                                   "desse", "dessa"};
     const std::string next = vokra::common::ascii_lower(word_after(sentence, m.byte_range.end));
     return next.empty() || is_one_of(next, kNoNoun);
 }
