@@ -1666,9 +1666,14 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const bool* starts = list.starts.data();
     const std::uint32_t last = std::min<std::uint32_t>(behind + 1, static_cast<std::uint32_t>(text.size()));
-    for (std::uint32_t at = ahead > list.longest ? ahead - list.longest : 0; at < last; ++at) {
+    // A word before the range may be linked to it ("現地時間の | 10時"): the
+    // link is a short particle.
+    constexpr std::uint32_t kLongestLink = 8;
+    const std::uint32_t link = reading_cues_ && reading_cues_->time_links ? kLongestLink : 0;
+    const std::uint32_t reach = list.longest + link;
+    for (std::uint32_t at = ahead > reach ? ahead - reach : 0; at < last; ++at) {
         const unsigned char b = bytes[at];
-        if (!starts[b] || at + list.longest_from[b] < ahead) continue;
+        if (!starts[b] || at + list.longest_from[b] + link < ahead) continue;
         // A word of letters does not start right after a letter.
         if (at > 0 && ascii_letter(bytes[at - 1]) && ascii_letter(b)) continue;
         if (!list.may_start_at(bytes + at, text.size() - at)) continue;
@@ -1697,7 +1702,8 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
                 if (!inside && w.end <= start && list.sides[k] == WordSide::Before) continue;
                 const bool beside =
                     !inside && (w.start >= end ? whitespace_only_between_offsets(end, w.start, text)
-                                               : w.end > start || whitespace_only_between_offsets(w.end, start, text));
+                                               : w.end > start || whitespace_only_between_offsets(w.end, start, text) ||
+                                                     links_times(text, w.end, start));
                 if (!(inside || beside) || !match_has_valid_boundaries(match_boundaries_, text, w.start, w.end)) {
                     continue;
                 }

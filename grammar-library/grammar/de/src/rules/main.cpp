@@ -61,6 +61,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Not in that data: the local time of the place spoken of ("landet um 10
+    // Uhr Ortszeit").
+    "ortszeit",
     // Eras, which no rule reads: a year said in one is not that year of ours.
 #include "../data/era_words.inc"
 };

@@ -102,6 +102,10 @@ constexpr std::string_view kTimeChangingWords[] = {
 #include "../data/time_zone_words.inc"
     // Eras, which no rule reads: a year said in one is not that year of ours.
 #include "../data/era_words.inc"
+    // Not in that data: the local time of the place spoken of ("lands at 10
+    // am local time"), and the zones of the United States said by their
+    // region alone after the clock ("8 pm eastern").
+    "local time", "eastern", "pacific",
     // Not in that data: two-letter abbreviations are left out of it as too
     // often a word ("at"), but "PT" for Pacific time is none.
     "pt",

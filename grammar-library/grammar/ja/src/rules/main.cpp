@@ -79,6 +79,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Not in that data: the local time of the place spoken of, the zone of
+    // Japan as it is said ("現地時間の10時", "日本時間の15時"), and the
+    // abbreviation of universal time written in Latin letters.
+    "現地時間", "日本時間", "utc",
     // Eras, which no rule reads: a year said in one is not that year of ours.
 #include "../data/era_words.inc"
     // Holiday names of the language's calendar that the rules do not read

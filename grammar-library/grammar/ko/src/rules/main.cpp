@@ -58,6 +58,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // Time zones, which no rule reads: a time beside one is not the time
     // here. Their names and abbreviations come from the locales' data.
 #include "../data/time_zone_words.inc"
+    // Not in that data: the local time of the place spoken of, and the zone
+    // of Korea as it is said ("현지 시간 10시", "한국 시간의 3시").
+    "현지 시간", "현지시간", "한국 시간", "한국시간", "현지 시간의", "현지시간의", "한국 시간의", "한국시간의",
     // Eras, which no rule reads: a year said in one is not that year of ours.
 #include "../data/era_words.inc"
     // Holiday names of the language's calendar that the rules do not read
