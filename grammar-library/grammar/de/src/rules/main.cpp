@@ -119,6 +119,8 @@ constexpr std::string_view kLocaleEraNames[] = {
 // is no one time, a clock time beside one is on each of those days.
 constexpr std::string_view kEveryDay[] = {
     "jeden tag", "täglich", "jeden morgen", "jeden abend", "jede nacht", "werktags",
+    "jeden zweiten tag", "jeden dritten tag", "alle zwei tage", "alle 2 tage", "alle drei tage", "alle 3 tage",
+    "jeden zweiten morgen", "jeden zweiten abend",
 };
 
 }  // namespace

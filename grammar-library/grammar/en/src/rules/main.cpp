@@ -211,6 +211,9 @@ constexpr std::string_view kEveryDay[] = {
     "every day", "everyday", "each day", "daily", "every morning", "every afternoon", "every evening",
     "every night", "each morning", "each evening", "each night", "every weekday", "weekdays", "nightly",
     "on weekdays", "weekends", "on weekends", "every weekend",
+    // Every other day, or every two or three: each of them, no one day.
+    "every other day", "every second day", "every other morning", "every other evening", "every other night",
+    "every two days", "every 2 days", "every third day", "every three days", "every 3 days",
 };
 
 }  // namespace

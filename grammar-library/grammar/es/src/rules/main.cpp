@@ -211,6 +211,8 @@ constexpr std::string_view kEveryDay[] = {
     "todos los días", "todos los dias", "cada día", "cada dia", "todas las mañanas", "cada mañana",
     "todas las tardes", "cada tarde", "todas las noches", "cada noche", "entre semana",
     "los fines de semana", "todos los fines de semana",
+    "cada dos días", "cada dos dias", "cada 2 días", "cada 2 dias", "cada tres días", "cada tres dias",
+    "cada 3 días", "cada 3 dias", "un día sí y otro no", "un dia si y otro no", "día por medio", "dia por medio",
 };
 
 }  // namespace

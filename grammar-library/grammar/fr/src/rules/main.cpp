@@ -196,6 +196,8 @@ constexpr std::string_view kLocaleEraNames[] = {
 constexpr std::string_view kEveryDay[] = {
     "tous les jours", "chaque jour", "tous les matins", "chaque matin", "tous les soirs", "chaque soir",
     "toutes les nuits", "chaque nuit", "en semaine", "les week-ends", "tous les week-ends",
+    "un jour sur deux", "un jour sur trois", "tous les deux jours", "tous les 2 jours", "tous les trois jours",
+    "tous les 3 jours",
 };
 
 }  // namespace

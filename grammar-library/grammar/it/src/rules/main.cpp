@@ -169,6 +169,8 @@ constexpr std::string_view kLocaleEraNames[] = {
 constexpr std::string_view kEveryDay[] = {
     "ogni giorno", "tutti i giorni", "ogni mattina", "tutte le mattine", "ogni sera", "tutte le sere",
     "ogni notte", "tutte le notti",
+    "ogni due giorni", "ogni 2 giorni", "ogni tre giorni", "ogni 3 giorni", "un giorno sì e uno no",
+    "un giorno si e uno no", "a giorni alterni",
 };
 
 }  // namespace

@@ -107,6 +107,7 @@ constexpr std::string_view kLocaleEraNames[] = {
 // is no one time, a clock time beside one is on each of those days.
 constexpr std::string_view kEveryDay[] = {
     "毎日", "毎朝", "毎晩", "毎夜", "平日",
+    "1日おきに", "一日おきに", "1日おき", "一日おき", "隔日", "2日ごとに", "二日ごとに", "3日ごとに", "三日ごとに",
 };
 
 }  // namespace

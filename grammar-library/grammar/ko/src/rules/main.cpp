@@ -86,6 +86,7 @@ constexpr std::string_view kLocaleEraNames[] = {
 // is no one time, a clock time beside one is on each of those days.
 constexpr std::string_view kEveryDay[] = {
     "매일", "매일 아침", "매일 저녁", "매일 밤", "평일", "평일에", "평일마다",
+    "이틀에 한 번", "이틀마다", "격일로", "격일", "사흘마다", "2일마다", "3일마다",
 };
 
 }  // namespace

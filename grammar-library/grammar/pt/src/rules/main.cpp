@@ -240,6 +240,8 @@ constexpr std::string_view kTiesAfter[] = {"em", "no", "na"};
 constexpr std::string_view kEveryDay[] = {
     "todo dia", "todos os dias", "cada dia", "toda manhã", "todas as manhãs", "toda tarde", "todas as tardes",
     "toda noite", "todas as noites", "aos fins de semana", "nos fins de semana", "todos os fins de semana",
+    "dia sim, dia não", "dia sim dia não", "a cada dois dias", "a cada 2 dias", "a cada três dias",
+    "a cada 3 dias", "de dois em dois dias", "dia sim, dia nao", "dia sim dia nao",
 };
 
 }  // namespace
