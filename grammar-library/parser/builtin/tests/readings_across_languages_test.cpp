@@ -2947,6 +2947,22 @@ TEST(ReadingsAcrossLanguages, AReadingIsTheWordsSaidNotTheSpaceBeforeThem) {
 // they: the checks that ask after the values beside a value (unread dates,
 // amounts, weekday names, clock times of no day) find its neighbours by
 // place in a long text, and must find the same ones as in a short one.
+// A number said in groups of digits, a telephone's or a code's, holds no
+// day and no clock time in a piece of it, and the words of such a piece are
+// no number either; a date or a clock time written in two groups, or joined
+// by its hyphens, is one.
+TEST(ReadingsAcrossLanguages, APieceOfANumberSaidInGroupsIsNoTime) {
+    const Reading cases[] = {
+        {Language::FR, "mon fixe est le 04 91 22 33 44",
+         {"91 = Integer(91)", "22 = Integer(22)", "33 = Integer(33)", "44 = Integer(44)"}},
+        {Language::EN, "the code is 12 34 56", {"56 = Integer(56)"}},
+        {Language::FR, "le 03-05-2027 à 10h",
+         {"le 03-05-2027 à 10h = Time(2027-05-03 10:00:00 +02:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "meet me at 9 15", {"at 9 15 = Time(2026-12-16 21:15:00 -05:00, Minute, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
     struct Among {
         Language language;

@@ -2515,10 +2515,11 @@ bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g) {
 
 namespace {
 
-// Whether the range holds two bare groups of digits apart ("10 16") and
-// another bare group of digits stands right beside it, white space between:
-// the groups are a date, a code or a number written in groups ("2016 10
-// 16", "555 10 16"), no hour and its minutes.
+// Whether the range starts or ends with a bare group of digits that goes on,
+// white space between, into more such groups, three or more in all with
+// those of the range ("10 16" of "2016 10 16" or "555 10 16", "le 01" of "01
+// 45 67 89 10"): the groups are a date, a code or a number written in groups
+// (a telephone's), no hour and its minutes, and no day.
 bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
     const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     const auto space = [&](std::uint32_t at) { return at < text.size() && is_space_or_tab(text[at]); };
@@ -2527,33 +2528,53 @@ bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
         const auto c = static_cast<unsigned char>(text[at]);
         return c < 0x80 && !std::isalnum(c) && c != '.' && c != ':' && c != '/' && c != '-';
     };
-    // The bare group of digits that ends at `end` starts at a space or at
-    // the text's start; the one that starts at `start` ends at a space or
-    // the text's end.
-    const auto group_ends_at = [&](std::uint32_t end) {
+    // Where the bare group of digits that ends at `end` starts, at a space
+    // or at the text's start, or none; and where the one that starts at
+    // `start` ends, at an edge.
+    const auto group_ending_at = [&](std::uint32_t end) -> std::optional<std::uint32_t> {
         std::uint32_t at = end;
         while (at > 0 && digit(at - 1)) --at;
-        return at < end && (at == 0 || space(at - 1));
+        if (at < end && (at == 0 || space(at - 1))) return at;
+        return std::nullopt;
     };
-    const auto group_starts_at = [&](std::uint32_t start) {
+    const auto group_starting_at = [&](std::uint32_t start) -> std::optional<std::uint32_t> {
         std::uint32_t at = start;
         while (digit(at)) ++at;
-        return at > start && edge(at);
+        if (at > start && edge(at)) return at;
+        return std::nullopt;
     };
-    bool apart = false;
-    for (std::uint32_t i = range.start + 1; i < range.end && !apart; ++i) {
-        if (!space(i) || space(i - 1) || !group_ends_at(i)) continue;
-        std::uint32_t j = i;
-        while (j < range.end && space(j)) ++j;
-        apart = j < range.end && group_starts_at(j);
+    // The groups beside the range: where none is, which is nearly every
+    // range, its own are not counted.
+    std::uint32_t beside = 0;
+    if (group_starting_at(range.start)) {
+        for (std::uint32_t at = range.start;;) {
+            std::uint32_t before = at;
+            while (before > 0 && space(before - 1)) --before;
+            const std::optional<std::uint32_t> group = before < at ? group_ending_at(before) : std::nullopt;
+            if (!group) break;
+            at = *group;
+            ++beside;
+        }
     }
-    if (!apart) return false;
-    std::uint32_t before = range.start;
-    while (before > 0 && space(before - 1)) --before;
-    std::uint32_t after = range.end;
-    while (space(after)) ++after;
-    return (before < range.start && group_ends_at(before) && group_starts_at(range.start)) ||
-           (after > range.end && group_starts_at(after) && group_ends_at(range.end));
+    if (group_ending_at(range.end)) {
+        for (std::uint32_t at = range.end;;) {
+            std::uint32_t after = at;
+            while (space(after)) ++after;
+            const std::optional<std::uint32_t> group = after > at ? group_starting_at(after) : std::nullopt;
+            if (!group) break;
+            at = *group;
+            ++beside;
+        }
+    }
+    if (beside == 0) return false;
+    std::uint32_t own = 0;
+    for (std::uint32_t at = range.start; at < range.end; ++at) {
+        if (digit(at) && (at == range.start || space(at - 1)) && group_starting_at(at) &&
+            *group_starting_at(at) <= range.end) {
+            ++own;
+        }
+    }
+    return own + beside >= 3;
 }
 
 // Whether numbers said in words run on from the range, one word after
