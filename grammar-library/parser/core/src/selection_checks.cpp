@@ -3386,7 +3386,7 @@ bool joins_across_a_count_word(const RuleSet& rules, std::string_view text, cons
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     // A time linked to a weekday or a week refused for the count said
-    // before it ("3月の | 最終金曜日", "来月の | 第2月曜日"): the day of it was
+    // before it ("3月の | 最終金曜日", "再来月の | 第3木曜日"): the day of it was
     // said, which the rules did not read, and it is no time of its own; nor
     // is a value read from the count ("첫" of "첫 번째 월요일").
     if (!s.lists.counts_unread.empty()) {
