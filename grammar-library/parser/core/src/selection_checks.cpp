@@ -2517,7 +2517,7 @@ namespace {
 
 // Whether the range starts or ends with a bare group of digits that goes on,
 // white space between, into more such groups, three or more in all with
-// those of the range ("10 16" of "2016 10 16" or "555 10 16", "le 01" of "01
+// those of the range ("03 09" of "2021 03 09" or "555 10 16", "le 01" of "01
 // 45 67 89 10"): the groups are a date, a code or a number written in groups
 // (a telephone's), no hour and its minutes, and no day.
 bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {

@@ -345,7 +345,7 @@ TEST(SelectionChecks, DigitsGoOn) {
     // Bare groups of digits in a row are a date, a code or a number in
     // groups, no hour and its minutes; a date and a clock in their own
     // writing stay.
-    expect_rows(SelectionCheck::DigitsGoOn, {{EN, "on 2016 10 16, it started", "10 16", Refused},
+    expect_rows(SelectionCheck::DigitsGoOn, {{EN, "on 2021 03 09, it started", "03 09", Refused},
                                              {EN, "call 555 10 16", "10 16", Refused},
                                              {EN, "meet at 10 16", "at 10 16", Reported},
                                              {DE, "Termin 11.05.2023 09:40 18.05.2023 16:25", "11.05.2023 09:40", Reported}});
