@@ -2963,6 +2963,20 @@ TEST(ReadingsAcrossLanguages, APieceOfANumberSaidInGroupsIsNoTime) {
     expect_reported(cases);
 }
 
+// A currency's sign between digits writes the amount with its cents
+// ("5€50"): where no rule reads it whole, no piece of it is an amount or a
+// number (the currency first would make 50 euros of it).
+TEST(ReadingsAcrossLanguages, AnAmountWithItsCentsAfterItsSignIsReadWholeOrNotAtAll) {
+    const Reading cases[] = {
+        {Language::EN, "the sandwich is 4€80", {}},
+        {Language::DE, "das Brot kostet 3€20", {}},
+        {Language::KO, "커피는 4$50", {}},
+        {Language::FR, "le pain coûte 3€20", {"3€20 = AmountOfMoney(3.2, Exact, \"EUR\")"}},
+        {Language::EN, "the sandwich is €4.80", {"€4.80 = AmountOfMoney(4.8, Exact, \"EUR\")"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
     struct Among {
         Language language;

@@ -1784,6 +1784,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (off_word_edges(s, range) && (note_cut(), note_counted(), refuse.all(OffWordEdges))) ||
             (cuts_digits_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_run_of_digits(text, range) && refuse.all(OffWordEdges)) ||
+            (cuts_a_glued_amount(s, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (inside_an_unfinished_phrase(s, range) && refuse.all(UnfinishedPhrase)) ||
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||

@@ -2140,6 +2140,34 @@ bool cuts_a_run_of_digits(std::string_view text, ByteRange range) {
     return end_cut || start_cut;
 }
 
+bool cuts_a_glued_amount(SentenceChecks& s, ByteRange range) {
+    const std::string_view text = s.text;
+    const auto digit = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto digit_before = [&](std::uint32_t at) { return at > 0 && digit(at - 1); };
+    // Only where digits touch an edge of the range or of a currency at it:
+    // most ranges are words.
+    if (!digit_before(range.start) && !digit(range.start) && !digit(range.end) && !digit_before(range.end)) {
+        return false;
+    }
+    const auto& q = s.quantities();
+    // A currency's sign glued to digits on both sides ("€" of "5€50"); a
+    // currency's word after a number is its unit, and the digits after it
+    // count something else ("100円3個").
+    const auto glued = [&](const QuantitySpans::Span& u) {
+        return u.kind == DimensionKind::MoneyUnit && !u.word && digit_before(u.start) && digit(u.end) &&
+               !is_alphabetic(decode_at(text, u.start).cp);
+    };
+    const auto starts_there = [&](std::uint32_t at) {
+        return std::ranges::any_of(std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start), glued);
+    };
+    const auto ends_there = [&](std::uint32_t at) {
+        return std::ranges::any_of(std::ranges::equal_range(q.by_end, at, {}, &QuantitySpans::Span::end), glued);
+    };
+    // The range starts at such a currency or right after it, or ends right
+    // before it or with it.
+    return starts_there(range.start) || ends_there(range.start) || starts_there(range.end) || ends_there(range.end);
+}
+
 bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range) {
     const auto cut = RuleSet::joined_digits_cut(s.text, range.start, range.end);
     if (!cut) return false;

@@ -840,6 +840,11 @@ bool cuts_digits_read_whole(SentenceChecks& s, ByteRange range);
 // ordinal. The digits say one figure the rules did not read; a piece of it
 // is none of it.
 bool cuts_a_run_of_digits(std::string_view text, ByteRange range);
+// Whether the range starts or ends at a currency glued to digits on both
+// sides, or with it ("€50", "5€", "5" or "50" of "5€50"): an amount with its
+// cents that no rule read whole, of which a piece is no amount and no
+// number.
+bool cuts_a_glued_amount(SentenceChecks& s, ByteRange range);
 // A range inside a phrase a rule read up to its last word but for one short
 // word before that word that no value reads (Stash::unfinished: "昨日の2日以上
 // 前" read as a time, "の" and a count, "以上" unread before "前"): the phrase
