@@ -1932,11 +1932,14 @@ bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t en
     while (at < end && !vokra::common::is_utf8_boundary(text, at)) ++at;
     // Each character is read once, for whether the next one starts a word:
     // a word of letters starts after no letter, a sign or a symbol anywhere
-    // ("温度は－１": the minus after は is its number's).
+    // ("温度は－１": the minus after は is its number's), and a word of a
+    // script written without spaces after any character ("外は氷点下4").
     bool after_a_letter = at > 0 && is_alphabetic(decode_before(text, at).cp);
     while (at < end) {
         const Decoded c = decode_at(text, at);
-        if ((!after_a_letter || !is_alphabetic(c.cp)) && (starts == nullptr || (*starts)[static_cast<unsigned char>(text[at])]) &&
+        const bool spaceless = c.cp >= 0x3000 && c.cp < 0xA000;
+        if ((!after_a_letter || !is_alphabetic(c.cp) || spaceless) &&
+            (starts == nullptr || (*starts)[static_cast<unsigned char>(text[at])]) &&
             matches_whole(re, text, at, end) && on_start(at)) {
             return true;
         }

@@ -306,8 +306,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
                  // half"): the count is not the number alone.
                  "\\p{L}+ and an? half(?!-)|"
                  // A sign said after a temperature that no rule reads ("ten
-                 // degrees below freezing"): no ten degrees.
-                 "below freezing",
+                 // degrees below freezing", "3 below"): no ten degrees.
+                 "below freezing|below",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".

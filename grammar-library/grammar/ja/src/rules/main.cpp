@@ -169,8 +169,9 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        // A sign.
-        .before = "マイナス|－|−",
+        // A sign, and below freezing said before a number without its unit
+        // ("氷点下3" is minus three).
+        .before = "マイナス|－|−|氷点下|零下",
         // The smaller units of a currency the rules do not read (角, 銭,
         // セント, and 厘 of a rate), after the number or after an amount
         // with と or nothing between: "5元3角" is not five yuan.

@@ -144,7 +144,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     // them with it: the quantity is not reported (a wrong value is worse than
     // none).
     VOKRA_TRY(b.set_value_changing_words({
-        .before = "마이너스",
+        // A sign, and below freezing said before a number without its unit
+        // ("영하 3" is minus three).
+        .before = "마이너스|영하",
         // And the percent sign or word, which the rules do not read: "30%로"
         // is no thirty.
         .after = "분의|다스|반|k|e|(?:%|％|퍼센트)" + particles,
