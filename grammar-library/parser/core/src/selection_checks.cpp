@@ -2597,10 +2597,9 @@ bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
     if (beside == 0) return false;
     std::uint32_t own = 0;
     for (std::uint32_t at = range.start; at < range.end; ++at) {
-        if (digit(at) && (at == range.start || space(at - 1)) && group_starting_at(at) &&
-            *group_starting_at(at) <= range.end) {
-            ++own;
-        }
+        if (at > range.start && !space(at - 1)) continue;
+        const std::optional<std::uint32_t> group = group_starting_at(at);
+        if (group && *group <= range.end) ++own;
     }
     return own + beside >= 3;
 }

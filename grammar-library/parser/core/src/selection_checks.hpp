@@ -1153,7 +1153,7 @@ bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candida
 // not read ("the third Tuesday"): which one was meant is not known.
 bool leaves_count_unread(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // Whether `c` over `range` is such a weekday or week; if so, notes it with
-// its count's words in SentenceLists::counts_unread.
+// its count's words in CheckLists::counts_unread.
 bool note_count_unread(SentenceChecks& s, ByteRange range, const Candidate& c);
 // A unit counted from now joined to a longer time whose piece it is.
 bool joins_unit_to_longer_time(const Candidate& c);
