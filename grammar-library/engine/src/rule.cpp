@@ -2055,9 +2055,12 @@ bool is_measure_kind(DimensionKind k) {
 
 bool joins_with(DimensionKind left, DimensionKind right) {
     const auto count = [](DimensionKind k) { return is_count_kind(k) || k == DimensionKind::Percentage; };
+    // A count of a measure joined to a number is a share of them ("3 jours
+    // sur 7", "2 days out of 3"), as an amount is a price per so many.
     return (count(left) && count(right)) ||
            (left == DimensionKind::AmountOfMoney &&
-            (right == DimensionKind::Number || right == DimensionKind::AmountOfMoney));
+            (right == DimensionKind::Number || right == DimensionKind::AmountOfMoney)) ||
+           (left == DimensionKind::Duration && right == DimensionKind::Number);
 }
 
 // Whether two quantities side by side, white space between, are one value

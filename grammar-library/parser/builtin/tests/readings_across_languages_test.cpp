@@ -2977,6 +2977,20 @@ TEST(ReadingsAcrossLanguages, AnAmountWithItsCentsAfterItsSignIsReadWholeOrNotAt
     expect_reported(cases);
 }
 
+// A count of a measure joined to a number by the language's word of a share
+// ("out of", "sur", "su") is a share of them, neither a length nor a number;
+// two lengths so joined stay two.
+TEST(ReadingsAcrossLanguages, AShareOfDaysIsNoLengthNorNumber) {
+    const Reading cases[] = {
+        {Language::EN, "I work 4 days out of 5", {}},
+        {Language::FR, "je travaille 4 jours sur 5", {}},
+        {Language::IT, "lavoro 4 giorni su 5", {}},
+        {Language::EN, "it took 3 hours over 2 days",
+         {"3 hours = Duration(Period { Hour: 3 }, Exact)", "2 days = Duration(Period { Day: 2 }, Exact)"}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ASentenceAmongManyReadsAsAlone) {
     struct Among {
         Language language;
