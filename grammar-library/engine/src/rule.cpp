@@ -1937,8 +1937,7 @@ bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t en
     bool after_a_letter = at > 0 && is_alphabetic(decode_before(text, at).cp);
     while (at < end) {
         const Decoded c = decode_at(text, at);
-        const bool spaceless = c.cp >= 0x3000 && c.cp < 0xA000;
-        if ((!after_a_letter || !is_alphabetic(c.cp) || spaceless) &&
+        if ((!after_a_letter || !is_alphabetic(c.cp) || is_of_spaceless_script(c.cp)) &&
             (starts == nullptr || (*starts)[static_cast<unsigned char>(text[at])]) &&
             matches_whole(re, text, at, end) && on_start(at)) {
             return true;
@@ -2432,7 +2431,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // Number words of a script written without spaces (kana, kanji) may be glued
     // ("一万零二百五十").
     const char32_t first_cp = decode_at(text, start).cp;
-    const bool spaceless = word && first_cp >= 0x3000 && first_cp < 0xA000;
+    const bool spaceless = word && is_of_spaceless_script(first_cp);
     // An amount written with its currency first ("$20"): a currency after it
     // that starts another amount written so ("$20 $30") is that amount's.
     const auto starts_with_currency = [&](std::uint32_t at) {

@@ -535,7 +535,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const OrdinalNumber* ordinal = v.value.get_if<OrdinalNumber>();
         const bool first_or_second = ordinal != nullptr && ordinal->value <= 2;
         const char32_t first_cp = first_char.cp;
-        const bool spaceless = first_cp >= 0x3000 && first_cp < 0xA000;
+        const bool spaceless = is_of_spaceless_script(first_cp);
         const bool whole_word = spaceless || r.end == text.size() || !is_alphabetic(decode_at(text, r.end).cp);
         const std::string_view covered = text.substr(r.start, r.size());
         const bool one_word = std::ranges::none_of(covered, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });

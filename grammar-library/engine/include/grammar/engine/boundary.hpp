@@ -67,6 +67,9 @@ inline bool is_alphabetic(char32_t c) {
 // Cyrillic...), not of the scripts of East Asia: a value that ends before
 // one ends inside a word.
 inline bool is_letter_of_spaced_script(char32_t c) { return c < 0x3000 && is_alphabetic(c); }
+// A character of the scripts of East Asia written without spaces between
+// their words (kana, kanji, and the marks among them).
+inline bool is_of_spaceless_script(char32_t c) { return c >= 0x3000 && c < 0xA000; }
 bool is_numeric(char32_t c);  // general categories Nd, Nl, No
 // A character of the Han script (a kanji, and the iteration mark "々").
 bool is_han(char32_t c);

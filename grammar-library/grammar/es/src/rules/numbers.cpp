@@ -6,7 +6,6 @@
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
-#include "vokra/common/text.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/es/rules.hpp"
@@ -57,15 +56,15 @@ constexpr Word kOrdinalStems[] = {
 // none ("la luz del cuarto", "el cuarto de baño", "está en el cuarto y..."),
 // it counts nothing ("llegó cuarto" is the fourth).
 bool names_a_room(const Text& m, std::string_view sentence) {
-    const std::string word = vokra::common::ascii_lower(m.whole());
+    const std::string_view word = m.whole();
     if (word != "cuarto" && word != "cuartos") return false;
     static constexpr std::string_view kWhich[] = {"el",   "los",  "del",  "al",    "un",     "mi",      "tu",
                                                   "su",   "mis",  "tus",  "sus",   "este",   "ese",     "aquel",
                                                   "otro", "nuestro", "vuestro", "cada"};
-    if (!is_one_of(vokra::common::ascii_lower(word_before(sentence, m.byte_range.start)), kWhich)) return false;
+    if (!is_one_of(word_before(sentence, m.byte_range.start), kWhich)) return false;
     static constexpr std::string_view kNoNoun[] = {"de", "del", "y", "e", "o", "u", "con", "sin", "para", "por",
                                                    "a", "al", "en", "que", "pero", "es", "está", "esta", "hay"};
-    const std::string next = vokra::common::ascii_lower(word_after(sentence, m.byte_range.end));
+    const std::string_view next = word_after(sentence, m.byte_range.end);
     return next.empty() || is_one_of(next, kNoNoun);
 }
 

@@ -9,7 +9,6 @@
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
-#include "vokra/common/text.hpp"
 #include "vokra/common/try.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/it/rules.hpp"
@@ -52,36 +51,34 @@ constexpr Word kOrdinalStems[] = {
 // unless a word that says of what it is the first comes before it ("la
 // prima", "la mia prima").
 bool is_before_word(const Text& m) {
-    const std::string_view w = m.whole();
-    if (w.size() != 5 || (w[0] | 0x20) != 'p' || (w[4] | 0x20) != 'a') return false;
+    if (m.whole() != "prima") return false;
     static constexpr std::string_view kOf[] = {"di", "del", "della", "dello", "dei", "degli", "delle"};
-    const std::string next = vokra::common::ascii_lower(word_after(m.sentence, m.byte_range.end));
+    const std::string_view next = word_after(m.sentence, m.byte_range.end);
     if (is_one_of(next, kOf) || next.starts_with("dell'") || next.starts_with("dell\u2019") ||
         next.starts_with("d'") || next.starts_with("d\u2019")) {
         return true;
     }
     static constexpr std::string_view kOfWhat[] = {"la",    "una",    "questa", "quella", "mia", "tua",
                                                    "sua",   "nostra", "vostra", "loro",   "ogni"};
-    if (is_one_of(vokra::common::ascii_lower(word_before(m.sentence, m.byte_range.start)), kOfWhat)) return false;
+    if (is_one_of(word_before(m.sentence, m.byte_range.start), kOfWhat)) return false;
     if (next.empty() || next == "che") return true;
     const std::uint32_t next_end = after_blanks(m.sentence, m.byte_range.end) + static_cast<std::uint32_t>(next.size());
-    return next == "o" && vokra::common::ascii_lower(word_after(m.sentence, next_end)) == "poi";
+    return next == "o" && word_after(m.sentence, next_end) == "poi";
 }
 
 // Whether an ordinal's words are "secondo" said as "according to": before a
 // pronoun or an article ("secondo me", "secondo il meteo"), with no article
 // of its own before it ("il secondo a destra" is the ordinal).
 bool is_according_to_word(const Text& m) {
-    const std::string_view w = m.whole();
-    if (w.size() != 7 || (w[0] | 0x20) != 's' || (w[6] | 0x20) != 'o') return false;
+    if (m.whole() != "secondo") return false;
     static constexpr std::string_view kDeterminers[] = {"il",  "lo",  "un",  "uno", "del", "dello", "al",
                                                         "allo", "nel", "nello", "dal", "sul", "questo", "quel",
                                                         "quello", "mio", "tuo",  "suo", "nostro", "vostro", "ogni"};
-    if (is_one_of(vokra::common::ascii_lower(word_before(m.sentence, m.byte_range.start)), kDeterminers)) return false;
+    if (is_one_of(word_before(m.sentence, m.byte_range.start), kDeterminers)) return false;
     static constexpr std::string_view kSaidOf[] = {"me",  "te",  "lui", "lei", "noi",  "voi", "loro", "il",
                                                    "lo",  "la",  "i",   "gli", "le",   "un",  "uno",  "una",
                                                    "questo", "questa", "quello", "quella", "molti", "tutti"};
-    const std::string next = vokra::common::ascii_lower(word_after(m.sentence, m.byte_range.end));
+    const std::string_view next = word_after(m.sentence, m.byte_range.end);
     return is_one_of(next, kSaidOf) || next.starts_with("l'") || next.starts_with("l\u2019");
 }
 
@@ -203,7 +200,7 @@ GrammarResult<void> build_rules_it_fractions(RuleSetBuilder& b) {
                       // centesimi"), hundredths only of what "di" names after
                       // them ("cinque centesimi di secondo").
                       const std::string_view part = m.whole();
-                      if ((part.starts_with("centesim") || part.starts_with("Centesim")) &&
+                      if (part.starts_with("centesim") &&
                           word_after(sentence, m.byte_range.end) != "di") {
                           return std::unexpected(rule_error());
                       }

@@ -11,7 +11,6 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/value_ops.hpp"
 #include "grammar/pt/rules.hpp"
-#include "vokra/common/text.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::pt {
@@ -138,14 +137,14 @@ bool names_a_weekday(const Text& m, std::string_view sentence) {
 // previsão"), with no article of its own before it ("o segundo a chegar" is
 // the ordinal).
 bool is_according_to_word(const Text& m, std::string_view sentence) {
-    if (vokra::common::ascii_lower(m.whole()) != "segundo") return false;
+    if (m.whole() != "segundo") return false;
     static constexpr std::string_view kDeterminers[] = {"o",    "um",   "do",   "no",    "ao",  "pelo", "este",
                                                         "esse", "aquele", "seu", "meu",  "teu", "nosso", "cada"};
-    if (is_one_of(vokra::common::ascii_lower(word_before(sentence, m.byte_range.start)), kDeterminers)) return false;
+    if (is_one_of(word_before(sentence, m.byte_range.start), kDeterminers)) return false;
     static constexpr std::string_view kSaidOf[] = {"ele",  "ela",  "eles", "elas", "você", "vocês", "mim",
                                                    "nós",  "o",    "a",    "os",   "as",   "um",    "uma",
                                                    "este", "esta", "esse", "essa", "aquele", "aquela", "isso"};
-    return is_one_of(vokra::common::ascii_lower(word_after(sentence, m.byte_range.end)), kSaidOf);
+    return is_one_of(word_after(sentence, m.byte_range.end), kSaidOf);
 }
 
 // "quarto" names a room as often as the fourth: after its article or
@@ -153,18 +152,18 @@ bool is_according_to_word(const Text& m, std::string_view sentence) {
 // none ("a luz do quarto", "o quarto das crianças", "estou no quarto e..."),
 // it counts nothing ("chegou quarto" is the fourth).
 bool names_a_room(const Text& m, std::string_view sentence) {
-    const std::string word = vokra::common::ascii_lower(m.whole());
+    const std::string_view word = m.whole();
     if (word != "quarto" && word != "quartos") return false;
     static constexpr std::string_view kWhich[] = {"o",    "os",   "do",    "dos",   "no",    "nos",  "ao",
                                                   "aos",  "pelo", "num",   "um",    "meu",   "teu",  "seu",
                                                   "meus", "seus", "este",  "esse",  "aquele", "outro", "nosso",
                                                   "cada"};
-    if (!is_one_of(vokra::common::ascii_lower(word_before(sentence, m.byte_range.start)), kWhich)) return false;
+    if (!is_one_of(word_before(sentence, m.byte_range.start), kWhich)) return false;
     static constexpr std::string_view kNoNoun[] = {"de", "do", "da", "dos", "das", "e", "ou", "com", "sem", "para",
                                                    "pra", "por", "a", "ao", "em", "no", "na", "que", "mas", "é",
                                                    "está", "tem", "dele", "dela", "deles", "delas", "deste", "desta",
                                                    "desse", "dessa"};
-    const std::string next = vokra::common::ascii_lower(word_after(sentence, m.byte_range.end));
+    const std::string_view next = word_after(sentence, m.byte_range.end);
     return next.empty() || is_one_of(next, kNoNoun);
 }
 
