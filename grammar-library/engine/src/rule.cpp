@@ -255,6 +255,8 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.definite_articles, compiled->definite_articles));
     compiled->of_words = cues.of_words;
     compiled->nouns_capitalized = cues.nouns_capitalized;
+    VOKRA_TRY(compile_words(cues.repeats_before, compiled->repeats_before));
+    VOKRA_TRY(compile_words(cues.repeats_after, compiled->repeats_after));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -1037,6 +1039,21 @@ bool cue_ends_at(const std::optional<Regex>& cue, std::string_view text, std::ui
 }
 
 }  // namespace
+
+bool RuleSet::repeats_length(std::string_view text, ByteRange range) const {
+    if (!has_repetition_words() || range.start >= range.end || range.end > text.size()) return false;
+    const CompiledReadingCues& cues = *reading_cues_;
+    if (cues.repeats_before && words_end_right_before(*cues.repeats_before, match_boundaries_, text, range.start)) {
+        return true;
+    }
+    if (!cues.repeats_after) return false;
+    const std::uint32_t at = skip_white_space(text, range.end);
+    if (at >= text.size()) return false;
+    for (const std::uint32_t e : cues.repeats_after->match_ends_at(text, at)) {
+        if (e > at && match_has_valid_boundaries(match_boundaries_, text, at, e)) return true;
+    }
+    return false;
+}
 
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {
     return reading_cues_ && cue_starts_at(reading_cues_->counted_from_before, text, at);

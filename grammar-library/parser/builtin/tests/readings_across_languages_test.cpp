@@ -2532,6 +2532,42 @@ TEST(ReadingsAcrossLanguages, AClockTimeOfEveryDayIsNoOneTime) {
     expect_reported(cases);
 }
 
+// A length said after a word of repetition ("every 3 hours", "toutes les 3
+// heures", "3時間ごとに") is how often, no distance from a moment: no time
+// counts it from a time said beside it, which was noon for "every 3 hours
+// after 9 am". Without that word the same words count it on.
+TEST(ReadingsAcrossLanguages, ALengthSaidOfARepetitionCountsFromNoMoment) {
+    const Reading cases[] = {
+        {Language::EN, "take the drops every 3 hours after 9 am",
+         {"3 hours = Duration(Period { Hour: 3 }, Exact)",
+          "after 9 am = After(2026-12-16 09:00:00 -05:00, Exact, latent: false)"}},
+        {Language::EN, "water the lawn every two weeks from saturday",
+         {"two weeks = Duration(Period { Week: 2 }, Exact)",
+          "saturday = Time(2026-12-19 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "the bus leaves 3 hours after 9 am",
+         {"3 hours after 9 am = Time(2026-12-16 12:00:00 -05:00, Minute, Exact, latent: false)"}},
+        // "les 3 heures après" was the next three hours, and "9h" nine hours.
+        {Language::FR, "change le pansement toutes les 3 heures après 9h", {}},
+        {Language::DE, "lüfte alle 3 Stunden nach 9 Uhr",
+         {"3 Stunden = Duration(Period { Hour: 3 }, Exact)",
+          "nach 9 Uhr = After(2026-12-16 09:00:00 +01:00, Exact, latent: false)"}},
+        {Language::ES, "riega las plantas cada 3 horas a partir de las 9",
+         {"3 horas = Duration(Period { Hour: 3 }, Exact)",
+          "a partir de las 9 = After(2026-12-16 09:00:00 +01:00, Exact, latent: false)"}},
+        {Language::PT_BR, "toma o remédio de 3 em 3 horas a partir das 9",
+         {"3 = Integer(3)", "3 horas = Duration(Period { Hour: 3 }, Exact)", "9 = Integer(9)"}},
+        {Language::JA, "9時から3時間ごとに薬を飲む",
+         {"9時から = After(2026-12-16 09:00:00 +09:00, Exact, latent: false)",
+          "3時間 = Duration(Period { Hour: 3 }, Exact)"}},
+        {Language::JA, "9 時 から 3 時間 おき に 換気 する",
+         {"9 時 から = After(2026-12-16 09:00:00 +09:00, Exact, latent: false)",
+          "3 時間 = Duration(Period { Hour: 3 }, Exact)"}},
+        {Language::KO, "9시부터 3시간 환기해",
+         {"9시부터 3시간 = Between(2026-12-16 09:00:00 +09:00, 2026-12-16 12:00:00 +09:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The last weekday or day of a month is one day, held at the month's grain:
 // a clock time said with it is read with it, as with any day.
 TEST(ReadingsAcrossLanguages, AClockTimeOnTheLastWeekdayOfAMonthIsReadWithIt) {

@@ -1507,6 +1507,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         return ClaimsAmountDigits;
     }
     if (counts_from_a_stretch(s, c)) return CountsFromAStretch;
+    if (counts_a_repeated_length(s, g)) return RepeatedLength;
     if (starts_a_stretch(s, g)) return wrong(CountsFromAStretch);
     if (far_year_said_as_a_number(s, c)) return FarYearSaidAsANumber;
     if (crosses_a_count_from_now(s, c, g.range)) return PhraseReadApart;

@@ -4639,6 +4639,17 @@ bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g) {
     });
 }
 
+bool counts_a_repeated_length(SentenceChecks& s, const RangeGroup& g) {
+    if (!s.rules.has_repetition_words()) return false;
+    const auto& by_start = s.quantities().by_start;
+    for (auto sp = std::ranges::lower_bound(by_start, g.range.start, {}, &QuantitySpans::Span::start);
+         sp != by_start.end() && sp->start < g.range.end; ++sp) {
+        if (sp->kind != DimensionKind::Duration || sp->end > g.range.end) continue;
+        if (s.rules.repeats_length(s.text, ByteRange{sp->start, sp->end})) return true;
+    }
+    return false;
+}
+
 bool note_count_unread(SentenceChecks& s, ByteRange range, const Candidate& c) {
     if (!leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, range.start)) return false;
     const std::optional<std::uint32_t> count = s.rules.count_start_before(s.text, range.start);
@@ -5340,6 +5351,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::DaysOfUnreadMonth: return "days-of-unread-month";
     case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
     case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";
+    case SelectionCheck::RepeatedLength: return "repeated-length";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::SumOfDates: return "sum-of-dates";

@@ -1208,6 +1208,12 @@ bool counts_from_a_stretch(const SentenceChecks& s, const Candidate& c);
 // Whether the range lies in the words after such a stretch that a time
 // counted from it reads ("9 am" of "for 4 hours from 9 am").
 bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g);
+// Whether a time holds the words of a duration said as how often something
+// comes round (RuleSet::repeats_length: "every 2 hours", "2時間ごと"),
+// whether its rules read them as that duration or as a count and a unit: it
+// counts that length from a moment ("every 2 hours | after 10 am" as noon),
+// where the length was no distance from one.
+bool counts_a_repeated_length(SentenceChecks& s, const RangeGroup& g);
 
 // Whether the reading joins two times that each name their own moment ("on
 // 4 May at 2 pm" and "tomorrow", "at 11" and "now"): when it resolves to

@@ -316,6 +316,15 @@ struct ReadingCues {
     // "im zweiten | Stock"), and the ordinal is no day
     // (RuleSet::noun_written_at).
     bool nouns_capitalized = false;
+    // The words that say a length is how often something comes round, not
+    // how far it is from a moment ("every", "toutes les", "alle", "cada",
+    // "ogni"; said after it: "ごと", "おき", "마다"): right before a
+    // duration, white space between (`repeats_before`), or right after it,
+    // white space between at most (`repeats_after`). A time that counts
+    // that duration from a moment ("every 2 hours | after 10 am" as noon)
+    // is not what was said (RuleSet::repeats_length).
+    std::string repeats_before{};
+    std::string repeats_after{};
 };
 
 struct CompiledReadingCues {
@@ -348,6 +357,8 @@ struct CompiledReadingCues {
     std::optional<Regex> definite_articles;
     std::span<const std::string_view> of_words;
     bool nouns_capitalized = false;
+    std::optional<Regex> repeats_before;
+    std::optional<Regex> repeats_after;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -817,6 +828,13 @@ public:
     // a span said with a word of ReadingCues::span_links after the first,
     // inside it or between the two, white space around.
     bool links_span_ends(std::string_view text, ByteRange a, ByteRange b) const;
+    // Whether a word of ReadingCues::repeats_before ends right before the
+    // duration over text[range), or one of ReadingCues::repeats_after starts
+    // right after it: the duration is how often, no distance from a moment.
+    bool repeats_length(std::string_view text, ByteRange range) const;
+    bool has_repetition_words() const noexcept {
+        return reading_cues_ && (reading_cues_->repeats_before || reading_cues_->repeats_after);
+    }
     // Whether a word of ReadingCues::counted_from_before starts at text[at].
     bool counts_from_before(std::string_view text, std::uint32_t at) const;
     // Whether the language has such words: it says what a count is counted

@@ -169,6 +169,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .definite_articles = "der|die|das|dem|den|des|am|im|zum|zur|beim|vom",
         .of_words = kCycleComplements,
         .nouns_capitalized = true,
+        // "alle 2 Stunden": how often, no distance from a moment.
+        .repeats_before = "alle|jede[nrs]?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -278,6 +278,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // ("the morning | of the wedding") is that thing's time.
         .definite_articles = "the",
         .of_words = kCycleComplements,
+        // "every 2 hours": how often, no distance from a moment.
+        .repeats_before = "every|each",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -267,6 +267,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // ("la | noche | de la fiesta") is that thing's time.
         .definite_articles = "el|la|los|las|al|del",
         .of_words = kCycleComplements,
+        // "cada 2 horas": how often, no distance from a moment.
+        .repeats_before = "cada",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

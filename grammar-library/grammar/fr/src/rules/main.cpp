@@ -260,6 +260,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // ("le soir | du concert") is that thing's time.
         .definite_articles = "l[ea]|l'|les|au|aux|du|des",
         .of_words = kCycleComplements,
+        // "toutes les 2 heures": how often, no distance from a moment.
+        .repeats_before = "toutes les|tous les|chaque",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -230,6 +230,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .definite_articles = "il|lo|la|l'|i|gli|le|al|allo|alla|all'|ai|agli|alle|nel|nello|nella|nell'|nei|negli|"
                              "nelle|del|dello|della|dell'",
         .of_words = kCycleComplements,
+        // "ogni 2 ore": how often, no distance from a moment.
+        .repeats_before = "ogni",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -137,6 +137,10 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // A time said as left out ("금요일 빼고", "월요일 말고") is not what is
         // meant.
         .exclusions_after = "(?:을|를|은|는)? ?(?:빼고|제외하고|말고)",
+        // "매 2시간", "2시간마다", "2시간 간격으로": how often, no distance
+        // from a moment.
+        .repeats_before = "매",
+        .repeats_after = "마다|간격",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -297,6 +297,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // ("no | fim de semana | da corrida") is that thing's time.
         .definite_articles = "o|a|os|as|no|na|nos|nas|ao|à|aos|às|do|da|dos|das",
         .of_words = kOfWords,
+        // "a cada 2 horas", "de 2 em 2 horas": how often, no distance from a
+        // moment.
+        .repeats_before = R"((?:a )?cada|de (?:\d+|\p{L}+) em)",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);

@@ -78,6 +78,9 @@ enum class SelectionCheck : std::uint8_t {
     DaysOfUnreadMonth,
     ClaimsAmountDigits,
     CountsFromAStretch,
+    // A time that counts from a moment a duration said as how often
+    // something comes round ("every 2 hours | after 10 am").
+    RepeatedLength,
     ClockBetweenTimes,
     // A clock hour the reading ends in, whose minutes said after it another
     // clock time reads ("dalle due alle tre | e mezza").
