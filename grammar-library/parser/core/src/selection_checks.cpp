@@ -1753,6 +1753,41 @@ bool before_a_currency(SentenceChecks& s, std::uint32_t end) {
     return currency;
 }
 
+// Whether the character before text[at) is a numeral: a digit, or one of
+// the numerals of a script written without spaces ("三", "万").
+bool numeral_before(std::string_view text, std::uint32_t at) {
+    static constexpr std::u32string_view kNumerals = U"〇零一二三四五六七八九十百千万億兆０１２３４５６７８９";
+    const char32_t c = decode_before(text, at).cp;
+    return (c >= '0' && c <= '9') || kNumerals.find(c) != std::u32string_view::npos;
+}
+
+// Whether a number said with what it counts starts right after `end`, white
+// space between at most ("1일 | 3회", "1日 | 2錠"), or, after a word of a
+// script written without spaces, an amount ("1日 | 3000円"): a day's number
+// before it says how many of them each day, or for how many days.
+bool before_a_count_of_things(SentenceChecks& s, std::uint32_t end) {
+    const std::string_view text = s.text;
+    if (end == 0 || end > text.size()) return false;
+    const std::uint32_t next = after_blanks(text, end);
+    if (next >= text.size() || text[next] < '0' || text[next] > '9') {
+        // The numbers counted are those written in digits: a number word
+        // after a day is as often the start of another word.
+        return false;
+    }
+    const bool spaceless = is_of_spaceless_script(decode_before(text, end).cp);
+    const auto& by_start = s.quantities().by_start;
+    for (auto sp = std::ranges::lower_bound(by_start, next, {}, &QuantitySpans::Span::start);
+         sp != by_start.end() && sp->start == next; ++sp) {
+        if (spaceless && sp->kind == DimensionKind::AmountOfMoney) return true;
+        if (sp->kind != DimensionKind::Number) continue;
+        if (s.rules.counter_glued_at(text, sp->end)) return true;
+        if (spaceless && is_of_spaceless_script(decode_before(text, sp->end).cp) && !numeral_before(text, sp->end)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether the tree under `n` holds the node `want`.
 bool tree_holds(const Node& n, const Node* want) {
     if (&n == want) return true;
@@ -1901,7 +1936,8 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
                                   before_a_currency(s, range.end) ||
                                   (std::ranges::any_of(readings, day_of_month) &&
-                                   (before_counted_units(s, range.end) || ordinal_before_a_unit(s, range))) ||
+                                   (before_counted_units(s, range.end) || ordinal_before_a_unit(s, range) ||
+                                    before_a_count_of_things(s, range.end))) ||
                                   (std::ranges::any_of(readings, no_date) && weekday_of_an_unread_unit(s, range)));
     // A span of days before a word the link joins it to, or a span of hours
     // before digits ("de las 8 a las 9 de 3/14/2025"): of a month or a date
