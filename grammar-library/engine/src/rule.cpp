@@ -257,6 +257,9 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     compiled->nouns_capitalized = cues.nouns_capitalized;
     VOKRA_TRY(compile_words(cues.repeats_before, compiled->repeats_before));
     VOKRA_TRY(compile_words(cues.repeats_after, compiled->repeats_after));
+    VOKRA_TRY(compile_words(cues.rate_words, compiled->rate_words));
+    VOKRA_TRY(compile_words(cues.times_words, compiled->times_words));
+    VOKRA_TRY(compile_words(cues.rate_offsets, compiled->rate_offsets));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -1053,6 +1056,59 @@ bool RuleSet::repeats_length(std::string_view text, ByteRange range) const {
         if (e > at && match_has_valid_boundaries(match_boundaries_, text, at, e)) return true;
     }
     return false;
+}
+
+bool RuleSet::unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans) const {
+    if (!reading_cues_ || !reading_cues_->rate_words || range.start >= range.end || range.end > text.size()) {
+        return false;
+    }
+    const CompiledReadingCues& cues = *reading_cues_;
+    const auto blank = [&](std::uint32_t at) { return text[at] == ' ' || text[at] == '\t'; };
+    // The rate's word starts the range ("a day") or ends right before it
+    // ("por | noche"); the unit after it is one word.
+    std::optional<std::uint32_t> word;
+    std::uint32_t unit = range.start;
+    for (const std::uint32_t e : cues.rate_words->match_ends_at(text, range.start)) {
+        if (e < range.end && blank(e) && match_has_valid_boundaries(match_boundaries_, text, range.start, e)) {
+            word = range.start;
+            unit = skip_white_space(text, e);
+        }
+    }
+    if (!word) word = words_end_right_before(*cues.rate_words, match_boundaries_, text, range.start);
+    if (!word) return false;
+    for (std::uint32_t at = unit; at < range.end; ++at) {
+        if (blank(at)) return false;
+    }
+    // A unit's word, no number ("a la | una" is one o'clock, "per | 4" a
+    // count).
+    if (unit >= range.end || !is_alphabetic(decode_at(text, unit).cp)) return false;
+    if (cues.rate_offsets) {
+        const std::uint32_t next = skip_white_space(text, range.end);
+        if (next > range.end && next < text.size()) {
+            for (const std::uint32_t e : cues.rate_offsets->match_ends_at(text, next)) {
+                if (e > next && match_has_valid_boundaries(match_boundaries_, text, next, e)) return false;
+            }
+        }
+    }
+    const auto [first, last] = std::ranges::equal_range(spans.by_start, unit, {}, &QuantitySpans::Span::start);
+    if (std::any_of(first, last, [](const QuantitySpans::Span& sp) {
+            return sp.kind == DimensionKind::Number || sp.kind == DimensionKind::Ordinal;
+        })) {
+        return false;
+    }
+    const std::uint32_t before = white_space_start(text, *word);
+    if (before == *word || before == 0) return false;
+    if (cue_ends_at(cues.times_words, text, before)) return true;
+    const auto quantity_ends_at = [&](std::uint32_t at) {
+        const auto [from, to] = std::ranges::equal_range(spans.by_end, at, {}, &QuantitySpans::Span::end);
+        return std::any_of(from, to, [](const QuantitySpans::Span& sp) { return sp.kind != DimensionKind::MoneyUnit; });
+    };
+    if (quantity_ends_at(before)) return true;
+    // Or the word a quantity counts ("5 pills | a day", "100 km | an hour").
+    std::uint32_t counted = before;
+    while (counted > 0 && !blank(counted - 1)) --counted;
+    const std::uint32_t count_end = white_space_start(text, counted);
+    return count_end < counted && count_end > 0 && quantity_ends_at(count_end);
 }
 
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {

@@ -1484,9 +1484,12 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         if (c.node->value.kind() == DimensionKind::Duration && crosses_a_count_from_now(s, c, g.range)) {
             return PhraseReadApart;
         }
+        if (c.node->value.kind() == DimensionKind::Duration && g.unit_of_a_rate) return UnitOfARate;
         return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
     }
     if (counts_a_thing(g)) return CountsAThing;
+    if (g.unit_of_a_rate) return UnitOfARate;
+    if (g.beside_a_rate) return wrong(UnitOfARate);
     if (parts_meet_inside_a_word(s, c)) return OffWordEdges;
     if (unconfirmed_year(c)) return two_numbers_said_as_one(s, g.range) ? wrong(UnconfirmedYear) : UnconfirmedYear;
     if (year_or_length_from_now(s, g, c)) return wrong(YearOrLengthFromNow);
@@ -1507,7 +1510,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         return ClaimsAmountDigits;
     }
     if (counts_from_a_stretch(s, c)) return CountsFromAStretch;
-    if (counts_a_repeated_length(s, g)) return RepeatedLength;
+    if (g.repeated_length) return RepeatedLength;
     if (starts_a_stretch(s, g)) return wrong(CountsFromAStretch);
     if (far_year_said_as_a_number(s, c)) return FarYearSaidAsANumber;
     if (crosses_a_count_from_now(s, c, g.range)) return PhraseReadApart;

@@ -1933,6 +1933,12 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
         return t != nullptr && t->constraint && !fixes_day_of_month(*t->constraint) && !fixes_month(*t->constraint);
     };
+    const bool has_duration = std::ranges::any_of(
+        readings, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; });
+    unit_of_a_rate = (has_time || has_duration) && s.rules.has_rate_words() &&
+                     s.rules.unit_of_a_rate(s.text, range, s.quantities());
+    beside_a_rate = has_time && !unit_of_a_rate && selection::beside_a_rate(s, range);
+    repeated_length = has_time && counts_a_repeated_length(s, *this);
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
                                   before_a_currency(s, range.end) ||
                                   (std::ranges::any_of(readings, day_of_month) &&
@@ -4686,6 +4692,76 @@ bool counts_a_repeated_length(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
+bool beside_a_rate(SentenceChecks& s, ByteRange range) {
+    if (!s.rules.has_rate_words()) return false;
+    const std::string_view text = s.text;
+    const QuantitySpans& q = s.quantities();
+    const auto rate = [&](std::uint32_t start, std::uint32_t end) {
+        return s.rules.unit_of_a_rate(text, ByteRange{start, end}, q);
+    };
+    const auto unit_ends_at = [&](std::uint32_t end) {
+        const auto [from, to] = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
+        if (std::any_of(from, to, [&](const QuantitySpans::Span& sp) {
+                return sp.kind == DimensionKind::Duration && rate(sp.start, sp.end);
+            })) {
+            return true;
+        }
+        // A unit or a part of the day said alone is a word or two ("noche",
+        // "a night"): the times that start a few bytes before the end.
+        constexpr std::uint32_t kLongestUnit = 24;
+        const std::uint64_t from_key = std::uint64_t{end > kLongestUnit ? end - kLongestUnit : 0} << 32;
+        for (const auto* list : {&q.cycles, &q.times}) {
+            for (auto t = std::ranges::lower_bound(*list, from_key, {}, &QuantitySpans::Time::key);
+                 t != list->end() && t->start < end; ++t) {
+                if (t->end == end && rate(t->start, t->end)) return true;
+            }
+        }
+        return false;
+    };
+    // The unit right before the time, or a word before it ("por dia | às
+    // 9h", "par semaine | le lundi"): a length ("a day") or a unit or part
+    // of the day said alone ("semaine", "noche").
+    std::uint32_t before = before_blanks(text, range.start);
+    for (int words = 0; words < 2 && before < range.start && before > 0; ++words) {
+        if (unit_ends_at(before)) return true;
+        std::uint32_t word = before;
+        while (word > 0 && !is_space_or_tab(text[word - 1])) --word;
+        const std::uint32_t next = before_blanks(text, word);
+        if (next == word) break;
+        range.start = word;
+        before = next;
+    }
+    // Or the rate said after it, its count of times a few words on ("at 9 |
+    // three times a day"); not that of a quantity that goes on past the
+    // time's end ("15 | % par an").
+    const std::uint32_t after = after_blanks(text, range.end);
+    if (after == range.end || after >= text.size()) return false;
+    for (auto sp = std::ranges::lower_bound(q.by_start, q.longest < range.end ? range.end - q.longest : 0, {},
+                                            &QuantitySpans::Span::start);
+         sp != q.by_start.end() && sp->start < range.end; ++sp) {
+        if (sp->start >= range.start && sp->end > range.end) return false;
+    }
+    constexpr int kWordsBeforeTheUnit = 3;
+    std::uint32_t at = after;
+    for (int words = 0; words < kWordsBeforeTheUnit && at < text.size(); ++words) {
+        while (at < text.size() && !is_space_or_tab(text[at])) ++at;
+        at = after_blanks(text, at);
+        const auto [from, to] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
+        if (std::any_of(from, to, [&](const QuantitySpans::Span& sp) {
+                return sp.kind == DimensionKind::Duration && rate(sp.start, sp.end);
+            })) {
+            return true;
+        }
+        for (const auto* list : {&q.cycles, &q.times}) {
+            for (auto t = std::ranges::lower_bound(*list, std::uint64_t{at} << 32, {}, &QuantitySpans::Time::key);
+                 t != list->end() && t->start == at; ++t) {
+                if (rate(t->start, t->end)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool note_count_unread(SentenceChecks& s, ByteRange range, const Candidate& c) {
     if (!leaves_count_unread(c.node->value, s.rules, s.ordinals, s.parse.stash, s.text, range.start)) return false;
     const std::optional<std::uint32_t> count = s.rules.count_start_before(s.text, range.start);
@@ -5388,6 +5464,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClaimsAmountDigits: return "claims-amount-digits";
     case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";
     case SelectionCheck::RepeatedLength: return "repeated-length";
+    case SelectionCheck::UnitOfARate: return "unit-of-a-rate";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::SumOfDates: return "sum-of-dates";

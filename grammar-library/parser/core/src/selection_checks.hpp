@@ -780,6 +780,12 @@ struct RangeGroup {
     // A reading took the count of an amount said after it ("zwanzig" of
     // "morgen Abend zwanzig | Euro"): it is no join of times said apart.
     bool claims_amount = false;
+    // The range is a unit said as a rate, or a time said beside one, or it
+    // holds a length said as how often (RuleSet::unit_of_a_rate,
+    // beside_a_rate, counts_a_repeated_length).
+    bool unit_of_a_rate = false;
+    bool beside_a_rate = false;
+    bool repeated_length = false;
 
     // Read once the readings that are no time are dropped (has_time, the
     // words), once they are ranked (has_number), and before each reading
@@ -1214,6 +1220,11 @@ bool starts_a_stretch(const SentenceChecks& s, const RangeGroup& g);
 // counts that length from a moment ("every 2 hours | after 10 am" as noon),
 // where the length was no distance from one.
 bool counts_a_repeated_length(SentenceChecks& s, const RangeGroup& g);
+// Whether a time is said beside a rate, right after its unit or a few words
+// before the rate (RuleSet::unit_of_a_rate: "three times a day | at 9", "at 9
+// | twice a day", "deux fois par semaine | le lundi"): it is a time of each
+// of those units, no one time.
+bool beside_a_rate(SentenceChecks& s, ByteRange range);
 
 // Whether the reading joins two times that each name their own moment ("on
 // 4 May at 2 pm" and "tomorrow", "at 11" and "now"): when it resolves to

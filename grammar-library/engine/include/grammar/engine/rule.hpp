@@ -325,6 +325,18 @@ struct ReadingCues {
     // is not what was said (RuleSet::repeats_length).
     std::string repeats_before{};
     std::string repeats_after{};
+    // The words that make the unit or part of the day after them how much
+    // each one is ("a", "per", "par", "por", "pro"), after a word of
+    // `times_words` ("three times | a day", "trois fois | par jour") or a
+    // quantity, a word it counts between at most ("7 hours | a night", "5
+    // pills | a day", "20 euros | por noche"), white space between: the unit
+    // is the rate's, no length and no time (RuleSet::unit_of_a_rate).
+    std::string rate_words{};
+    std::string times_words{};
+    // Starts right after such a unit, white space between: it is counted to
+    // or from a moment ("a month | ago", "a day | after the party"), no
+    // rate's.
+    std::string rate_offsets{};
 };
 
 struct CompiledReadingCues {
@@ -359,6 +371,9 @@ struct CompiledReadingCues {
     bool nouns_capitalized = false;
     std::optional<Regex> repeats_before;
     std::optional<Regex> repeats_after;
+    std::optional<Regex> rate_words;
+    std::optional<Regex> times_words;
+    std::optional<Regex> rate_offsets;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -832,6 +847,13 @@ public:
     // duration over text[range), or one of ReadingCues::repeats_after starts
     // right after it: the duration is how often, no distance from a moment.
     bool repeats_length(std::string_view text, ByteRange range) const;
+    // Whether the unit or part of the day over text[range), one word after
+    // a word of ReadingCues::rate_words that starts the range or ends right
+    // before it, is a rate's: a count of times or a quantity ends right
+    // before that word, or a word right after such a quantity, and no word
+    // of ReadingCues::rate_offsets follows the unit.
+    bool unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans) const;
+    bool has_rate_words() const noexcept { return reading_cues_ && reading_cues_->rate_words.has_value(); }
     bool has_repetition_words() const noexcept {
         return reading_cues_ && (reading_cues_->repeats_before || reading_cues_->repeats_after);
     }

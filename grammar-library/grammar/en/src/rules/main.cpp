@@ -280,6 +280,10 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .of_words = kCycleComplements,
         // "every 2 hours": how often, no distance from a moment.
         .repeats_before = "every|each",
+        // "three times a day", "7 hours a night": how much each day or night.
+        .rate_words = "a|an|per",
+        .times_words = "once|twice|thrice|times",
+        .rate_offsets = "earlier|later|ago|before|after|back|hence|prior|from|since",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -269,6 +269,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .of_words = kCycleComplements,
         // "cada 2 horas": how often, no distance from a moment.
         .repeats_before = "cada",
+        // "tres veces al día", "7 horas por noche": how much each day or night.
+        .rate_words = "por|al|a la",
+        .times_words = "veces|vez",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -262,6 +262,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .of_words = kCycleComplements,
         // "toutes les 2 heures": how often, no distance from a moment.
         .repeats_before = "toutes les|tous les|chaque",
+        // "trois fois par jour", "7 heures par nuit": how much each day or night.
+        .rate_words = "par",
+        .times_words = "fois",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

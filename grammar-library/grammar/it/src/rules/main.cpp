@@ -232,6 +232,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .of_words = kCycleComplements,
         // "ogni 2 ore": how often, no distance from a moment.
         .repeats_before = "ogni",
+        // "tre volte al giorno", "7 ore per notte": how much each day or night.
+        .rate_words = "per|al|alla",
+        .times_words = "volte|volta",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -300,6 +300,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "a cada 2 horas", "de 2 em 2 horas": how often, no distance from a
         // moment.
         .repeats_before = R"((?:a )?cada|de (?:\d+|\p{L}+) em)",
+        // "três vezes por dia", "7 horas por noite": how much each day or night.
+        .rate_words = "por|ao",
+        .times_words = "vezes|vez",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);

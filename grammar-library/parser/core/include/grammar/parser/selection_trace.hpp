@@ -81,6 +81,9 @@ enum class SelectionCheck : std::uint8_t {
     // A time that counts from a moment a duration said as how often
     // something comes round ("every 2 hours | after 10 am").
     RepeatedLength,
+    // A unit or a part of the day said as how much each one is ("three
+    // times | a day", "7 hours | a night"): no length, no time of its own.
+    UnitOfARate,
     ClockBetweenTimes,
     // A clock hour the reading ends in, whose minutes said after it another
     // clock time reads ("dalle due alle tre | e mezza").
