@@ -260,6 +260,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.rate_words, compiled->rate_words));
     VOKRA_TRY(compile_words(cues.times_words, compiled->times_words));
     VOKRA_TRY(compile_words(cues.rate_offsets, compiled->rate_offsets));
+    VOKRA_TRY(compile_words(cues.rate_links_after, compiled->rate_links_after));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -1109,6 +1110,31 @@ bool RuleSet::unit_of_a_rate(std::string_view text, ByteRange range, const Quant
     while (counted > 0 && !blank(counted - 1)) --counted;
     const std::uint32_t count_end = white_space_start(text, counted);
     return count_end < counted && count_end > 0 && quantity_ends_at(count_end);
+}
+
+std::uint32_t RuleSet::rate_link_after(std::string_view text, std::uint32_t at) const {
+    if (!says_rates_unit_first() || at >= text.size()) return at;
+    std::uint32_t longest = at;
+    for (const std::uint32_t e : reading_cues_->rate_links_after->match_ends_at(text, at)) longest = std::max(longest, e);
+    return longest;
+}
+
+std::uint32_t RuleSet::rate_link_before(std::string_view text, std::uint32_t end) const {
+    if (!says_rates_unit_first() || end == 0 || end > text.size()) return end;
+    // The links are a particle of a character or two.
+    constexpr std::uint32_t kLongestLink = 6;
+    for (std::uint32_t from = end > kLongestLink ? end - kLongestLink : 0; from < end; ++from) {
+        if (vokra::common::is_utf8_boundary(text, from) && matches_whole(*reading_cues_->rate_links_after, text, from, end)) {
+            return from;
+        }
+    }
+    return end;
+}
+
+bool RuleSet::counter_at(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->counters) return false;
+    at = skip_white_space(text, at);
+    return at < text.size() && !reading_cues_->counters->match_ends_at(text, at).empty();
 }
 
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {

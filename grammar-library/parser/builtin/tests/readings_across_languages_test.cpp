@@ -1942,7 +1942,8 @@ TEST(ReadingsAcrossLanguages, ACycleCountedFromWhatIsSaidBesideItIsNoCycleFromNo
 
 // A bound said right after a unit of time the rules did not read with it is
 // the bound of the cycle meant ("the month after christmas"), not a time of
-// its own, and the unit is no current cycle either.
+// its own, and the unit is no current cycle either; a time after a unit of
+// a frequency is said beside it.
 TEST(ReadingsAcrossLanguages, ABoundAfterAnUnreadUnitIsNotReportedAlone) {
     const Reading cases[] = {
         {Language::ES, "el mes después de navidad", {}},
@@ -1950,6 +1951,10 @@ TEST(ReadingsAcrossLanguages, ABoundAfterAnUnreadUnitIsNotReportedAlone) {
         {Language::ES, "el año después de 2015", {}},
         // The unit ends a time read as the current cycle.
         {Language::DE, "der Monat nach dem nächsten Monat", {}},
+        {Language::ES, "dos veces por semana el lunes",
+         {"dos = Integer(2)", "el lunes = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::FR, "deux fois par semaine le lundi",
+         {"deux = Integer(2)", "le lundi = Time(2026-12-21 00:00:00 +01:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }
@@ -2566,28 +2571,37 @@ TEST(ReadingsAcrossLanguages, ALengthSaidOfARepetitionCountsFromNoMoment) {
 // A unit or a part of the day after a count of times or a quantity and a
 // word that says "each" ("twice | a day", "8 hours | a night", "8 heures |
 // par nuit") is how much each one is: no length of one day, no tonight. A
-// clock time or a weekday said beside such a rate is of each day or week, no
-// one time. Counted to or from a moment, the unit is a length again ("a month
-// ago").
+// clock time said beside such a rate is of each day, no one time; a day is
+// the next of them, as with "every friday". Counted to or from a moment, the
+// unit is a length again ("a month ago"). Japanese and Korean say the unit
+// first ("1日2回", "하루에 두 번").
 TEST(ReadingsAcrossLanguages, AUnitSaidAsARateIsNoLengthNorTime) {
     const Reading cases[] = {
         {Language::EN, "give the dog its pills twice a day", {}},
         {Language::EN, "parking is 12 dollars a day", {"12 dollars = AmountOfMoney(12, Exact, \"$\")"}},
         {Language::EN, "she sleeps 8 hours a night", {"8 hours = Duration(Period { Hour: 8 }, Exact)"}},
         {Language::EN, "feed the fish two times a day at 8", {"two = Integer(2)"}},
-        {Language::EN, "we call grandma once a week on friday", {}},
+        {Language::EN, "we call grandma once a week on friday",
+         {"on friday = Time(2026-12-18 00:00:00 -05:00, Day, Exact, latent: false)"}},
         {Language::EN, "the bill was 60 dollars a month ago",
          {"60 dollars = AmountOfMoney(60, Exact, \"$\")",
           "a month ago = Time(2026-11-16 00:00:00 -05:00, Day, Exact, latent: false)"}},
         {Language::FR, "elle dort 8 heures par nuit", {"8 heures = Duration(Period { Hour: 8 }, Exact)"}},
         {Language::FR, "arrose le basilic deux fois par jour à 8h", {"deux = Integer(2)"}},
         {Language::DE, "sie schläft 8 Stunden pro Nacht", {"8 Stunden = Duration(Period { Hour: 8 }, Exact)"}},
-        {Language::DE, "wir telefonieren zweimal pro Woche am Freitag", {}},
+        {Language::DE, "wir telefonieren zweimal pro Woche um 8 Uhr", {}},
         {Language::ES, "duerme 8 horas por noche", {"8 horas = Duration(Period { Hour: 8 }, Exact)"}},
         {Language::ES, "riega el jardín dos veces al día a las 8", {"dos = Integer(2)"}},
         {Language::IT, "dorme 8 ore per notte", {"8 ore = Duration(Period { Hour: 8 }, Exact)"}},
         {Language::IT, "dai da mangiare al gatto due volte al giorno alle 8", {"due = Integer(2)"}},
         {Language::PT_PT, "rega as plantas duas vezes por dia às 8h", {"duas = Integer(2)"}},
+        // Said with the unit first and the count of times after it.
+        {Language::JA, "1日2回8時に目薬をさす", {"2回 = Integer(2)"}},
+        {Language::KO, "하루에 두 번 8시에 약 먹어", {"두 = Integer(2)"}},
+        {Language::JA, "週に1回月曜日に掃除する",
+         {"1回 = Integer(1)", "月曜日に = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
+        // A length after a unit of one is a sum of them.
+        {Language::JA, "1年3か月かかった", {"1年3か月 = Duration(Period { Year: 1, Month: 3 }, Exact)"}},
     };
     expect_reported(cases);
 }

@@ -1489,7 +1489,10 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     }
     if (counts_a_thing(g)) return CountsAThing;
     if (g.unit_of_a_rate) return UnitOfARate;
-    if (g.beside_a_rate) return wrong(UnitOfARate);
+    // A clock time or a part of the day beside a rate is of each day ("twice
+    // a day | at 8"); a day beside one is the next of them, as a day said
+    // with "every" is ("once a week | on friday").
+    if (g.beside_a_rate && finer_than_a_day(&c)) return wrong(UnitOfARate);
     if (parts_meet_inside_a_word(s, c)) return OffWordEdges;
     if (unconfirmed_year(c)) return two_numbers_said_as_one(s, g.range) ? wrong(UnconfirmedYear) : UnconfirmedYear;
     if (year_or_length_from_now(s, g, c)) return wrong(YearOrLengthFromNow);

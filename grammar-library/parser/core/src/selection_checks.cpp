@@ -1935,8 +1935,9 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     };
     const bool has_duration = std::ranges::any_of(
         readings, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; });
-    unit_of_a_rate = (has_time || has_duration) && s.rules.has_rate_words() &&
-                     s.rules.unit_of_a_rate(s.text, range, s.quantities());
+    unit_of_a_rate = (has_time || has_duration) &&
+                     ((s.rules.has_rate_words() && s.rules.unit_of_a_rate(s.text, range, s.quantities())) ||
+                      unit_first_rate(s, range));
     beside_a_rate = has_time && !unit_of_a_rate && selection::beside_a_rate(s, range);
     repeated_length = has_time && counts_a_repeated_length(s, *this);
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
@@ -4692,10 +4693,86 @@ bool counts_a_repeated_length(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
-bool beside_a_rate(SentenceChecks& s, ByteRange range) {
-    if (!s.rules.has_rate_words()) return false;
+bool unit_first_rate(SentenceChecks& s, ByteRange unit) {
+    if (!s.rules.says_rates_unit_first() || unit.start >= unit.end) return false;
     const std::string_view text = s.text;
     const QuantitySpans& q = s.quantities();
+    // A length of one unit over the range, or a unit said alone; its grain.
+    std::optional<Grain> grain;
+    const auto [from, to] = std::ranges::equal_range(q.by_start, unit.start, {}, &QuantitySpans::Span::start);
+    for (auto sp = from; sp != to && !grain; ++sp) {
+        if (sp->end != unit.end || sp->kind != DimensionKind::Duration) continue;
+        const DurationAmount* d = s.parse.stash.at(sp->position).value.get_if<DurationAmount>();
+        const std::optional<Grain> g = d != nullptr && d->period.present_count() == 1 ? d->period.coarsest_grain()
+                                                                                        : std::nullopt;
+        if (g && d->period.get(*g) == 1) grain = g;
+    }
+    for (auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{unit.start} << 32, {}, &QuantitySpans::Time::key);
+         !grain && c != q.cycles.end() && c->start == unit.start; ++c) {
+        const CycleValue* cycle = c->end == unit.end ? s.parse.stash.at(c->position).value.get_if<CycleValue>() : nullptr;
+        if (cycle != nullptr) grain = cycle->grain;
+    }
+    if (!grain) return false;
+    const std::uint32_t at = after_blanks(text, s.rules.rate_link_after(text, after_blanks(text, unit.end)));
+    const auto [first, last] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
+    // A count of times, not a length: "1年3か月" is a year and three months.
+    return std::any_of(first, last, [&](const QuantitySpans::Span& sp) {
+        if (sp.kind != DimensionKind::Number) return false;
+        return s.rules.counter_at(text, sp.end) ||
+               (is_of_spaceless_script(decode_before(text, sp.end).cp) && !numeral_before(text, sp.end));
+    });
+}
+
+bool beside_a_rate(SentenceChecks& s, ByteRange range) {
+    const std::string_view text = s.text;
+    const QuantitySpans& q = s.quantities();
+    if (s.rules.says_rates_unit_first()) {
+        // The rate's count ends right before the time, or its counter does
+        // ("1日2回 | 8時に", "하루에 두 번 | 8시에").
+        // The count ends the word before the time, or starts it with its
+        // counter glued ("2회 | 8시에").
+        const auto unit_before = [&](std::uint32_t count_start) {
+            const std::uint32_t unit_end =
+                before_blanks(text, s.rules.rate_link_before(text, before_blanks(text, count_start)));
+            const auto [u, v] = std::ranges::equal_range(q.by_end, unit_end, {}, &QuantitySpans::Span::end);
+            for (auto unit = u; unit != v; ++unit) {
+                if (unit->kind == DimensionKind::Duration && unit_first_rate(s, ByteRange{unit->start, unit->end})) {
+                    return true;
+                }
+            }
+            constexpr std::uint32_t kLongestUnit = 12;
+            const std::uint64_t key = std::uint64_t{unit_end > kLongestUnit ? unit_end - kLongestUnit : 0} << 32;
+            for (auto c = std::ranges::lower_bound(q.cycles, key, {}, &QuantitySpans::Time::key);
+                 c != q.cycles.end() && c->start < unit_end; ++c) {
+                if (c->end == unit_end && unit_first_rate(s, ByteRange{c->start, c->end})) return true;
+            }
+            return false;
+        };
+        const auto counts = [](const QuantitySpans::Span& sp) {
+            return sp.kind == DimensionKind::Number || sp.kind == DimensionKind::Duration;
+        };
+        std::uint32_t end = before_blanks(text, range.start);
+        for (int words = 0; words < 2 && end > 0; ++words) {
+            const auto [from, to] = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
+            if (std::any_of(from, to, [&](const QuantitySpans::Span& sp) { return counts(sp) && unit_before(sp.start); })) {
+                return true;
+            }
+            std::uint32_t word = end;
+            while (word > 0 && !is_space_or_tab(text[word - 1])) --word;
+            if (word < end) {
+                const auto [a, b] = std::ranges::equal_range(q.by_start, word, {}, &QuantitySpans::Span::start);
+                if (std::any_of(a, b, [&](const QuantitySpans::Span& sp) {
+                        return counts(sp) && sp.end < end && s.rules.counter_at(text, sp.end) && unit_before(sp.start);
+                    })) {
+                    return true;
+                }
+            }
+            const std::uint32_t next = before_blanks(text, word);
+            if (next == word) break;
+            end = next;
+        }
+    }
+    if (!s.rules.has_rate_words()) return false;
     const auto rate = [&](std::uint32_t start, std::uint32_t end) {
         return s.rules.unit_of_a_rate(text, ByteRange{start, end}, q);
     };

@@ -1225,6 +1225,11 @@ bool counts_a_repeated_length(SentenceChecks& s, const RangeGroup& g);
 // | twice a day", "deux fois par semaine | le lundi"): it is a time of each
 // of those units, no one time.
 bool beside_a_rate(SentenceChecks& s, ByteRange range);
+// Whether the unit of one over `unit` ("1日", "하루", "週") is that of a rate
+// said unit first (RuleSet::says_rates_unit_first): a count of times right
+// after it, the language's link between at most ("1日 | 2回", "하루에 | 두
+// 번"). A length after it is a sum as often ("1年3か月").
+bool unit_first_rate(SentenceChecks& s, ByteRange unit);
 
 // Whether the reading joins two times that each name their own moment ("on
 // 4 May at 2 pm" and "tomorrow", "at 11" and "now"): when it resolves to

@@ -337,6 +337,11 @@ struct ReadingCues {
     // or from a moment ("a month | ago", "a day | after the party"), no
     // rate's.
     std::string rate_offsets{};
+    // Where the language says the unit of a rate first and the count after
+    // it ("1日2回", "하루에 두 번"): the particle that may link them ("に",
+    // "에"). Set, the unit of one with a count of times right after it is the
+    // rate's (RuleSet::says_rates_unit_first).
+    std::string rate_links_after{};
 };
 
 struct CompiledReadingCues {
@@ -374,6 +379,7 @@ struct CompiledReadingCues {
     std::optional<Regex> rate_words;
     std::optional<Regex> times_words;
     std::optional<Regex> rate_offsets;
+    std::optional<Regex> rate_links_after;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -854,6 +860,18 @@ public:
     // of ReadingCues::rate_offsets follows the unit.
     bool unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans) const;
     bool has_rate_words() const noexcept { return reading_cues_ && reading_cues_->rate_words.has_value(); }
+    // Where the language says a rate's unit before its count: the end of a
+    // word of ReadingCues::rate_links_after at text[at), `at` where none.
+    bool says_rates_unit_first() const noexcept {
+        return reading_cues_ && reading_cues_->rate_links_after.has_value();
+    }
+    std::uint32_t rate_link_after(std::string_view text, std::uint32_t at) const;
+    // Where a word of ReadingCues::rate_links_after that ends at `end`
+    // starts, `end` where none.
+    std::uint32_t rate_link_before(std::string_view text, std::uint32_t end) const;
+    // Whether a counter ("번", "회") starts at text[at), white space before
+    // it allowed.
+    bool counter_at(std::string_view text, std::uint32_t at) const;
     bool has_repetition_words() const noexcept {
         return reading_cues_ && (reading_cues_->repeats_before || reading_cues_->repeats_after);
     }

@@ -155,6 +155,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .any_day_hours = "(?:昼食後|ランチタイム後)に?|仕事の?後に?",
         // "2時間ごとに", "2時間おきに", "2時間毎に": how often, no distance from a moment.
         .repeats_after = "ごと|おき|毎に",
+        // "1日2回", "週に1回": a rate, its unit first.
+        .rate_links_after = "に",
     }));
     // The words said after the start of a stretch ("今から", "10時以来"): a
     // time before one that the rules did not read with it is where the
