@@ -261,6 +261,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.times_words, compiled->times_words));
     VOKRA_TRY(compile_words(cues.rate_offsets, compiled->rate_offsets));
     VOKRA_TRY(compile_words(cues.rate_links_after, compiled->rate_links_after));
+    VOKRA_TRY(compile_words(cues.list_joiners, compiled->list_joiners));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -1135,6 +1136,24 @@ bool RuleSet::counter_at(std::string_view text, std::uint32_t at) const {
     if (!reading_cues_ || !reading_cues_->counters) return false;
     at = skip_white_space(text, at);
     return at < text.size() && !reading_cues_->counters->match_ends_at(text, at).empty();
+}
+
+std::optional<std::uint32_t> RuleSet::list_joiner_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->list_joiners || start == 0 || start > text.size()) return std::nullopt;
+    const Regex& joiners = *reading_cues_->list_joiners;
+    if (const auto spaced = words_end_right_before(joiners, match_boundaries_, text, start)) return spaced;
+    // Or glued to the word before it ("8시와 | 20시", "8時と20時"): not inside a
+    // word of an alphabet ("band | 8 pm").
+    const std::uint32_t edge = white_space_start(text, start);
+    constexpr std::uint32_t kLongestJoiner = 6;
+    for (std::uint32_t from = edge > kLongestJoiner ? edge - kLongestJoiner : 0; from + 1 < edge; ++from) {
+        if (from == 0 || !vokra::common::is_utf8_boundary(text, from) || !matches_whole(joiners, text, from, edge)) {
+            continue;
+        }
+        const char32_t before = decode_before(text, from).cp;
+        if (before >= 0x1100 || !is_alphabetic(before)) return from;
+    }
+    return std::nullopt;
 }
 
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {

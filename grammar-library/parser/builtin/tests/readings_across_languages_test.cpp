@@ -2606,6 +2606,33 @@ TEST(ReadingsAcrossLanguages, AUnitSaidAsARateIsNoLengthNorTime) {
     expect_reported(cases);
 }
 
+// A clock time listed after one said of each day is of each day too ("every
+// day at 9 am and | 9 pm"), and one listed after a time of another day is
+// that day's ("tomorrow at 9 am and | 3 pm"): no one time of today is
+// reported. Listed after a clock time of today, it is today's.
+TEST(ReadingsAcrossLanguages, AClockTimeListedAfterAnotherSharesItsDay) {
+    const Reading cases[] = {
+        {Language::EN, "give her the drops every day at 9 am and 9 pm", {}},
+        {Language::EN, "the pharmacy opens tomorrow at 9 am and 3 pm",
+         {"tomorrow at 9 am = Time(2026-12-17 09:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "meet me at 10 am and 4 pm",
+         {"at 10 am = Time(2026-12-16 10:00:00 -05:00, Hour, Exact, latent: false)",
+          "4 pm = Time(2026-12-16 16:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "tous les jours à 9h et à 21h", {}},
+        {Language::FR, "demain à 9h et à 15h",
+         {"demain à 9h = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "täglich um 9 Uhr und um 21 Uhr", {}},
+        {Language::ES, "todos los días a las 9 y a las 21", {}},
+        {Language::IT, "ogni giorno alle 9 e alle 21", {}},
+        {Language::PT_BR, "todo dia às 9h e às 21h", {}},
+        {Language::JA, "毎日9時と21時に薬を飲む", {}},
+        {Language::JA, "明日9時と15時に電話して",
+         {"明日9時 = Time(2026-12-17 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "매일 9시와 21시에 약 먹어", {}},
+    };
+    expect_reported(cases);
+}
+
 // The last weekday or day of a month is one day, held at the month's grain:
 // a clock time said with it is read with it, as with any day.
 TEST(ReadingsAcrossLanguages, AClockTimeOnTheLastWeekdayOfAMonthIsReadWithIt) {

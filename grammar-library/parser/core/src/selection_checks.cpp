@@ -3897,6 +3897,44 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
     });
 }
 
+void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const std::string_view text = s.text;
+    // A time said of each day: beside a word of every day or beside a rate.
+    const auto of_each_day = [&](const QuantitySpans::Time& t) {
+        if (beside_a_rate(s, ByteRange{t.start, t.end})) return true;
+        std::vector<ByteRange> beside;
+        if (s.rules.time_changing_words_at(text, t.start, t.end, &beside) != RuleSet::TimeWords::Unread) return false;
+        return std::ranges::any_of(beside, [&](ByteRange w) { return s.rules.says_every_day(text, w); });
+    };
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ReportedFacts& f = s.lists.out_facts[i];
+        const TimeValue* t = f.time_value();
+        if (!f.time || t == nullptr || !t->constraint || t->constraint->grain() <= Grain::Day) return std::nullopt;
+        const std::optional<std::uint32_t> joiner = s.rules.list_joiner_before(text, f.range.start);
+        if (!joiner) return std::nullopt;
+        const std::uint32_t end = before_blanks(text, *joiner);
+        // A clock time alone listed after a time reported on another day
+        // ("tomorrow at 8 am and | 8 pm"): that day's, which the rules did
+        // not read.
+        const std::optional<Moment> at = first_moment(out[i].value);
+        for (std::size_t j = 0; f.clock_only && at && j < out.size(); ++j) {
+            const ReportedFacts& e = s.lists.out_facts[j];
+            if (j == i || !e.time || e.clock_only || e.range.end != end) continue;
+            const std::optional<Moment> other = first_moment(out[j].value);
+            if (other && local_day(*other) != local_day(*at)) return SelectionCheck::ListedWithEachDay;
+        }
+        // The time listed before it, a few words long.
+        constexpr std::uint32_t kLongestTime = 48;
+        const auto& times = s.quantities().times;
+        for (auto e = std::ranges::lower_bound(times, std::uint64_t{end > kLongestTime ? end - kLongestTime : 0} << 32, {},
+                                               &QuantitySpans::Time::key);
+             e != times.end() && e->start < end; ++e) {
+            if (e->end == end && of_each_day(*e)) return SelectionCheck::ListedWithEachDay;
+        }
+        return std::nullopt;
+    });
+}
+
 void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ReportedFacts& f = s.lists.out_facts[i];
@@ -5542,6 +5580,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::CountsFromAStretch: return "counts-from-a-stretch";
     case SelectionCheck::RepeatedLength: return "repeated-length";
     case SelectionCheck::UnitOfARate: return "unit-of-a-rate";
+    case SelectionCheck::ListedWithEachDay: return "listed-with-each-day";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::SumOfDates: return "sum-of-dates";

@@ -1348,6 +1348,13 @@ void refuse_guessed_days(SentenceChecks& s, std::vector<ParserMatch>& out, Selec
 // ReadingCues::negations that the rules did not read with it ("not before
 // 3 pm"): the stretch meant is the other side of the bound (NegatedBound).
 void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A clock time right after a word of ReadingCues::list_joiners whose time
+// before it is said of each day, beside a word of every day or a rate
+// ("every day at 8 am and | 8 pm", "毎日8時と | 20時に"): of each day too, no
+// one time; or a clock time alone listed after a time reported on another
+// day ("tomorrow at 8 am and | 8 pm"): that day's, which the rules did not
+// read (ListedWithEachDay).
+void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A time said as left out of what is meant, a word of
 // ReadingCues::exclusions_before right before it or one of
 // ReadingCues::exclusions_after right after it ("any day except friday",

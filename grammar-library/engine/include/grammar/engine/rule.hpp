@@ -342,6 +342,10 @@ struct ReadingCues {
     // "에"). Set, the unit of one with a count of times right after it is the
     // rate's (RuleSet::says_rates_unit_first).
     std::string rate_links_after{};
+    // The words that join the items of a list ("and", "et", "と"), between
+    // two times: a clock time listed after one said of each day ("every
+    // day at 8 am and | 8 pm") is of each day too (RuleSet::list_joiner_before).
+    std::string list_joiners{};
 };
 
 struct CompiledReadingCues {
@@ -380,6 +384,7 @@ struct CompiledReadingCues {
     std::optional<Regex> times_words;
     std::optional<Regex> rate_offsets;
     std::optional<Regex> rate_links_after;
+    std::optional<Regex> list_joiners;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -872,6 +877,9 @@ public:
     // Whether a counter ("번", "회") starts at text[at), white space before
     // it allowed.
     bool counter_at(std::string_view text, std::uint32_t at) const;
+    // Where a word of ReadingCues::list_joiners that ends right before
+    // text[start), white space between or glued, starts; none where none.
+    std::optional<std::uint32_t> list_joiner_before(std::string_view text, std::uint32_t start) const;
     bool has_repetition_words() const noexcept {
         return reading_cues_ && (reading_cues_->repeats_before || reading_cues_->repeats_after);
     }

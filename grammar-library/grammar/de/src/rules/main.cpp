@@ -174,6 +174,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // "dreimal pro Tag", "7 Stunden pro Nacht": how much each day or night.
         .rate_words = "pro",
         .times_words = "(?:ein|zwei|drei|vier|fünf|sechs|sieben|acht|neun|zehn|elf|zwölf)?mal",
+        .list_joiners = "und",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

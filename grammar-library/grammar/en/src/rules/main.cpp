@@ -284,6 +284,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .rate_words = "a|an|per",
         .times_words = "once|twice|thrice|times",
         .rate_offsets = "earlier|later|ago|before|after|back|hence|prior|from|since",
+        // "every day at 8 am and 8 pm": both of each day.
+        .list_joiners = "and",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

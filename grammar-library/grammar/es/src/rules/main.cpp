@@ -272,6 +272,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // "tres veces al día", "7 horas por noche": how much each day or night.
         .rate_words = "por|al|a la",
         .times_words = "veces|vez",
+        .list_joiners = "y|e",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

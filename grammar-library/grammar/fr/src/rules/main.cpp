@@ -265,6 +265,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "trois fois par jour", "7 heures par nuit": how much each day or night.
         .rate_words = "par",
         .times_words = "fois",
+        .list_joiners = "et",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

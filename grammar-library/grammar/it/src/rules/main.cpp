@@ -235,6 +235,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "tre volte al giorno", "7 ore per notte": how much each day or night.
         .rate_words = "per|al|alla",
         .times_words = "volte|volta",
+        .list_joiners = "e|ed",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

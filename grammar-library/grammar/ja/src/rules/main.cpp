@@ -157,6 +157,7 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .repeats_after = "ごと|おき|毎に",
         // "1日2回", "週に1回": a rate, its unit first.
         .rate_links_after = "に",
+        .list_joiners = "と|や",
     }));
     // The words said after the start of a stretch ("今から", "10時以来"): a
     // time before one that the rules did not read with it is where the

@@ -143,6 +143,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .repeats_after = "마다|간격",
         // "하루에 두 번", "1일 3회": a rate, its unit first.
         .rate_links_after = "에",
+        .list_joiners = "와|과|하고|그리고",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

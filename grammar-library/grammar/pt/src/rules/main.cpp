@@ -303,6 +303,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "três vezes por dia", "7 horas por noite": how much each day or night.
         .rate_words = "por|ao",
         .times_words = "vezes|vez",
+        .list_joiners = "e(?: [àa]s?)?",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);

@@ -84,6 +84,10 @@ enum class SelectionCheck : std::uint8_t {
     // A unit or a part of the day said as how much each one is ("three
     // times | a day", "7 hours | a night"): no length, no time of its own.
     UnitOfARate,
+    // A clock time listed after one said of each day ("every day at 8 am and
+    // | 8 pm"), or after a time of another day ("tomorrow at 8 am and | 8
+    // pm"): of each day too, or of that day.
+    ListedWithEachDay,
     ClockBetweenTimes,
     // A clock hour the reading ends in, whose minutes said after it another
     // clock time reads ("dalle due alle tre | e mezza").
