@@ -1935,9 +1935,9 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     };
     const bool has_duration = std::ranges::any_of(
         readings, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; });
-    unit_of_a_rate = (has_time || has_duration) &&
-                     ((s.rules.has_rate_words() && s.rules.unit_of_a_rate(s.text, range, s.quantities())) ||
-                      unit_first_rate(s, range));
+    unit_of_a_rate = (has_time || has_duration) && std::ranges::any_of(s.rate_units(), [&](ByteRange u) {
+                         return u.start == range.start && u.end == range.end;
+                     });
     beside_a_rate = has_time && !unit_of_a_rate && selection::beside_a_rate(s, range);
     repeated_length = has_time && counts_a_repeated_length(s, *this);
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
@@ -4761,30 +4761,44 @@ bool unit_first_rate(SentenceChecks& s, ByteRange unit) {
     });
 }
 
+const std::vector<ByteRange>& SentenceChecks::rate_units() {
+    if (rate_units_read_) return rate_units_;
+    rate_units_read_ = true;
+    if (!rules.has_rate_words() && !rules.says_rates_unit_first()) return rate_units_;
+    const QuantitySpans& q = quantities();
+    const auto add = [&](std::uint32_t start, std::uint32_t end) {
+        const ByteRange r{start, end};
+        if ((rules.has_rate_words() && rules.unit_of_a_rate(text, r, q)) || unit_first_rate(*this, r)) {
+            rate_units_.push_back(r);
+        }
+    };
+    for (const QuantitySpans::Span& sp : q.by_start) {
+        if (sp.kind == DimensionKind::Duration) add(sp.start, sp.end);
+    }
+    for (const auto* list : {&q.cycles, &q.times}) {
+        for (const QuantitySpans::Time& t : *list) add(t.start, t.end);
+    }
+    std::ranges::sort(rate_units_, {}, &ByteRange::start);
+    return rate_units_;
+}
+
 bool beside_a_rate(SentenceChecks& s, ByteRange range) {
+    const std::vector<ByteRange>& units = s.rate_units();
+    if (units.empty()) return false;
     const std::string_view text = s.text;
     const QuantitySpans& q = s.quantities();
+    const auto unit_ends_at = [&](std::uint32_t end) {
+        return std::ranges::any_of(units, [&](ByteRange u) { return u.end == end; });
+    };
+    const auto unit_starts_at = [&](std::uint32_t start) {
+        const auto [from, to] = std::ranges::equal_range(units, start, {}, &ByteRange::start);
+        return from != to;
+    };
     if (s.rules.says_rates_unit_first()) {
         // The rate's count ends right before the time, or its counter does
-        // ("1日2回 | 8時に", "하루에 두 번 | 8시에").
-        // The count ends the word before the time, or starts it with its
-        // counter glued ("2회 | 8시에").
+        // ("1日2回 | 8時に", "하루에 두 번 | 8시에"); its unit before the count.
         const auto unit_before = [&](std::uint32_t count_start) {
-            const std::uint32_t unit_end =
-                before_blanks(text, s.rules.rate_link_before(text, before_blanks(text, count_start)));
-            const auto [u, v] = std::ranges::equal_range(q.by_end, unit_end, {}, &QuantitySpans::Span::end);
-            for (auto unit = u; unit != v; ++unit) {
-                if (unit->kind == DimensionKind::Duration && unit_first_rate(s, ByteRange{unit->start, unit->end})) {
-                    return true;
-                }
-            }
-            constexpr std::uint32_t kLongestUnit = 12;
-            const std::uint64_t key = std::uint64_t{unit_end > kLongestUnit ? unit_end - kLongestUnit : 0} << 32;
-            for (auto c = std::ranges::lower_bound(q.cycles, key, {}, &QuantitySpans::Time::key);
-                 c != q.cycles.end() && c->start < unit_end; ++c) {
-                if (c->end == unit_end && unit_first_rate(s, ByteRange{c->start, c->end})) return true;
-            }
-            return false;
+            return unit_ends_at(before_blanks(text, s.rules.rate_link_before(text, before_blanks(text, count_start))));
         };
         const auto counts = [](const QuantitySpans::Span& sp) {
             return sp.kind == DimensionKind::Number || sp.kind == DimensionKind::Duration;
@@ -4811,28 +4825,6 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range) {
         }
     }
     if (!s.rules.has_rate_words()) return false;
-    const auto rate = [&](std::uint32_t start, std::uint32_t end) {
-        return s.rules.unit_of_a_rate(text, ByteRange{start, end}, q);
-    };
-    const auto unit_ends_at = [&](std::uint32_t end) {
-        const auto [from, to] = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
-        if (std::any_of(from, to, [&](const QuantitySpans::Span& sp) {
-                return sp.kind == DimensionKind::Duration && rate(sp.start, sp.end);
-            })) {
-            return true;
-        }
-        // A unit or a part of the day said alone is a word or two ("noche",
-        // "a night"): the times that start a few bytes before the end.
-        constexpr std::uint32_t kLongestUnit = 24;
-        const std::uint64_t from_key = std::uint64_t{end > kLongestUnit ? end - kLongestUnit : 0} << 32;
-        for (const auto* list : {&q.cycles, &q.times}) {
-            for (auto t = std::ranges::lower_bound(*list, from_key, {}, &QuantitySpans::Time::key);
-                 t != list->end() && t->start < end; ++t) {
-                if (t->end == end && rate(t->start, t->end)) return true;
-            }
-        }
-        return false;
-    };
     // The unit right before the time, or a word before it ("por dia | às
     // 9h", "par semaine | le lundi"): a length ("a day") or a unit or part
     // of the day said alone ("semaine", "noche").
@@ -4861,18 +4853,7 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range) {
     for (int words = 0; words < kWordsBeforeTheUnit && at < text.size(); ++words) {
         while (at < text.size() && !is_space_or_tab(text[at])) ++at;
         at = after_blanks(text, at);
-        const auto [from, to] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
-        if (std::any_of(from, to, [&](const QuantitySpans::Span& sp) {
-                return sp.kind == DimensionKind::Duration && rate(sp.start, sp.end);
-            })) {
-            return true;
-        }
-        for (const auto* list : {&q.cycles, &q.times}) {
-            for (auto t = std::ranges::lower_bound(*list, std::uint64_t{at} << 32, {}, &QuantitySpans::Time::key);
-                 t != list->end() && t->start == at; ++t) {
-                if (rate(t->start, t->end)) return true;
-            }
-        }
+        if (unit_starts_at(at)) return true;
     }
     return false;
 }

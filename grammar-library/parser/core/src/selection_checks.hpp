@@ -737,6 +737,9 @@ public:
     const RangesByStart& value_ranges();
     const RangesByStart& minute_ranges();
     const std::vector<QuantitySpans::Time>& counts_from_now();
+    // The units said as a rate's (RuleSet::unit_of_a_rate, unit_first_rate):
+    // the lengths, units and times of the sentence that are, by start.
+    const std::vector<ByteRange>& rate_units();
     // How many times each was needed: the first few asks walk the stash
     // instead, cheaper than sorting a long line's values for them.
     std::uint32_t value_asks = 0;
@@ -753,6 +756,8 @@ private:
     bool value_ranges_read_ = false;
     bool minute_ranges_read_ = false;
     bool counts_from_now_read_ = false;
+    bool rate_units_read_ = false;
+    std::vector<ByteRange> rate_units_;
 };
 
 // The readings of one range while the checks run, and what the checks found
