@@ -258,6 +258,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.repeats_before, compiled->repeats_before));
     VOKRA_TRY(compile_words(cues.repeats_after, compiled->repeats_after));
     VOKRA_TRY(compile_words(cues.rate_words, compiled->rate_words));
+    VOKRA_TRY(compile_words(cues.unit_rate_words, compiled->unit_rate_words));
     VOKRA_TRY(compile_words(cues.times_words, compiled->times_words));
     VOKRA_TRY(compile_words(cues.rate_offsets, compiled->rate_offsets));
     VOKRA_TRY(compile_words(cues.rate_links_after, compiled->rate_links_after));
@@ -1060,7 +1061,8 @@ bool RuleSet::repeats_length(std::string_view text, ByteRange range) const {
     return false;
 }
 
-bool RuleSet::unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans) const {
+bool RuleSet::unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans,
+                             bool part_of_day) const {
     if (!reading_cues_ || !reading_cues_->rate_words || range.start >= range.end || range.end > text.size()) {
         return false;
     }
@@ -1070,13 +1072,17 @@ bool RuleSet::unit_of_a_rate(std::string_view text, ByteRange range, const Quant
     // ("por | noche"); the unit after it is one word.
     std::optional<std::uint32_t> word;
     std::uint32_t unit = range.start;
-    for (const std::uint32_t e : cues.rate_words->match_ends_at(text, range.start)) {
-        if (e < range.end && blank(e) && match_has_valid_boundaries(match_boundaries_, text, range.start, e)) {
-            word = range.start;
-            unit = skip_white_space(text, e);
+    const auto find_word = [&](const Regex& words) {
+        for (const std::uint32_t e : words.match_ends_at(text, range.start)) {
+            if (e < range.end && blank(e) && match_has_valid_boundaries(match_boundaries_, text, range.start, e)) {
+                word = range.start;
+                unit = skip_white_space(text, e);
+            }
         }
-    }
-    if (!word) word = words_end_right_before(*cues.rate_words, match_boundaries_, text, range.start);
+        if (!word) word = words_end_right_before(words, match_boundaries_, text, range.start);
+    };
+    find_word(*cues.rate_words);
+    if (!word && !part_of_day && cues.unit_rate_words) find_word(*cues.unit_rate_words);
     if (!word) return false;
     for (std::uint32_t at = unit; at < range.end; ++at) {
         if (blank(at)) return false;

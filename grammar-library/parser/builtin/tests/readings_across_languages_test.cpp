@@ -2595,6 +2595,11 @@ TEST(ReadingsAcrossLanguages, AUnitSaidAsARateIsNoLengthNorTime) {
         {Language::IT, "dorme 8 ore per notte", {"8 ore = Duration(Period { Hour: 8 }, Exact)"}},
         {Language::IT, "dai da mangiare al gatto due volte al giorno alle 8", {"due = Integer(2)"}},
         {Language::PT_PT, "rega as plantas duas vezes por dia às 8h", {"duas = Integer(2)"}},
+        // A preposition with its article makes a rate of a unit only: before
+        // a part of the day it says when.
+        {Language::IT, "faccio yoga 20 minuti alla mattina",
+         {"20 minuti = Duration(Period { Minute: 20 }, Exact)",
+          "mattina = Between(2026-12-16 04:00:00 +01:00, 2026-12-16 12:00:00 +01:00, Exact, latent: true)"}},
         // Said with the unit first and the count of times after it.
         {Language::JA, "1日2回8時に目薬をさす", {"2回 = Integer(2)"}},
         {Language::KO, "하루에 두 번 8시에 약 먹어", {"두 = Integer(2)"}},

@@ -4766,17 +4766,23 @@ const std::vector<ByteRange>& SentenceChecks::rate_units() {
     rate_units_read_ = true;
     if (!rules.has_rate_words() && !rules.says_rates_unit_first()) return rate_units_;
     const QuantitySpans& q = quantities();
-    const auto add = [&](std::uint32_t start, std::uint32_t end) {
+    const auto add = [&](std::uint32_t start, std::uint32_t end, bool part_of_day) {
         const ByteRange r{start, end};
-        if ((rules.has_rate_words() && rules.unit_of_a_rate(text, r, q)) || unit_first_rate(*this, r)) {
+        if ((rules.has_rate_words() && rules.unit_of_a_rate(text, r, q, part_of_day)) || unit_first_rate(*this, r)) {
             rate_units_.push_back(r);
         }
     };
     for (const QuantitySpans::Span& sp : q.by_start) {
-        if (sp.kind == DimensionKind::Duration) add(sp.start, sp.end);
+        if (sp.kind == DimensionKind::Duration) add(sp.start, sp.end, false);
     }
-    for (const auto* list : {&q.cycles, &q.times}) {
-        for (const QuantitySpans::Time& t : *list) add(t.start, t.end);
+    for (const QuantitySpans::Time& c : q.cycles) add(c.start, c.end, false);
+    // Of the times, the units and the parts of the day ("par semaine", "por
+    // noche"), no moment ("a las 11").
+    for (const QuantitySpans::Time& t : q.times) {
+        const TimeValue* time = parse.stash.at(t.position).value.get_if<TimeValue>();
+        if (time == nullptr) continue;
+        if (time->form.kind() == FormKind::Cycle) add(t.start, t.end, false);
+        if (time->form.kind() == FormKind::PartOfDay) add(t.start, t.end, true);
     }
     std::ranges::sort(rate_units_, {}, &ByteRange::start);
     return rate_units_;

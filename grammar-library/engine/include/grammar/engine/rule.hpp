@@ -332,6 +332,9 @@ struct ReadingCues {
     // pills | a day", "20 euros | por noche"), white space between: the unit
     // is the rate's, no length and no time (RuleSet::unit_of_a_rate).
     std::string rate_words{};
+    // Words that make a rate of a unit only ("al día", "alla settimana"):
+    // before a part of the day they say when ("alla sera").
+    std::string unit_rate_words{};
     std::string times_words{};
     // Starts right after such a unit, white space between: it is counted to
     // or from a moment ("a month | ago", "a day | after the party"), no
@@ -381,6 +384,7 @@ struct CompiledReadingCues {
     std::optional<Regex> repeats_before;
     std::optional<Regex> repeats_after;
     std::optional<Regex> rate_words;
+    std::optional<Regex> unit_rate_words;
     std::optional<Regex> times_words;
     std::optional<Regex> rate_offsets;
     std::optional<Regex> rate_links_after;
@@ -863,7 +867,9 @@ public:
     // before it, is a rate's: a count of times or a quantity ends right
     // before that word, or a word right after such a quantity, and no word
     // of ReadingCues::rate_offsets follows the unit.
-    bool unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans) const;
+    // `part_of_day`: the range is a part of the day, which only the words of
+    // ReadingCues::rate_words make a rate's unit.
+    bool unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans, bool part_of_day) const;
     bool has_rate_words() const noexcept { return reading_cues_ && reading_cues_->rate_words.has_value(); }
     // Where the language says a rate's unit before its count: the end of a
     // word of ReadingCues::rate_links_after at text[at), `at` where none.

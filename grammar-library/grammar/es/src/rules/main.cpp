@@ -270,7 +270,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // "cada 2 horas": how often, no distance from a moment.
         .repeats_before = "cada",
         // "tres veces al día", "7 horas por noche": how much each day or night.
-        .rate_words = "por|al|a la",
+        .rate_words = "por",
+        .unit_rate_words = "al|a la",
         .times_words = "veces|vez",
         .list_joiners = "y|e",
     }));

@@ -233,7 +233,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "ogni 2 ore": how often, no distance from a moment.
         .repeats_before = "ogni",
         // "tre volte al giorno", "7 ore per notte": how much each day or night.
-        .rate_words = "per|al|alla",
+        .rate_words = "per",
+        .unit_rate_words = "al|alla",
         .times_words = "volte|volta",
         .list_joiners = "e|ed",
     }));

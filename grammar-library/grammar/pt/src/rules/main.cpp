@@ -301,7 +301,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // moment.
         .repeats_before = R"((?:a )?cada|de (?:\d+|\p{L}+) em)",
         // "três vezes por dia", "7 horas por noite": how much each day or night.
-        .rate_words = "por|ao",
+        .rate_words = "por",
+        .unit_rate_words = "ao",
         .times_words = "vezes|vez",
         .list_joiners = "e(?: [àa]s?)?",
     }));
