@@ -1156,8 +1156,7 @@ std::optional<std::uint32_t> RuleSet::list_joiner_before(std::string_view text, 
         if (from == 0 || !vokra::common::is_utf8_boundary(text, from) || !matches_whole(joiners, text, from, edge)) {
             continue;
         }
-        const char32_t before = decode_before(text, from).cp;
-        if (before >= 0x1100 || !is_alphabetic(before)) return from;
+        if (!is_letter_of_spaced_script(decode_before(text, from).cp)) return from;
     }
     return std::nullopt;
 }

@@ -4735,22 +4735,21 @@ bool unit_first_rate(SentenceChecks& s, ByteRange unit) {
     if (!s.rules.says_rates_unit_first() || unit.start >= unit.end) return false;
     const std::string_view text = s.text;
     const QuantitySpans& q = s.quantities();
-    // A length of one unit over the range, or a unit said alone; its grain.
-    std::optional<Grain> grain;
+    // A length of one unit over the range, or a unit said alone.
+    bool one_unit = false;
     const auto [from, to] = std::ranges::equal_range(q.by_start, unit.start, {}, &QuantitySpans::Span::start);
-    for (auto sp = from; sp != to && !grain; ++sp) {
+    for (auto sp = from; sp != to && !one_unit; ++sp) {
         if (sp->end != unit.end || sp->kind != DimensionKind::Duration) continue;
         const DurationAmount* d = s.parse.stash.at(sp->position).value.get_if<DurationAmount>();
         const std::optional<Grain> g = d != nullptr && d->period.present_count() == 1 ? d->period.coarsest_grain()
                                                                                         : std::nullopt;
-        if (g && d->period.get(*g) == 1) grain = g;
+        one_unit = g && d->period.get(*g) == 1;
     }
     for (auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{unit.start} << 32, {}, &QuantitySpans::Time::key);
-         !grain && c != q.cycles.end() && c->start == unit.start; ++c) {
-        const CycleValue* cycle = c->end == unit.end ? s.parse.stash.at(c->position).value.get_if<CycleValue>() : nullptr;
-        if (cycle != nullptr) grain = cycle->grain;
+         !one_unit && c != q.cycles.end() && c->start == unit.start; ++c) {
+        one_unit = c->end == unit.end && s.parse.stash.at(c->position).value.get_if<CycleValue>() != nullptr;
     }
-    if (!grain) return false;
+    if (!one_unit) return false;
     const std::uint32_t at = after_blanks(text, s.rules.rate_link_after(text, after_blanks(text, unit.end)));
     const auto [first, last] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
     // A count of times, not a length: "1年3か月" is a year and three months.
@@ -4806,9 +4805,7 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range) {
         const auto unit_before = [&](std::uint32_t count_start) {
             return unit_ends_at(before_blanks(text, s.rules.rate_link_before(text, before_blanks(text, count_start))));
         };
-        const auto counts = [](const QuantitySpans::Span& sp) {
-            return sp.kind == DimensionKind::Number || sp.kind == DimensionKind::Duration;
-        };
+        const auto counts = [](const QuantitySpans::Span& sp) { return sp.kind == DimensionKind::Number; };
         std::uint32_t end = before_blanks(text, range.start);
         for (int words = 0; words < 2 && end > 0; ++words) {
             const auto [from, to] = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
@@ -4835,13 +4832,12 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range) {
     // 9h", "par semaine | le lundi"): a length ("a day") or a unit or part
     // of the day said alone ("semaine", "noche").
     std::uint32_t before = before_blanks(text, range.start);
-    for (int words = 0; words < 2 && before < range.start && before > 0; ++words) {
+    for (int words = 0; words < 2 && before > 0; ++words) {
         if (unit_ends_at(before)) return true;
         std::uint32_t word = before;
         while (word > 0 && !is_space_or_tab(text[word - 1])) --word;
         const std::uint32_t next = before_blanks(text, word);
         if (next == word) break;
-        range.start = word;
         before = next;
     }
     // Or the rate said after it, its count of times a few words on ("at 9 |
