@@ -1774,6 +1774,14 @@ bool before_a_count_of_things(SentenceChecks& s, std::uint32_t end) {
         // after a day is as often the start of another word.
         return false;
     }
+    // A day that took its particle is a date ("15日に | 3000円").
+    if (s.rules.has_time_particle()) {
+        std::uint32_t from = end;
+        for (int chars = 0; chars < 2 && from > 0; ++chars) {
+            from -= decode_before(text, from).len;
+            if (s.rules.is_time_particle(text, ByteRange{from, end})) return false;
+        }
+    }
     const bool spaceless = is_of_spaceless_script(decode_before(text, end).cp);
     const auto& by_start = s.quantities().by_start;
     for (auto sp = std::ranges::lower_bound(by_start, next, {}, &QuantitySpans::Span::start);
