@@ -88,12 +88,19 @@ GrammarResult<void> build_rules_de_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("integer (20..90)")
                     .text("(zwanzig|drei(?:ss|β|ß)ig|vierzig|f(?:ue|[üu])nfzig|sechzig|siebzig|achtzig|neunzig)")
                     .produce(produce::table_integer(kTens, 1)));
-    // German says the units first: "einundzwanzig" is one and twenty.
+    // German says the units first: "einundzwanzig" is one and twenty. Digits
+    // are not composed so: "8 und 20" is eight and twenty, two numbers.
     VOKRA_TRY(b.rule("integer ([2-9][1-9])")
                     .integer(pred::integer_between(1, 9))
                     .text("und")
                     .integer(pred::integer_between(10, 90), pred::integer_multiple_of(10))
-                    .produce([](const Int& unit, const Text&, const Int& tens) -> GrammarResult<Dimension> {
+                    .produce([](const Int& unit, const Text&, const Int& tens,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        const auto in_digits = [&](const Int& n) {
+                            const std::uint32_t at = n.node->byte_range.start;
+                            return at < sentence.size() && sentence[at] >= '0' && sentence[at] <= '9';
+                        };
+                        if (in_digits(unit) || in_digits(tens)) return std::unexpected(rule_error());
                         return Dimension(plain_integer(unit->value + tens->value));
                     }));
 
