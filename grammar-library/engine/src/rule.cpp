@@ -1161,6 +1161,18 @@ std::optional<std::uint32_t> RuleSet::list_joiner_before(std::string_view text, 
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> RuleSet::list_joiner_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->list_joiners || end >= text.size()) return std::nullopt;
+    const std::uint32_t at = skip_white_space(text, end);
+    // Glued to the word before, only where no letter of an alphabet ends it.
+    if (at == end && end > 0 && is_letter_of_spaced_script(decode_before(text, end).cp)) return std::nullopt;
+    std::optional<std::uint32_t> longest;
+    for (const std::uint32_t e : reading_cues_->list_joiners->match_ends_at(text, at)) {
+        if (e > at && match_has_valid_boundaries(match_boundaries_, text, at, e) && (!longest || e > *longest)) longest = e;
+    }
+    return longest;
+}
+
 bool RuleSet::counts_from_before(std::string_view text, std::uint32_t at) const {
     return reading_cues_ && cue_starts_at(reading_cues_->counted_from_before, text, at);
 }

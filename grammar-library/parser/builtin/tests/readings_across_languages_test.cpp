@@ -2613,8 +2613,9 @@ TEST(ReadingsAcrossLanguages, AUnitSaidAsARateIsNoLengthNorTime) {
 
 // A clock time listed after one said of each day is of each day too ("every
 // day at 9 am and | 9 pm"), and one listed after a time of another day is
-// that day's ("tomorrow at 9 am and | 3 pm"): no one time of today is
-// reported. Listed after a clock time of today, it is today's.
+// that day's ("tomorrow at 9 am and | 3 pm"), and so is one listed before
+// such a time ("at 10 am | and 3 pm tomorrow"): no one time of today is
+// reported. Listed beside a clock time of today, it is today's.
 TEST(ReadingsAcrossLanguages, AClockTimeListedAfterAnotherSharesItsDay) {
     const Reading cases[] = {
         {Language::EN, "give her the drops every day at 9 am and 9 pm", {}},
@@ -2634,6 +2635,16 @@ TEST(ReadingsAcrossLanguages, AClockTimeListedAfterAnotherSharesItsDay) {
         {Language::JA, "明日9時と15時に電話して",
          {"明日9時 = Time(2026-12-17 09:00:00 +09:00, Hour, Exact, latent: false)"}},
         {Language::KO, "매일 9시와 21시에 약 먹어", {}},
+        // Listed before a clock time said with its day after it, it is of
+        // that day; before a day said first, of its own.
+        {Language::EN, "call the plumber at 10 am and 3 pm tomorrow",
+         {"3 pm tomorrow = Time(2026-12-17 15:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "water them at 8 am and 8 pm every day", {}},
+        {Language::EN, "see you at 10 am and tomorrow at 3 pm",
+         {"at 10 am = Time(2026-12-16 10:00:00 -05:00, Hour, Exact, latent: false)",
+          "tomorrow at 3 pm = Time(2026-12-17 15:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "appelle le garage à 10h et à 15h demain",
+         {"à 15h demain = Time(2026-12-17 15:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

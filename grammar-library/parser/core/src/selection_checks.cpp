@@ -3918,13 +3918,39 @@ void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatc
         const ReportedFacts& f = s.lists.out_facts[i];
         const TimeValue* t = f.time_value();
         if (!f.time || t == nullptr || !t->constraint || t->constraint->grain() <= Grain::Day) return std::nullopt;
+        const std::optional<Moment> at = first_moment(out[i].value);
+        // Or listed before a time of each day or of another day, which says
+        // the day of both ("at 10 am and | 3 pm tomorrow").
+        if (const std::optional<std::uint32_t> joined = s.rules.list_joiner_after(text, f.range.end)) {
+            const std::uint32_t next = after_blanks(text, *joined);
+            const auto& times = s.quantities().times;
+            for (auto e = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
+                 e != times.end() && e->start == next; ++e) {
+                if (of_each_day(*e)) return SelectionCheck::ListedWithEachDay;
+            }
+            // The day said after the clock time of the next item, not
+            // before it ("and | tomorrow at 3 pm" is said of that one).
+            const auto clock_then_day = [&](const ReportedFacts& e) {
+                for (auto c = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
+                     c != times.end() && c->start == next; ++c) {
+                    const TimeValue* clock = s.parse.stash.at(c->position).value.get_if<TimeValue>();
+                    if (c->end < e.range.end && clock != nullptr && clock->form.kind() == FormKind::TimeOfDay) return true;
+                }
+                return false;
+            };
+            for (std::size_t j = 0; f.clock_only && at && j < out.size(); ++j) {
+                const ReportedFacts& e = s.lists.out_facts[j];
+                if (j == i || !e.time || e.clock_only || e.range.start != next || !clock_then_day(e)) continue;
+                const std::optional<Moment> other = first_moment(out[j].value);
+                if (other && local_day(*other) != local_day(*at)) return SelectionCheck::ListedWithEachDay;
+            }
+        }
         const std::optional<std::uint32_t> joiner = s.rules.list_joiner_before(text, f.range.start);
         if (!joiner) return std::nullopt;
         const std::uint32_t end = before_blanks(text, *joiner);
         // A clock time alone listed after a time reported on another day
         // ("tomorrow at 8 am and | 8 pm"): that day's, which the rules did
         // not read.
-        const std::optional<Moment> at = first_moment(out[i].value);
         for (std::size_t j = 0; f.clock_only && at && j < out.size(); ++j) {
             const ReportedFacts& e = s.lists.out_facts[j];
             if (j == i || !e.time || e.clock_only || e.range.end != end) continue;

@@ -886,6 +886,9 @@ public:
     // Where a word of ReadingCues::list_joiners that ends right before
     // text[start), white space between or glued, starts; none where none.
     std::optional<std::uint32_t> list_joiner_before(std::string_view text, std::uint32_t start) const;
+    // Where a word of ReadingCues::list_joiners that starts right after
+    // text[..end), white space between or glued, ends; none where none.
+    std::optional<std::uint32_t> list_joiner_after(std::string_view text, std::uint32_t end) const;
     bool has_repetition_words() const noexcept {
         return reading_cues_ && (reading_cues_->repeats_before || reading_cues_->repeats_after);
     }
