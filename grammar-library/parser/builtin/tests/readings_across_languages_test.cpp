@@ -2606,7 +2606,7 @@ TEST(ReadingsAcrossLanguages, AUnitSaidAsARateIsNoLengthNorTime) {
         {Language::JA, "週に1回月曜日に掃除する",
          {"1回 = Integer(1)", "月曜日に = Time(2026-12-21 00:00:00 +09:00, Day, Exact, latent: false)"}},
         // A length after a unit of one is a sum of them.
-        {Language::JA, "1年3か月かかった", {"1年3か月 = Duration(Period { Year: 1, Month: 3 }, Exact)"}},
+        {Language::JA, "1年6か月かかった", {"1年6か月 = Duration(Period { Year: 1, Month: 6 }, Exact)"}},
     };
     expect_reported(cases);
 }

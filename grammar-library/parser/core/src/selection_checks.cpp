@@ -4786,7 +4786,7 @@ bool unit_first_rate(SentenceChecks& s, ByteRange unit) {
     if (!one_unit) return false;
     const std::uint32_t at = after_blanks(text, s.rules.rate_link_after(text, after_blanks(text, unit.end)));
     const auto [first, last] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
-    // A count of times, not a length: "1年3か月" is a year and three months.
+    // A count of times, not a length: "1年6か月" is a year and six months.
     return std::any_of(first, last, [&](const QuantitySpans::Span& sp) {
         if (sp.kind != DimensionKind::Number) return false;
         return s.rules.counter_at(text, sp.end) ||

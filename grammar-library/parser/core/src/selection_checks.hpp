@@ -1233,7 +1233,7 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range);
 // Whether the unit of one over `unit` ("1日", "하루", "週") is that of a rate
 // said unit first (RuleSet::says_rates_unit_first): a count of times right
 // after it, the language's link between at most ("1日 | 2回", "하루에 | 두
-// 번"). A length after it is a sum as often ("1年3か月").
+// 번"). A length after it is a sum as often ("1年6か月").
 bool unit_first_rate(SentenceChecks& s, ByteRange unit);
 
 // Whether the reading joins two times that each name their own moment ("on
