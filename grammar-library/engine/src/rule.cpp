@@ -1113,8 +1113,7 @@ bool RuleSet::unit_of_a_rate(std::string_view text, ByteRange range, const Quant
     };
     if (quantity_ends_at(before)) return true;
     // Or the word a quantity counts ("5 pills | a day", "100 km | an hour").
-    std::uint32_t counted = before;
-    while (counted > 0 && !blank(counted - 1)) --counted;
+    const auto counted = static_cast<std::uint32_t>(word_before(text, before).data() - text.data());
     const std::uint32_t count_end = white_space_start(text, counted);
     return count_end < counted && count_end > 0 && quantity_ends_at(count_end);
 }
@@ -1126,16 +1125,29 @@ std::uint32_t RuleSet::rate_link_after(std::string_view text, std::uint32_t at) 
     return longest;
 }
 
-std::uint32_t RuleSet::rate_link_before(std::string_view text, std::uint32_t end) const {
-    if (!says_rates_unit_first() || end == 0 || end > text.size()) return end;
-    // The links are a particle of a character or two.
-    constexpr std::uint32_t kLongestLink = 6;
-    for (std::uint32_t from = end > kLongestLink ? end - kLongestLink : 0; from < end; ++from) {
-        if (vokra::common::is_utf8_boundary(text, from) && matches_whole(*reading_cues_->rate_links_after, text, from, end)) {
+namespace {
+
+// Where a short word of `words` (a particle, a joiner: a character or two)
+// that ends at text[end) starts, glued to what goes before it; `keep` says
+// whether a start is taken. The first such start, none where none.
+template <class Keep>
+std::optional<std::uint32_t> short_word_ending_at(const Regex& words, std::string_view text, std::uint32_t end,
+                                                  Keep&& keep) {
+    constexpr std::uint32_t kLongestWord = 6;
+    for (std::uint32_t from = end > kLongestWord ? end - kLongestWord : 0; from < end; ++from) {
+        if (vokra::common::is_utf8_boundary(text, from) && matches_whole(words, text, from, end) && keep(from)) {
             return from;
         }
     }
-    return end;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::uint32_t RuleSet::rate_link_before(std::string_view text, std::uint32_t end) const {
+    if (!says_rates_unit_first() || end == 0 || end > text.size()) return end;
+    return short_word_ending_at(*reading_cues_->rate_links_after, text, end, [](std::uint32_t) { return true; })
+        .value_or(end);
 }
 
 bool RuleSet::counter_at(std::string_view text, std::uint32_t at) const {
@@ -1151,14 +1163,9 @@ std::optional<std::uint32_t> RuleSet::list_joiner_before(std::string_view text, 
     // Or glued to the word before it ("8시와 | 20시", "8時と20時"): not inside a
     // word of an alphabet ("band | 8 pm").
     const std::uint32_t edge = white_space_start(text, start);
-    constexpr std::uint32_t kLongestJoiner = 6;
-    for (std::uint32_t from = edge > kLongestJoiner ? edge - kLongestJoiner : 0; from + 1 < edge; ++from) {
-        if (from == 0 || !vokra::common::is_utf8_boundary(text, from) || !matches_whole(joiners, text, from, edge)) {
-            continue;
-        }
-        if (!is_letter_of_spaced_script(decode_before(text, from).cp)) return from;
-    }
-    return std::nullopt;
+    return short_word_ending_at(joiners, text, edge, [&](std::uint32_t from) {
+        return from > 0 && from + 1 < edge && !is_letter_of_spaced_script(decode_before(text, from).cp);
+    });
 }
 
 std::optional<std::uint32_t> RuleSet::list_joiner_after(std::string_view text, std::uint32_t end) const {

@@ -4801,7 +4801,7 @@ const std::vector<ByteRange>& SentenceChecks::rate_units() {
     const QuantitySpans& q = quantities();
     const auto add = [&](std::uint32_t start, std::uint32_t end, bool part_of_day) {
         const ByteRange r{start, end};
-        if ((rules.has_rate_words() && rules.unit_of_a_rate(text, r, q, part_of_day)) || unit_first_rate(*this, r)) {
+        if (rules.unit_of_a_rate(text, r, q, part_of_day) || unit_first_rate(*this, r)) {
             rate_units_.push_back(r);
         }
     };
@@ -4826,6 +4826,7 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range) {
     if (units.empty()) return false;
     const std::string_view text = s.text;
     const QuantitySpans& q = s.quantities();
+    const auto start_of = [&](std::string_view word) { return static_cast<std::uint32_t>(word.data() - text.data()); };
     const auto unit_ends_at = [&](std::uint32_t end) {
         return std::ranges::any_of(units, [&](ByteRange u) { return u.end == end; });
     };
@@ -4846,8 +4847,7 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range) {
             if (std::any_of(from, to, [&](const QuantitySpans::Span& sp) { return counts(sp) && unit_before(sp.start); })) {
                 return true;
             }
-            std::uint32_t word = end;
-            while (word > 0 && !is_space_or_tab(text[word - 1])) --word;
+            const std::uint32_t word = start_of(word_before(text, end));
             if (word < end) {
                 const auto [a, b] = std::ranges::equal_range(q.by_start, word, {}, &QuantitySpans::Span::start);
                 if (std::any_of(a, b, [&](const QuantitySpans::Span& sp) {
@@ -4868,8 +4868,7 @@ bool beside_a_rate(SentenceChecks& s, ByteRange range) {
     std::uint32_t before = before_blanks(text, range.start);
     for (int words = 0; words < 2 && before > 0; ++words) {
         if (unit_ends_at(before)) return true;
-        std::uint32_t word = before;
-        while (word > 0 && !is_space_or_tab(text[word - 1])) --word;
+        const std::uint32_t word = start_of(word_before(text, before));
         const std::uint32_t next = before_blanks(text, word);
         if (next == word) break;
         before = next;
