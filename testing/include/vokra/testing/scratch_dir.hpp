@@ -1,12 +1,15 @@
 #pragma once
 // A directory for one test, named after the test and the process (and
 // numbered, so that a test may make several), removed with everything in it
-// when the test ends.
+// when the test ends. The process's directory that holds them goes with the
+// last of them: a run of the suites leaves nothing behind in the temporary
+// directory.
 
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,12 +36,16 @@ public:
         std::string process = "vokra-test-";
         process += std::to_string(::getpid());
         path_ = std::filesystem::temp_directory_path() / process / name;
+        const std::lock_guard lock(process_dir().mutex);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
+        ++process_dir().held;
     }
     ~ScratchDir() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
+        const std::lock_guard lock(process_dir().mutex);
+        if (--process_dir().held == 0) std::filesystem::remove(path_.parent_path(), ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
@@ -47,6 +54,18 @@ public:
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
 private:
+    // The directories of this process that are still there, counted under a
+    // lock so that one made on another thread is never left without its
+    // parent.
+    struct ProcessDir {
+        std::mutex mutex;
+        unsigned held = 0;
+    };
+    static ProcessDir& process_dir() {
+        static ProcessDir dir;
+        return dir;
+    }
+
     std::filesystem::path path_;
 };
 
