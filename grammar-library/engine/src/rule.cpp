@@ -753,6 +753,17 @@ bool RuleSet::time_cue_from_before(std::string_view text, std::uint32_t start, s
     return cue_end != start && before <= cue_end && cue_ending_at(*reading_cues_->time_before, text, cue_end, before);
 }
 
+bool RuleSet::starts_with_time_cue(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->time_before || at >= text.size()) return false;
+    for (const std::uint32_t e : reading_cues_->time_before->match_ends_at(text, at)) {
+        if (e > at && e < text.size() && skip_white_space(text, e) > e &&
+            match_has_valid_boundaries(match_boundaries_, text, at, e)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->articles || end > text.size() || start >= end) return false;
     const std::uint32_t next = skip_white_space(text, end);

@@ -2649,6 +2649,36 @@ TEST(ReadingsAcrossLanguages, AClockTimeListedAfterAnotherSharesItsDay) {
     expect_reported(cases);
 }
 
+// Two clock times listed with "and" between, each said with its own clock
+// word, are two times, not a sum of their hours nor one clock time taking the
+// second's word; read with the word before the first that a sum of lengths
+// leaves out, nothing of them is a length. Read with a word that joins them
+// ("between"), they are what it says.
+TEST(ReadingsAcrossLanguages, ClockTimesListedAreTwoTimes) {
+    const Reading cases[] = {
+        {Language::FR, "prends tes gouttes à 8h et 20h",
+         {"8h = Time(2026-12-17 08:00:00 +01:00, Hour, Exact, latent: false)",
+          "20h = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "le cabinet est ouvert entre 9h et 18h",
+         {"entre 9h et 18h = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 18:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "la réunion dure 2 heures et 30 minutes",
+         {"2 heures et 30 minutes = Duration(Period { Hour: 2, Minute: 30 }, Exact)"}},
+        // A bare hour below 12 is of either half of the day: the next 8 o'clock.
+        {Language::DE, "nimm die Tropfen um 8 Uhr und 20 Uhr",
+         {"um 8 Uhr = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)",
+          "20 Uhr = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "die Praxis ist zwischen 9 Uhr und 18 Uhr offen",
+         {"zwischen 9 Uhr und 18 Uhr = Between(2026-12-16 09:00:00 +01:00, 2026-12-16 18:00:00 +01:00, Exact, latent: "
+          "false)"}},
+        {Language::ES, "toma las gotas a las 8 horas y 20 horas", {}},
+        {Language::PT_PT, "toma as gotas às 8 horas e 20 horas", {}},
+        {Language::IT, "prendi le gocce alle 8 ore e 20 ore", {}},
+        {Language::IT, "il viaggio dura 3 ore e 20 minuti",
+         {"3 ore e 20 minuti = Duration(Period { Hour: 3, Minute: 20 }, Exact)"}},
+    };
+    expect_reported(cases);
+}
+
 // The last weekday or day of a month is one day, held at the month's grain:
 // a clock time said with it is read with it, as with any day.
 TEST(ReadingsAcrossLanguages, AClockTimeOnTheLastWeekdayOfAMonthIsReadWithIt) {

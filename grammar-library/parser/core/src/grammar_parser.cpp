@@ -1468,7 +1468,7 @@ private:
 // is reported, nor, where its date's day was left unread, a clock time
 // beside it.
 std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, selection::RangeGroup& g,
-                                              const Candidate& c) {
+                                              const Candidate& c, TreeScorer& scorer) {
     using namespace selection;
     using enum SelectionCheck;
     const auto wrong = [&](SelectionCheck check, bool day_unread = false) {
@@ -1476,6 +1476,11 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         g.day_unread = g.day_unread || day_unread;
         return std::optional(check);
     };
+    switch (reads_listed_clocks(s, c, g.range, scorer)) {
+        case ListedClocks::Whole: return ClocksListed;
+        case ListedClocks::AfterACue: return wrong(ClocksListed);
+        case ListedClocks::None: break;
+    }
     if (!is_time(c)) {
         note_span_of_days(s, g, c);
         if (c.node->value.kind() == DimensionKind::Duration && parts_meet_inside_a_word(s, c)) return OffWordEdges;
@@ -1525,8 +1530,8 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
 class ReadingResolver {
 public:
     ReadingResolver(selection::SentenceChecks& s, const TimeContext& context, SelectionTrace* trace,
-                    CountedSideBySide& counted)
-        : s_(s), context_(context), trace_(trace), counted_(counted) {}
+                    CountedSideBySide& counted, TreeScorer& scorer)
+        : s_(s), context_(context), trace_(trace), counted_(counted), scorer_(scorer) {}
 
     // The value of reading `c`, or nothing when a check refuses it or it
     // meets nowhere. Its walk spends the piece's and the range's steps.
@@ -1548,7 +1553,7 @@ public:
         // the range said wrong and so lose both.
         const bool apart = joins_times_apart(c);
         std::optional<SelectionCheck> check;
-        if (!apart && (check = refused_reading(s_, g, c))) return refused(*check);
+        if (!apart && (check = refused_reading(s_, g, c, scorer_))) return refused(*check);
         // The rules join the same times in many orders; once they met
         // nowhere, the other joins of them are not walked again, nor, when
         // the walk that found it was not cut short, a join of them and more
@@ -1587,7 +1592,7 @@ public:
             walked_to_nowhere_ = !nowhere && !cut_short;
             return unresolved();
         }
-        if (apart && (check = refused_reading(s_, g, c))) return refused(*check);
+        if (apart && (check = refused_reading(s_, g, c, scorer_))) return refused(*check);
         return resolved;
     }
 
@@ -1649,6 +1654,7 @@ private:
     const TimeContext& context_;
     SelectionTrace* trace_;
     CountedSideBySide& counted_;
+    TreeScorer& scorer_;
     std::unordered_multimap<std::size_t, Walked> walked_;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
@@ -1695,7 +1701,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     s.times_asked = std::ranges::find(kinds, OutputKind::Time) != kinds.end();
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
     CountedSideBySide counted(s);
-    ReadingResolver resolver(s, context, trace, counted);
+    ReadingResolver resolver(s, context, trace, counted, scorer);
     // The days counted from now inside the times of the stash read from a
     // phrase of hours of any day ("after work"), sorted, found when first
     // asked.

@@ -4348,6 +4348,102 @@ bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
+ListedClocks reads_listed_clocks(SentenceChecks& s, const Candidate& c, ByteRange range, TreeScorer& scorer) {
+    const std::string_view text = s.text;
+    const auto& q = s.quantities();
+    const auto& times = q.times;
+    // A clock time the rules read whole: a time of day made no guess, and
+    // not a number and its unit of length the language never says as a
+    // clock (see length_read_as_a_clock: "20 ore" is twenty hours).
+    const auto clock = [&](const QuantitySpans::Time& t) {
+        if (t.guess) return false;
+        const ParsedNode& said = s.parse.stash.at(t.position);
+        const TimeValue* v = said.value.get_if<TimeValue>();
+        if (v == nullptr || v->latent || v->form.kind() != FormKind::TimeOfDay) return false;
+        const auto same_words = std::ranges::equal_range(q.by_start, t.start, {}, &QuantitySpans::Span::start);
+        if (std::ranges::none_of(same_words, [&](const QuantitySpans::Span& d) {
+                return d.kind == DimensionKind::Duration && d.end == t.end;
+            })) {
+            return true;
+        }
+        const float score = scorer.score(*said.root_node);
+        return !(std::isinf(score) && score < 0);
+    };
+    // Said with its own word: the clock time is its number and one word or
+    // letter after it that is no number ("20h", "20 Uhr", "20 heures"; not
+    // "19h" of "19h30", nor "siete treinta"), where one the minutes of
+    // another time may end in is said with more ("vinte e dois | da tarde").
+    const auto with_its_word = [&](const QuantitySpans::Time& t) {
+        if (off_word_edges(s, ByteRange{t.start, t.end})) return false;
+        const auto [first, last] = std::ranges::equal_range(q.by_start, t.start, {}, &QuantitySpans::Span::start);
+        const auto a_number_at = [&](std::uint32_t at) {
+            const auto [from, to] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
+            return std::any_of(from, to, [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; });
+        };
+        return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
+            if (n.kind != DimensionKind::Number || n.end >= t.end) return false;
+            const std::uint32_t word_start = after_blanks(text, n.end);
+            const std::string_view word = text.substr(word_start, t.end - word_start);
+            // A word, no count of minutes ("siete | treinta").
+            return !word.empty() && word.find_first_of(" \t") == std::string_view::npos && !a_number_at(word_start);
+        });
+    };
+    const bool length = c.node->value.kind() == DimensionKind::Duration;
+    // The clock time before the joiner, ending at `end`: said with its own
+    // word inside the range (a number made a moment by a word before it, "um
+    // 8 | und 20 Uhr" or "las 4 | y 10", is the hour of one clock time with
+    // the minutes after it); or, of a length, read with a word of
+    // ReadingCues::time_before that the length leaves out ("a las | 8 horas
+    // y 20 horas").
+    constexpr std::uint32_t kWordsBeforeACue = 24;
+    const auto listed_first = [&](std::uint32_t end) {
+        ListedClocks found = ListedClocks::None;
+        const std::uint32_t from = range.start > kWordsBeforeACue ? range.start - kWordsBeforeACue : 0;
+        for (auto l = std::ranges::lower_bound(times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+             l != times.end() && l->start < end; ++l) {
+            if (l->end != end || !clock(*l)) continue;
+            if (l->start >= range.start && with_its_word(*l)) return ListedClocks::Whole;
+            if (length && l->start < range.start && s.rules.starts_with_time_cue(text, l->start) &&
+                s.rules.time_cue_from_before(text, range.start, l->start + 1)) {
+                found = ListedClocks::AfterACue;
+            }
+        }
+        return found;
+    };
+    const Node& tree = *c.node->root_node;
+    for (auto t = std::ranges::lower_bound(times, std::uint64_t{range.start + 1} << 32, {}, &QuantitySpans::Time::key);
+         t != times.end() && t->start < range.end; ++t) {
+        if (!clock(*t) || !with_its_word(*t)) continue;
+        const std::optional<std::uint32_t> joiner = s.rules.list_joiner_before(text, t->start);
+        if (!joiner || *joiner <= range.start || listed_first(before_blanks(text, *joiner)) != ListedClocks::Whole) {
+            continue;
+        }
+        // A reading that holds the second clock time whole, a node of a time
+        // (one with a grain) over its words, reads the two as such
+        // ("zwischen 8 Uhr und 20 Uhr"); one that ends inside it took a piece
+        // of it.
+        const ByteRange second{t->start, t->end};
+        const auto holds_time = [&](const Node& n, const auto& self) -> bool {
+            if (n.byte_range == second) return n.payload != kNoGrain;
+            if (n.byte_range.start > second.start || n.byte_range.end < second.end) return false;
+            return std::ranges::any_of(n.children, [&](const NodeRef& k) { return self(*k, self); });
+        };
+        if (!holds_time(tree, holds_time)) return ListedClocks::Whole;
+    }
+    if (!length) return ListedClocks::None;
+    // A length whose first part the word before it makes a clock time: the
+    // joiner inside the length, right after that part.
+    for (auto d = std::ranges::lower_bound(q.by_start, range.start + 1, {}, &QuantitySpans::Span::start);
+         d != q.by_start.end() && d->start < range.end; ++d) {
+        if (d->kind != DimensionKind::Duration || d->end != range.end) continue;
+        const std::optional<std::uint32_t> joiner = s.rules.list_joiner_before(text, d->start);
+        if (joiner && *joiner > range.start && listed_first(before_blanks(text, *joiner)) == ListedClocks::AfterACue) {
+            return ListedClocks::AfterACue;
+        }
+    }
+    return ListedClocks::None;
+}
+
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {
     return !(is_time(*c) && !(g.has_number && value_is_latent(c->node->value)));
 }
@@ -5597,6 +5693,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::RepeatedLength: return "repeated-length";
     case SelectionCheck::UnitOfARate: return "unit-of-a-rate";
     case SelectionCheck::ListedWithEachDay: return "listed-with-each-day";
+    case SelectionCheck::ClocksListed: return "clocks-listed";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::SumOfDates: return "sum-of-dates";

@@ -1360,6 +1360,18 @@ void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, Sel
 // day ("tomorrow at 8 am and | 8 pm"): that day's, which the rules did not
 // read (ListedWithEachDay).
 void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// Whether reading `c` of `range` takes as one value two clock times listed
+// inside it with a word of ReadingCues::list_joiners between, each read whole
+// and said with its own words, the first not made a moment by a word of
+// ReadingCues::time_before ("8h et | 20h" read as a sum of 28 hours, "8 Uhr
+// und | 20 Uhr" as 8:20 with the second "Uhr"), holding no reading of the
+// second as a time (Whole: the clock times are read apart); or is a sum of
+// lengths whose first part the rules read, with such a word that the sum
+// leaves out, as a clock time ("a las | 8 horas y 20 horas"): nothing of it
+// is what was said (AfterACue). A clock time of a number and its unit of
+// length whose reading `scorer` gives no chance is no clock.
+enum class ListedClocks { None, Whole, AfterACue };
+ListedClocks reads_listed_clocks(SentenceChecks& s, const Candidate& c, ByteRange range, TreeScorer& scorer);
 // A time said as left out of what is meant, a word of
 // ReadingCues::exclusions_before right before it or one of
 // ReadingCues::exclusions_after right after it ("any day except friday",

@@ -741,6 +741,10 @@ public:
     // before `before`: the first end of a span that starts inside such words
     // ("a las 7 | a las 9" read as "las 7 a las 9") is said as a moment.
     bool time_cue_from_before(std::string_view text, std::uint32_t start, std::uint32_t before) const;
+    // Whether a word of ReadingCues::time_before starts text[at..], white
+    // space after it ("um | 8", "à | 8h"): a time that starts so was made a
+    // moment by that word.
+    bool starts_with_time_cue(std::string_view text, std::uint32_t at) const;
     // Whether the language writes a particle after a time (ReadingCues::
     // time_after), and whether text[r] is one, whole.
     bool has_time_particle() const noexcept { return reading_cues_ && reading_cues_->time_after.has_value(); }

@@ -88,6 +88,11 @@ enum class SelectionCheck : std::uint8_t {
     // | 8 pm"), or after a time of another day ("tomorrow at 8 am and | 8
     // pm"): of each day too, or of that day.
     ListedWithEachDay,
+    // Two clock times listed, each read whole with its own clock word ("8h
+    // et | 20h", "8 Uhr und | 20 Uhr"), that a reading took as one value
+    // (a sum of 28 hours, 8:20 with the second "Uhr"): neither is what was
+    // said.
+    ClocksListed,
     ClockBetweenTimes,
     // A clock hour the reading ends in, whose minutes said after it another
     // clock time reads ("dalle due alle tre | e mezza").
