@@ -263,6 +263,8 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.rate_offsets, compiled->rate_offsets));
     VOKRA_TRY(compile_words(cues.rate_links_after, compiled->rate_links_after));
     VOKRA_TRY(compile_words(cues.list_joiners, compiled->list_joiners));
+    VOKRA_TRY(compile_words(cues.zone_after, compiled->zone_after));
+    VOKRA_TRY(compile_words(cues.zone_before, compiled->zone_before));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -2462,6 +2464,31 @@ std::optional<ByteRange> RuleSet::fraction_word_range_after(std::string_view tex
     }
     if (longest == next) return std::nullopt;
     return ByteRange{next, longest};
+}
+
+std::optional<std::uint32_t> RuleSet::zone_said_from(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->zone_after || at >= text.size()) return std::nullopt;
+    std::optional<std::uint32_t> longest;
+    for (const std::uint32_t e : reading_cues_->zone_after->match_ends_at(text, at)) {
+        if (e > at && match_has_valid_boundaries(match_boundaries_, text, at, e) && (!longest || e > *longest)) {
+            longest = e;
+        }
+    }
+    return longest;
+}
+
+bool RuleSet::may_say_a_zone(std::string_view text) const {
+    if (!reading_cues_) return false;
+    const CompiledReadingCues& cues = *reading_cues_;
+    return (cues.zone_after && cues.zone_after->may_match(text)) ||
+           (cues.zone_before && cues.zone_before->may_match(text));
+}
+
+bool RuleSet::zone_said_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->zone_before || start > text.size()) return false;
+    const std::uint32_t ahead = white_space_start(text, start);
+    return ahead > 0 &&
+           any_word_ending_at(*reading_cues_->zone_before, text, ahead, [](std::uint32_t) { return true; });
 }
 
 bool RuleSet::counted_by_an_article(std::string_view text, std::uint32_t start) const {

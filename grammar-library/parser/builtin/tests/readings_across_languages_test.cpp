@@ -2654,6 +2654,28 @@ TEST(ReadingsAcrossLanguages, AClockTimeListedAfterAnotherSharesItsDay) {
 // second's word; read with the word before the first that a sum of lengths
 // leaves out, nothing of them is a length. Read with a word that joins them
 // ("between"), they are what it says.
+// A clock time said on another place's clock, the place named before or
+// after it, is no time of the sentence's zone, which no rule moves it to:
+// nothing is reported. Words of the same kind that name no place ("next
+// time", "dans une heure de …") leave the time as it is.
+TEST(ReadingsAcrossLanguages, AClockTimeOnAnotherPlacesClockIsNoneOfOurs) {
+    const Reading cases[] = {
+        {Language::EN, "the webinar starts at 9 am new york time", {}},
+        {Language::EN, "see you at 5 pm next time",
+         {"at 5 pm = Time(2026-12-16 17:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "le webinaire commence à 9h heure de Montréal", {}},
+        {Language::FR, "rappelle-moi dans une heure de fermer la fenêtre",
+         {"dans une heure = Time(2026-12-16 10:30:00 +01:00, Minute, Exact, latent: false)"}},
+        {Language::DE, "das Webinar beginnt um 9 Uhr New Yorker Zeit", {}},
+        {Language::ES, "el seminario empieza a las 9 hora de Canarias", {}},
+        {Language::IT, "il seminario inizia alle 9 ora di New York", {}},
+        {Language::PT_BR, "o seminário começa às 9h horário de Brasília", {}},
+        {Language::JA, "ニューヨーク時間の9時に会議", {}},
+        {Language::KO, "뉴욕 시간으로 9시에 회의", {}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ClockTimesListedAreTwoTimes) {
     const Reading cases[] = {
         {Language::FR, "prends tes gouttes à 8h et 20h",

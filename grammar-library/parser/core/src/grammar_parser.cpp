@@ -1476,7 +1476,9 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         g.day_unread = g.day_unread || day_unread;
         return std::optional(check);
     };
-    switch (reads_listed_clocks(s, c, g.range, scorer)) {
+    // Another place's clock moves a clock time or a part of the day, no day.
+    if (g.zone_said && finer_than_a_day(&c)) return wrong(ZoneSaidBeside);
+    switch (reads_listed_clocks(s, g, c, scorer)) {
         case ListedClocks::Whole: return ClocksListed;
         case ListedClocks::AfterACue: return wrong(ClocksListed);
         case ListedClocks::None: break;

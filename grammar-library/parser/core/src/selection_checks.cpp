@@ -1948,6 +1948,7 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
                      });
     beside_a_rate = has_time && !unit_of_a_rate && selection::beside_a_rate(s, range);
     repeated_length = has_time && counts_a_repeated_length(s, *this);
+    zone_said = has_time && zone_said_beside(s, range);
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
                                   before_a_currency(s, range.end) ||
                                   (std::ranges::any_of(readings, day_of_month) &&
@@ -4348,27 +4349,15 @@ bool sum_part_read_as_a_time(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
-ListedClocks reads_listed_clocks(SentenceChecks& s, const Candidate& c, ByteRange range, TreeScorer& scorer) {
+namespace {
+
+// The clock times of reads_listed_clocks inside g.range and whether it is
+// such a sum of lengths, into `g`.
+void read_listed_clocks(SentenceChecks& s, RangeGroup& g, TreeScorer& scorer) {
+    const ByteRange range = g.range;
     const std::string_view text = s.text;
     const auto& q = s.quantities();
     const auto& times = q.times;
-    // A clock time the rules read whole: a time of day made no guess, and
-    // not a number and its unit of length the language never says as a
-    // clock (see length_read_as_a_clock: "20 ore" is twenty hours).
-    const auto clock = [&](const QuantitySpans::Time& t) {
-        if (t.guess) return false;
-        const ParsedNode& said = s.parse.stash.at(t.position);
-        const TimeValue* v = said.value.get_if<TimeValue>();
-        if (v == nullptr || v->latent || v->form.kind() != FormKind::TimeOfDay) return false;
-        const auto same_words = std::ranges::equal_range(q.by_start, t.start, {}, &QuantitySpans::Span::start);
-        if (std::ranges::none_of(same_words, [&](const QuantitySpans::Span& d) {
-                return d.kind == DimensionKind::Duration && d.end == t.end;
-            })) {
-            return true;
-        }
-        const float score = scorer.score(*said.root_node);
-        return !(std::isinf(score) && score < 0);
-    };
     // Said with its own word: the clock time is its number and one word or
     // letter after it that is no number ("20h", "20 Uhr", "20 heures"; not
     // "19h" of "19h30", nor "siete treinta"), where one the minutes of
@@ -4388,7 +4377,25 @@ ListedClocks reads_listed_clocks(SentenceChecks& s, const Candidate& c, ByteRang
             return !word.empty() && word.find_first_of(" \t") == std::string_view::npos && !a_number_at(word_start);
         });
     };
-    const bool length = c.node->value.kind() == DimensionKind::Duration;
+    // A clock time the rules read whole: a time of day made no guess (said
+    // with its own word where `own_word`), and not a number and its unit of
+    // length the language never says as a clock (see
+    // length_read_as_a_clock: "20 ore" is twenty hours).
+    const auto clock = [&](const QuantitySpans::Time& t, bool own_word) {
+        if (t.guess) return false;
+        const ParsedNode& said = s.parse.stash.at(t.position);
+        const TimeValue* v = said.value.get_if<TimeValue>();
+        if (v == nullptr || v->latent || v->form.kind() != FormKind::TimeOfDay) return false;
+        if (own_word && !with_its_word(t)) return false;
+        const auto same_words = std::ranges::equal_range(q.by_start, t.start, {}, &QuantitySpans::Span::start);
+        if (std::ranges::none_of(same_words, [&](const QuantitySpans::Span& d) {
+                return d.kind == DimensionKind::Duration && d.end == t.end;
+            })) {
+            return true;
+        }
+        const float score = scorer.score(*said.root_node);
+        return !(std::isinf(score) && score < 0);
+    };
     // The clock time before the joiner, ending at `end`: said with its own
     // word inside the range (a number made a moment by a word before it, "um
     // 8 | und 20 Uhr" or "las 4 | y 10", is the hour of one clock time with
@@ -4401,28 +4408,51 @@ ListedClocks reads_listed_clocks(SentenceChecks& s, const Candidate& c, ByteRang
         const std::uint32_t from = range.start > kWordsBeforeACue ? range.start - kWordsBeforeACue : 0;
         for (auto l = std::ranges::lower_bound(times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
              l != times.end() && l->start < end; ++l) {
-            if (l->end != end || !clock(*l)) continue;
-            if (l->start >= range.start && with_its_word(*l)) return ListedClocks::Whole;
-            if (length && l->start < range.start && s.rules.starts_with_time_cue(text, l->start) &&
+            if (l->end != end) continue;
+            if (l->start >= range.start && clock(*l, true)) return ListedClocks::Whole;
+            if (l->start < range.start && clock(*l, false) && s.rules.starts_with_time_cue(text, l->start) &&
                 s.rules.time_cue_from_before(text, range.start, l->start + 1)) {
                 found = ListedClocks::AfterACue;
             }
         }
         return found;
     };
-    const Node& tree = *c.node->root_node;
     for (auto t = std::ranges::lower_bound(times, std::uint64_t{range.start + 1} << 32, {}, &QuantitySpans::Time::key);
          t != times.end() && t->start < range.end; ++t) {
-        if (!clock(*t) || !with_its_word(*t)) continue;
-        const std::optional<std::uint32_t> joiner = s.rules.list_joiner_before(text, t->start);
-        if (!joiner || *joiner <= range.start || listed_first(before_blanks(text, *joiner)) != ListedClocks::Whole) {
-            continue;
+        const std::optional<std::uint32_t> joiner = s.list_joiner_before(t->start);
+        if (joiner && *joiner > range.start && clock(*t, true) &&
+            listed_first(before_blanks(text, *joiner)) == ListedClocks::Whole) {
+            g.listed_clocks.push_back(ByteRange{t->start, t->end});
         }
-        // A reading that holds the second clock time whole, a node of a time
-        // (one with a grain) over its words, reads the two as such
-        // ("zwischen 8 Uhr und 20 Uhr"); one that ends inside it took a piece
-        // of it.
-        const ByteRange second{t->start, t->end};
+    }
+    // A length whose first part the word before it makes a clock time: the
+    // joiner inside the length, right after that part.
+    if (!std::ranges::any_of(g.readings, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) {
+        return;
+    }
+    for (auto d = std::ranges::lower_bound(q.by_start, range.start + 1, {}, &QuantitySpans::Span::start);
+         d != q.by_start.end() && d->start < range.end; ++d) {
+        if (d->kind != DimensionKind::Duration || d->end != range.end) continue;
+        const std::optional<std::uint32_t> joiner = s.list_joiner_before(d->start);
+        if (joiner && *joiner > range.start && listed_first(before_blanks(text, *joiner)) == ListedClocks::AfterACue) {
+            g.sum_after_a_cue = true;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candidate& c, TreeScorer& scorer) {
+    if (!g.listed_clocks_read) {
+        read_listed_clocks(s, g, scorer);
+        g.listed_clocks_read = true;
+    }
+    // A reading that holds the second clock time whole, a node of a time
+    // (one with a grain) over its words, reads the two as such ("zwischen 8
+    // Uhr und 20 Uhr"); one that ends inside it took a piece of it.
+    const Node& tree = *c.node->root_node;
+    for (const ByteRange second : g.listed_clocks) {
         const auto holds_time = [&](const Node& n, const auto& self) -> bool {
             if (n.byte_range == second) return n.payload != kNoGrain;
             if (n.byte_range.start > second.start || n.byte_range.end < second.end) return false;
@@ -4430,18 +4460,31 @@ ListedClocks reads_listed_clocks(SentenceChecks& s, const Candidate& c, ByteRang
         };
         if (!holds_time(tree, holds_time)) return ListedClocks::Whole;
     }
-    if (!length) return ListedClocks::None;
-    // A length whose first part the word before it makes a clock time: the
-    // joiner inside the length, right after that part.
-    for (auto d = std::ranges::lower_bound(q.by_start, range.start + 1, {}, &QuantitySpans::Span::start);
-         d != q.by_start.end() && d->start < range.end; ++d) {
-        if (d->kind != DimensionKind::Duration || d->end != range.end) continue;
-        const std::optional<std::uint32_t> joiner = s.rules.list_joiner_before(text, d->start);
-        if (joiner && *joiner > range.start && listed_first(before_blanks(text, *joiner)) == ListedClocks::AfterACue) {
-            return ListedClocks::AfterACue;
+    if (g.sum_after_a_cue && c.node->value.kind() == DimensionKind::Duration) return ListedClocks::AfterACue;
+    return ListedClocks::None;
+}
+
+bool zone_said_beside(SentenceChecks& s, ByteRange range) {
+    if (!s.may_say_a_zone()) return false;
+    if (s.rules.zone_said_before(s.text, range.start)) return true;
+    const auto past_the_range = [&](std::uint32_t at) {
+        const std::optional<std::uint32_t> end = s.rules.zone_said_from(s.text, at);
+        return end && *end > range.end;
+    };
+    if (past_the_range(after_blanks(s.text, range.end))) return true;
+    // Or right after a clock time inside the range, whose rules read the
+    // zone's first word as a word of the time ("à 15h heure | de paris").
+    if (!s.rules.zone_word_first()) return false;
+    const auto& times = s.quantities().times;
+    for (auto t = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+         t != times.end() && t->start < range.end; ++t) {
+        if (t->guess || t->end >= range.end) continue;
+        const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
+        if (v != nullptr && !v->latent && v->form.kind() == FormKind::TimeOfDay && past_the_range(after_blanks(s.text, t->end))) {
+            return true;
         }
     }
-    return ListedClocks::None;
+    return false;
 }
 
 bool not_called_a_time(const RangeGroup& g, const Candidate* c) {
@@ -4888,6 +4931,20 @@ bool unit_first_rate(SentenceChecks& s, ByteRange unit) {
         return s.rules.counter_at(text, sp.end) ||
                (is_of_spaceless_script(decode_before(text, sp.end).cp) && !numeral_before(text, sp.end));
     });
+}
+
+std::optional<std::uint32_t> SentenceChecks::list_joiner_before(std::uint32_t start) {
+    constexpr std::uint32_t kUnknown = UINT32_MAX, kNone = UINT32_MAX - 1;
+    if (start > text.size()) return std::nullopt;
+    if (joiners_before_.empty()) joiners_before_.assign(text.size() + 1, kUnknown);
+    std::uint32_t& known = joiners_before_[start];
+    if (known == kUnknown) known = rules.list_joiner_before(text, start).value_or(kNone);
+    return known == kNone ? std::nullopt : std::optional(known);
+}
+
+bool SentenceChecks::may_say_a_zone() {
+    if (!may_say_a_zone_) may_say_a_zone_ = rules.may_say_a_zone(text);
+    return *may_say_a_zone_;
 }
 
 const std::vector<ByteRange>& SentenceChecks::rate_units() {
@@ -5694,6 +5751,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::UnitOfARate: return "unit-of-a-rate";
     case SelectionCheck::ListedWithEachDay: return "listed-with-each-day";
     case SelectionCheck::ClocksListed: return "clocks-listed";
+    case SelectionCheck::ZoneSaidBeside: return "zone-said-beside";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::SumOfDates: return "sum-of-dates";

@@ -740,6 +740,12 @@ public:
     // The units said as a rate's (RuleSet::unit_of_a_rate, unit_first_rate):
     // the lengths, units and times of the sentence that are, by start.
     const std::vector<ByteRange>& rate_units();
+    // Whether the sentence may name a zone (RuleSet::may_say_a_zone).
+    bool may_say_a_zone();
+    // Where a word of ReadingCues::list_joiners right before text[start)
+    // starts (RuleSet::list_joiner_before), each start looked for once: the
+    // ranges and readings of a sentence ask it of the same times.
+    std::optional<std::uint32_t> list_joiner_before(std::uint32_t start);
     // How many times each was needed: the first few asks walk the stash
     // instead, cheaper than sorting a long line's values for them.
     std::uint32_t value_asks = 0;
@@ -758,6 +764,8 @@ private:
     bool counts_from_now_read_ = false;
     bool rate_units_read_ = false;
     std::vector<ByteRange> rate_units_;
+    std::optional<bool> may_say_a_zone_;
+    std::vector<std::uint32_t> joiners_before_;
 };
 
 // The readings of one range while the checks run, and what the checks found
@@ -791,6 +799,15 @@ struct RangeGroup {
     bool unit_of_a_rate = false;
     bool beside_a_rate = false;
     bool repeated_length = false;
+    // A time or a length of the range is said on another zone's clock
+    // (RuleSet::zone_said_beside).
+    bool zone_said = false;
+    // The clock times listed inside the range after another, each said with
+    // its own word, and whether the range is a sum of lengths after a clock
+    // cue it leaves out (reads_listed_clocks): read once, for all readings.
+    bool listed_clocks_read = false;
+    std::vector<ByteRange> listed_clocks{};
+    bool sum_after_a_cue = false;
 
     // Read once the readings that are no time are dropped (has_time, the
     // words), once they are ranked (has_number), and before each reading
@@ -1360,7 +1377,7 @@ void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, Sel
 // day ("tomorrow at 8 am and | 8 pm"): that day's, which the rules did not
 // read (ListedWithEachDay).
 void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
-// Whether reading `c` of `range` takes as one value two clock times listed
+// Whether reading `c` of the range of `g` takes as one value two clock times listed
 // inside it with a word of ReadingCues::list_joiners between, each read whole
 // and said with its own words, the first not made a moment by a word of
 // ReadingCues::time_before ("8h et | 20h" read as a sum of 28 hours, "8 Uhr
@@ -1370,8 +1387,12 @@ void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatc
 // leaves out, as a clock time ("a las | 8 horas y 20 horas"): nothing of it
 // is what was said (AfterACue). A clock time of a number and its unit of
 // length whose reading `scorer` gives no chance is no clock.
+// Whether the words right after `range` say on which zone's clock its time
+// is, or those right before it, or those right after a clock time inside it
+// that go on past it (RuleSet::zone_said_from, zone_said_before).
+bool zone_said_beside(SentenceChecks& s, ByteRange range);
 enum class ListedClocks { None, Whole, AfterACue };
-ListedClocks reads_listed_clocks(SentenceChecks& s, const Candidate& c, ByteRange range, TreeScorer& scorer);
+ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candidate& c, TreeScorer& scorer);
 // A time said as left out of what is meant, a word of
 // ReadingCues::exclusions_before right before it or one of
 // ReadingCues::exclusions_after right after it ("any day except friday",

@@ -349,6 +349,15 @@ struct ReadingCues {
     // two times: a clock time listed after one said of each day ("every
     // day at 8 am and | 8 pm") is of each day too (RuleSet::list_joiner_before).
     std::string list_joiners{};
+    // The words that say on which zone's clock a time is, naming its place
+    // or its people, which no rule reads: right after the time or from a
+    // word of it on ("3 pm | london time", "15h | heure de paris", "15 Uhr |
+    // deutscher Zeit", "15h | horário de brasília"), or right before it,
+    // white space between or glued ("ロンドン時間の | 10時", "한국 시간으로 |
+    // 10시"). A time said so is not of the sentence's zone
+    // (RuleSet::zone_said_beside).
+    std::string zone_after{};
+    std::string zone_before{};
 };
 
 struct CompiledReadingCues {
@@ -389,6 +398,8 @@ struct CompiledReadingCues {
     std::optional<Regex> rate_offsets;
     std::optional<Regex> rate_links_after;
     std::optional<Regex> list_joiners;
+    std::optional<Regex> zone_after;
+    std::optional<Regex> zone_before;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -893,6 +904,21 @@ public:
     // Where a word of ReadingCues::list_joiners that starts right after
     // text[..end), white space between or glued, ends; none where none.
     std::optional<std::uint32_t> list_joiner_after(std::string_view text, std::uint32_t end) const;
+    // Where words of ReadingCues::zone_after that start at text[at) end, the
+    // furthest; none where none.
+    std::optional<std::uint32_t> zone_said_from(std::string_view text, std::uint32_t at) const;
+    // Whether words of ReadingCues::zone_after or zone_before may be
+    // anywhere in `text`: most sentences name no zone, and their times are
+    // not looked at for one.
+    bool may_say_a_zone(std::string_view text) const;
+    // Whether those words start with a word of their own, the same for
+    // every place ("heure de", "hora"), where others start with the place.
+    bool zone_word_first() const noexcept {
+        return reading_cues_ && reading_cues_->zone_after && reading_cues_->zone_after->start_bytes() != nullptr;
+    }
+    // Whether words of ReadingCues::zone_before end right before text[start),
+    // white space between or glued.
+    bool zone_said_before(std::string_view text, std::uint32_t start) const;
     bool has_repetition_words() const noexcept {
         return reading_cues_ && (reading_cues_->repeats_before || reading_cues_->repeats_after);
     }

@@ -175,6 +175,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .rate_words = "pro",
         .times_words = "(?:ein|zwei|drei|vier|fünf|sechs|sieben|acht|neun|zehn|elf|zwölf)?mal",
         .list_joiners = "und",
+        // "um 15 Uhr | New Yorker Zeit": on that place's clock.
+        .zone_after = "(?:nach )?(?:\\p{L}+ )?\\p{L}+er zeit",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -274,6 +274,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .unit_rate_words = "al|a la",
         .times_words = "veces|vez",
         .list_joiners = "y|e",
+        // "a las 15 | hora de canarias": on that place's clock.
+        .zone_after = "(?:hora|horario) (?:de |del )?\\p{L}+",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -266,6 +266,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .rate_words = "par",
         .times_words = "fois",
         .list_joiners = "et",
+        // "à 15h | heure de montréal": on that place's clock.
+        .zone_after = "heure (?:de |d'|d’)?\\p{L}+",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -237,6 +237,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .unit_rate_words = "al|alla",
         .times_words = "volte|volta",
         .list_joiners = "e|ed",
+        // "alle 15 | ora di new york": on that place's clock.
+        .zone_after = "ora (?:di |del |della )?\\p{L}+",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -144,6 +144,8 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // "하루에 두 번", "1일 3회": a rate, its unit first.
         .rate_links_after = "에",
         .list_joiners = "와|과|하고|그리고",
+        // "뉴욕 시간으로 | 9시": on that place's clock.
+        .zone_before = "\\p{Hangul}{2,} ?시간(?:으로는|으로|기준으로)",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -305,6 +305,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .unit_rate_words = "ao",
         .times_words = "vezes|vez",
         .list_joiners = "e(?: [àa]s?)?",
+        // "às 15h | horário de brasília": on that place's clock.
+        .zone_after = "(?:hora|hor[aá]rio) (?:de |do |da )?\\p{L}+",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
