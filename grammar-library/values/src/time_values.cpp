@@ -399,6 +399,25 @@ bool time_of_day_said_of_span_of_days(const TimeValue& span, const TimeValue& ot
     return span.constraint && (reaches(*span.constraint) & reach::kSpanOfDays) != 0 && time_of_day_of_no_day(other);
 }
 
+// A span from a weekday or a day of the month said whole to another of its
+// kind said with a clock time ("from Monday | to Friday at 8 am", "del 3 |
+// al 5 a las 8"): the clock time may be of the last day or of each day, as
+// the rules also read it, and speakers read it either way. From a day
+// counted from now ("from today until tomorrow at 5 pm") the span runs to
+// that moment.
+bool clock_of_the_last_day_or_each(const TimeValue& start, const TimeValue& end) {
+    if (!start.constraint || !end.constraint || start.from_to || end.from_to ||
+        start.constraint->grain() != Grain::Day || start.constraint->counted_from_origin() ||
+        end.constraint->grain() <= Grain::Day || (reaches(*end.constraint) & reach::kClock) == 0) {
+        return false;
+    }
+    const ConstraintPtr day = day_operand(end.constraint);
+    if (!day || day->counted_from_origin()) return false;
+    const bool weekdays = says<DayOfWeekConstraint>(*start.constraint) && says<DayOfWeekConstraint>(*day);
+    const bool days_of_month = fixes_day_of_month(*start.constraint) && fixes_day_of_month(*day);
+    return weekdays || days_of_month;
+}
+
 // Two spans said one beside the other, each from one time to another, or a
 // time already made of such a pair.
 bool joins_two_spans(const TimeValue& a, const TimeValue& b) {
@@ -967,7 +986,8 @@ TimeValue time_span(const TimeValue& start, const TimeValue& end, bool inclusive
     // From a span of days to a clock time of none ("del 3 al 5 de mayo a
     // las 8"): the clock time is said of the days, as beside them.
     t.on_each_day_of_span = a.on_each_day_of_span || b.on_each_day_of_span ||
-                            time_of_day_said_of_span_of_days(a, b) || time_of_day_said_of_span_of_days(b, a);
+                            time_of_day_said_of_span_of_days(a, b) || time_of_day_said_of_span_of_days(b, a) ||
+                            clock_of_the_last_day_or_each(a, b);
     return t;
 }
 

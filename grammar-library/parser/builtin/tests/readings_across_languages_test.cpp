@@ -2663,6 +2663,8 @@ TEST(ReadingsAcrossLanguages, AClockTimeOnAnotherPlacesClockIsNoneOfOurs) {
         {Language::EN, "the webinar starts at 9 am new york time", {}},
         {Language::EN, "see you at 5 pm next time",
          {"at 5 pm = Time(2026-12-16 17:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::EN, "call me at 8 pm my time",
+         {"at 8 pm = Time(2026-12-16 20:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::FR, "le webinaire commence à 9h heure de Montréal", {}},
         {Language::FR, "rappelle-moi dans une heure de fermer la fenêtre",
          {"dans une heure = Time(2026-12-16 10:30:00 +01:00, Minute, Exact, latent: false)"}},
@@ -2672,6 +2674,26 @@ TEST(ReadingsAcrossLanguages, AClockTimeOnAnotherPlacesClockIsNoneOfOurs) {
         {Language::PT_BR, "o seminário começa às 9h horário de Brasília", {}},
         {Language::JA, "ニューヨーク時間の9時に会議", {}},
         {Language::KO, "뉴욕 시간으로 9시에 회의", {}},
+    };
+    expect_reported(cases);
+}
+
+// A span from one weekday or day of the month to another said with a clock
+// time may end at that time or hold it on each of its days: speakers read it
+// either way, and nothing is reported. With a clock time at each end, or
+// from a day counted from now, it is the span it says.
+TEST(ReadingsAcrossLanguages, AClockTimeAfterASpanOfDaysIsOfItsEndOrOfEachDay) {
+    const Reading cases[] = {
+        {Language::EN, "wake me up monday to friday at 7", {}},
+        {Language::EN, "the gym is open from tuesday to saturday at 6 am", {}},
+        {Language::EN, "I'm away from monday 9 am to thursday 6 pm",
+         {"from monday 9 am to thursday 6 pm = Between(2026-12-14 09:00:00 -05:00, 2026-12-17 18:00:00 -05:00, Exact, "
+          "latent: false)"}},
+        {Language::EN, "the sale runs from today until tomorrow at 5 pm",
+         {"from today until tomorrow at 5 pm = Between(2026-12-16 00:00:00 -05:00, 2026-12-17 17:00:00 -05:00, Exact, "
+          "latent: false)"}},
+        {Language::DE, "weck mich von Montag bis Freitag um 7 Uhr", {}},
+        {Language::PT_BR, "me acorda de segunda a sexta às 7h", {}},
     };
     expect_reported(cases);
 }

@@ -286,8 +286,9 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .rate_offsets = "earlier|later|ago|before|after|back|hence|prior|from|since",
         // "every day at 8 am and 8 pm": both of each day.
         .list_joiners = "and",
-        // "at 3 pm | new york time": on that place's clock.
-        .zone_after = "(?!(?:this|next|last|every|each|that|the|same|any|some|one) )(?:\\p{L}+ ){1,2}time",
+        // "at 3 pm | new york time": on that place's clock; "my time" and "our
+        // time" are the speaker's own.
+        .zone_after = "(?!(?:this|next|last|every|each|that|the|same|any|some|one|my|our) )(?:\\p{L}+ ){1,2}time",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
