@@ -2694,6 +2694,10 @@ TEST(ReadingsAcrossLanguages, AClockTimeAfterASpanOfDaysIsOfItsEndOrOfEachDay) {
           "latent: false)"}},
         {Language::DE, "weck mich von Montag bis Freitag um 7 Uhr", {}},
         {Language::PT_BR, "me acorda de segunda a sexta às 7h", {}},
+        // Read apart, the clock time beside the span is of each of its days.
+        {Language::KO, "월요일부터 금요일까지 7시에 깨워 줘", {}},
+        {Language::KO, "월요일부터 수요일까지 휴가야",
+         {"월요일부터 수요일까지 = Between(2026-12-14 00:00:00 +09:00, 2026-12-17 00:00:00 +09:00, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -2069,6 +2069,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_days_linked_to_months_apart(s, out, trace);
     refuse_guessed_days(s, out, trace);
     refuse_times_listed_with_each_day(s, out, trace);
+    refuse_clocks_beside_spans_of_days(s, out, trace);
     refuse_negated_bounds(s, out, trace);
     refuse_excluded_times(s, out, trace);
     refuse_times_of_weeks_said_before(s, out, trace);

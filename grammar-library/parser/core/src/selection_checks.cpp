@@ -3692,6 +3692,30 @@ void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatc
     });
 }
 
+void refuse_clocks_beside_spans_of_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (out.size() < 2) return;
+    const auto span_of_days = [&](std::size_t i) {
+        const TimeValue* t = facts[i].time_value();
+        const auto* span = t != nullptr && t->constraint ? constraint_as<SpanConstraint>(t->constraint.get()) : nullptr;
+        return span != nullptr && span->start->grain() == Grain::Day && span->end->grain() == Grain::Day;
+    };
+    std::vector<bool> refused(out.size(), false);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!span_of_days(i)) continue;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (j == i || !facts[j].clock_only) continue;
+            const bool after = facts[j].range.start == after_blanks(s.text, facts[i].range.end);
+            const bool before = facts[i].range.start == after_blanks(s.text, facts[j].range.end);
+            if (after || before) refused[i] = refused[j] = true;
+        }
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        if (refused[i]) return SelectionCheck::ClockOfEachDay;
+        return std::nullopt;
+    });
+}
+
 void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (out.size() < 2) return;
@@ -5751,6 +5775,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::UnitOfARate: return "unit-of-a-rate";
     case SelectionCheck::ListedWithEachDay: return "listed-with-each-day";
     case SelectionCheck::ClocksListed: return "clocks-listed";
+    case SelectionCheck::ClockOfEachDay: return "clock-of-each-day";
     case SelectionCheck::ZoneSaidBeside: return "zone-said-beside";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";

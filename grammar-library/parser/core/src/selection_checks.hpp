@@ -1377,6 +1377,11 @@ void refuse_negated_bounds(SentenceChecks& s, std::vector<ParserMatch>& out, Sel
 // day ("tomorrow at 8 am and | 8 pm"): that day's, which the rules did not
 // read (ListedWithEachDay).
 void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A clock time of no day said right beside a span of whole days, neither
+// read with the other ("월요일부터 금요일까지 | 8시에"): the clock time is of each
+// day of the span, as when the rules read them together, which no one value
+// is (ClockOfEachDay).
+void refuse_clocks_beside_spans_of_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // Whether reading `c` of the range of `g` takes as one value two clock times listed
 // inside it with a word of ReadingCues::list_joiners between, each read whole
 // and said with its own words, the first not made a moment by a word of

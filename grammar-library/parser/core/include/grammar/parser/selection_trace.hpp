@@ -93,6 +93,9 @@ enum class SelectionCheck : std::uint8_t {
     // (a sum of 28 hours, 8:20 with the second "Uhr"): neither is what was
     // said.
     ClocksListed,
+    // A clock time said beside a span of whole days, apart from it: of each
+    // of its days, which no one value is.
+    ClockOfEachDay,
     // A time said on another place's clock ("3 pm | london time", "15 Uhr |
     // deutscher Zeit", "ロンドン時間の | 10時"), which no rule reads: it is no
     // time of the sentence's zone.
