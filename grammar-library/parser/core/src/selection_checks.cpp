@@ -3700,15 +3700,30 @@ void refuse_clocks_beside_spans_of_days(SentenceChecks& s, std::vector<ParserMat
         const auto* span = t != nullptr && t->constraint ? constraint_as<SpanConstraint>(t->constraint.get()) : nullptr;
         return span != nullptr && span->start->grain() == Grain::Day && span->end->grain() == Grain::Day;
     };
-    std::vector<bool> refused(out.size(), false);
+    std::vector<std::size_t> spans;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!span_of_days(i)) continue;
-        for (std::size_t j = 0; j < out.size(); ++j) {
-            if (j == i || !facts[j].clock_only) continue;
-            const bool after = facts[j].range.start == after_blanks(s.text, facts[i].range.end);
-            const bool before = facts[i].range.start == after_blanks(s.text, facts[j].range.end);
-            if (after || before) refused[i] = refused[j] = true;
+        if (span_of_days(i)) spans.push_back(i);
+    }
+    if (spans.empty()) return;
+    // The clock times by start and by end: a long line reports many.
+    std::vector<std::pair<std::uint32_t, std::size_t>> starts, ends;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        if (!facts[j].clock_only) continue;
+        starts.emplace_back(facts[j].range.start, j);
+        ends.emplace_back(after_blanks(s.text, facts[j].range.end), j);
+    }
+    std::ranges::sort(starts);
+    std::ranges::sort(ends);
+    std::vector<bool> refused(out.size(), false);
+    const auto refuse_at = [&](const auto& clocks, std::uint32_t at, std::size_t span) {
+        for (auto c = std::ranges::lower_bound(clocks, std::pair{at, std::size_t{0}}); c != clocks.end() && c->first == at;
+             ++c) {
+            refused[span] = refused[c->second] = true;
         }
+    };
+    for (const std::size_t i : spans) {
+        refuse_at(starts, after_blanks(s.text, facts[i].range.end), i);
+        refuse_at(ends, facts[i].range.start, i);
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         if (refused[i]) return SelectionCheck::ClockOfEachDay;
@@ -4451,9 +4466,8 @@ void read_listed_clocks(SentenceChecks& s, RangeGroup& g, TreeScorer& scorer) {
     }
     // A length whose first part the word before it makes a clock time: the
     // joiner inside the length, right after that part.
-    if (!std::ranges::any_of(g.readings, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) {
-        return;
-    }
+    const auto is_length = [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; };
+    if (!std::ranges::any_of(g.readings, is_length)) return;
     for (auto d = std::ranges::lower_bound(q.by_start, range.start + 1, {}, &QuantitySpans::Span::start);
          d != q.by_start.end() && d->start < range.end; ++d) {
         if (d->kind != DimensionKind::Duration || d->end != range.end) continue;
@@ -4504,7 +4518,8 @@ bool zone_said_beside(SentenceChecks& s, ByteRange range) {
          t != times.end() && t->start < range.end; ++t) {
         if (t->guess || t->end >= range.end) continue;
         const TimeValue* v = s.parse.stash.at(t->position).value.get_if<TimeValue>();
-        if (v != nullptr && !v->latent && v->form.kind() == FormKind::TimeOfDay && past_the_range(after_blanks(s.text, t->end))) {
+        if (v != nullptr && !v->latent && v->form.kind() == FormKind::TimeOfDay &&
+            past_the_range(after_blanks(s.text, t->end))) {
             return true;
         }
     }

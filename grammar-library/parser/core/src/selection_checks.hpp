@@ -799,8 +799,8 @@ struct RangeGroup {
     bool unit_of_a_rate = false;
     bool beside_a_rate = false;
     bool repeated_length = false;
-    // A time or a length of the range is said on another zone's clock
-    // (RuleSet::zone_said_beside).
+    // A time of the range is said on another place's clock
+    // (zone_said_beside).
     bool zone_said = false;
     // The clock times listed inside the range after another, each said with
     // its own word, and whether the range is a sum of lengths after a clock
@@ -1382,20 +1382,20 @@ void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatc
 // day of the span, as when the rules read them together, which no one value
 // is (ClockOfEachDay).
 void refuse_clocks_beside_spans_of_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
-// Whether reading `c` of the range of `g` takes as one value two clock times listed
-// inside it with a word of ReadingCues::list_joiners between, each read whole
-// and said with its own words, the first not made a moment by a word of
-// ReadingCues::time_before ("8h et | 20h" read as a sum of 28 hours, "8 Uhr
-// und | 20 Uhr" as 8:20 with the second "Uhr"), holding no reading of the
-// second as a time (Whole: the clock times are read apart); or is a sum of
-// lengths whose first part the rules read, with such a word that the sum
-// leaves out, as a clock time ("a las | 8 horas y 20 horas"): nothing of it
-// is what was said (AfterACue). A clock time of a number and its unit of
-// length whose reading `scorer` gives no chance is no clock.
 // Whether the words right after `range` say on which zone's clock its time
 // is, or those right before it, or those right after a clock time inside it
 // that go on past it (RuleSet::zone_said_from, zone_said_before).
 bool zone_said_beside(SentenceChecks& s, ByteRange range);
+// Whether reading `c` of the range of `g` takes as one value two clock times
+// listed inside it with a word of ReadingCues::list_joiners between, each
+// read whole as its number and its own clock word ("8h et | 20h" read as a
+// sum of 28 hours, "8 Uhr und | 20 Uhr" as 8:20 with the second "Uhr"),
+// holding no reading of the second as a time (Whole: the clock times are read
+// apart); or is a sum of lengths whose first part the rules read, with a word
+// of ReadingCues::time_before that the sum leaves out, as a clock time ("a las
+// | 8 horas y 20 horas"): nothing of it is what was said (AfterACue). A clock
+// time of a number and its unit of length whose reading `scorer` gives no
+// chance is no clock.
 enum class ListedClocks { None, Whole, AfterACue };
 ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candidate& c, TreeScorer& scorer);
 // A time said as left out of what is meant, a word of

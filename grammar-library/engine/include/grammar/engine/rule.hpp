@@ -355,7 +355,7 @@ struct ReadingCues {
     // deutscher Zeit", "15h | horário de brasília"), or right before it,
     // white space between or glued ("ロンドン時間の | 10時", "한국 시간으로 |
     // 10시"). A time said so is not of the sentence's zone
-    // (RuleSet::zone_said_beside).
+    // (RuleSet::zone_said_from, zone_said_before).
     std::string zone_after{};
     std::string zone_before{};
 };
