@@ -1181,6 +1181,11 @@ std::optional<std::uint32_t> RuleSet::list_joiner_before(std::string_view text, 
     });
 }
 
+bool RuleSet::may_list_inside(std::string_view text, ByteRange range) const {
+    return reading_cues_ && reading_cues_->list_joiners && range.start < range.end && range.end <= text.size() &&
+           reading_cues_->list_joiners->may_match(text.substr(0, range.end), range.start);
+}
+
 std::optional<std::uint32_t> RuleSet::list_joiner_after(std::string_view text, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->list_joiners || end >= text.size()) return std::nullopt;
     const std::uint32_t at = skip_white_space(text, end);

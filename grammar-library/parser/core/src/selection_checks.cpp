@@ -4395,6 +4395,7 @@ namespace {
 void read_listed_clocks(SentenceChecks& s, RangeGroup& g, TreeScorer& scorer) {
     const ByteRange range = g.range;
     const std::string_view text = s.text;
+    if (!s.rules.may_list_inside(text, range)) return;
     const auto& q = s.quantities();
     const auto& times = q.times;
     // Said with its own word: the clock time is its number and one word or

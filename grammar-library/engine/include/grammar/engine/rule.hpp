@@ -901,6 +901,9 @@ public:
     // Where a word of ReadingCues::list_joiners that ends right before
     // text[start), white space between or glued, starts; none where none.
     std::optional<std::uint32_t> list_joiner_before(std::string_view text, std::uint32_t start) const;
+    // Whether a word of ReadingCues::list_joiners may lie inside text[range):
+    // most ranges list nothing, and their times are not looked at for one.
+    bool may_list_inside(std::string_view text, ByteRange range) const;
     // Where a word of ReadingCues::list_joiners that starts right after
     // text[..end), white space between or glued, ends; none where none.
     std::optional<std::uint32_t> list_joiner_after(std::string_view text, std::uint32_t end) const;
