@@ -2702,6 +2702,21 @@ TEST(ReadingsAcrossLanguages, AClockTimeAfterASpanOfDaysIsOfItsEndOrOfEachDay) {
     expect_reported(cases);
 }
 
+// A fraction of a scale word said after it with "de" or "di" ("un quart de
+// million") is that share of the scale, which no rule reads: neither the
+// fraction nor the scale alone is what was said.
+TEST(ReadingsAcrossLanguages, AFractionOfAScaleIsNeitherAlone) {
+    const Reading cases[] = {
+        {Language::FR, "la ville compte un quart de million d'habitants", {}},
+        {Language::FR, "la ville compte un million d'habitants",
+         {"un million = Integer(1000000)"}},
+        {Language::ES, "la ciudad tiene un tercio de millón de habitantes", {}},
+        {Language::IT, "la città ha un quarto di milione di abitanti", {}},
+        {Language::PT_BR, "a cidade tem um quarto de milhão de habitantes", {}},
+    };
+    expect_reported(cases);
+}
+
 TEST(ReadingsAcrossLanguages, ClockTimesListedAreTwoTimes) {
     const Reading cases[] = {
         {Language::FR, "prends tes gouttes à 8h et 20h",

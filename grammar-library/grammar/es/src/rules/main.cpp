@@ -300,6 +300,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .after = "(?:y |con )?(?:\\p{L}+ )?(?:medi[oa]s?|tercios?|cuartos?|quint[oa]s?|sext[oa]s?|s[eé]ptim[oa]s?|"
                  "octav[oa]s?|noven[oa]s?|d[eé]cim[oa]s?|\\p{L}+(?:av[oa]s?|[eé]sim[oa]s?))|docenas?|dz|dozs?|"
                  "billon(?:es)?|millon(?:es)?|de la (?:mañana|tarde|noche|madrugada)|[ap]\\.? ?m\\.?|pasadas|"
+                 // A fraction of a scale ("un cuarto | de millón"): no fraction alone.
+                 "de (?:mill[oó]n(?:es)?|mil millones|bill[oó]n(?:es)?)|"
                  // A half said after the count's unit ("dos kilos y medio"):
                  // the count is not the number alone.
                  "\\p{L}+ y medi[oa](?!-)",

@@ -285,6 +285,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // A half said after the count's unit ("deux kilos et demi"): the
         // count is not the number alone.
         .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billiards?|e|"
+                 // A fraction of a scale ("un quart | de million"): no fraction alone.
+                 "d(?:e |')(?:millions?|milliards?|billions?)|"
                  "\\p{L}+ et demie?(?!-)",
         .joining = "sur",
         .fraction_joining = "et",

@@ -376,6 +376,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // cheap after the values no fraction follows, most of them.
         .after = "(?:(?:e|com) )?(?:\\p{L}+ )?(?:ter[cç]os?|quartos?|quint[oa]s?|sext[oa]s?|s[eé]tim[oa]s?|"
                  "oitav[oa]s?|non[oa]s?|d[eé]cim[oa]s?)|"
+                 // A fraction of a scale ("um quarto | de milhão"): no fraction alone.
+                 "de (?:milh[aã]o|milh[oõ]es|bilh[aã]o|bilh[oõ]es|bili[aã]o|bili[oõ]es)|"
                  "(?:\\p{L}+ ){0,4}avos|(?:e|com) (?:\\p{L}+ ){4}avos|"
                  "(?:\\p{L}+ ){0,2}\\p{L}+[eé]sim[oa]s?|(?:e|com) (?:\\p{L}+ ){2}\\p{L}+[eé]sim[oa]s?|"
                  "e meio|d[uú]zias?|k|da (?:manh[ãa]|tarde|noite|madrugada)|[ap]\\.? ?m\\.?|"
