@@ -1484,6 +1484,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         case ListedClocks::None: break;
     }
     if (!is_time(c)) {
+        if (amount_after_a_currency_name(s, c, g.range)) return CurrencyNameBefore;
         note_span_of_days(s, g, c);
         if (c.node->value.kind() == DimensionKind::Duration && parts_meet_inside_a_word(s, c)) return OffWordEdges;
         if (sums_a_date(s, g, c)) return SumOfDates;

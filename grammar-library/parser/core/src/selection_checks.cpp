@@ -4503,6 +4503,34 @@ ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candida
     return ListedClocks::None;
 }
 
+bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRange range) {
+    if (!s.rules.says_currency_names_after()) return false;
+    const MoneyValue* money = c.node->value.get_if<MoneyValue>();
+    if (money == nullptr || !money->unit) return false;
+    const std::string_view text = s.text;
+    const auto& q = s.quantities();
+    const auto a_number_at = [&](std::uint32_t at) {
+        const auto [from, to] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
+        return std::any_of(from, to, [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; });
+    };
+    const auto [first, last] = std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start);
+    return std::any_of(first, last, [&](const QuantitySpans::Span& u) {
+        if (u.kind != DimensionKind::MoneyUnit || !u.word || u.end >= range.end) return false;
+        // A code ("usd 5") is written before its amount as a sign is; a
+        // name is all letters and no code.
+        const std::string_view said = text.substr(u.start, u.end - u.start);
+        const bool letters = std::ranges::all_of(said, [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || b >= 0x80;
+        });
+        const bool code = said.size() == money->unit->size() &&
+                          std::ranges::equal(said, *money->unit, [](char x, char y) {
+                              return (static_cast<unsigned char>(x) | 0x20) == (static_cast<unsigned char>(y) | 0x20);
+                          });
+        return letters && !code && a_number_at(after_blanks(text, u.end));
+    });
+}
+
 bool zone_said_beside(SentenceChecks& s, ByteRange range) {
     if (!s.may_say_a_zone()) return false;
     if (s.rules.zone_said_before(s.text, range.start)) return true;
@@ -5793,6 +5821,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::ClocksListed: return "clocks-listed";
     case SelectionCheck::ClockOfEachDay: return "clock-of-each-day";
     case SelectionCheck::ZoneSaidBeside: return "zone-said-beside";
+    case SelectionCheck::CurrencyNameBefore: return "currency-name-before";
     case SelectionCheck::ClockBetweenTimes: return "clock-between-times";
     case SelectionCheck::MinutesCutOff: return "minutes-cut-off";
     case SelectionCheck::SumOfDates: return "sum-of-dates";

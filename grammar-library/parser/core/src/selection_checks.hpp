@@ -1396,6 +1396,13 @@ bool zone_said_beside(SentenceChecks& s, ByteRange range);
 // | 8 horas y 20 horas"): nothing of it is what was said (AfterACue). A clock
 // time of a number and its unit of length whose reading `scorer` gives no
 // chance is no clock.
+// Whether the amount of money of reading `c` over `range` starts with its
+// currency said by its name, all letters and no code, right before its
+// number, in a language that says names after amounts only
+// (ReadingCues::currency_names_after: "won | 3 games"): before a number the
+// name is another word; a sign or a code before it ("$5", "usd 5") is how
+// amounts are written (CurrencyNameBefore).
+bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRange range);
 enum class ListedClocks { None, Whole, AfterACue };
 ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candidate& c, TreeScorer& scorer);
 // A time said as left out of what is meant, a word of

@@ -358,6 +358,10 @@ struct ReadingCues {
     // (RuleSet::zone_said_from, zone_said_before).
     std::string zone_after{};
     std::string zone_before{};
+    // The language says a currency by its name after the amount only ("3
+    // won", never "won 3"), and by a sign or a code before it ("$3", "usd
+    // 3"): a name before a number is another word ("we won | 3 games").
+    bool currency_names_after = false;
 };
 
 struct CompiledReadingCues {
@@ -400,6 +404,7 @@ struct CompiledReadingCues {
     std::optional<Regex> list_joiners;
     std::optional<Regex> zone_after;
     std::optional<Regex> zone_before;
+    bool currency_names_after = false;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -922,6 +927,9 @@ public:
     // Whether words of ReadingCues::zone_before end right before text[start),
     // white space between or glued.
     bool zone_said_before(std::string_view text, std::uint32_t start) const;
+    bool says_currency_names_after() const noexcept {
+        return reading_cues_ && reading_cues_->currency_names_after;
+    }
     bool has_repetition_words() const noexcept {
         return reading_cues_ && (reading_cues_->repeats_before || reading_cues_->repeats_after);
     }

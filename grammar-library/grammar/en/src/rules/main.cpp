@@ -289,6 +289,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // "at 3 pm | new york time": on that place's clock; "my time" and "our
         // time" are the speaker's own.
         .zone_after = "(?!(?:this|next|last|every|each|that|the|same|any|some|one|my|our) )(?:\\p{L}+ ){1,2}time",
+        // "won" of "we won 3 games" is no currency.
+        .currency_names_after = true,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -100,6 +100,10 @@ enum class SelectionCheck : std::uint8_t {
     // deutscher Zeit", "ロンドン時間の | 10時"), which no rule reads: it is no
     // time of the sentence's zone.
     ZoneSaidBeside,
+    // An amount read from a currency's name said before a number ("we won |
+    // 3 games"): a name is said after its amount; before a number it is
+    // another word.
+    CurrencyNameBefore,
     ClockBetweenTimes,
     // A clock hour the reading ends in, whose minutes said after it another
     // clock time reads ("dalle due alle tre | e mezza").
