@@ -4395,7 +4395,11 @@ namespace {
 void read_listed_clocks(SentenceChecks& s, RangeGroup& g, TreeScorer& scorer) {
     const ByteRange range = g.range;
     const std::string_view text = s.text;
-    if (!s.rules.may_list_inside(text, range)) return;
+    // Only a time or a length takes in clock times listed; an amount said
+    // with "and" ("vingt euros et 50 centimes") holds none.
+    const auto is_length = [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; };
+    const bool has_length = std::ranges::any_of(g.readings, is_length);
+    if ((!g.has_time && !has_length) || !s.rules.may_list_inside(text, range)) return;
     const auto& q = s.quantities();
     const auto& times = q.times;
     // Said with its own word: the clock time is its number and one word or
@@ -4467,8 +4471,7 @@ void read_listed_clocks(SentenceChecks& s, RangeGroup& g, TreeScorer& scorer) {
     }
     // A length whose first part the word before it makes a clock time: the
     // joiner inside the length, right after that part.
-    const auto is_length = [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; };
-    if (!std::ranges::any_of(g.readings, is_length)) return;
+    if (!has_length) return;
     for (auto d = std::ranges::lower_bound(q.by_start, range.start + 1, {}, &QuantitySpans::Span::start);
          d != q.by_start.end() && d->start < range.end; ++d) {
         if (d->kind != DimensionKind::Duration || d->end != range.end) continue;
