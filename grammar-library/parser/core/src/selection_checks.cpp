@@ -4409,36 +4409,25 @@ void read_listed_clocks(SentenceChecks& s, RangeGroup& g, TreeScorer& scorer) {
     const auto with_its_word = [&](const QuantitySpans::Time& t) {
         if (off_word_edges(s, ByteRange{t.start, t.end})) return false;
         const auto [first, last] = std::ranges::equal_range(q.by_start, t.start, {}, &QuantitySpans::Span::start);
-        const auto a_number_at = [&](std::uint32_t at) {
-            const auto [from, to] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
-            return std::any_of(from, to, [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; });
-        };
         return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
             if (n.kind != DimensionKind::Number || n.end >= t.end) return false;
             const std::uint32_t word_start = after_blanks(text, n.end);
             const std::string_view word = text.substr(word_start, t.end - word_start);
             // A word, no count of minutes ("siete | treinta").
-            return !word.empty() && word.find_first_of(" \t") == std::string_view::npos && !a_number_at(word_start);
+            return !word.empty() && word.find_first_of(" \t") == std::string_view::npos &&
+                   !std::ranges::binary_search(s.lists.number_starts, word_start);
         });
     };
     // A clock time the rules read whole: a time of day made no guess (said
     // with its own word where `own_word`), and not a number and its unit of
-    // length the language never says as a clock (see
-    // length_read_as_a_clock: "20 ore" is twenty hours).
+    // length the language never says as a clock ("20 ore" is twenty hours).
     const auto clock = [&](const QuantitySpans::Time& t, bool own_word) {
         if (t.guess) return false;
         const ParsedNode& said = s.parse.stash.at(t.position);
         const TimeValue* v = said.value.get_if<TimeValue>();
         if (v == nullptr || v->latent || v->form.kind() != FormKind::TimeOfDay) return false;
         if (own_word && !with_its_word(t)) return false;
-        const auto same_words = std::ranges::equal_range(q.by_start, t.start, {}, &QuantitySpans::Span::start);
-        if (std::ranges::none_of(same_words, [&](const QuantitySpans::Span& d) {
-                return d.kind == DimensionKind::Duration && d.end == t.end;
-            })) {
-            return true;
-        }
-        const float score = scorer.score(*said.root_node);
-        return !(std::isinf(score) && score < 0);
+        return !said_as_a_length_only(s, t, scorer);
     };
     // The clock time before the joiner, ending at `end`: said with its own
     // word inside the range (a number made a moment by a word before it, "um
@@ -4512,10 +4501,6 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
     if (money == nullptr || !money->unit) return false;
     const std::string_view text = s.text;
     const auto& q = s.quantities();
-    const auto a_number_at = [&](std::uint32_t at) {
-        const auto [from, to] = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
-        return std::any_of(from, to, [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; });
-    };
     const auto [first, last] = std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start);
     return std::any_of(first, last, [&](const QuantitySpans::Span& u) {
         if (u.kind != DimensionKind::MoneyUnit || !u.word || u.end >= range.end) return false;
@@ -4530,7 +4515,7 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
                           std::ranges::equal(said, *money->unit, [](char x, char y) {
                               return (static_cast<unsigned char>(x) | 0x20) == (static_cast<unsigned char>(y) | 0x20);
                           });
-        return letters && !code && a_number_at(after_blanks(text, u.end));
+        return letters && !code && std::ranges::binary_search(s.lists.number_starts, after_blanks(text, u.end));
     });
 }
 
@@ -4925,6 +4910,20 @@ bool counts_a_dates_year(SentenceChecks& s, const RangeGroup& g, const Candidate
     return false;
 }
 
+bool said_as_a_length_only(SentenceChecks& s, const QuantitySpans::Time& t, TreeScorer& scorer) {
+    const ParsedNode& clock = s.parse.stash.at(t.position);
+    const TimeValue* said = clock.value.get_if<TimeValue>();
+    if (said == nullptr || said->form.kind() != FormKind::TimeOfDay) return false;
+    const auto same_words = std::ranges::equal_range(s.quantities().by_start, t.start, {}, &QuantitySpans::Span::start);
+    if (std::ranges::none_of(same_words, [&](const QuantitySpans::Span& d) {
+            return d.kind == DimensionKind::Duration && d.end == t.end;
+        })) {
+        return false;
+    }
+    const float score = scorer.score(*clock.root_node);
+    return std::isinf(score) && score < 0;
+}
+
 bool length_read_as_a_clock(SentenceChecks& s, const Candidate& c, TreeScorer& scorer) {
     if (!is_time(c)) return false;
     const Node& tree = *c.node->root_node;
@@ -4933,18 +4932,9 @@ bool length_read_as_a_clock(SentenceChecks& s, const Candidate& c, TreeScorer& s
     for (auto t = std::ranges::lower_bound(q.times, r.start, {}, &QuantitySpans::Time::start);
          t != q.times.end() && t->start < r.end; ++t) {
         if (t->end > r.end || t->guess) continue;
-        const ParsedNode& clock = s.parse.stash.at(t->position);
-        const TimeValue* said = clock.value.get_if<TimeValue>();
-        if (said == nullptr || said->form.kind() != FormKind::TimeOfDay) continue;
-        const auto same_words = std::ranges::equal_range(q.by_start, t->start, {}, &QuantitySpans::Span::start);
-        if (std::ranges::none_of(same_words, [&](const QuantitySpans::Span& d) {
-                return d.kind == DimensionKind::Duration && d.end == t->end;
-            })) {
-            continue;
+        if (tree_holds(tree, s.parse.stash.at(t->position).root_node.get()) && said_as_a_length_only(s, *t, scorer)) {
+            return true;
         }
-        if (!tree_holds(tree, clock.root_node.get())) continue;
-        const float score = scorer.score(*clock.root_node);
-        if (std::isinf(score) && score < 0) return true;
     }
     return false;
 }

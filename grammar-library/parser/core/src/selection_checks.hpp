@@ -1224,9 +1224,11 @@ bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // it states no year, the year the rules did not read being these words
 // ("1603年" of "1603年2月12日"): they are the date's year, no count.
 bool counts_a_dates_year(SentenceChecks& s, const RangeGroup& g, const Candidate& c);
-// Whether a time reads a clock time over words that are read as a length too
-// ("3 ore" of "tra 2 e 3 ore"), a clock the ranking model gives no chance:
-// in that language the words say a length.
+// Whether the time `t` of the sentence is a clock time over words that are
+// read as a length too ("3 ore" of "tra 2 e 3 ore"), a clock the ranking
+// model gives no chance: in that language the words say a length.
+bool said_as_a_length_only(SentenceChecks& s, const QuantitySpans::Time& t, TreeScorer& scorer);
+// Whether a time reads such a clock time in its tree.
 bool length_read_as_a_clock(SentenceChecks& s, const Candidate& c, TreeScorer& scorer);
 // Whether a time reads, in its tree, a time that starts inside a stretch
 // said with its word ("for 4 hours", "durante 2 horas") and goes on past it:
@@ -1395,7 +1397,9 @@ bool zone_said_beside(SentenceChecks& s, ByteRange range);
 // of ReadingCues::time_before that the sum leaves out, as a clock time ("a las
 // | 8 horas y 20 horas"): nothing of it is what was said (AfterACue). A clock
 // time of a number and its unit of length whose reading `scorer` gives no
-// chance is no clock.
+// chance is no clock (said_as_a_length_only).
+enum class ListedClocks { None, Whole, AfterACue };
+ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candidate& c, TreeScorer& scorer);
 // Whether the amount of money of reading `c` over `range` starts with its
 // currency said by its name, all letters and no code, right before its
 // number, in a language that says names after amounts only
@@ -1403,8 +1407,6 @@ bool zone_said_beside(SentenceChecks& s, ByteRange range);
 // name is another word; a sign or a code before it ("$5", "usd 5") is how
 // amounts are written (CurrencyNameBefore).
 bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRange range);
-enum class ListedClocks { None, Whole, AfterACue };
-ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candidate& c, TreeScorer& scorer);
 // A time said as left out of what is meant, a word of
 // ReadingCues::exclusions_before right before it or one of
 // ReadingCues::exclusions_after right after it ("any day except friday",
