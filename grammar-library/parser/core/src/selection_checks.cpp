@@ -1799,6 +1799,9 @@ bool before_a_count_of_things(SentenceChecks& s, std::uint32_t end) {
 // Whether the tree under `n` holds the node `want`.
 bool tree_holds(const Node& n, const Node* want) {
     if (&n == want) return true;
+    // A node's parts lie inside its words: most of a large tree is passed
+    // over.
+    if (want->byte_range.start < n.byte_range.start || want->byte_range.end > n.byte_range.end) return false;
     return std::ranges::any_of(n.children, [&](const NodeRef& c) { return tree_holds(*c, want); });
 }
 
@@ -4589,6 +4592,8 @@ bool ends_in_particle(const SentenceChecks& s, const RangeGroup& g) {
 
 DigitGroups::DigitGroups(std::string_view text) {
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        // Most bytes follow no digit.
+        if (text[i - 1] < '0' || text[i - 1] > '9') continue;
         if (const std::size_t after = digit_group_mark(text, i)) {
             marks_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(after)});
         }
@@ -4932,7 +4937,7 @@ bool length_read_as_a_clock(SentenceChecks& s, const Candidate& c, TreeScorer& s
     for (auto t = std::ranges::lower_bound(q.times, r.start, {}, &QuantitySpans::Time::start);
          t != q.times.end() && t->start < r.end; ++t) {
         if (t->end > r.end || t->guess) continue;
-        if (tree_holds(tree, s.parse.stash.at(t->position).root_node.get()) && said_as_a_length_only(s, *t, scorer)) {
+        if (said_as_a_length_only(s, *t, scorer) && tree_holds(tree, s.parse.stash.at(t->position).root_node.get())) {
             return true;
         }
     }
