@@ -905,14 +905,7 @@ std::optional<ByteRange> RuleSet::unread_range_digits(std::string_view text, std
     };
     // The time starts with the word ("à 6 de ..."). Digits before the word
     // are looked for first: most places have none.
-    if (const auto digits = digits_before(start)) {
-        for (const std::uint32_t e : joiners.match_ends_at(text, start)) {
-            if (e > start && e < text.size() && (text[e] == ' ' || text[e] == '\t') &&
-                match_has_valid_boundaries(match_boundaries_, text, start, e)) {
-                return digits;
-            }
-        }
-    }
+    if (const auto digits = digits_before(start); digits && range_joiner_at(text, start)) return digits;
     // Or right after it ("5 à [6 heures]").
     const std::uint32_t edge = white_space_start(text, start);
     if (edge == start) return std::nullopt;
@@ -923,6 +916,17 @@ std::optional<ByteRange> RuleSet::unread_range_digits(std::string_view text, std
         if (!digits) continue;
         if (matches_whole(joiners, text, from, edge) && match_has_valid_boundaries(match_boundaries_, text, from, edge)) {
             return digits;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> RuleSet::range_joiner_at(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->range_joiners || at >= text.size()) return std::nullopt;
+    for (const std::uint32_t e : reading_cues_->range_joiners->match_ends_at(text, at)) {
+        if (e > at && e < text.size() && (text[e] == ' ' || text[e] == '\t') &&
+            match_has_valid_boundaries(match_boundaries_, text, at, e)) {
+            return e;
         }
     }
     return std::nullopt;

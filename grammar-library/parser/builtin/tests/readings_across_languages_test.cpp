@@ -2118,6 +2118,26 @@ TEST(ReadingsAcrossLanguages, TheFirstDayOfARangeUnreadIsNoCount) {
     expect_reported(cases);
 }
 
+// A bare number after another and a word of ranges ("tres a uno", "trois à
+// un") is the second end of a range or a score that no rule read as one: no
+// clock time of its own. A clock said with its article or its word, or
+// with no number before the word, is read.
+TEST(ReadingsAcrossLanguages, ABareNumberAfterANumberAndAWordOfRangesIsNoClockTime) {
+    const Reading cases[] = {
+        {Language::ES, "ganamos tres a uno", {"tres = Integer(3)"}},
+        {Language::ES, "quedaron cuatro a dos en la final", {"cuatro = Integer(4)"}},
+        {Language::FR, "ils ont gagné trois à un", {"trois = Integer(3)"}},
+        {Language::IT, "abbiamo vinto tre a uno", {"tre = Integer(3)"}},
+        {Language::ES, "una mesa para cuatro a las diez", {"cuatro = Integer(4)", "a las diez = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "une table pour deux à vingt heures",
+         {"deux = Integer(2)", "à vingt heures = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "on se voit à deux", {"à deux = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "de tres a cinco",
+         {"de tres a cinco = Between(2026-12-16 15:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The time of day now said of another day ("this time tomorrow", "same
 // time next week"), which the rules do not read: the day or week alone is
 // not what was said. A time said apart from those words is read.

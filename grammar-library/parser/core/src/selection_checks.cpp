@@ -4852,6 +4852,28 @@ bool no_hour_before_clock(SentenceChecks& s, const Candidate& c, ByteRange digit
 
 }  // namespace
 
+namespace {
+
+// A clock time read from a bare number after a joiner of ranges, with
+// another number right before the joiner ("tres | a uno", "trois | à un"):
+// the second end of a range or of a score that no rule read as one, no
+// moment said apart from the number before it.
+bool bare_end_after_a_number(SentenceChecks& s, ByteRange range) {
+    const std::uint32_t edge = before_blanks(s.text, range.start);
+    if (edge == range.start || edge == 0) return false;
+    const auto joiner_end = s.rules.range_joiner_at(s.text, range.start);
+    if (!joiner_end) return false;
+    const QuantitySpans& q = s.quantities();
+    const std::uint32_t number = after_blanks(s.text, *joiner_end);
+    const auto bare = [&](const QuantitySpans::Span& n) {
+        return n.kind == DimensionKind::Number && n.end == range.end;
+    };
+    return std::ranges::any_of(std::ranges::equal_range(q.by_start, number, {}, &QuantitySpans::Span::start), bare) &&
+           number_ends_at(q, edge);
+}
+
+}  // namespace
+
 bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     if (!is_time(c)) {
         if (c.node->value.kind() == DimensionKind::Duration) return s.rules.ends_unread_range(s.text, g.range.start);
@@ -4866,7 +4888,7 @@ bool piece_of_unread_range(SentenceChecks& s, const RangeGroup& g, const Candida
         digits && !no_hour_before_clock(s, c, *digits)) {
         return true;
     }
-    return s.rules.starts_unread_range(s.text, g.range.end);
+    return bare_end_after_a_number(s, g.range) || s.rules.starts_unread_range(s.text, g.range.end);
 }
 
 bool sums_a_date(SentenceChecks& s, const RangeGroup& g, const Candidate& c) {

@@ -810,6 +810,9 @@ public:
     }
     // Those digits, where ends_unread_range holds.
     std::optional<ByteRange> unread_range_digits(std::string_view text, std::uint32_t start) const;
+    // Where a word of ReadingCues::range_joiners that starts at `at` ends,
+    // white space after it; none where no such word starts there.
+    std::optional<std::uint32_t> range_joiner_at(std::string_view text, std::uint32_t at) const;
     // Whether a time ending in digits at `end` is followed by a word of
     // ReadingCues::range_joiners and digits: the start of a range the rules
     // did not read ("4:00 au 7 heures"), not the moment meant.
