@@ -266,6 +266,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.list_joiners, compiled->list_joiners));
     VOKRA_TRY(compile_words(cues.zone_after, compiled->zone_after));
     VOKRA_TRY(compile_words(cues.zone_before, compiled->zone_before));
+    VOKRA_TRY(compile_words(cues.signs_after, compiled->signs_after));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -2485,6 +2486,15 @@ std::optional<std::uint32_t> RuleSet::zone_said_from(std::string_view text, std:
         }
     }
     return longest;
+}
+
+bool RuleSet::sign_said_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->signs_after || end >= text.size()) return false;
+    const std::uint32_t at = skip_white_space(text, end);
+    if (at == end || at >= text.size()) return false;
+    return std::ranges::any_of(reading_cues_->signs_after->match_ends_at(text, at), [&](std::uint32_t e) {
+        return e > at && match_has_valid_boundaries(match_boundaries_, text, at, e);
+    });
 }
 
 bool RuleSet::may_say_a_zone(std::string_view text) const {

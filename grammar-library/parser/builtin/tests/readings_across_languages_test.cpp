@@ -2138,6 +2138,36 @@ TEST(ReadingsAcrossLanguages, ABareNumberAfterANumberAndAWordOfRangesIsNoClockTi
     expect_reported(cases);
 }
 
+// A temperature said with its sign, or with what it is counted from, after
+// it, in words the rules did not read with it: the number of degrees is no
+// temperature (nor the zero it is counted from). The forms the rules read,
+// and words after it that say neither, keep it.
+TEST(ReadingsAcrossLanguages, ATemperatureWithItsSignSaidAfterItUnreadIsNoTemperature) {
+    const Reading cases[] = {
+        {Language::ES, "mañana habrá cinco grados negativos", {"mañana = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::IT, "stanotte cinque gradi sottozero",
+         {"stanotte = Between(2026-12-16 20:00:00 +01:00, 2026-12-17 00:00:00 +01:00, Exact, latent: false)"}},
+        {Language::FR, "il fera trois degrés en dessous de la normale", {}},
+        {Language::EN, "it is 4 degrees above average", {}},
+        {Language::DE, "draußen sind fünf Grad im Minus", {}},
+        {Language::DE, "nachts fünf Minusgrade",
+         {"nachts = Between(2026-12-16 23:00:00 +01:00, 2026-12-17 05:00:00 +01:00, Exact, latent: false)"}},
+        // A zero a word or two on: which side of it the rules did not read.
+        {Language::ES, "estamos a seis grados bajo 0", {}},
+        {Language::PT_BR, "amanhã faz dois graus abaixo do zero",
+         {"amanhã = Time(2026-12-17 00:00:00 -03:00, Day, Exact, latent: false)"}},
+        {Language::IT, "fuori ci sono due gradi sotto 0", {}},
+        {Language::FR, "il fait cinq degrés en-dessous de zéro", {}},
+        // Read by the rules, or said of nothing but itself.
+        {Language::ES, "estamos a seis grados bajo cero", {"seis grados bajo cero = Temperature(-6, \"degree\", latent: false)"}},
+        {Language::IT, "fuori ci sono 30 gradi sotto il sole", {"30 gradi = Temperature(30, \"degree\", latent: false)"}},
+        {Language::FR, "il fait 20 degrés et zéro vent",
+         {"20 degrés = Temperature(20, \"degree\", latent: false)", "zéro = Integer(0)"}},
+        {Language::ES, "tengo 5 hermanos y 0 hermanas", {"5 = Integer(5)", "0 = Integer(0)"}},
+    };
+    expect_reported(cases);
+}
+
 // The time of day now said of another day ("this time tomorrow", "same
 // time next week"), which the rules do not read: the day or week alone is
 // not what was said. A time said apart from those words is read.

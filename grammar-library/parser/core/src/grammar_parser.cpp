@@ -1881,6 +1881,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_read_otherwise_before(s, g) && refuse.all(ClockSaidOtherwise)) ||
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
+            (temperature_sign_unread(s, g) && refuse.all_taking(ValueChangedBeside)) ||
             ((sum_takes_a_measures_number(s, g) || sum_part_read_as_a_time(s, g)) && refuse.all(ValueChangedBeside)) ||
             refuse.drop(ValueChangedBeside, [&](const Candidate* c) { return reads_quarters_of_a_fraction(s, c); }) ||
             refuse.drop(NumberAfterTimeParticle, [&](const Candidate* c) { return reads_past_a_time_particle(s, c); }) ||

@@ -3303,6 +3303,74 @@ bool time_ends_in_duration(SentenceChecks& s, const RangeGroup& g) {
 
 }  // namespace
 
+bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
+    // A word or two of a few letters: "below", "sotto", "debajo de", "en
+    // dessous de".
+    constexpr std::uint32_t kReach = 24;
+    constexpr int kWords = 3;
+    // Said with its unit or its sign: a bare number's guess of a
+    // temperature relates to no zero ("5 hermanos y 0 hermanas").
+    const auto said_temperature = [](const Dimension& v) {
+        const TemperatureReading* t = v.get_if<TemperatureReading>();
+        return t != nullptr && (!t->latent || t->unit);
+    };
+    const bool temperature =
+        std::ranges::any_of(g.readings, [&](const Candidate* c) { return said_temperature(c->node->value); });
+    // Only words between: letters, white space, a hyphen or an apostrophe;
+    // a word that lists values ("5 degrees and 0 wind") relates none.
+    const auto words_only_between = [&](std::uint32_t from, std::uint32_t to) {
+        if (const auto joiner = s.rules.list_joiner_after(s.text, from); joiner && after_blanks(s.text, *joiner) == to) {
+            return false;
+        }
+        int words = 0;
+        for (std::uint32_t at = from; at < to;) {
+            const Decoded d = decode_at(s.text, at);
+            if (is_space_or_tab(s.text[at])) {
+                at += d.len;
+                continue;
+            }
+            if (!is_alphabetic(d.cp)) return false;
+            if (++words > kWords) return false;
+            while (at < to && !is_space_or_tab(s.text[at])) {
+                const Decoded w = decode_at(s.text, at);
+                if (!is_alphabetic(w.cp) && w.cp != U'-' && w.cp != U'\'' && w.cp != U'\u2019') return false;
+                at += w.len;
+            }
+        }
+        return words > 0;
+    };
+    const QuantitySpans& q = s.quantities();
+    const auto bare_zero = [&](const QuantitySpans::Span& sp) {
+        if (sp.kind != DimensionKind::Number) return false;
+        const IntegerValue* i = s.parse.stash.at(sp.position).value.integer();
+        return i != nullptr && i->value == 0;
+    };
+    if (temperature) {
+        if (s.rules.sign_said_after(s.text, g.range.end)) return true;
+        for (auto z = std::ranges::lower_bound(q.by_start, g.range.end + 1, {}, &QuantitySpans::Span::start);
+             z != q.by_start.end() && z->start <= g.range.end + kReach; ++z) {
+            if (bare_zero(*z) && words_only_between(g.range.end, z->start)) return true;
+        }
+        return false;
+    }
+    // The zero, with a temperature ending a few words before it.
+    if (!std::ranges::any_of(g.readings, [&](const Candidate* c) {
+            const IntegerValue* i = c->node->value.integer();
+            return c->node->value.kind() == DimensionKind::Number && i != nullptr && i->value == 0;
+        })) {
+        return false;
+    }
+    const std::uint32_t from = g.range.start > kReach ? g.range.start - kReach : 0;
+    for (auto t = std::ranges::lower_bound(q.by_end, from, {}, &QuantitySpans::Span::end);
+         t != q.by_end.end() && t->end < g.range.start; ++t) {
+        if (t->kind == DimensionKind::Temperature && said_temperature(s.parse.stash.at(t->position).value) &&
+            words_only_between(t->end, g.range.start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
     return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
         // An amount that has its cents takes no more ("4,25 euros e 32").

@@ -1081,6 +1081,12 @@ bool takes_a_days_part(SentenceChecks& s, const RangeGroup& g);
 // Ana"): the number is the sum's second part, its unit unsaid, and the
 // first alone is not what was said.
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
+// A temperature said with its sign or what it is counted from after it,
+// which the rules did not read with it: a word of the language's
+// `ReadingCues::signs_after` ("5 grados | negativos"), or a zero a few words
+// on ("cinco grados debajo de | cero", "cinque gradi sotto | 0"); or that
+// zero. Neither value is what was said.
+bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g);
 // A fraction word that changes a quantity so goes to `changing_word`, which
 // the caller takes with the quantity's range.
 bool value_changed_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& changing_word);

@@ -358,6 +358,11 @@ struct ReadingCues {
     // (RuleSet::zone_said_from, zone_said_before).
     std::string zone_after{};
     std::string zone_before{};
+    // The words right after a temperature that say its sign or what it is
+    // counted from, which no rule reads with it ("5 grados | negativos", "5
+    // degrees | below the average", "5 Grad | im Minus"): the temperature
+    // is not the number said (RuleSet::sign_said_after).
+    std::string signs_after{};
     // The language says a currency by its name after the amount only ("3
     // won", never "won 3"), and by a sign or a code before it ("$3", "usd
     // 3"): a name before a number is another word ("we won | 3 games").
@@ -404,6 +409,7 @@ struct CompiledReadingCues {
     std::optional<Regex> list_joiners;
     std::optional<Regex> zone_after;
     std::optional<Regex> zone_before;
+    std::optional<Regex> signs_after;
     bool currency_names_after = false;
 };
 
@@ -918,6 +924,9 @@ public:
     // Where words of ReadingCues::zone_after that start at text[at) end, the
     // furthest; none where none.
     std::optional<std::uint32_t> zone_said_from(std::string_view text, std::uint32_t at) const;
+    // Whether a word of ReadingCues::signs_after starts right after
+    // text[.., end), white space between.
+    bool sign_said_after(std::string_view text, std::uint32_t end) const;
     // Whether words of ReadingCues::zone_after or zone_before may be
     // anywhere in `text`: most sentences name no zone, and their times are
     // not looked at for one.

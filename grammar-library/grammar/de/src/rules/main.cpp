@@ -177,6 +177,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .list_joiners = "und",
         // "um 15 Uhr | New Yorker Zeit": on that place's clock.
         .zone_after = "(?:nach )?(?:\\p{L}+ )?\\p{L}+er zeit",
+        // "5 Grad | im Minus", "| unter dem Durchschnitt": no temperature of that number.
+        .signs_after = "im minus|unter|über",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
@@ -192,6 +194,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // German too though no German locale's format writes it.
         .after = "(?:und )?(?:ein |eine |zwei |drei |vier |fünf )?(?:halbe?n?|einhalb|drittel|viertel|fünftel|sechstel|siebtel|"
                  "achtel|neuntel|zehntel|hundertstel|tausendstel)|dutzend|k|e|"
+                 // Degrees said with their sign ("fünf Minusgrade").
+                 "(?:minus|plus)grade?n?|"
                  // A half said after the count's unit ("zwei Kilo und ein
                  // halb"): the count is not the number alone.
                  "\\p{L}+ und (?:ein |eine )?halb(?:e[nrs]?)?(?!-)",

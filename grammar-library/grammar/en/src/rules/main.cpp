@@ -289,6 +289,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // "at 3 pm | new york time": on that place's clock; "my time" and "our
         // time" are the speaker's own.
         .zone_after = "(?!(?:this|next|last|every|each|that|the|same|any|some|one|my|our) )(?:\\p{L}+ ){1,2}time",
+        // "5 degrees | negative", "| below average": no temperature of that number.
+        .signs_after = "negative|below|above",
         // "won" of "we won 3 games" is no currency.
         .currency_names_after = true,
     }));

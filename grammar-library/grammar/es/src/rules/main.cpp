@@ -276,6 +276,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .list_joiners = "y|e",
         // "a las 15 | hora de canarias": on that place's clock.
         .zone_after = "(?:hora|horario) (?:de |del )?\\p{L}+",
+        // "5 grados | negativos", "| por debajo de lo normal": no temperature of that number.
+        .signs_after = "negativ[oa]s?|(?:por )?debajo|(?:por )?encima",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

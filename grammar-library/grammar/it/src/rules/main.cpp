@@ -239,6 +239,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .list_joiners = "e|ed",
         // "alle 15 | ora di new york": on that place's clock.
         .zone_after = "ora (?:di |del |della )?\\p{L}+",
+        // "5 gradi | negativi", "| sottozero", "| al di sotto della media": no temperature of that
+        // number ("sotto" alone is as often a place: "sotto il sole").
+        .signs_after = "negativ[oi]|sottozero|al di sotto|(?:al di )?sopra",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -307,6 +307,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .list_joiners = "e(?: [àa]s?)?",
         // "às 15h | horário de brasília": on that place's clock.
         .zone_after = "(?:hora|hor[aá]rio) (?:de |do |da )?\\p{L}+",
+        // "5 graus | abaixo da média": no temperature of that number.
+        .signs_after = "abaixo|acima",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
