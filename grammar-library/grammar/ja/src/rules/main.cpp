@@ -190,8 +190,9 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // is 5450 as often as five and 450): neither number is reported.
         .joining = "/|／|、(?= ?[0-9０-９]{3}(?![0-9０-９]))",
         .fraction_joining = "と",
-        // "2、3日", "2～3時間": a range of counts the rules do not read.
-        .count_joining = "、|～|〜|~|-|–",
+        // "2、3日", "2～3時間", "10から20ドル", "2か3分": a range of counts, or
+        // either of two, that the rules do not read.
+        .count_joining = "、|～|〜|~|-|–|から|か|ないし|または|もしくは",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
     }));

@@ -161,8 +161,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .after = "분의|다스|반|k|e|(?:%|％|퍼센트)" + particles,
         .joining = "중",
         .fraction_joining = "과|와|하고",
-        // "2~3시간", "5-10분", "2, 3일": a range of counts the rules do not read.
-        .count_joining = ",|~|〜|-|–",
+        // "2~3시간", "5-10분", "2, 3일", "만에서 이만 원", "두 내지 세 시간": a
+        // range of counts, or either of two, that the rules do not read.
+        .count_joining = ",|~|〜|-|–|에서|내지|또는|혹은",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
     }));
