@@ -3304,8 +3304,7 @@ bool time_ends_in_duration(SentenceChecks& s, const RangeGroup& g) {
 }  // namespace
 
 bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
-    // A word or two of a few letters: "below", "sotto", "debajo de", "en
-    // dessous de".
+    // A few short words: "below", "sotto", "debajo de", "en dessous de".
     constexpr std::uint32_t kReach = 24;
     constexpr int kWords = 3;
     // Said with its unit or its sign: a bare number's guess of a
@@ -3339,7 +3338,6 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
         }
         return words > 0;
     };
-    const QuantitySpans& q = s.quantities();
     const auto bare_zero = [&](const QuantitySpans::Span& sp) {
         if (sp.kind != DimensionKind::Number) return false;
         const IntegerValue* i = s.parse.stash.at(sp.position).value.integer();
@@ -3347,6 +3345,7 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
     };
     if (temperature) {
         if (s.rules.sign_said_after(s.text, g.range.end)) return true;
+        const QuantitySpans& q = s.quantities();
         for (auto z = std::ranges::lower_bound(q.by_start, g.range.end + 1, {}, &QuantitySpans::Span::start);
              z != q.by_start.end() && z->start <= g.range.end + kReach; ++z) {
             if (bare_zero(*z) && words_only_between(g.range.end, z->start)) return true;
@@ -3360,6 +3359,7 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
         })) {
         return false;
     }
+    const QuantitySpans& q = s.quantities();
     const std::uint32_t from = g.range.start > kReach ? g.range.start - kReach : 0;
     for (auto t = std::ranges::lower_bound(q.by_end, from, {}, &QuantitySpans::Span::end);
          t != q.by_end.end() && t->end < g.range.start; ++t) {
@@ -4917,10 +4917,6 @@ bool no_hour_before_clock(SentenceChecks& s, const Candidate& c, ByteRange digit
     }
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 // A clock time read from a bare number after a joiner of ranges, with
 // another number right before the joiner ("tres | a uno", "trois | à un"):
