@@ -856,7 +856,8 @@ Spec spanish(const Words& w) {
                {"de la madrugada", false, 1, 5, false}};
     auto& v = s.values;
     v.money_carriers = {"cuesta {}", "envía {} a Ana", "el presupuesto es de {}"};
-    v.percentage_carriers = {"sube el volumen un {}", "la batería está al {}", "pon el brillo al {}"};
+    // Not "al {}": "al menos tres por ciento" is at least three percent.
+    v.percentage_carriers = {"sube el volumen un {}", "la variación fue de {}", "pon el brillo en {}"};
     v.temperature_carriers = {"pon la calefacción a {}", "fuera hace {}", "el pronóstico dice {}"};
     v.number_carriers = {"la respuesta es {}", "apunta {}", "ponlo en {}"};
     v.duration_carriers = {"pon un temporizador de {}", "cocínalo {}", "tardó {}"};

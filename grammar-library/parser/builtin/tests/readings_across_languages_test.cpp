@@ -2168,6 +2168,24 @@ TEST(ReadingsAcrossLanguages, ATemperatureWithItsSignSaidAfterItUnreadIsNoTemper
     expect_reported(cases);
 }
 
+// The languages that say minus with the last word of "at least" ("au
+// moins", "al menos", "per lo meno", "pelo menos"): there the word is a
+// bound, no sign, and the value after it is read as it is said. Minus said
+// alone, or after the bound, stays a sign.
+TEST(ReadingsAcrossLanguages, TheLastWordOfABoundIsNoSign) {
+    const Reading cases[] = {
+        {Language::FR, "il me faut au moins 10 euros", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")"}},
+        {Language::ES, "cuesta por lo menos diez euros", {"diez euros = AmountOfMoney(10, Exact, \"EUR\")"}},
+        {Language::ES, "necesito al menos tres horas", {"tres horas = Duration(Period { Hour: 3 }, Exact)"}},
+        {Language::IT, "servono per lo meno 20 euro", {"20 euro = AmountOfMoney(20, Exact, \"EUR\")"}},
+        {Language::PT_BR, "custa pelo menos 10 reais", {"10 reais = AmountOfMoney(10, Exact, \"BRL\")"}},
+        {Language::PT_PT, "estão pelo menos cinco graus", {"cinco graus = Temperature(5, \"degree\", latent: false)"}},
+        {Language::FR, "il fera au moins moins 5 degrés", {"moins 5 degrés = Temperature(-5, \"degree\", latent: false)"}},
+        {Language::ES, "hace menos 5 grados", {"menos 5 grados = Temperature(-5, \"degree\", latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The time of day now said of another day ("this time tomorrow", "same
 // time next week"), which the rules do not read: the day or week alone is
 // not what was said. A time said apart from those words is read.

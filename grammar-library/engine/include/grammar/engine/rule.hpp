@@ -464,6 +464,11 @@ struct ValueChangingWords {
     // is one of that currency and its cents: where the rules did not read the
     // article with the value, the value is not what was said.
     std::string one_articles{};
+    // Phrases that end in a word of `before` and say a bound, no sign ("au
+    // moins", "al menos", "pelo menos": at least): there that word neither
+    // changes the value after it nor is read with it as its sign
+    // (RuleSet::starts_with_a_bounds_sign).
+    std::string bounds{};
 };
 
 struct CompiledValueChangingWords {
@@ -483,6 +488,7 @@ struct CompiledValueChangingWords {
     std::optional<Regex> scales;
     std::optional<Regex> eras;
     std::optional<Regex> one_articles;
+    std::optional<Regex> bounds;
 };
 
 // The quantities a sentence's parse found, which the checks of
@@ -1077,6 +1083,11 @@ public:
     // "1.3e6", "2^5", "192.168.1.2"), a word of the language's
     // ValueChangingWords, or another quantity it is one value with ("2 1/4",
     // "1 234 567", "cinq huitièmes", "1 year 2 months").
+    // Whether text[start, ..) starts with a word of
+    // ValueChangingWords::before that ends a phrase of its `bounds` started
+    // before it ("moins" of "au moins 10 euros"): a reading of a value from
+    // that word reads the bound's last word as a sign.
+    bool starts_with_a_bounds_sign(std::string_view text, std::uint32_t start) const;
     bool value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                  DimensionKind kind, const QuantitySpans& spans) const;
     // Whether a word of the language's ValueChangingWords::one_articles ends

@@ -314,6 +314,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .count_joining = "o|u|y|a|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
+        // "menos" of "al menos 10 euros", "por lo menos", "cuando menos": a bound, no sign.
+        .bounds = "al menos|lo menos|cuando menos",
     }));
     return std::move(b).build();
 }

@@ -296,6 +296,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .count_joining = "ou|et|à|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
+        // "moins" of "au moins 10 euros", "du moins": a bound, no sign ("à moins
+        // deux degrés" is at minus two).
+        .bounds = "au moins|du moins",
     }));
     return std::move(b).build();
 }

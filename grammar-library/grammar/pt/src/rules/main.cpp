@@ -397,6 +397,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .count_joining = "(?:ou|e|a)(?: as| os)?|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
+        // "menos" of "pelo menos 10 reais", "ao menos": a bound, no sign ("a
+        // menos um grau" is at minus one).
+        .bounds = "pelo menos|ao menos",
     }));
     return std::move(b).build();
 }

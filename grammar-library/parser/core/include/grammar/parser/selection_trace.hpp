@@ -155,6 +155,9 @@ enum class SelectionCheck : std::uint8_t {
     // a moment ("las 7 a las 9" of "a las 7 a las 9"): its first end was
     // said as a moment, no start.
     SpanInsideAMoment,
+    // A value read from the last word of a bound as its sign ("moins 10
+    // euros" of "au moins 10 euros"): at least, no minus.
+    SignOfABound,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
