@@ -526,7 +526,7 @@ GrammarResult<void> RuleSetBuilder::set_value_changing_words(const ValueChanging
     VOKRA_TRY(compile_word_list(words.scales, compiled->scales));
     VOKRA_TRY(compile_word_list(words.eras, compiled->eras));
     VOKRA_TRY(compile_words(words.one_articles, compiled->one_articles));
-    VOKRA_TRY(compile_words(words.bounds, compiled->bounds));
+    VOKRA_TRY(compile_words(words.phrases_ending_in_a_sign, compiled->phrases_ending_in_a_sign));
     value_changing_words_ = std::move(compiled);
     return {};
 }
@@ -2519,15 +2519,15 @@ bool RuleSet::counted_by_an_article(std::string_view text, std::uint32_t start) 
                                                [](std::uint32_t) { return true; });
 }
 
-bool RuleSet::starts_with_a_bounds_sign(std::string_view text, std::uint32_t start) const {
-    if (!value_changing_words_ || !value_changing_words_->bounds || !value_changing_words_->before ||
+bool RuleSet::sign_ends_a_phrase(std::string_view text, std::uint32_t start) const {
+    if (!value_changing_words_ || !value_changing_words_->phrases_ending_in_a_sign || !value_changing_words_->before ||
         start == 0 || start >= text.size()) {
         return false;
     }
     const CompiledValueChangingWords& words = *value_changing_words_;
     for (const std::uint32_t e : words.before->match_ends_at(text, start)) {
         if (e <= start || !ends_a_word(text, start, e)) continue;
-        if (any_word_ending_at(*words.bounds, text, e, [&](std::uint32_t from) { return from < start; })) return true;
+        if (any_word_ending_at(*words.phrases_ending_in_a_sign, text, e, [&](std::uint32_t from) { return from < start; })) return true;
     }
     return false;
 }
@@ -2811,12 +2811,13 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     };
     // The sign before it is looked for first: most values have none, and
     // then whether the value starts with one does not matter. The last word
-    // of a bound ("au moins 10 euros") is none.
-    const auto no_bound_ends_with = [&](std::uint32_t sign) {
-        return !words.bounds ||
-               !any_word_ending_at(*words.bounds, text, ahead, [&](std::uint32_t from) { return from < sign; });
+    // of a bound or an approximation ("au moins 10 euros", "plus ou moins 10
+    // euros") is none.
+    const auto no_phrase_ends_with = [&](std::uint32_t sign) {
+        return !words.phrases_ending_in_a_sign ||
+               !any_word_ending_at(*words.phrases_ending_in_a_sign, text, ahead, [&](std::uint32_t from) { return from < sign; });
     };
-    if (words.before && ahead > 0 && any_word_ending_at(*words.before, text, ahead, no_bound_ends_with) &&
+    if (words.before && ahead > 0 && any_word_ending_at(*words.before, text, ahead, no_phrase_ends_with) &&
         !starts_signed()) {
         return true;
     }

@@ -2169,11 +2169,18 @@ TEST(ReadingsAcrossLanguages, ATemperatureWithItsSignSaidAfterItUnreadIsNoTemper
 }
 
 // The languages that say minus with the last word of "at least" ("au
-// moins", "al menos", "per lo meno", "pelo menos"): there the word is a
-// bound, no sign, and the value after it is read as it is said. Minus said
-// alone, or after the bound, stays a sign.
-TEST(ReadingsAcrossLanguages, TheLastWordOfABoundIsNoSign) {
+// moins", "al menos", "per lo meno", "pelo menos") or of "more or less"
+// ("plus ou moins", "más o menos", "plus minus"): there the word is a bound
+// or an approximation, no sign, and the value after it is read as it is
+// said. Minus said alone, or after the phrase, stays a sign.
+TEST(ReadingsAcrossLanguages, TheLastWordOfABoundOrAnApproximationIsNoSign) {
     const Reading cases[] = {
+        {Language::FR, "il fait plus ou moins 5 degrés", {"5 degrés = Temperature(5, \"degree\", latent: false)"}},
+        {Language::ES, "cuesta más o menos 10 euros", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")"}},
+        {Language::PT_BR, "faz mais ou menos 5 graus", {"5 graus = Temperature(5, \"degree\", latent: false)"}},
+        {Language::IT, "ci sono più o meno 5 gradi", {"5 gradi = Temperature(5, \"degree\", latent: false)"}},
+        {Language::DE, "es kostet plus minus 10 Euro", {"10 Euro = AmountOfMoney(10, Exact, \"EUR\")"}},
+        {Language::EN, "plus or minus 5 degrees", {"5 degrees = Temperature(5, \"degree\", latent: true)"}},
         {Language::FR, "il me faut au moins 10 euros", {"10 euros = AmountOfMoney(10, Exact, \"EUR\")"}},
         {Language::ES, "cuesta por lo menos diez euros", {"diez euros = AmountOfMoney(10, Exact, \"EUR\")"}},
         {Language::ES, "necesito al menos tres horas", {"tres horas = Duration(Period { Hour: 3 }, Exact)"}},

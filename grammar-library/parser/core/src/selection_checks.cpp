@@ -5926,7 +5926,7 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::PartOfAnotherDay: return "part-of-another-day";
     case SelectionCheck::SpanInsideAMoment: return "span-inside-a-moment";
     case SelectionCheck::DigitsComposed: return "digits-composed";
-    case SelectionCheck::SignOfABound: return "sign-of-a-bound";
+    case SelectionCheck::SignEndsAPhrase: return "sign-ends-a-phrase";
     }
     return "unknown";
 }

@@ -464,11 +464,12 @@ struct ValueChangingWords {
     // is one of that currency and its cents: where the rules did not read the
     // article with the value, the value is not what was said.
     std::string one_articles{};
-    // Phrases that end in a word of `before` and say a bound, no sign ("au
-    // moins", "al menos", "pelo menos": at least): there that word neither
-    // changes the value after it nor is read with it as its sign
-    // (RuleSet::starts_with_a_bounds_sign).
-    std::string bounds{};
+    // Phrases that end in a word of `before` and say no sign: a bound or an
+    // approximation ("au moins", "al menos", "pelo menos": at least; "plus
+    // ou moins", "más o menos": about). There that word neither changes the
+    // value after it nor is read with it as its sign
+    // (RuleSet::sign_ends_a_phrase).
+    std::string phrases_ending_in_a_sign{};
 };
 
 struct CompiledValueChangingWords {
@@ -488,7 +489,7 @@ struct CompiledValueChangingWords {
     std::optional<Regex> scales;
     std::optional<Regex> eras;
     std::optional<Regex> one_articles;
-    std::optional<Regex> bounds;
+    std::optional<Regex> phrases_ending_in_a_sign;
 };
 
 // The quantities a sentence's parse found, which the checks of
@@ -1084,10 +1085,11 @@ public:
     // ValueChangingWords, or another quantity it is one value with ("2 1/4",
     // "1 234 567", "cinq huitièmes", "1 year 2 months").
     // Whether text[start, ..) starts with a word of
-    // ValueChangingWords::before that ends a phrase of its `bounds` started
-    // before it ("moins" of "au moins 10 euros"): a reading of a value from
-    // that word reads the bound's last word as a sign.
-    bool starts_with_a_bounds_sign(std::string_view text, std::uint32_t start) const;
+    // ValueChangingWords::before that ends one of its
+    // `phrases_ending_in_a_sign` started before it ("moins" of "au moins 10
+    // euros", of "plus ou moins 10 euros"): a reading of a value from that
+    // word reads the phrase's last word as a sign.
+    bool sign_ends_a_phrase(std::string_view text, std::uint32_t start) const;
     bool value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                  DimensionKind kind, const QuantitySpans& spans) const;
     // Whether a word of the language's ValueChangingWords::one_articles ends

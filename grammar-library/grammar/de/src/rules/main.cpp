@@ -205,6 +205,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .count_joining = "oder|und|bis|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
+        // "minus" of "plus minus 10 Euro": about, no sign.
+        .phrases_ending_in_a_sign = "plus ?[-/]? ?minus|plus oder minus",
     }));
     return std::move(b).build();
 }

@@ -331,6 +331,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .eras = kLocaleEraNames,
         // "a third", "a dollar fifty".
         .one_articles = "an?",
+        // "minus" of "plus or minus 5 degrees": about, no sign.
+        .phrases_ending_in_a_sign = "plus or minus|plus minus",
     }));
     return std::move(b).build();
 }

@@ -314,8 +314,9 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .count_joining = "o|u|y|a|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
-        // "menos" of "al menos 10 euros", "por lo menos", "cuando menos": a bound, no sign.
-        .bounds = "al menos|lo menos|cuando menos",
+        // "menos" of "al menos 10 euros", "por lo menos", "cuando menos", "más o
+        // menos": a bound or an approximation, no sign.
+        .phrases_ending_in_a_sign = "al menos|lo menos|cuando menos|m[aá]s o menos",
     }));
     return std::move(b).build();
 }

@@ -296,9 +296,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .count_joining = "ou|et|à|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
-        // "moins" of "au moins 10 euros", "du moins": a bound, no sign ("à moins
-        // deux degrés" is at minus two).
-        .bounds = "au moins|du moins",
+        // "moins" of "au moins 10 euros", "du moins", "plus ou moins": a bound or
+        // an approximation, no sign ("à moins deux degrés" is at minus two).
+        .phrases_ending_in_a_sign = "au moins|du moins|plus ou moins",
     }));
     return std::move(b).build();
 }

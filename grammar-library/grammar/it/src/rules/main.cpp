@@ -269,9 +269,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .count_joining = "o|e|a|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
-        // "meno" of "per lo meno 10 euro", "quanto meno": a bound, no sign ("a
-        // meno quattro gradi" is at minus four).
-        .bounds = "lo meno|quanto meno",
+        // "meno" of "per lo meno 10 euro", "quanto meno", "più o meno": a bound
+        // or an approximation, no sign ("a meno quattro gradi" is at minus four).
+        .phrases_ending_in_a_sign = "lo meno|quanto meno|più o meno",
     }));
     return std::move(b).build();
 }

@@ -397,9 +397,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .count_joining = "(?:ou|e|a)(?: as| os)?|-|–",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
-        // "menos" of "pelo menos 10 reais", "ao menos": a bound, no sign ("a
-        // menos um grau" is at minus one).
-        .bounds = "pelo menos|ao menos",
+        // "menos" of "pelo menos 10 reais", "ao menos", "mais ou menos": a bound
+        // or an approximation, no sign ("a menos um grau" is at minus one).
+        .phrases_ending_in_a_sign = "pelo menos|ao menos|mais ou menos",
     }));
     return std::move(b).build();
 }

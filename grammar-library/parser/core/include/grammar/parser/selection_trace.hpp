@@ -155,9 +155,10 @@ enum class SelectionCheck : std::uint8_t {
     // a moment ("las 7 a las 9" of "a las 7 a las 9"): its first end was
     // said as a moment, no start.
     SpanInsideAMoment,
-    // A value read from the last word of a bound as its sign ("moins 10
-    // euros" of "au moins 10 euros"): at least, no minus.
-    SignOfABound,
+    // A value read from the last word of a bound or an approximation as its
+    // sign ("moins 10 euros" of "au moins 10 euros", of "plus ou moins 10
+    // euros"): at least, or about, no minus.
+    SignEndsAPhrase,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
