@@ -256,6 +256,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     compiled->of_words = cues.of_words;
     compiled->nouns_capitalized = cues.nouns_capitalized;
     compiled->currency_names_after = cues.currency_names_after;
+    compiled->hours_said_with_a_word = cues.hours_said_with_a_word;
     VOKRA_TRY(compile_words(cues.repeats_before, compiled->repeats_before));
     VOKRA_TRY(compile_words(cues.repeats_after, compiled->repeats_after));
     VOKRA_TRY(compile_words(cues.rate_words, compiled->rate_words));

@@ -2125,7 +2125,7 @@ TEST(ReadingsAcrossLanguages, TheFirstDayOfARangeUnreadIsNoCount) {
 TEST(ReadingsAcrossLanguages, ABareNumberAfterANumberAndAWordOfRangesIsNoClockTime) {
     const Reading cases[] = {
         {Language::ES, "ganamos tres a uno", {"tres = Integer(3)"}},
-        {Language::ES, "quedaron cuatro a dos en la final", {"cuatro = Integer(4)"}},
+        {Language::ES, "quedaron cuatro a dos en la final", {"cuatro = Integer(4)", "dos = Integer(2)"}},
         {Language::FR, "ils ont gagné trois à un", {"trois = Integer(3)"}},
         {Language::IT, "abbiamo vinto tre a uno", {"tre = Integer(3)"}},
         {Language::ES, "una mesa para cuatro a las diez", {"cuatro = Integer(4)", "a las diez = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
@@ -2189,6 +2189,25 @@ TEST(ReadingsAcrossLanguages, TheLastWordOfABoundOrAnApproximationIsNoSign) {
         {Language::PT_PT, "estão pelo menos cinco graus", {"cinco graus = Temperature(5, \"degree\", latent: false)"}},
         {Language::FR, "il fera au moins moins 5 degrés", {"moins 5 degrés = Temperature(-5, \"degree\", latent: false)"}},
         {Language::ES, "hace menos 5 grados", {"menos 5 grados = Temperature(-5, \"degree\", latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// In the languages that say a clock time with its article or its clock
+// word, a bare number after the preposition with a word after it that no
+// rule reads counts that word: no clock time. Said alone, with its
+// article or its word, or before another time, it is read.
+TEST(ReadingsAcrossLanguages, ABareHourBeforeAWordCountsThatWord) {
+    const Reading cases[] = {
+        {Language::ES, "la farmacia está a dos cuadras", {"dos = Integer(2)"}},
+        {Language::ES, "dáselo a uno de ellos", {"uno = Integer(1)"}},
+        {Language::FR, "la gare est à deux pas d'ici", {"deux = Integer(2)"}},
+        {Language::FR, "il a appelé à trois reprises", {"trois = Integer(3)"}},
+        {Language::IT, "il bar è a due passi", {"due = Integer(2)"}},
+        {Language::ES, "nos vemos a dos", {"a dos = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "son las siete y algo", {"las siete = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "viens à deux heures", {"à deux heures = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "vieni alle due", {"alle due = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -4590,6 +4590,33 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
     });
 }
 
+bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range) {
+    if (!s.rules.says_hours_with_a_word()) return false;
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    const auto* clock = t != nullptr ? t->form.get_if<forms::TimeOfDay>() : nullptr;
+    if (clock == nullptr || clock->value.kind != TimeOfDayForm::Kind::Hour) return false;
+    const std::string_view text = s.text;
+    // One word, no article ("las siete" is the hour said with its article),
+    // then the number, to the end of the range.
+    std::uint32_t word_end = range.start;
+    while (word_end < range.end && !is_space_or_tab(text[word_end])) ++word_end;
+    if (word_end == range.start || word_end >= range.end || s.rules.is_definite_article(text, range.start, word_end)) {
+        return false;
+    }
+    const std::uint32_t number = after_blanks(text, word_end);
+    const auto& q = s.quantities();
+    const auto [first, last] = std::ranges::equal_range(q.by_start, number, {}, &QuantitySpans::Span::start);
+    if (std::none_of(first, last, [&](const QuantitySpans::Span& n) {
+            return n.kind == DimensionKind::Number && n.word && n.end == range.end;
+        })) {
+        return false;
+    }
+    // A word of letters right after, where no value of the parse starts.
+    const std::uint32_t next = after_blanks(text, range.end);
+    if (next == range.end || next >= text.size() || !is_alphabetic(decode_at(text, next).cp)) return false;
+    return std::ranges::none_of(s.value_ranges().starting_in(next, next + 1), [](const ByteRange&) { return true; });
+}
+
 bool zone_said_beside(SentenceChecks& s, ByteRange range) {
     if (!s.may_say_a_zone()) return false;
     if (s.rules.zone_said_before(s.text, range.start)) return true;

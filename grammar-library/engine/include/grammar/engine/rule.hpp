@@ -367,6 +367,12 @@ struct ReadingCues {
     // won", never "won 3"), and by a sign or a code before it ("$3", "usd
     // 3"): a name before a number is another word ("we won | 3 games").
     bool currency_names_after = false;
+    // The language says a clock time with its article or its clock word ("a
+    // las dos", "alle due", "à deux heures"), the bare number after the
+    // preposition only now and then: one with a word after it that no rule
+    // reads counts that word ("a dos cuadras", "à deux pas", "a due passi"),
+    // no clock time (RuleSet::says_hours_with_a_word).
+    bool hours_said_with_a_word = false;
 };
 
 struct CompiledReadingCues {
@@ -411,6 +417,7 @@ struct CompiledReadingCues {
     std::optional<Regex> zone_before;
     std::optional<Regex> signs_after;
     bool currency_names_after = false;
+    bool hours_said_with_a_word = false;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -946,6 +953,7 @@ public:
     // Whether words of ReadingCues::zone_before end right before text[start),
     // white space between or glued.
     bool zone_said_before(std::string_view text, std::uint32_t start) const;
+    bool says_hours_with_a_word() const noexcept { return reading_cues_ && reading_cues_->hours_said_with_a_word; }
     bool says_currency_names_after() const noexcept {
         return reading_cues_ && reading_cues_->currency_names_after;
     }

@@ -270,6 +270,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .zone_after = "heure (?:de |d'|d’)?\\p{L}+",
         // "5 degrés | négatifs", "| en dessous de la normale": no temperature of that number.
         .signs_after = "n[ée]gati(?:f|fs|ve|ves)|en n[ée]gatif|en[- ]dessous|au[- ]dessous|au[- ]dessus",
+        // A bare hour with a word after it counts that word: "à deux | pas", "à trois | reprises".
+        .hours_said_with_a_word = true,
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

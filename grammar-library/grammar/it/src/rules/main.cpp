@@ -242,6 +242,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "5 gradi | negativi", "| sottozero", "| al di sotto della media": no temperature of that
         // number ("sotto" alone is as often a place: "sotto il sole").
         .signs_after = "negativ[oi]|sottozero|al di sotto|(?:al di )?sopra",
+        // A bare hour with a word after it counts that word: "a due | passi".
+        .hours_said_with_a_word = true,
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
