@@ -2533,6 +2533,11 @@ bool RuleSet::sign_ends_a_phrase(std::string_view text, std::uint32_t start) con
     return false;
 }
 
+bool RuleSet::may_end_a_phrase_in_a_sign(std::string_view text) const {
+    return value_changing_words_ && value_changing_words_->phrases_ending_in_a_sign &&
+           value_changing_words_->phrases_ending_in_a_sign->may_match(text);
+}
+
 bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                       DimensionKind kind, const QuantitySpans& spans) const {
     if (end > text.size() || start >= end) return false;

@@ -1484,7 +1484,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         case ListedClocks::None: break;
     }
     if (!is_time(c)) {
-        if (s.rules.sign_ends_a_phrase(s.text, g.range.start)) return SignEndsAPhrase;
+        if (s.sign_ends_a_phrase(g.range.start)) return SignEndsAPhrase;
         if (amount_after_a_currency_name(s, c, g.range)) return CurrencyNameBefore;
         note_span_of_days(s, g, c);
         if (c.node->value.kind() == DimensionKind::Duration && parts_meet_inside_a_word(s, c)) return OffWordEdges;

@@ -4611,10 +4611,14 @@ bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange ra
         })) {
         return false;
     }
-    // A word of letters right after, where no value of the parse starts.
+    // A word of letters right after, where no quantity, unit or time of
+    // the parse starts.
     const std::uint32_t next = after_blanks(text, range.end);
     if (next == range.end || next >= text.size() || !is_alphabetic(decode_at(text, next).cp)) return false;
-    return std::ranges::none_of(s.value_ranges().starting_in(next, next + 1), [](const ByteRange&) { return true; });
+    const auto starts_there = [&](const auto& list) {
+        return std::ranges::binary_search(list, next, {}, [](const auto& v) { return v.start; });
+    };
+    return !starts_there(q.by_start) && !starts_there(q.times) && !starts_there(q.cycles);
 }
 
 bool zone_said_beside(SentenceChecks& s, ByteRange range) {
@@ -5124,6 +5128,11 @@ std::optional<std::uint32_t> SentenceChecks::list_joiner_before(std::uint32_t st
 bool SentenceChecks::may_say_a_zone() {
     if (!may_say_a_zone_) may_say_a_zone_ = rules.may_say_a_zone(text);
     return *may_say_a_zone_;
+}
+
+bool SentenceChecks::sign_ends_a_phrase(std::uint32_t start) {
+    if (!may_end_a_phrase_in_a_sign_) may_end_a_phrase_in_a_sign_ = rules.may_end_a_phrase_in_a_sign(text);
+    return *may_end_a_phrase_in_a_sign_ && rules.sign_ends_a_phrase(text, start);
 }
 
 const std::vector<ByteRange>& SentenceChecks::rate_units() {

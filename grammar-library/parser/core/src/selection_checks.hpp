@@ -742,6 +742,10 @@ public:
     const std::vector<ByteRange>& rate_units();
     // Whether the sentence may name a zone (RuleSet::may_say_a_zone).
     bool may_say_a_zone();
+    // Whether a reading starting at `start` takes the last word of a bound
+    // or an approximation as its sign (RuleSet::sign_ends_a_phrase), the
+    // sentence asked once whether it may hold such a phrase at all.
+    bool sign_ends_a_phrase(std::uint32_t start);
     // Where a word of ReadingCues::list_joiners right before text[start)
     // starts (RuleSet::list_joiner_before), each start looked for once: the
     // ranges and readings of a sentence ask it of the same times.
@@ -765,6 +769,7 @@ private:
     bool rate_units_read_ = false;
     std::vector<ByteRange> rate_units_;
     std::optional<bool> may_say_a_zone_;
+    std::optional<bool> may_end_a_phrase_in_a_sign_;
     std::vector<std::uint32_t> joiners_before_;
 };
 

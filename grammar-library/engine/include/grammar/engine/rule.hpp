@@ -1098,6 +1098,8 @@ public:
     // euros", of "plus ou moins 10 euros"): a reading of a value from that
     // word reads the phrase's last word as a sign.
     bool sign_ends_a_phrase(std::string_view text, std::uint32_t start) const;
+    // Whether `text` may hold one of those phrases at all.
+    bool may_end_a_phrase_in_a_sign(std::string_view text) const;
     bool value_is_changed_beside(std::string_view text, std::uint32_t start, std::uint32_t end,
                                  DimensionKind kind, const QuantitySpans& spans) const;
     // Whether a word of the language's ValueChangingWords::one_articles ends
