@@ -16,6 +16,20 @@ namespace {
 
 constexpr std::string_view kDegree = "度|ど|°";
 
+// 度 counts times as well as degrees: "二度目" is the second time and
+// "もう一度" once more, written with white space between the words or
+// without: no temperature.
+bool counts_times(const Num& n, const Text& unit) {
+    const std::string_view s = unit.sentence;
+    std::size_t after = unit.byte_range.end;
+    while (after < s.size() && s[after] == ' ') ++after;
+    if (s.substr(after).starts_with("目")) return true;
+    if (number_as_float(*n) != 1.0) return false;
+    std::size_t before = n.node->byte_range.start;
+    while (before > 0 && s[before - 1] == ' ') --before;
+    return s.substr(0, before).ends_with("もう");
+}
+
 }  // namespace
 
 GrammarResult<void> build_rules_ja_temperature(RuleSetBuilder& b) {
@@ -30,7 +44,11 @@ GrammarResult<void> build_rules_ja_temperature(RuleSetBuilder& b) {
             return Dimension(TemperatureReading{below_zero ? -v : v, unit, false});
         };
     };
-    VOKRA_TRY(b.rule("<temp> degree").number().text(kDegree).produce(number_then_unit("degree")));
+    VOKRA_TRY(b.rule("<temp> degree").number().text(kDegree).produce(
+        [](const Num& n, const Text& unit) -> GrammarResult<Dimension> {
+            if (counts_times(n, unit)) return std::unexpected(rule_error());
+            return Dimension(TemperatureReading{number_as_float(*n), "degree", false});
+        }));
     VOKRA_TRY(b.rule("<temp> Celsius").number().text("°c|℃").produce(number_then_unit("celsius")));
     VOKRA_TRY(b.rule("<temp> Fahrenheit").number().text("°f|℉").produce(number_then_unit("fahrenheit")));
     VOKRA_TRY(b.rule("<temp> Kelvin").number().text("°k|ケルビン").produce(number_then_unit("kelvin")));

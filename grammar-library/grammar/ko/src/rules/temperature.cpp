@@ -1,6 +1,10 @@
 // Korean temperatures: a number as a latent temperature, 영하 and 영상, and
 // the units before (섭씨, 화씨) or after (도, C, F) the number.
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/ko/rules.hpp"
@@ -16,7 +20,19 @@ GrammarResult<void> build_rules_ko_temperature(RuleSetBuilder& b) {
         produce::signed_below_zero(true)));
     VOKRA_TRY(b.rule("above <temp>").text("영상").temperature(pred::temperature_is_not_latent).produce(
         produce::signed_above_zero));
-    VOKRA_TRY(b.rule("<latent temp> degrees").temperature().text("도|°").produce(produce::temperature_unit("degree")));
+    // 도 glued to a native numeral's own form (하나, 둘, 셋, 넷, 스물) is the
+    // particle of "even, also" ("하나도 없어": not even one); the counter of
+    // degrees takes the form said before counters ("스물두 도") or a
+    // Sino-Korean number.
+    VOKRA_TRY(b.rule("<latent temp> degrees").temperature().text("도|°").produce(
+        [](const Temp& t, const Text& unit, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange r = t.node->byte_range;
+            const std::string_view number = sentence.substr(r.start, r.size());
+            const bool own_form = std::ranges::any_of(std::initializer_list<std::string_view>{"하나", "둘", "셋", "넷", "스물"},
+                                                      [&](std::string_view w) { return number.ends_with(w); });
+            if (own_form && unit.byte_range.start == r.end) return std::unexpected(rule_error());
+            return produce::temperature_unit("degree")(t, unit);
+        }));
     VOKRA_TRY(b.rule("섭씨 <temp> (celsius)").text("섭씨").temperature().produce(produce::temperature_unit("celsius")));
     VOKRA_TRY(b.rule("<temp> °C").temperature().text("c").produce(produce::temperature_unit("celsius")));
     VOKRA_TRY(b.rule("화씨 <temp>").text("화씨").temperature().produce(produce::temperature_unit("fahrenheit")));
