@@ -111,6 +111,12 @@ GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
             if (sino_numeral_before_a_native_unit(sentence, n.byte_range(), u.byte_range())) {
                 return std::unexpected(rule_error());
             }
+            // Minutes and seconds are counted in Sino-Korean ("삼 분", "3분");
+            // a native numeral before 분 counts people ("세 분이 오셨어요").
+            if ((u->grain == Grain::Minute || u->grain == Grain::Second) &&
+                ends_in_native_numeral(sentence.substr(n.byte_range().start, n.byte_range().size()))) {
+                return std::unexpected(rule_error());
+            }
             const ByteRange whole{n.byte_range().start, u.byte_range().end};
             if (u->grain == Grain::Day && counts_in_day_numbers(sentence.substr(whole.start, whole.size())) &&
                 (ends_a_span_of_days(sentence, whole.start, whole.end) || said_after_a_month(sentence, whole.start))) {

@@ -51,6 +51,8 @@ inline constexpr std::string_view kWeekdayWord = "(월|화|수|목|금|토|일)(
 // Whether a text ends on a number written in digits or Sino-Korean
 // syllables ("12", "십이"), the counter after it taken off.
 bool ends_on_a_number(std::string_view text);
+// Whether a number's words end in a native numeral ("하나", "스물 다섯", "두").
+bool ends_in_native_numeral(std::string_view words);
 
 // Whether a text ends on a number and the counter 일 ("12일", "5월 십일"):
 // a day of the month as well as a count of days.
