@@ -51,15 +51,29 @@ GrammarResult<void> build_rules_ja_duration(RuleSetBuilder& b) {
     const auto non_negative = pred::integer_between(0, std::numeric_limits<std::int64_t>::max());
     // A decimal count keeps its whole part and counts the fraction in finer
     // grains: 2.5時間 is two hours and a half, not five hours.
+    // 十分 before な or に is "enough" ("十分な時間", "もう十分に"): no ten
+    // minutes.
+    const auto enough = [](ByteRange number, const DurUnit& u, std::string_view sentence) {
+        if (sentence.substr(number.start, number.size()) != "十" || u->grain != Grain::Minute) return false;
+        const std::string_view after = sentence.substr(u.byte_range().end);
+        return after.starts_with("な") || after.starts_with("に");
+    };
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>")
                   .number(pred::number_between(0.0, std::numeric_limits<double>::infinity()))
                   .unit_of_duration()
-                  .produce(produce::count_of_unit));
+                  .produce([enough](const Num& n, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (enough(n.node->byte_range, u, sentence)) return std::unexpected(rule_error());
+                      return produce::count_of_unit(n, u);
+                  }));
     VOKRA_TRY(b.rule("<integer> more <unit-of-duration>")
                   .text("もう|後|あと")
                   .integer(non_negative)
                   .unit_of_duration()
-                  .produce(produce::count_of_unit));
+                  .produce([enough](const Text& w, const Int& n, const DurUnit& u,
+                                    std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (enough(n.byte_range(), u, sentence)) return std::unexpected(rule_error());
+                      return produce::count_of_unit(w, n, u);
+                  }));
     VOKRA_TRY(b.rule("<integer> less <unit-of-duration>")
                   .integer(non_negative)
                   .unit_of_duration()
