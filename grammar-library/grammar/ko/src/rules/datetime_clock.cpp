@@ -86,8 +86,20 @@ GrammarResult<void> build_rules_ko_clock(RuleSetBuilder& b) {
     // syllable is as often part of a word ("오후", "금요일").
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(0, 23), exact, pred::has_no_grain).produce(
         produce::latent_hour(kTwelveHourClock)));
+    // The hours of the clock are counted in native numerals ("세 시") or
+    // digits: Sino-Korean syllables before 시 are another word ("일시 정지"
+    // pause, "이 시" this poem).
     VOKRA_TRY(b.rule("time-of-day").integer(pred::integer_between(0, 24), exact, counts).text("시").produce(
-        produce::counted_hour(kTwelveHourClock)));
+        [](const Int& n, const Text& unit, std::string_view sentence) -> GrammarResult<Dimension> {
+            const std::string_view number = sentence.substr(n.byte_range().start, n.byte_range().size());
+            constexpr std::size_t kSyllable = 3;
+            bool sino = !number.empty() && number.size() % kSyllable == 0;
+            for (std::size_t i = 0; sino && i < number.size(); i += kSyllable) {
+                sino = kSinoSyllables.find(number.substr(i, kSyllable)) != std::string_view::npos;
+            }
+            if (sino) return std::unexpected(rule_error());
+            return produce::counted_hour(kTwelveHourClock)(n, unit);
+        }));
     // A native number in the form it takes alone, before no counter (하나,
     // 둘, 셋, 넷; 한 시, 두 시 before 시), counts things: "사과 하나에 천 원" is
     // a thousand won for one apple, no one o'clock.
