@@ -91,13 +91,9 @@ GrammarResult<void> build_rules_ko_clock(RuleSetBuilder& b) {
     // pause, "이 시" this poem).
     VOKRA_TRY(b.rule("time-of-day").integer(pred::integer_between(0, 24), exact, counts).text("시").produce(
         [](const Int& n, const Text& unit, std::string_view sentence) -> GrammarResult<Dimension> {
-            const std::string_view number = sentence.substr(n.byte_range().start, n.byte_range().size());
-            constexpr std::size_t kSyllable = 3;
-            bool sino = !number.empty() && number.size() % kSyllable == 0;
-            for (std::size_t i = 0; sino && i < number.size(); i += kSyllable) {
-                sino = kSinoSyllables.find(number.substr(i, kSyllable)) != std::string_view::npos;
+            if (said_in_sino_syllables(sentence.substr(n.byte_range().start, n.byte_range().size()))) {
+                return std::unexpected(rule_error());
             }
-            if (sino) return std::unexpected(rule_error());
             return produce::counted_hour(kTwelveHourClock)(n, unit);
         }));
     // A native number in the form it takes alone, before no counter (하나,
@@ -108,7 +104,7 @@ GrammarResult<void> build_rules_ko_clock(RuleSetBuilder& b) {
             const ByteRange r = t.byte_range();
             if (t->latent && r.end <= sentence.size()) {
                 const std::string_view word = sentence.substr(r.start, r.end - r.start);
-                for (const std::string_view alone : {"하나", "둘", "셋", "넷", "스물"}) {
+                for (const std::string_view alone : kNumeralsOwnForms) {
                     if (word == alone) return std::unexpected(rule_error());
                 }
             }

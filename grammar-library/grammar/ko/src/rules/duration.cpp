@@ -71,13 +71,7 @@ bool bar_of_a_fraction(std::string_view sentence, std::uint32_t at) {
 bool sino_numeral_before_a_native_unit(std::string_view sentence, ByteRange number, ByteRange unit) {
     const std::string_view u = sentence.substr(unit.start, unit.size());
     if (!u.starts_with("해") && !u.starts_with("달") && !u.starts_with("날")) return false;
-    const std::string_view n = sentence.substr(number.start, number.size());
-    constexpr std::size_t kSyllable = 3;
-    if (n.empty() || n.size() % kSyllable != 0) return false;
-    for (std::size_t i = 0; i < n.size(); i += kSyllable) {
-        if (kSinoSyllables.find(n.substr(i, kSyllable)) == std::string_view::npos) return false;
-    }
-    return true;
+    return said_in_sino_syllables(sentence.substr(number.start, number.size()));
 }
 
 Dimension one_grain(Grain g, std::int64_t n) {

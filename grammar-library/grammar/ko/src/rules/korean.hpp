@@ -53,6 +53,26 @@ inline constexpr std::string_view kWeekdayWord = "(월|화|수|목|금|토|일)(
 bool ends_on_a_number(std::string_view text);
 // Whether a number's words end in a native numeral ("하나", "스물 다섯", "두").
 bool ends_in_native_numeral(std::string_view words);
+// The native numerals in the form they take alone, before no counter
+// ("한", "두", "세", "네", "스무" before one).
+inline constexpr std::string_view kNumeralsOwnForms[] = {"하나", "둘", "셋", "넷", "스물"};
+// Whether a number's words end in one of them ("하나", "열둘").
+inline bool ends_in_a_numerals_own_form(std::string_view words) {
+    for (const std::string_view alone : kNumeralsOwnForms) {
+        if (words.ends_with(alone)) return true;
+    }
+    return false;
+}
+// Whether a text is a number written in Sino-Korean syllables only ("삼",
+// "이십"), no digit.
+inline bool said_in_sino_syllables(std::string_view text) {
+    constexpr std::size_t kSyllable = 3;
+    if (text.empty() || text.size() % kSyllable != 0) return false;
+    for (std::size_t i = 0; i < text.size(); i += kSyllable) {
+        if (kSinoSyllables.find(text.substr(i, kSyllable)) == std::string_view::npos) return false;
+    }
+    return true;
+}
 
 // Whether a text ends on a number and the counter 일 ("12일", "5월 십일"):
 // a day of the month as well as a count of days.

@@ -1,16 +1,17 @@
 // Korean temperatures: a number as a latent temperature, 영하 and 영상, and
 // the units before (섭씨, 화씨) or after (도, C, F) the number.
 
-#include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/ko/rules.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
+
+using namespace produce::matches;
 
 GrammarResult<void> build_rules_ko_temperature(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("number as temp").number().produce(produce::number_as_temperature));
@@ -27,10 +28,9 @@ GrammarResult<void> build_rules_ko_temperature(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<latent temp> degrees").temperature().text("도|°").produce(
         [](const Temp& t, const Text& unit, std::string_view sentence) -> GrammarResult<Dimension> {
             const ByteRange r = t.node->byte_range;
-            const std::string_view number = sentence.substr(r.start, r.size());
-            const bool own_form = std::ranges::any_of(std::initializer_list<std::string_view>{"하나", "둘", "셋", "넷", "스물"},
-                                                      [&](std::string_view w) { return number.ends_with(w); });
-            if (own_form && unit.byte_range.start == r.end) return std::unexpected(rule_error());
+            if (unit.byte_range.start == r.end && ends_in_a_numerals_own_form(sentence.substr(r.start, r.size()))) {
+                return std::unexpected(rule_error());
+            }
             return produce::temperature_unit("degree")(t, unit);
         }));
     VOKRA_TRY(b.rule("섭씨 <temp> (celsius)").text("섭씨").temperature().produce(produce::temperature_unit("celsius")));
