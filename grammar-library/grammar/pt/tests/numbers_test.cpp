@@ -88,6 +88,9 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
         {"menos um vírgula cinco", OutputKind::Number, {"menos um vírgula cinco = Float(-1.5)"}, {}},
         {"007º", OutputKind::Ordinal, {"007º = Ordinal(7)"}, {}},
         {"primero", OutputKind::Ordinal, {"primero = Ordinal(1)"}, {}},
+        // An ordinal of more digits than the largest power of ten a count
+        // holds joins no ordinal word before it.
+        {"vigésimo 3333333333333333333º", OutputKind::Ordinal, {"vigésimo = Ordinal(20)"}, {}},
         {"as nonas", OutputKind::Ordinal, {"nonas = Ordinal(9)"}, {}},
         {"16777217 euros", OutputKind::AmountOfMoney, {"16777217 euros = AmountOfMoney(16777217" + kEur}, {}},
         {"1 dólar e 5 centavos", OutputKind::AmountOfMoney,

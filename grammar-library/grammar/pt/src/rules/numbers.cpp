@@ -275,9 +275,13 @@ GrammarResult<void> build_rules_pt_number_words(RuleSetBuilder& b) {
     // "centésimo vigésimo" is the 120th, "vigésimo décimo" nothing.
     VOKRA_TRY(b.rule("compound ordinal").ordinal().ordinal().produce(
         [](const Ord& larger, const Ord& smaller) -> GrammarResult<Dimension> {
+            // A smaller part past the largest power of ten a count holds
+            // ends in no zeros of the larger's.
+            constexpr std::int64_t kLargestPower = 1'000'000'000'000'000'000;
+            if (smaller->value < 1 || smaller->value >= kLargestPower) return std::unexpected(rule_error());
             std::int64_t room = 10;
             while (room <= smaller->value) room *= 10;
-            if (smaller->value < 1 || larger->value % room != 0) return std::unexpected(rule_error());
+            if (larger->value % room != 0) return std::unexpected(rule_error());
             return produce::ordinal_sum(larger->value, smaller->value);
         }));
     // Thousands in words before an ordinal below a thousand: "dois mil
