@@ -2152,14 +2152,6 @@ TEST(ReadingsAcrossLanguages, ATemperatureWithItsSignSaidAfterItUnreadIsNoTemper
         {Language::DE, "draußen sind fünf Grad im Minus", {}},
         {Language::DE, "nachts fünf Minusgrade",
          {"nachts = Between(2026-12-16 23:00:00 +01:00, 2026-12-17 05:00:00 +01:00, Exact, latent: false)"}},
-        // A comparative: a difference, no temperature.
-        {Language::EN, "make it 2 degrees warmer", {}},
-        {Language::FR, "mets 2 degrés de plus", {}},
-        {Language::ES, "pon la calefacción 2 grados más", {}},
-        {Language::DE, "mach es 2 Grad wärmer", {}},
-        {Language::IT, "metti 2 gradi in più", {}},
-        {Language::PT_BR, "está 5 graus mais frio", {}},
-        {Language::ES, "hace 25 grados más o menos", {"25 grados = Temperature(25, \"degree\", latent: false)"}},
         // A zero a word or two on: which side of it the rules did not read.
         {Language::ES, "estamos a seis grados bajo 0", {}},
         {Language::PT_BR, "amanhã faz dois graus abaixo do zero",

@@ -178,8 +178,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // "um 15 Uhr | New Yorker Zeit": on that place's clock.
         .zone_after = "(?:nach )?(?:\\p{L}+ )?\\p{L}+er zeit",
         // "5 Grad | im Minus", "| unter dem Durchschnitt": no temperature of that number.
-        // A comparative says a difference, no reading ("2 Grad | wärmer").
-        .signs_after = "im minus|unter|über|wärmer|kälter|höher|niedriger|mehr(?! oder weniger)|weniger",
+        .signs_after = "im minus|unter|über",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -290,8 +290,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // time" are the speaker's own.
         .zone_after = "(?!(?:this|next|last|every|each|that|the|same|any|some|one|my|our) )(?:\\p{L}+ ){1,2}time",
         // "5 degrees | negative", "| below average": no temperature of that number.
-        // A comparative says a difference, no reading ("2 degrees | warmer").
-        .signs_after = "negative|below|above|warmer|colder|hotter|cooler|higher|lower|more(?! or less)|less",
+        .signs_after = "negative|below|above",
         // "won" of "we won 3 games" is no currency.
         .currency_names_after = true,
     }));

@@ -277,9 +277,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // "a las 15 | hora de canarias": on that place's clock.
         .zone_after = "(?:hora|horario) (?:de |del )?\\p{L}+",
         // "5 grados | negativos", "| por debajo de lo normal": no temperature of that number.
-        // A comparative says a difference, no reading ("2 grados | más"); "más
-        // o menos" after it says about.
-        .signs_after = "negativ[oa]s?|(?:por )?debajo|(?:por )?encima|m[aá]s(?! o menos)|menos|de m[aá]s|de menos",
+        .signs_after = "negativ[oa]s?|(?:por )?debajo|(?:por )?encima",
         // A bare hour with a word after it counts that word: "a dos | cuadras", "a uno | de ellos".
         .hours_said_with_a_word = true,
     }));

@@ -269,9 +269,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "à 15h | heure de montréal": on that place's clock.
         .zone_after = "heure (?:de |d'|d’)?\\p{L}+",
         // "5 degrés | négatifs", "| en dessous de la normale": no temperature of that number.
-        // A comparative says a difference, no reading ("2 degrés | de plus").
-        .signs_after = "n[ée]gati(?:f|fs|ve|ves)|en n[ée]gatif|en[- ]dessous|au[- ]dessous|au[- ]dessus|de plus|de moins|en plus|"
-                       "en moins|plus (?:chaud|froid|bas|haut)|moins (?:chaud|froid)",
+        .signs_after = "n[ée]gati(?:f|fs|ve|ves)|en n[ée]gatif|en[- ]dessous|au[- ]dessous|au[- ]dessus",
         // A bare hour with a word after it counts that word: "à deux | pas", "à trois | reprises".
         .hours_said_with_a_word = true,
     }));

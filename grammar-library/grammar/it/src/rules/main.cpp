@@ -241,9 +241,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .zone_after = "ora (?:di |del |della )?\\p{L}+",
         // "5 gradi | negativi", "| sottozero", "| al di sotto della media": no temperature of that
         // number ("sotto" alone is as often a place: "sotto il sole").
-        // A comparative says a difference, no reading ("2 gradi | in più").
-        .signs_after = "negativ[oi]|sottozero|al di sotto|(?:al di )?sopra|in più|in meno|di più|di meno|"
-                       "più (?:caldo|fredd[oa]|alt[oa]|bass[oa])|meno (?:caldo|fredd[oa])",
+        .signs_after = "negativ[oi]|sottozero|al di sotto|(?:al di )?sopra",
         // A bare hour with a word after it counts that word: "a due | passi".
         .hours_said_with_a_word = true,
     }));

@@ -308,8 +308,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "às 15h | horário de brasília": on that place's clock.
         .zone_after = "(?:hora|hor[aá]rio) (?:de |do |da )?\\p{L}+",
         // "5 graus | abaixo da média": no temperature of that number.
-        // A comparative says a difference, no reading ("2 graus | a mais").
-        .signs_after = "abaixo|acima|a mais|a menos|de mais|de menos|mais (?:quente|frio|alto|baixo)|menos (?:quente|frio)",
+        .signs_after = "abaixo|acima",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
