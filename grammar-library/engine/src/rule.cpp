@@ -268,6 +268,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.zone_after, compiled->zone_after));
     VOKRA_TRY(compile_words(cues.zone_before, compiled->zone_before));
     VOKRA_TRY(compile_words(cues.signs_after, compiled->signs_after));
+    VOKRA_TRY(compile_words(cues.pronoun_ones, compiled->pronoun_ones));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -2497,6 +2498,13 @@ bool RuleSet::sign_said_after(std::string_view text, std::uint32_t end) const {
     return std::ranges::any_of(reading_cues_->signs_after->match_ends_at(text, at), [&](std::uint32_t e) {
         return e > at && match_has_valid_boundaries(match_boundaries_, text, at, e);
     });
+}
+
+bool RuleSet::one_said_as_a_pronoun(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->pronoun_ones || start > text.size()) return false;
+    const std::uint32_t ahead = white_space_start(text, start);
+    return ahead > 0 && ahead < start &&
+           any_word_ending_at(*reading_cues_->pronoun_ones, text, ahead, [](std::uint32_t) { return true; });
 }
 
 bool RuleSet::may_say_a_zone(std::string_view text) const {

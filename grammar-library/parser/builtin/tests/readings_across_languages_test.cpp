@@ -2212,6 +2212,22 @@ TEST(ReadingsAcrossLanguages, ABareHourBeforeAWordCountsThatWord) {
     expect_reported(cases);
 }
 
+// The word for one after a word that makes it a pronoun ("this one", "cada
+// uno") is no number, nor any other value of that word. Said alone, or as
+// a part of a larger number, it is one.
+TEST(ReadingsAcrossLanguages, OneSaidAsAPronounIsNoNumber) {
+    const Reading cases[] = {
+        {Language::EN, "I want this one", {}},
+        {Language::EN, "which one is better", {}},
+        {Language::EN, "each one costs 5 dollars", {R"(5 dollars = AmountOfMoney(5, Exact, "$"))"}},
+        {Language::ES, "cada uno cuesta 5 euros", {R"(5 euros = AmountOfMoney(5, Exact, "EUR"))"}},
+        {Language::EN, "give me one", {"one = Integer(1)"}},
+        {Language::EN, "this one hundred dollars", {R"(one hundred dollars = AmountOfMoney(100, Exact, "$"))"}},
+        {Language::ES, "quiero uno", {"uno = Integer(1)"}},
+    };
+    expect_reported(cases);
+}
+
 // The time of day now said of another day ("this time tomorrow", "same
 // time next week"), which the rules do not read: the day or week alone is
 // not what was said. A time said apart from those words is read.

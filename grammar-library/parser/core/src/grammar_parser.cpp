@@ -1883,6 +1883,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (temperature_sign_unread(s, g) && refuse.all_taking(ValueChangedBeside)) ||
+            (one_said_as_a_pronoun(s, g) && refuse.all_taking(CountsAThing)) ||
             ((sum_takes_a_measures_number(s, g) || sum_part_read_as_a_time(s, g)) && refuse.all(ValueChangedBeside)) ||
             refuse.drop(ValueChangedBeside, [&](const Candidate* c) { return reads_quarters_of_a_fraction(s, c); }) ||
             refuse.drop(NumberAfterTimeParticle, [&](const Candidate* c) { return reads_past_a_time_particle(s, c); }) ||

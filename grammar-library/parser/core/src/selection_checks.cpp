@@ -4621,6 +4621,23 @@ bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange ra
     return !starts_there(q.by_start) && !starts_there(q.times) && !starts_there(q.cycles);
 }
 
+bool one_said_as_a_pronoun(SentenceChecks& s, const RangeGroup& g) {
+    const ByteRange range = g.range;
+    const auto one = [](const Candidate* c) {
+        const IntegerValue* i = c->node->value.integer();
+        return c->node->value.kind() == DimensionKind::Number && i != nullptr && i->value == 1;
+    };
+    if (range.start >= range.end || !is_alphabetic(decode_at(s.text, range.start).cp) ||
+        std::ranges::none_of(g.readings, one)) {
+        return false;
+    }
+    // One word: "one hundred" is a number after "this" too.
+    for (std::uint32_t at = range.start; at < range.end; ++at) {
+        if (is_space_or_tab(s.text[at])) return false;
+    }
+    return s.rules.one_said_as_a_pronoun(s.text, range.start);
+}
+
 bool zone_said_beside(SentenceChecks& s, ByteRange range) {
     if (!s.may_say_a_zone()) return false;
     if (s.rules.zone_said_before(s.text, range.start)) return true;

@@ -1423,6 +1423,9 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
 // their word, with a word after it that no rule reads: the number counts
 // that word ("a dos cuadras", "à deux pas", "a uno de ellos").
 bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range);
+// The number one said in a word after a word that makes it a pronoun
+// ("this | one", "cada | uno"): no number, nor any other value of that word.
+bool one_said_as_a_pronoun(SentenceChecks& s, const RangeGroup& g);
 // A time said as left out of what is meant, a word of
 // ReadingCues::exclusions_before right before it or one of
 // ReadingCues::exclusions_after right after it ("any day except friday",

@@ -363,6 +363,10 @@ struct ReadingCues {
     // degrees | below the average", "5 Grad | im Minus"): the temperature
     // is not the number said (RuleSet::sign_said_after).
     std::string signs_after{};
+    // The words right before the language's word for one that make it a
+    // pronoun, no number ("this | one", "which | one", "cada | uno"):
+    // RuleSet::one_said_as_a_pronoun.
+    std::string pronoun_ones{};
     // The language says a currency by its name after the amount only ("3
     // won", never "won 3"), and by a sign or a code before it ("$3", "usd
     // 3"): a name before a number is another word ("we won | 3 games").
@@ -416,6 +420,7 @@ struct CompiledReadingCues {
     std::optional<Regex> zone_after;
     std::optional<Regex> zone_before;
     std::optional<Regex> signs_after;
+    std::optional<Regex> pronoun_ones;
     bool currency_names_after = false;
     bool hours_said_with_a_word = false;
 };
@@ -941,6 +946,9 @@ public:
     // Whether a word of ReadingCues::signs_after starts right after
     // text[.., end), white space between.
     bool sign_said_after(std::string_view text, std::uint32_t end) const;
+    // Whether a word of ReadingCues::pronoun_ones ends right before
+    // text[start, ..), white space between.
+    bool one_said_as_a_pronoun(std::string_view text, std::uint32_t start) const;
     // Whether words of ReadingCues::zone_after or zone_before may be
     // anywhere in `text`: most sentences name no zone, and their times are
     // not looked at for one.

@@ -291,6 +291,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .zone_after = "(?!(?:this|next|last|every|each|that|the|same|any|some|one|my|our) )(?:\\p{L}+ ){1,2}time",
         // "5 degrees | negative", "| below average": no temperature of that number.
         .signs_after = "negative|below|above",
+        // "this | one", "which | one", "each | one": a pronoun, no number.
+        .pronoun_ones = "this|that|which|each|every|no|any|another|the other|the same|the first|the last",
         // "won" of "we won 3 games" is no currency.
         .currency_names_after = true,
     }));

@@ -278,6 +278,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .zone_after = "(?:hora|horario) (?:de |del )?\\p{L}+",
         // "5 grados | negativos", "| por debajo de lo normal": no temperature of that number.
         .signs_after = "negativ[oa]s?|(?:por )?debajo|(?:por )?encima",
+        // "cada | uno": each one, no number.
+        .pronoun_ones = "cada",
         // A bare hour with a word after it counts that word: "a dos | cuadras", "a uno | de ellos".
         .hours_said_with_a_word = true,
     }));

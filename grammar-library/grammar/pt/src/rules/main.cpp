@@ -309,6 +309,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .zone_after = "(?:hora|hor[aá]rio) (?:de |do |da )?\\p{L}+",
         // "5 graus | abaixo da média": no temperature of that number.
         .signs_after = "abaixo|acima",
+        // "cada | um": each one, no number.
+        .pronoun_ones = "cada",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
