@@ -2118,6 +2118,15 @@ bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t en
     return false;
 }
 
+// Whether one of `words.phrases_ending_in_a_sign` ends with the sign word
+// text[sign_start, sign_end), started before it ("au moins" of "moins").
+bool sign_ends_a_phrase_of(const CompiledValueChangingWords& words, std::string_view text, std::uint32_t sign_start,
+                           std::uint32_t sign_end) {
+    return words.phrases_ending_in_a_sign &&
+           any_word_ending_at(*words.phrases_ending_in_a_sign, text, sign_end,
+                              [&](std::uint32_t from) { return from < sign_start; });
+}
+
 // The minus sign U+2212.
 constexpr std::string_view kMinusSign = "\xE2\x88\x92";
 
@@ -2502,9 +2511,8 @@ bool RuleSet::sign_said_after(std::string_view text, std::uint32_t end) const {
 
 bool RuleSet::one_said_as_a_pronoun(std::string_view text, std::uint32_t start) const {
     if (!reading_cues_ || !reading_cues_->pronoun_ones || start > text.size()) return false;
-    const std::uint32_t ahead = white_space_start(text, start);
-    return ahead > 0 && ahead < start &&
-           any_word_ending_at(*reading_cues_->pronoun_ones, text, ahead, [](std::uint32_t) { return true; });
+    return white_space_start(text, start) < start &&
+           ends_right_before(*reading_cues_->pronoun_ones, match_boundaries_, text, start);
 }
 
 bool RuleSet::may_say_a_zone(std::string_view text) const {
@@ -2535,8 +2543,7 @@ bool RuleSet::sign_ends_a_phrase(std::string_view text, std::uint32_t start) con
     }
     const CompiledValueChangingWords& words = *value_changing_words_;
     for (const std::uint32_t e : words.before->match_ends_at(text, start)) {
-        if (e <= start || !ends_a_word(text, start, e)) continue;
-        if (any_word_ending_at(*words.phrases_ending_in_a_sign, text, e, [&](std::uint32_t from) { return from < start; })) return true;
+        if (e > start && ends_a_word(text, start, e) && sign_ends_a_phrase_of(words, text, start, e)) return true;
     }
     return false;
 }
@@ -2827,10 +2834,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     // then whether the value starts with one does not matter. The last word
     // of a bound or an approximation ("au moins 10 euros", "plus ou moins 10
     // euros") is none.
-    const auto no_phrase_ends_with = [&](std::uint32_t sign) {
-        return !words.phrases_ending_in_a_sign ||
-               !any_word_ending_at(*words.phrases_ending_in_a_sign, text, ahead, [&](std::uint32_t from) { return from < sign; });
-    };
+    const auto no_phrase_ends_with = [&](std::uint32_t sign) { return !sign_ends_a_phrase_of(words, text, sign, ahead); };
     if (words.before && ahead > 0 && any_word_ending_at(*words.before, text, ahead, no_phrase_ends_with) &&
         !starts_signed()) {
         return true;

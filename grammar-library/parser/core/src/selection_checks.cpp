@@ -3303,6 +3303,16 @@ bool time_ends_in_duration(SentenceChecks& s, const RangeGroup& g) {
 
 }  // namespace
 
+namespace {
+
+// Whether a value is the number `n`, an integer.
+bool is_the_number(const Dimension& v, std::int64_t n) {
+    const IntegerValue* i = v.integer();
+    return v.kind() == DimensionKind::Number && i != nullptr && i->value == n;
+}
+
+}  // namespace
+
 bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
     // A few short words: "below", "sotto", "debajo de", "en dessous de".
     constexpr std::uint32_t kReach = 24;
@@ -3339,9 +3349,7 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
         return words > 0;
     };
     const auto bare_zero = [&](const QuantitySpans::Span& sp) {
-        if (sp.kind != DimensionKind::Number) return false;
-        const IntegerValue* i = s.parse.stash.at(sp.position).value.integer();
-        return i != nullptr && i->value == 0;
+        return sp.kind == DimensionKind::Number && is_the_number(s.parse.stash.at(sp.position).value, 0);
     };
     if (temperature) {
         if (s.rules.sign_said_after(s.text, g.range.end)) return true;
@@ -3353,12 +3361,7 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
         return false;
     }
     // The zero, with a temperature ending a few words before it.
-    if (!std::ranges::any_of(g.readings, [&](const Candidate* c) {
-            const IntegerValue* i = c->node->value.integer();
-            return c->node->value.kind() == DimensionKind::Number && i != nullptr && i->value == 0;
-        })) {
-        return false;
-    }
+    if (std::ranges::none_of(g.readings, [](const Candidate* c) { return is_the_number(c->node->value, 0); })) return false;
     const QuantitySpans& q = s.quantities();
     const std::uint32_t from = g.range.start > kReach ? g.range.start - kReach : 0;
     for (auto t = std::ranges::lower_bound(q.by_end, from, {}, &QuantitySpans::Span::end);
@@ -4623,12 +4626,8 @@ bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange ra
 
 bool one_said_as_a_pronoun(SentenceChecks& s, const RangeGroup& g) {
     const ByteRange range = g.range;
-    const auto one = [](const Candidate* c) {
-        const IntegerValue* i = c->node->value.integer();
-        return c->node->value.kind() == DimensionKind::Number && i != nullptr && i->value == 1;
-    };
     if (range.start >= range.end || !is_alphabetic(decode_at(s.text, range.start).cp) ||
-        std::ranges::none_of(g.readings, one)) {
+        std::ranges::none_of(g.readings, [](const Candidate* c) { return is_the_number(c->node->value, 1); })) {
         return false;
     }
     // One word: "one hundred" is a number after "this" too.
