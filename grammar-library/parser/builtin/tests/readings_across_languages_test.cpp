@@ -965,6 +965,26 @@ TEST(ReadingsAcrossLanguages, APartOfTheDaySaidOfAThingIsThatThingsPart) {
     expect_reported(cases);
 }
 
+// A day of the month said with its article and a thing named after it
+// ("el dos | de la lista", "il giorno 3 | del viaggio") is its place in that
+// thing, no date; a month, a unit or a time said after it still makes one.
+TEST(ReadingsAcrossLanguages, ADayOfTheMonthSaidOfAThingIsNoDate) {
+    const Reading cases[] = {
+        {Language::ES, "ponlo el primero de la lista", {"primero = Ordinal(1)"}},
+        {Language::ES, "quiero el dos de la lista", {"dos = Integer(2)"}},
+        {Language::ES, "el día 3 del viaje vamos a la playa", {"3 = Integer(3)"}},
+        {Language::FR, "prends le trois de la liste", {"trois = Integer(3)"}},
+        {Language::IT, "è il primo della classe", {"primo = Ordinal(1)"}},
+        {Language::IT, "il giorno 4 del viaggio", {"4 = Integer(4)"}},
+        {Language::ES, "nos vemos el primero de mayo",
+         {"el primero de mayo = Time(2027-05-01 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::FR, "on se voit le 3 de ce mois", {"le 3 de ce mois = Time(2026-12-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::IT, "ci vediamo il 3 del mese prossimo",
+         {"il 3 del mese prossimo = Time(2027-01-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time said as left out of what is meant ("except friday") is what is not
 // meant: it is not reported, and the times said beside it are.
 TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {

@@ -634,14 +634,15 @@ bool is_a_time_or_duration(const Candidate* c) {
 }
 
 // A time said of a thing named after it is that thing's ("the morning of
-// the wedding", "le lendemain du mariage", "the spring of the move"). A
-// clock time or a date said so has checks of its own ("18h do dia 20").
+// the wedding", "le lendemain du mariage", "the spring of the move"), and a
+// day of the month its place in that thing ("el dos | de la lista", "il
+// giorno 3 | del viaggio"). A clock time, or a date with its month, said so
+// has checks of its own ("18h do dia 20").
 bool is_said_of_a_thing(const Candidate* c) {
     const TimeValue* t = c->node != nullptr ? c->node->value.get_if<TimeValue>() : nullptr;
     if (t == nullptr) return false;
     switch (t->form.kind()) {
     case FormKind::TimeOfDay:
-    case FormKind::DayOfMonth:
     case FormKind::MonthDay:
     case FormKind::YearMonthDay:
     case FormKind::DayOfWeek:
