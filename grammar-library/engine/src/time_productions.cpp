@@ -1054,12 +1054,26 @@ GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
     return as_time_value(make_month_day(mo, d));
 }
 
-GrammarResult<Dimension> HourOf::operator()(const Text&, const Int& n) const {
+namespace {
+
+// Whether the number is said in one of the words no hour is counted in.
+bool said_as_no_hour(const Int& n, std::span<const std::string_view> not_hours, std::string_view sentence) {
+    if (not_hours.empty()) return false;
+    const ByteRange r = n.byte_range();
+    if (r.end > sentence.size() || r.start >= r.end) return false;
+    return is_one_of(sentence.substr(r.start, r.end - r.start), not_hours);
+}
+
+}  // namespace
+
+GrammarResult<Dimension> HourOf::operator()(const Text&, const Int& n, std::string_view sentence) const {
+    if (said_as_no_hour(n, not_hours, sentence)) return std::unexpected(rule_error());
     const auto h = static_cast<std::uint32_t>(n->value);
     return as_time_value(make_hour(h, clock.is_12_hour(h)));
 }
 
-GrammarResult<Dimension> LatentHour::operator()(const Int& n) const {
+GrammarResult<Dimension> LatentHour::operator()(const Int& n, std::string_view sentence) const {
+    if (said_as_no_hour(n, not_hours, sentence)) return std::unexpected(rule_error());
     const auto h = static_cast<std::uint32_t>(n->value);
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(h, clock.is_12_hour(h)));
     return Dimension(latent(v));

@@ -2144,16 +2144,37 @@ TEST(ReadingsAcrossLanguages, TheFirstDayOfARangeUnreadIsNoCount) {
 // with no number before the word, is read.
 TEST(ReadingsAcrossLanguages, ABareNumberAfterANumberAndAWordOfRangesIsNoClockTime) {
     const Reading cases[] = {
-        {Language::ES, "ganamos tres a uno", {"tres = Integer(3)"}},
+        {Language::ES, "ganamos tres a dos", {"tres = Integer(3)"}},
         {Language::ES, "quedaron cuatro a dos en la final", {"cuatro = Integer(4)", "dos = Integer(2)"}},
-        {Language::FR, "ils ont gagné trois à un", {"trois = Integer(3)"}},
-        {Language::IT, "abbiamo vinto tre a uno", {"tre = Integer(3)"}},
+        {Language::FR, "ils ont gagné trois à deux", {"trois = Integer(3)"}},
+        {Language::IT, "abbiamo vinto tre a due", {"tre = Integer(3)"}},
         {Language::ES, "una mesa para cuatro a las diez", {"cuatro = Integer(4)", "a las diez = Time(2026-12-16 10:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::FR, "une table pour deux à vingt heures",
          {"deux = Integer(2)", "à vingt heures = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::FR, "on se voit à deux", {"à deux = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::ES, "de tres a cinco",
          {"de tres a cinco = Between(2026-12-16 15:00:00 +01:00, 2026-12-16 17:00:00 +01:00, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
+// Spanish, Italian, French and Portuguese count the hours in the feminine
+// ("la una", "l'una", "une heure", "às duas"): the masculine word of the
+// number counts something else ("se lo di a uno", "chega às dois"), no hour;
+// the minutes are counted in the masculine ("às duas e dois").
+TEST(ReadingsAcrossLanguages, TheMasculineWordOfAnHourCountsNoHour) {
+    const Reading cases[] = {
+        {Language::ES, "se lo di a uno", {"uno = Integer(1)"}},
+        {Language::ES, "ganamos tres a uno", {"tres = Integer(3)", "uno = Integer(1)"}},
+        {Language::ES, "nos vemos a la una", {"a la una = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "lo do a uno", {"uno = Integer(1)"}},
+        {Language::IT, "vieni all'una", {"all'una = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "il en a parlé à un", {"un = Integer(1)"}},
+        {Language::FR, "viens à une heure", {"à une heure = Time(2026-12-16 13:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::PT_BR, "ele chega às dois", {"dois = Integer(2)"}},
+        {Language::PT_BR, "ele chega às duas e dois",
+         {"às duas e dois = Time(2026-12-16 14:02:00 -03:00, Minute, Exact, latent: false)"}},
+        {Language::PT_PT, "dei o livro a um", {"um = Integer(1)"}},
     };
     expect_reported(cases);
 }

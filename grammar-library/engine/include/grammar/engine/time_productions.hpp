@@ -991,18 +991,27 @@ struct MidnightOrEndOfDay {
 inline constexpr MidnightOrEndOfDay midnight_or_end_of_day(std::string_view midnight) { return {midnight}; }
 
 // An integer after a word that makes it an hour ("at 3"), not latent.
+// Where the language counts the hours in the feminine ("la una", "l'una",
+// "une heure", "às duas"), the masculine forms of its numbers (`not_hours`,
+// static storage: "uno", "un", "um", "dois") count something else ("llama
+// a uno", "il a parlé à un"): no hour.
 struct HourOf {
     Clock clock;
-    GrammarResult<Dimension> operator()(const Text&, const Int& n) const;
+    std::span<const std::string_view> not_hours{};
+    GrammarResult<Dimension> operator()(const Text&, const Int& n, std::string_view sentence) const;
 };
-inline HourOf hour_of(Clock clock) { return {clock}; }
+inline HourOf hour_of(Clock clock, std::span<const std::string_view> not_hours = {}) { return {clock, not_hours}; }
 
-// A bare integer as a latent hour ("at 3" before its confirmation).
+// A bare integer as a latent hour ("at 3" before its confirmation); the
+// masculine forms of `not_hours` as for hour_of.
 struct LatentHour {
     Clock clock;
-    GrammarResult<Dimension> operator()(const Int& n) const;
+    std::span<const std::string_view> not_hours{};
+    GrammarResult<Dimension> operator()(const Int& n, std::string_view sentence) const;
 };
-inline LatentHour latent_hour(Clock clock) { return {clock}; }
+inline LatentHour latent_hour(Clock clock, std::span<const std::string_view> not_hours = {}) {
+    return {clock, not_hours};
+}
 
 // An hour counted with its word ("3시"), not latent.
 struct CountedHour {

@@ -109,9 +109,13 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
     // An hour below 12 may be meant on either half of the day; from 12 on it
     // is read on the 24-hour clock.
     const Clock clock = twelve_hour_below(12);
+    // The hours are counted in the feminine ("la una"): "uno" and "un" count
+    // something else ("llama a uno").
+    static constexpr std::string_view kNotHours[] = {"uno", "un"};
 
     // --- clock hours -----------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(produce::latent_hour(clock)));
+    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(
+        produce::latent_hour(clock, kNotHours)));
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(0, 0)).produce(
         produce::latent_hour(kTwentyFourHourClock)));
     VOKRA_TRY(b.rule("noon").text("mediod[iíi]a").produce(produce::fixed_hour(12)));

@@ -91,9 +91,12 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
                   .integer(day_number)
                   .time(pred::form_is(FormKind::TimeOfDay))
                   .produce(produce::day_of_month_at));
-    // A bare hour below 12 may be meant on either half of the day.
+    // A bare hour below 12 may be meant on either half of the day. The hours
+    // are counted in the feminine ("une heure"): "un" counts something else
+    // ("il a parlé à un").
+    static constexpr std::string_view kNotHours[] = {"un"};
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(
-        produce::latent_hour(twelve_hour_below(12))));
+        produce::latent_hour(twelve_hour_below(12), kNotHours)));
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(0, 0)).produce(
         produce::latent_hour(kTwentyFourHourClock)));
     return {};

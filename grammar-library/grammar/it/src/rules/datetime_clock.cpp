@@ -15,9 +15,13 @@ GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b) {
     // An hour below 12 may be meant on either half of the day; from 12 on it
     // is read on the 24-hour clock.
     const Clock clock = twelve_hour_below(12);
+    // The hours are counted in the feminine ("l'una"): "uno" and "un" count
+    // something else ("lo do a uno").
+    static constexpr std::string_view kNotHours[] = {"uno", "un"};
 
     // --- hours ------------------------------------------------------------------------------------
-    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(produce::latent_hour(clock)));
+    VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(
+        produce::latent_hour(clock, kNotHours)));
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(0, 0)).produce(
         produce::latent_hour(kTwentyFourHourClock)));
     VOKRA_TRY(b.rule("noon").text("mezzo(giorno|d[íìi])").produce(produce::fixed_hour(12)));
@@ -28,7 +32,7 @@ GrammarResult<void> build_rules_it_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("at <time-of-day> oclock")
                   .text("a(?:l(?:l['e]))?")
                   .integer(pred::integer_between(1, 23))
-                  .produce(produce::hour_of(clock)));
+                  .produce(produce::hour_of(clock, kNotHours)));
     VOKRA_TRY(b.rule("around <time-of-day>")
                   .text("verso|interno a|(?:approssim|indic|orient)ativamente|(?:all'in)?circa|più o meno|"
                         "pressappoco|suppergiù|grosso modo")

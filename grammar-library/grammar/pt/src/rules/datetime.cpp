@@ -67,6 +67,9 @@ bool counts_a_duration(const Text& m, std::string_view sentence) {
 // An hour below 12 written with ":" or "." or in words may be meant on
 // either half of the day; from 12 on it is read on the 24-hour clock.
 constexpr Clock kClock = twelve_hour_below(12);
+// The hours are counted in the feminine ("à uma", "às duas"): "um" and
+// "dois" count something else ("dei a um").
+constexpr std::string_view kNotHours[] = {"um", "dois"};
 
 // A clock time up to 12 written on the 24-hour clock ("10h10") is read on
 // the 12-hour one when a word after it names its half of the day ("10h10
@@ -291,7 +294,7 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                                          sentence[start - 1] == '-'))) {
                           return std::unexpected(rule_error());
                       }
-                      VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock)(n));
+                      VOKRA_TRY_ASSIGN(const Dimension hour, produce::latent_hour(kClock, kNotHours)(n, sentence));
                       return Dimension(never_alone(*hour.get_if<TimeValue>()));
                   }));
     // "às 20 para as 8" counts minutes before an hour, which the rule of
