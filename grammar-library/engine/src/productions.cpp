@@ -517,11 +517,15 @@ namespace {
 // a joining word.
 struct BareCents {
     std::span<const std::string_view> scale_words;
+    std::span<const std::string_view> going_on;
     GrammarResult<Dimension> operator()(const Money& a, const Int& n, std::string_view sentence) const {
         // Digits glued to a currency's code or sign are an amount of their
         // own: "3 USD50" is 3 and 50 dollars, not 3.50.
         const std::uint32_t start = n.byte_range().start;
         if (start > 0 && start <= sentence.size() && sentence[start - 1] != ' ' && sentence[start - 1] != '\t') {
+            return std::unexpected(rule_error());
+        }
+        if (!going_on.empty() && !nothing_counted_after(sentence, n.byte_range().end, going_on)) {
             return std::unexpected(rule_error());
         }
         return cents_after(*a, &*n, n.byte_range().end, sentence, scale_words);
@@ -534,7 +538,8 @@ struct BareCents {
 }  // namespace
 
 GrammarResult<void> add_amounts_with_cents(RuleSetBuilder& b, std::string_view joining_word,
-                                           std::span<const std::string_view> scale_words) {
+                                           std::span<const std::string_view> scale_words,
+                                           std::span<const std::string_view> going_on) {
     VOKRA_TRY(b.rule("intersect (X cents)").amount_of_money().amount_of_money(pred::in_cents).produce(plus_cents));
     VOKRA_TRY(b.rule("intersect (and X cents)")
                   .amount_of_money()
@@ -543,12 +548,12 @@ GrammarResult<void> add_amounts_with_cents(RuleSetBuilder& b, std::string_view j
                   .produce(plus_cents));
     const auto cents = pred::integer_between(1, 99);
     VOKRA_TRY(b.rule("intersect").amount_of_money(pred::whole_not_in_cents).integer(cents).produce(
-        BareCents{scale_words}));
+        BareCents{scale_words, going_on}));
     return b.rule("intersect (and number)")
         .amount_of_money(pred::whole_not_in_cents)
         .text(joining_word)
         .integer(cents)
-        .produce(BareCents{scale_words});
+        .produce(BareCents{scale_words, going_on});
 }
 
 std::optional<std::string_view> currency_of(const MoneyUnit& u) {

@@ -1665,12 +1665,21 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
         const auto first_there = std::ranges::lower_bound(spans.by_start, next, {}, &QuantitySpans::Span::start);
         const auto there = std::ranges::subrange(
             first_there, std::ranges::upper_bound(first_there, spans.by_start.end(), next, {}, &QuantitySpans::Span::start));
-        // A measure there counts its own unit ("3 weeks and 2 euros").
+        // A measure there counts its own unit ("3 weeks and 2 euros", "5000
+        // dollars 70 degrees").
         const auto measure_there = [&](DimensionKind k) {
             return std::ranges::any_of(there, [k](const QuantitySpans::Span& q) { return q.kind == k; });
         };
+        // Every bare number is a guess of a temperature too: only one with
+        // its unit is a measure.
+        const auto temperature_there = std::ranges::any_of(there, [&](const QuantitySpans::Span& q) {
+            const TemperatureReading* t =
+                q.kind == DimensionKind::Temperature ? stash.at(q.position).value.get_if<TemperatureReading>() : nullptr;
+            return t != nullptr && !t->latent;
+        });
         if (measure_there(kind) || measure_there(DimensionKind::Duration) ||
-            measure_there(DimensionKind::AmountOfMoney) || measure_there(DimensionKind::Percentage)) {
+            measure_there(DimensionKind::AmountOfMoney) || measure_there(DimensionKind::Percentage) ||
+            temperature_there) {
             return std::nullopt;
         }
         // The longest number there, the first the stash holds of that length.
@@ -1714,6 +1723,14 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
             return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
         };
         if (glued_counter(shortest_end) || counts_a_thing(text, number_end)) return std::nullopt;
+        // Nor is one before a word of times ("10 euros 3 fois", "1 hour 3
+        // times"): it says how often.
+        const std::uint32_t word = skip_white_space(text, number_end);
+        if (reading_cues_ && reading_cues_->times_words && word > number_end && word < text.size()) {
+            for (const std::uint32_t e : reading_cues_->times_words->match_ends_at(text, word)) {
+                if (e == text.size() || !is_alphabetic(decode_at(text, e).cp)) return std::nullopt;
+            }
+        }
         return ByteRange{next, number_end};
     };
     std::optional<ByteRange> number;
@@ -1725,8 +1742,12 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
     if (number) return number;
     // A duration goes on into a bare count said right after it ("1 Stunde
     // 20"), where the language reads no such sum as one: the count is the
-    // minutes of the hours as much as it is a number of its own.
-    if (kind == DimensionKind::Duration && after > end) return bare_number_at(after);
+    // minutes of the hours as much as it is a number of its own. So does an
+    // amount into a count its rules did not take as its cents, for a word
+    // after it ("5 euros 50 je crois", "10 euros 3 fois").
+    if ((kind == DimensionKind::Duration || kind == DimensionKind::AmountOfMoney) && after > end) {
+        return bare_number_at(after);
+    }
     return std::nullopt;
 }
 

@@ -135,9 +135,10 @@ TEST(EnglishMoney, AmountsAndTheirCents) {
         {"5 cents 20 cents", money(5.2, "cent")},
         {"5 cents 3 cents", money(5.03, "cent")},
         {"5 cents", money(5, "cent")},
-        // A second unit that is not cents joins nothing, but the number
-        // before it still does.
-        {"3 dollars 20 euros", money(3.2, "$"), "3 dollars 20"},
+        // A bare number before a word that goes on with the sentence is
+        // the cents; before another word, which may say what it counts
+        // ("3 dollars 20 euros"), it joins nothing.
+        {"3 dollars 20 for the bus", money(3.2, "$"), "3 dollars 20"},
         {"about 5 euros", money(5, "EUR", Precision::Approximate)},
         {"approx. 5 euros", money(5, "EUR", Precision::Approximate)},
         {"close to 5 euros", money(5, "EUR", Precision::Approximate)},

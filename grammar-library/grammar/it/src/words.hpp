@@ -31,6 +31,8 @@ inline constexpr std::string_view kWordsGoingOn[] = {
     "a", "ad", "al", "alla", "per", "da", "di", "del", "della", "in", "il", "la", "lo", "le", "i", "gli", "o",
     "l'", "all'", "dall'", "dell'", "nell'", "sull'",
     "con", "senza", "ogni", "che", "oggi", "domani", "ieri", "ora", "adesso", "più", "meno", "ma",
+    // The pronouns, before or as the subject of a verb ("5 euro 50 mi pare").
+    "io", "tu", "lui", "lei", "noi", "voi", "loro", "mi", "ti", "si", "ci", "vi", "ne",
 };
 
 }  // namespace grammar::it

@@ -3338,6 +3338,29 @@ TEST(ReadingsAcrossLanguages, AnAmountWithItsCentsAfterItsSignIsReadWholeOrNotAt
     expect_reported(cases);
 }
 
+// A bare number after an amount is its cents where nothing but the end, a
+// word that goes on with the sentence or a pronoun follows it ("3 dollars 20
+// each", "5 euros 50 je crois"); before a word of times it says how often,
+// and the amount is read apart ("10 dollars 3 times"); before any other word,
+// which may say what else it counts ("100 dollars 3 ways"), neither is read.
+TEST(ReadingsAcrossLanguages, TheCentsSaidBareAreReadOnlyWhereNothingElseIsCounted) {
+    const Reading cases[] = {
+        {Language::EN, "it costs 3 dollars 20 each", {R"(3 dollars 20 = AmountOfMoney(3.2, Exact, "$"))"}},
+        {Language::EN, "I paid 10 dollars 3 times",
+         {R"(10 dollars = AmountOfMoney(10, Exact, "$"))", "3 = Integer(3)"}},
+        {Language::EN, "we split 100 dollars 3 ways", {}},
+        {Language::FR, "ça coûte 5 euros 50 je crois", {R"(5 euros 50 = AmountOfMoney(5.5, Exact, "EUR"))"}},
+        {Language::FR, "j'ai payé 10 euros 3 fois", {R"(10 euros = AmountOfMoney(10, Exact, "EUR"))", "3 = Integer(3)"}},
+        {Language::FR, "ça fait 10 euros 3 pommes", {}},
+        {Language::ES, "pagué 10 euros 3 veces", {R"(10 euros = AmountOfMoney(10, Exact, "EUR"))", "3 = Integer(3)"}},
+        {Language::ES, "son 5 euros 50 por favor", {R"(5 euros 50 = AmountOfMoney(5.5, Exact, "EUR"))"}},
+        {Language::IT, "ho pagato 10 euro 3 volte", {R"(10 euro = AmountOfMoney(10, Exact, "EUR"))", "3 = Integer(3)"}},
+        {Language::PT_BR, "custa 5 reais 50 eu acho", {R"(5 reais 50 = AmountOfMoney(5.5, Exact, "BRL"))"}},
+        {Language::PT_BR, "comprei 10 reais 3 maçãs", {}},
+    };
+    expect_reported(cases);
+}
+
 // A count of a measure joined to a number by the language's word of a share
 // ("out of", "sur", "su") is a share of them, neither a length nor a number;
 // two lengths so joined stay two.

@@ -600,8 +600,7 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {EN, "it was 10 $ 30 $", "30 $", Reported},
                                                      {EN, "pay 5 bucks 2 hours ago", "5 bucks", Reported},
                                                      {EN, "pay 5 bucks 2 hours ago", "2 hours ago", Reported},
-                                                     {FR, "3 yens six mois", "3 yens six", Refused},
-                                                     {FR, "3 yens six mois", "six mois", Reported}});
+                                                     {FR, "3 yens et six mois", "six mois", Reported}});
     // The minutes of a clock time read on as a fraction: the clock time is
     // not what was said.
     expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "je reviens 20:00 sur 15", "20:00", Refused}});

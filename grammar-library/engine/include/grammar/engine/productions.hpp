@@ -390,10 +390,11 @@ GrammarResult<Dimension> bare_cents(const MoneyValue& amount, const Int& n, std:
 // letters, a word of `going_on`, or a word that starts with an elided one
 // of them ("l'una").
 bool nothing_counted_after(std::string_view sentence, std::uint32_t end, std::span<const std::string_view> going_on);
-// The same number after a joining word ("12 euros y 40", "dos euros y
-// quince a Ana"). A word after it may say what else it counts ("20 euros y 3
-// manzanas"): only a word of `going_on`, which carries on the sentence (a
-// preposition, an article, "por favor"), or none at all leaves it the cents.
+// The same number, bare or after a joining word ("10 euros 50", "12 euros y
+// 40", "dos euros y quince a Ana"). A word after it may say what else it
+// counts ("20 euros y 3 manzanas", "10 dollars 3 times"): only a word of
+// `going_on`, which carries on the sentence (a preposition, an article, "por
+// favor"), or none at all leaves it the cents.
 GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Int& n, std::string_view sentence,
                                       std::initializer_list<std::string_view> scale_words,
                                       std::span<const std::string_view> going_on);
@@ -406,9 +407,12 @@ GrammarResult<Dimension> joined_cents(const MoneyValue& amount, const Num& n, st
 // after an amount ("3 euros 50 cents"), the same joined by `joining_word`,
 // a bare number as the cents (`bare_cents`: "3 dollars 20") and the same
 // joined by `joining_word` ("15 dollars and 15"). `scale_words` (program
-// lifetime) are the words after which a number counts a scale, not cents.
+// lifetime) are the words after which a number counts a scale, not cents;
+// `going_on` (program lifetime) those after which a bare number stays the
+// cents, as joined_cents says (none: any word may follow it).
 GrammarResult<void> add_amounts_with_cents(RuleSetBuilder& b, std::string_view joining_word,
-                                           std::span<const std::string_view> scale_words);
+                                           std::span<const std::string_view> scale_words,
+                                           std::span<const std::string_view> going_on);
 
 // A number and the currency before or after it ("10 euros", "€ 10",
 // "10 de euros"), of the given precision ("une dizaine d'euros" is an

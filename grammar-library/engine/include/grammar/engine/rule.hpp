@@ -1143,8 +1143,8 @@ public:
     void readings_with_words_beside(std::string_view text, std::span<const ParsedNode* const> values,
                                     std::vector<ReadingWithWord>& out) const;
     // Whether a word of a rule that sums two values of `kind` (durations,
-    // amounts) stands right after the value over text[start, end), or for a
-    // duration nothing but blanks, with a number after it that no value of
+    // amounts) stands right after the value over text[start, end), or
+    // nothing but blanks, with a number after it that no value of
     // that kind reads and that counts no word the language counts after a
     // number ("2 hours and 15", "12 euros y 40", "1 Stunde 20"): the sum's
     // second part, its unit left unsaid, is part of the value. The range of

@@ -50,7 +50,7 @@ constexpr std::string_view kScaleWords[] = {"hundert", "tausend", "million", "mi
 
 GrammarResult<void> build_rules_de_money(RuleSetBuilder& b) {
     // --- amounts joined with their cents ("zwei euro fünfzig", "15 dollar und 15") -------
-    VOKRA_TRY(produce::add_amounts_with_cents(b, "und", kScaleWords));
+    VOKRA_TRY(produce::add_amounts_with_cents(b, "und", kScaleWords, {}));
 
     // --- currency units and amounts -----------------------------------------------------------
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));

@@ -42,6 +42,18 @@ constexpr Currency kCurrencies[] = {
 // times") and is no number of cents.
 constexpr std::string_view kScaleWords[] = {"hundred", "thousand", "million", "billion", "trillion", "dozen"};
 
+// Words that go on with the sentence after a number that ends an amount
+// ("3 dollars 20 each", "5 dollars and 50 to Anna"): any other word after it
+// may say what else it counts ("10 dollars 3 times", "5 dollars and 3
+// apples").
+constexpr std::string_view kWordsGoingOn[] = {
+    "a", "an", "the", "to", "for", "from", "of", "on", "in", "at", "by", "with", "and", "or", "but", "so",
+    "each", "per", "please", "plus", "minus", "more", "less", "now", "then", "today", "tonight", "tomorrow",
+    "yesterday", "that", "is", "was",
+    // The pronouns, before or as the subject of a verb ("5 dollars 50 I think").
+    "i", "you", "he", "she", "it", "we", "they", "me", "him", "her", "us", "them",
+};
+
 }  // namespace
 
 GrammarResult<void> build_rules_en_money(RuleSetBuilder& b) {
@@ -49,7 +61,7 @@ GrammarResult<void> build_rules_en_money(RuleSetBuilder& b) {
     // A bare number after an amount is its cents only when the amount is
     // whole and the number is a whole 1..99 that no scale word follows:
     // "3 dollars 20", but not "$22.5 million" nor "$4.25 and 32 people".
-    VOKRA_TRY(produce::add_amounts_with_cents(b, "and", kScaleWords));
+    VOKRA_TRY(produce::add_amounts_with_cents(b, "and", kScaleWords, kWordsGoingOn));
 
     // --- currency units -----------------------------------------------------------------
     VOKRA_TRY(produce::add_currency_units(b, kCurrencies));

@@ -57,7 +57,7 @@ GrammarResult<void> build_rules_es_money(RuleSetBuilder& b) {
                     .amount_of_money(pred::whole_not_in_cents)
                     .integer(pred::integer_between(1, 99))
                     .produce([](const Money& a, const Int& n, std::string_view sentence) {
-                        return produce::bare_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"});
+                        return produce::joined_cents(*a, n, sentence, {"cien", "mil", "mill", "bill"}, kWordsGoingOn);
                     }));
     // "diez euros con veinte": after "con" the bare number is the cents,
     // unless a word after it says what else it counts ("20 euros con 3

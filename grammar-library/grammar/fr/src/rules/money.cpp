@@ -43,6 +43,18 @@ constexpr Currency kCurrencies[] = {
     {"unnamed currency", R"((?:balle)s?)", ""},
 };
 
+// Words that go on with the sentence after a number that ends an amount
+// ("10 euros 50 pour le pain", "3 euros 20 s'il te plaît"): any other word
+// after it may say what else it counts ("10 euros 3 fois").
+constexpr std::string_view kWordsGoingOn[] = {
+    "à", "au", "aux", "pour", "par", "de", "du", "des", "d'", "en", "le", "la", "les", "l'", "un", "une", "et",
+    "ou", "mais", "avec", "sans", "chacun", "chaque", "que", "qui", "s'", "plus", "moins", "aujourd'hui",
+    "demain", "hier", "maintenant", "c'est", "est",
+    // The pronouns, before or as the subject of a verb ("5 euros 50 je crois").
+    "je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles", "ça", "ce", "c'", "me", "m'", "te",
+    "t'", "se", "lui", "leur",
+};
+
 }  // namespace
 
 GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
@@ -59,7 +71,7 @@ GrammarResult<void> build_rules_fr_money(RuleSetBuilder& b) {
                   .amount_of_money(pred::whole_not_in_cents)
                   .number(pred::integer_between(1, 99))
                   .produce([](const Money& a, const Num& n, std::string_view sentence) {
-                      return produce::bare_cents(*a, n, sentence, {"cent", "mill"});
+                      return produce::joined_cents(*a, n, sentence, {"cent", "mill"}, kWordsGoingOn);
                   }));
 
     // --- currency units -----------------------------------------------------------------

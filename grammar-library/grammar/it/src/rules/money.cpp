@@ -54,7 +54,7 @@ GrammarResult<void> build_rules_it_money(RuleSetBuilder& b) {
     // 1..99 that no scale word ("20 mila") follows: "10 euro 50", but not
     // "4,25 euro e 32 persone" nor "3 euro 20 mila volte".
     const auto cents = [](const Money& a, const Num& n, std::string_view sentence) {
-        return produce::bare_cents(*a, n, sentence, {"cent", "mil", "miliard"});
+        return produce::joined_cents(*a, n, sentence, {"cent", "mil", "miliard"}, kWordsGoingOn);
     };
     // After "e" a word may say what else the number counts ("20 euro e 3
     // mele"): no cents there.

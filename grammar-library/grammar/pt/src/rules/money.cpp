@@ -40,19 +40,22 @@ bool sign_or_code(std::string_view unit) {
     return unit.size() <= 3;
 }
 
-// A bare number after an amount as its cents; before a scale word it counts
-// that scale and is no number of cents.
-GrammarResult<Dimension> cents_after(const Money& a, const Num& n, std::string_view sentence) {
-    return produce::bare_cents(*a, n, sentence, {"mil", "bilh", "bili", "trilh"});
-}
-
 // Words that go on with the sentence after the cents ("envia 12 euros e 40
 // para a Ana"): any other word after them may say what else they count ("20
 // euros e 3 maçãs").
 constexpr std::string_view kWordsGoingOn[] = {
     "a", "à", "ao", "para", "pra", "por", "de", "do", "da", "em", "no", "na", "o", "os", "as", "ou",
     "com", "sem", "cada", "que", "hoje", "amanhã", "ontem", "agora", "já", "mais", "menos", "mas",
+    // The pronouns, before or as the subject of a verb ("15 euros 50 você paga").
+    "eu", "tu", "você", "ele", "ela", "nós", "vocês", "eles", "elas", "me", "te", "se", "lhe", "nos",
 };
+
+// A bare number after an amount as its cents; before a scale word it counts
+// that scale and is no number of cents, before another word what that word
+// says.
+GrammarResult<Dimension> cents_after(const Money& a, const Num& n, std::string_view sentence) {
+    return produce::joined_cents(*a, n, sentence, {"mil", "bilh", "bili", "trilh"}, kWordsGoingOn);
+}
 
 }  // namespace
 

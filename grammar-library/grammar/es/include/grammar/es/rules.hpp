@@ -13,12 +13,15 @@
 namespace grammar::es {
 
 // Words that go on with the sentence after a number said as the last part
-// of a value ("dos euros y quince a Ana", "nueve con cuarenta por favor"):
-// any other word after it may say what else it counts ("20 euros y 3
-// manzanas", "para dos con tres niños").
+// of a value ("dos euros y quince a Ana", "nueve con cuarenta por favor",
+// "quince euros cincuenta te cuesta"): any other word after it may say what
+// else it counts ("20 euros y 3 manzanas", "para dos con tres niños").
 inline constexpr std::string_view kWordsGoingOn[] = {
     "a", "al", "para", "por", "de", "del", "en", "el", "la", "los", "las", "lo", "o", "u", "con", "sin",
     "cada", "que", "hoy", "mañana", "ayer", "ahora", "ya", "más", "mas", "menos", "pero",
+    // The pronouns, before or as the subject of a verb.
+    "yo", "tú", "tu", "él", "ella", "usted", "nosotros", "nosotras", "vosotros", "ustedes", "ellos", "ellas",
+    "me", "te", "se", "le", "les", "nos", "os",
 };
 
 // The words after which "mañana" may be a morning ("esta mañana", "media
