@@ -3340,9 +3340,10 @@ TEST(ReadingsAcrossLanguages, AnAmountWithItsCentsAfterItsSignIsReadWholeOrNotAt
 
 // A bare number after an amount is its cents where nothing but the end, a
 // word that goes on with the sentence or a pronoun follows it ("3 dollars 20
-// each", "5 euros 50 je crois"); before a word of times it says how often,
-// and the amount is read apart ("10 dollars 3 times"); before any other word,
-// which may say what else it counts ("100 dollars 3 ways"), neither is read.
+// each", "5 euros 50 je crois"), in German any word but a noun ("10 Euro 50
+// bezahlt"); before a word of times it says how often, and the amount is
+// read apart ("10 dollars 3 times"); before any other word, which may say
+// what else it counts ("100 dollars 3 ways"), neither is read.
 TEST(ReadingsAcrossLanguages, TheCentsSaidBareAreReadOnlyWhereNothingElseIsCounted) {
     const Reading cases[] = {
         {Language::EN, "it costs 3 dollars 20 each", {R"(3 dollars 20 = AmountOfMoney(3.2, Exact, "$"))"}},
@@ -3357,6 +3358,10 @@ TEST(ReadingsAcrossLanguages, TheCentsSaidBareAreReadOnlyWhereNothingElseIsCount
         {Language::IT, "ho pagato 10 euro 3 volte", {R"(10 euro = AmountOfMoney(10, Exact, "EUR"))", "3 = Integer(3)"}},
         {Language::PT_BR, "custa 5 reais 50 eu acho", {R"(5 reais 50 = AmountOfMoney(5.5, Exact, "BRL"))"}},
         {Language::PT_BR, "comprei 10 reais 3 maçãs", {}},
+        {Language::DE, "ich habe 10 Euro 50 bezahlt", {R"(10 Euro 50 = AmountOfMoney(10.5, Exact, "EUR"))"}},
+        {Language::DE, "ich habe 10 Euro 3 Mal bezahlt",
+         {R"(10 Euro = AmountOfMoney(10, Exact, "EUR"))", "3 = Integer(3)"}},
+        {Language::DE, "das kostet 20 Euro 2 Stück", {}},
     };
     expect_reported(cases);
 }

@@ -3374,6 +3374,25 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
+bool cents_before_a_noun(SentenceChecks& s, const RangeGroup& g) {
+    const std::uint32_t next = after_blanks(s.text, g.range.end);
+    if (next == g.range.end || !s.rules.noun_written_at(s.parse.text, next)) return false;
+    const QuantitySpans& q = s.quantities();
+    // The amount said first, from the range's start, and a number after it
+    // that ends the range.
+    const auto number_ends = [&](const QuantitySpans::Span& amount) {
+        return std::ranges::any_of(
+            std::ranges::equal_range(q.by_end, g.range.end, {}, &QuantitySpans::Span::end),
+            [&](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number && n.start > amount.end; });
+    };
+    const bool cents = std::ranges::any_of(
+        std::ranges::equal_range(q.by_start, g.range.start, {}, &QuantitySpans::Span::start),
+        [&](const QuantitySpans::Span& a) { return a.kind == DimensionKind::AmountOfMoney && number_ends(a); });
+    if (!cents) return false;
+    const auto t = std::ranges::lower_bound(q.times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
+    return t == q.times.end() || t->start != next;
+}
+
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
     return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
         // An amount that has its cents takes no more ("4,25 euros e 32").
