@@ -808,6 +808,16 @@ bool RuleSet::name_written_at(const MappedText& text, std::uint32_t at) const {
     return last != '.' && last != '!' && last != '?' && last != ':' && last != '"' && last != '\n';
 }
 
+bool RuleSet::counts_how_often(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->times_words || end > text.size()) return false;
+    const std::uint32_t word = skip_white_space(text, end);
+    if (word == end || word >= text.size()) return false;
+    for (const std::uint32_t e : reading_cues_->times_words->match_ends_at(text, word)) {
+        if (e == text.size() || !is_alphabetic(decode_at(text, e).cp)) return true;
+    }
+    return false;
+}
+
 bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->counted_after || end > text.size()) return false;
     const std::uint32_t from = skip_white_space(text, end);
@@ -1722,14 +1732,10 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
             const char32_t letter = decode_at(text, at).cp;
             return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
         };
-        if (glued_counter(shortest_end) || counts_a_thing(text, number_end)) return std::nullopt;
         // Nor is one before a word of times ("10 euros 3 fois", "1 hour 3
         // times"): it says how often.
-        const std::uint32_t word = skip_white_space(text, number_end);
-        if (reading_cues_ && reading_cues_->times_words && word > number_end && word < text.size()) {
-            for (const std::uint32_t e : reading_cues_->times_words->match_ends_at(text, word)) {
-                if (e == text.size() || !is_alphabetic(decode_at(text, e).cp)) return std::nullopt;
-            }
+        if (glued_counter(shortest_end) || counts_a_thing(text, number_end) || counts_how_often(text, number_end)) {
+            return std::nullopt;
         }
         return ByteRange{next, number_end};
     };

@@ -3366,6 +3366,24 @@ TEST(ReadingsAcrossLanguages, TheCentsSaidBareAreReadOnlyWhereNothingElseIsCount
     expect_reported(cases);
 }
 
+// The minutes left unnamed after the hours are a bare number too: before a
+// word of times or a word the language counts after a number, that number
+// counts it, and the hours are read alone; nor does a number before a word of
+// times end a time ("le 3 | fois").
+TEST(ReadingsAcrossLanguages, ANumberBeforeAWordItCountsIsNoPartOfALengthNorATime) {
+    const Reading cases[] = {
+        {Language::EN, "I slept 1 hour 3 times", {"1 hour = Duration(Period { Hour: 1 }, Exact)", "3 = Integer(3)"}},
+        {Language::EN, "it took 2 hours 5 people helped",
+         {"2 hours = Duration(Period { Hour: 2 }, Exact)", "5 = Integer(5)"}},
+        {Language::EN, "wait 1 hour 20 please", {"1 hour 20 = Duration(Period { Hour: 1, Minute: 20 }, Exact)"}},
+        {Language::ES, "dormí 1 hora 3 veces", {"1 hora = Duration(Period { Hour: 1 }, Exact)", "3 = Integer(3)"}},
+        {Language::FR, "j'ai dormi 1 heure 3 fois", {"1 heure = Duration(Period { Hour: 1 }, Exact)", "3 = Integer(3)"}},
+        {Language::IT, "ho dormito 1 ora 3 volte", {"1 ora = Duration(Period { Hour: 1 }, Exact)", "3 = Integer(3)"}},
+        {Language::FR, "prends-le 3 fois par jour", {"3 = Integer(3)"}},
+    };
+    expect_reported(cases);
+}
+
 // A count of a measure joined to a number by the language's word of a share
 // ("out of", "sur", "su") is a share of them, neither a length nor a number;
 // two lengths so joined stay two.

@@ -1882,7 +1882,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (clock_read_otherwise_before(s, g) && refuse.all(ClockSaidOtherwise)) ||
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||
-            (cents_before_a_noun(s, g) && refuse.all(CountsAThing)) ||
+            (bare_part_counts_a_thing(s, g) && refuse.all(CountsAThing)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (temperature_sign_unread(s, g) && refuse.all_taking(ValueChangedBeside)) ||
             (one_said_as_a_pronoun(s, g) && refuse.all_taking(CountsAThing)) ||

@@ -1935,7 +1935,7 @@ bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
 
 void RangeGroup::read_for_readings(SentenceChecks& s) {
     // A number that counts the word after it ("c'est 8 euros", "sono le 8
-    // persone") ends no time, whichever kinds were asked for.
+    // persone", "ora 3 | volte") ends no time, whichever kinds were asked for.
     const auto day_of_month = [](const Candidate* c) {
         const TimeValue* t = c->node->value.get_if<TimeValue>();
         return t != nullptr && t->form.kind() == FormKind::DayOfMonth;
@@ -1953,6 +1953,7 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     repeated_length = has_time && counts_a_repeated_length(s, *this);
     zone_said = has_time && zone_said_beside(s, range);
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
+                                  s.rules.counts_how_often(s.text, range.end) ||
                                   before_a_currency(s, range.end) ||
                                   (std::ranges::any_of(readings, day_of_month) &&
                                    (before_counted_units(s, range.end) || ordinal_before_a_unit(s, range) ||
@@ -3374,21 +3375,28 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
-bool cents_before_a_noun(SentenceChecks& s, const RangeGroup& g) {
+bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
     const std::uint32_t next = after_blanks(s.text, g.range.end);
-    if (next == g.range.end || !s.rules.noun_written_at(s.parse.text, next)) return false;
+    if (next == g.range.end || next >= s.text.size()) return false;
+    const bool noun = s.rules.noun_written_at(s.parse.text, next);
+    if (!noun && !s.rules.counts_a_thing(s.text, g.range.end) && !s.rules.counts_how_often(s.text, g.range.end)) {
+        return false;
+    }
     const QuantitySpans& q = s.quantities();
-    // The amount said first, from the range's start, and a number after it
+    // The measure said first, from the range's start, and a number after it
     // that ends the range.
-    const auto number_ends = [&](const QuantitySpans::Span& amount) {
+    const auto number_ends = [&](const QuantitySpans::Span& measure) {
         return std::ranges::any_of(
             std::ranges::equal_range(q.by_end, g.range.end, {}, &QuantitySpans::Span::end),
-            [&](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number && n.start > amount.end; });
+            [&](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number && n.start > measure.end; });
     };
-    const bool cents = std::ranges::any_of(
+    const bool bare_part = std::ranges::any_of(
         std::ranges::equal_range(q.by_start, g.range.start, {}, &QuantitySpans::Span::start),
-        [&](const QuantitySpans::Span& a) { return a.kind == DimensionKind::AmountOfMoney && number_ends(a); });
-    if (!cents) return false;
+        [&](const QuantitySpans::Span& m) {
+            return (m.kind == DimensionKind::AmountOfMoney || m.kind == DimensionKind::Duration) && number_ends(m);
+        });
+    if (!bare_part) return false;
+    if (!noun) return true;
     const auto t = std::ranges::lower_bound(q.times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
     return t == q.times.end() || t->start != next;
 }

@@ -1086,11 +1086,12 @@ bool takes_a_days_part(SentenceChecks& s, const RangeGroup& g);
 // Ana"): the number is the sum's second part, its unit unsaid, and the
 // first alone is not what was said.
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
-// An amount and a bare number after it read as its cents, before a noun
-// where the language writes its nouns with a capital, which no time starts
-// at ("10 Euro 3 | Mal", "20 Euro 2 | Stück"): the number counts that noun,
-// no cents.
-bool cents_before_a_noun(SentenceChecks& s, const RangeGroup& g);
+// An amount or a length and a bare number after it read as its cents or
+// its minutes, before a word that says what the number counts ("1 hour 3 |
+// times", "2 hours 5 | people") or, where the language writes its nouns with
+// a capital, a noun no time starts at ("10 Euro 3 | Mal", "20 Euro 2 |
+// Stück"): the number counts that, no part of the measure.
+bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g);
 // A temperature said with its sign or what it is counted from after it,
 // which the rules did not read with it: a word of the language's
 // `ReadingCues::signs_after` ("5 grados | negativos"), or a zero a few words

@@ -798,6 +798,10 @@ public:
     // Whether a word right after text[.., end) says what the number before
     // it counts ("8 euros", "8 personnes"): no time ends there.
     bool counts_a_thing(std::string_view text, std::uint32_t end) const;
+    // Whether a word of ReadingCues::times_words starts after text[.., end),
+    // white space between: the number before it says how often ("3 times",
+    // "3 fois").
+    bool counts_how_often(std::string_view text, std::uint32_t end) const;
     // Whether a counter of the language follows a number over
     // text[start, end): see ReadingCues::counters.
     bool is_counted(std::string_view text, std::uint32_t start, std::uint32_t end) const;
