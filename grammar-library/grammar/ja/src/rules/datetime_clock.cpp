@@ -133,7 +133,10 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     // --- clock times --------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("hour").integer(pred::integer_between(0, 24)).text("時").produce(
         [=](const Int& h, const Text& o, std::string_view sentence) -> GrammarResult<Dimension> {
-            if (count_word_follows(sentence, o.byte_range.end, true)) return std::unexpected(rule_error());
+            if (count_word_follows(sentence, o.byte_range.end, true) ||
+                word_for_a_while(sentence, h.byte_range(), o.byte_range.end)) {
+                return std::unexpected(rule_error());
+            }
             return as_time_value(make_hour(hour_of(h->value), twelve_hour(h->value)));
         }));
     VOKRA_TRY(b.rule("hour and minutes").integer(hour).text("時").integer(minute).text("分").produce(

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "grammar/engine/boundary.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/rule.hpp"
 #include "grammar/time_constraints.hpp"
@@ -76,6 +77,20 @@ inline bool count_word_follows(std::string_view sentence, std::uint32_t end, boo
     const std::string_view rest = rest_after_blanks(sentence, end);
     if (rest.starts_with("ぶり") || rest.starts_with("おき")) return true;
     return hours && (rest.starts_with("限") || rest.starts_with("目"));
+}
+
+// Whether 一時, an hour written 一 over sentence[hour) and 時 up to `end`,
+// is the word for "for a time", which goes on into the ideographs after it
+// (一時停止 pause, 一時的 temporary, 一時保存): no one o'clock. An ideograph
+// that goes on with a clock time (半, 頃, 過ぎ, 前, 以降, 丁度, 台, 迄, 間, the
+// minutes in kanji numerals) keeps it; so do the digits of "1時".
+inline bool word_for_a_while(std::string_view sentence, ByteRange hour, std::uint32_t end) {
+    if (hour.end > sentence.size() || sentence.substr(hour.start, hour.end - hour.start) != "一") return false;
+    const std::string_view rest = rest_after_blanks(sentence, end);
+    if (rest.empty()) return false;
+    const char32_t next = decode_at(rest, 0).cp;
+    static constexpr std::u32string_view kGoingOnWithAClock = U"半頃過前以丁台迄間分秒〇零一二三四五六七八九十";
+    return is_han(next) && kGoingOnWithAClock.find(next) == std::u32string_view::npos;
 }
 
 // Whether now ("今"), over sentence[start, end) of a time, is followed right
