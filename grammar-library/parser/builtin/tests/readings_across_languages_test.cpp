@@ -2970,9 +2970,10 @@ TEST(ReadingsAcrossLanguages, AClockTimeOfEveryWeekdayIsNoOneTime) {
     expect_reported(cases);
 }
 
-// An ordinal before a unit of time the rules do not read with it, or before
-// a noun in a language that writes its nouns with a capital, counts that:
-// it is an ordinal, no day of a month.
+// An ordinal before a unit of time the rules do not read with it, before a
+// noun in a language that writes its nouns with a capital, or said in words
+// without the article a day takes before any other word ("on second
+// thought"), counts that: it is an ordinal, no day of a month.
 TEST(ReadingsAcrossLanguages, AnOrdinalBeforeAUnitOrANounIsNoDayOfAMonth) {
     const Reading cases[] = {
         {Language::DE, "am dritten Tag der Reise regnete es", {"dritten = Ordinal(3)"}},
@@ -2984,6 +2985,12 @@ TEST(ReadingsAcrossLanguages, AnOrdinalBeforeAUnitOrANounIsNoDayOfAMonth) {
          {"am dritten März = Time(2027-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::DE, "wir sehen uns am zweiten",
          {"am zweiten = Time(2027-01-02 00:00:00 +01:00, Day, Exact, latent: false)"}},
+        {Language::EN, "on second thought cancel the alarm", {"second = Ordinal(2)"}},
+        {Language::EN, "on first glance it looks fine", {"first = Ordinal(1)"}},
+        {Language::EN, "on the second I leave",
+         {"on the second = Time(2027-01-02 00:00:00 -05:00, Day, Exact, latent: false)"}},
+        {Language::EN, "remind me on the 3rd please",
+         {"on the 3rd = Time(2027-01-03 00:00:00 -05:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -1898,20 +1898,38 @@ bool weekday_of_an_unread_unit(SentenceChecks& s, ByteRange range) {
 
 // A day read from an ordinal right before a unit of time that no time the
 // rules read takes with it ("am dritten | Tag", "il primo | giorno", "on the
-// third | day"), or before a noun where the language writes its nouns with a
-// capital ("im zweiten | Stock"): the ordinal counts that, no day of a month.
+// third | day"), before a noun where the language writes its nouns with a
+// capital ("im zweiten | Stock"), or, said in words without the article the
+// language says a day with, before any word ("on second | thought", "on
+// first | glance"): the ordinal counts that, no day of a month.
 bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
     const std::uint32_t next = after_blanks(s.text, range.end);
     if (next == range.end || next >= s.text.size()) return false;
     const QuantitySpans& q = s.quantities();
-    bool ordinal = false;
+    // The shortest ordinal that ends the range: its word alone ("second" of
+    // "the second").
+    const QuantitySpans::Span* ordinal = nullptr;
     for (auto m = std::ranges::lower_bound(q.by_end, range.end, {}, &QuantitySpans::Span::end);
-         m != q.by_end.end() && m->end == range.end && !ordinal; ++m) {
-        ordinal = m->kind == DimensionKind::Ordinal;
+         m != q.by_end.end() && m->end == range.end; ++m) {
+        if (m->kind == DimensionKind::Ordinal && (ordinal == nullptr || m->start > ordinal->start)) ordinal = &*m;
     }
-    if (!ordinal) return false;
-    // Or a noun written so, which no time starts at: what the ordinal counts.
-    if (s.rules.noun_written_at(s.parse.text, next)) {
+    if (ordinal == nullptr) return false;
+    // Or a noun written so, or any word after a bare ordinal word, which no
+    // time starts at: what the ordinal counts.
+    const auto bare_word = [&] {
+        if (!ordinal->word || !s.rules.has_definite_articles() || !is_alphabetic(decode_at(s.text, next).cp)) {
+            return false;
+        }
+        const std::string_view before = word_before(s.text, ordinal->start);
+        if (before.empty()) return true;
+        const auto at = static_cast<std::uint32_t>(before.data() - s.text.data());
+        const auto before_end = static_cast<std::uint32_t>(at + before.size());
+        if (before_end == ordinal->start || s.rules.is_definite_article(s.text, at, before_end)) return false;
+        // The word of a day before it says it is one ("dia | primeiro").
+        const auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{at} << 32, {}, &QuantitySpans::Time::key);
+        return c == q.cycles.end() || c->start != at || c->end != before_end;
+    };
+    if (s.rules.noun_written_at(s.parse.text, next) || bare_word()) {
         const auto& times = q.times;
         const auto at_next = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
         if (at_next == times.end() || at_next->start != next) return true;

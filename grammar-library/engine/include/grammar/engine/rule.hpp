@@ -795,6 +795,9 @@ public:
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     // Whether text[start, end) is one of ReadingCues::definite_articles.
     bool is_definite_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether the language has any (a day of the month said in words takes
+    // one: "on the second").
+    bool has_definite_articles() const noexcept { return reading_cues_ && reading_cues_->definite_articles; }
     // Whether a word right after text[.., end) says what the number before
     // it counts ("8 euros", "8 personnes"): no time ends there.
     bool counts_a_thing(std::string_view text, std::uint32_t end) const;
