@@ -257,6 +257,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     compiled->nouns_capitalized = cues.nouns_capitalized;
     compiled->currency_names_after = cues.currency_names_after;
     compiled->hours_said_with_a_word = cues.hours_said_with_a_word;
+    compiled->hours_said_with_their_article = cues.hours_said_with_their_article;
     VOKRA_TRY(compile_words(cues.repeats_before, compiled->repeats_before));
     VOKRA_TRY(compile_words(cues.repeats_after, compiled->repeats_after));
     VOKRA_TRY(compile_words(cues.rate_words, compiled->rate_words));
@@ -269,6 +270,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.zone_before, compiled->zone_before));
     VOKRA_TRY(compile_words(cues.signs_after, compiled->signs_after));
     VOKRA_TRY(compile_words(cues.pronoun_ones, compiled->pronoun_ones));
+    VOKRA_TRY(compile_words(cues.clock_things, compiled->clock_things));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -776,6 +778,11 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     const std::uint32_t next = skip_white_space(text, end);
     if (next == end || next >= text.size()) return false;
     return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
+}
+
+bool RuleSet::is_clock_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->clock_things || end > text.size() || start >= end) return false;
+    return matches_whole(*reading_cues_->clock_things, text, start, end);
 }
 
 bool RuleSet::is_definite_article(std::string_view text, std::uint32_t start, std::uint32_t end) const {

@@ -2158,6 +2158,25 @@ TEST(ReadingsAcrossLanguages, ABareNumberAfterANumberAndAWordOfRangesIsNoClockTi
     expect_reported(cases);
 }
 
+// Spanish and Italian say a clock time with its article ("a las cinco",
+// "alle cinque"): a bare number after the preposition, right after a thing
+// said with its article, is where that thing is set ("el volumen a 5"), no
+// clock time; an alarm is set to one, and a day said before it takes it.
+TEST(ReadingsAcrossLanguages, ABareNumberAThingIsSetToIsNoClockTime) {
+    const Reading cases[] = {
+        {Language::ES, "pon el volumen a 5", {"5 = Integer(5)"}},
+        {Language::ES, "sube la temperatura a 22", {"22 = Integer(22)"}},
+        {Language::IT, "porta il volume a otto", {"otto = Integer(8)"}},
+        {Language::ES, "pon la alarma a 7", {"a 7 = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "metti la sveglia a 7", {"a 7 = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "pon el volumen a las 5",
+         {"a las 5 = Time(2026-12-16 17:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "nos vemos el lunes a 5",
+         {"el lunes a 5 = Time(2026-12-21 05:00:00 +01:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // Spanish, Italian, French and Portuguese count the hours in the feminine
 // ("la una", "l'una", "une heure", "às duas"): the masculine word of the
 // number counts something else ("se lo di a uno", "chega às dois"), no hour;

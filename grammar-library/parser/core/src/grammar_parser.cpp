@@ -1497,7 +1497,9 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         if (c.node->value.kind() == DimensionKind::Duration && g.unit_of_a_rate) return UnitOfARate;
         return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
     }
-    if (counts_a_thing(g) || bare_hour_before_a_word(s, c, g.range)) return CountsAThing;
+    if (counts_a_thing(g) || bare_hour_before_a_word(s, c, g.range) || bare_hour_after_a_thing(s, c, g.range)) {
+        return CountsAThing;
+    }
     if (g.unit_of_a_rate) return UnitOfARate;
     // A clock time or a part of the day beside a rate is of each day ("twice
     // a day | at 8"); a day beside one is the next of them, as a day said

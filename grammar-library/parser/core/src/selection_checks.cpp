@@ -4638,14 +4638,16 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
     });
 }
 
-bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range) {
-    if (!s.rules.says_hours_with_a_word()) return false;
+namespace {
+
+// Whether the reading is a whole hour said as a word and a bare number to
+// the end of the range, no article ("las siete" is the hour said with its
+// article); the number said in words only with `in_words`.
+bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRange range, bool in_words) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
     const auto* clock = t != nullptr ? t->form.get_if<forms::TimeOfDay>() : nullptr;
     if (clock == nullptr || clock->value.kind != TimeOfDayForm::Kind::Hour) return false;
     const std::string_view text = s.text;
-    // One word, no article ("las siete" is the hour said with its article),
-    // then the number, to the end of the range.
     std::uint32_t word_end = range.start;
     while (word_end < range.end && !is_space_or_tab(text[word_end])) ++word_end;
     if (word_end == range.start || word_end >= range.end || s.rules.is_definite_article(text, range.start, word_end)) {
@@ -4654,11 +4656,45 @@ bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange ra
     const std::uint32_t number = after_blanks(text, word_end);
     const auto& q = s.quantities();
     const auto [first, last] = std::ranges::equal_range(q.by_start, number, {}, &QuantitySpans::Span::start);
-    if (std::none_of(first, last, [&](const QuantitySpans::Span& n) {
-            return n.kind == DimensionKind::Number && n.word && n.end == range.end;
-        })) {
+    return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
+        return n.kind == DimensionKind::Number && (n.word || !in_words) && n.end == range.end;
+    });
+}
+
+}  // namespace
+
+bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange range) {
+    if (!s.rules.says_hours_with_their_article() || !bare_hour_after_a_preposition(s, c, range, false)) return false;
+    // The thing: a word of letters, and its article right before it.
+    const std::string_view text = s.text;
+    const std::string_view thing = word_before(text, range.start);
+    if (thing.empty() || !is_alphabetic(decode_at(thing, 0).cp)) return false;
+    const auto thing_start = static_cast<std::uint32_t>(thing.data() - text.data());
+    const auto thing_end = static_cast<std::uint32_t>(thing_start + thing.size());
+    const std::string_view article = word_before(text, thing_start);
+    const auto article_start = static_cast<std::uint32_t>(article.data() - text.data());
+    if (article.empty() || !s.rules.is_definite_article(text, article_start, article_start + article.size()) ||
+        s.rules.is_clock_thing(text, thing_start, thing_end)) {
         return false;
     }
+    // No time ends at it ("el lunes | a 5" is a clock time that day); the
+    // times from the first that reaches its end, the units from its word.
+    const auto& q = s.quantities();
+    const auto first = std::ranges::lower_bound(q.times_reach, thing_end) - q.times_reach.begin();
+    for (auto t = q.times.begin() + first; t != q.times.end() && t->start < thing_end; ++t) {
+        if (t->end == thing_end) return false;
+    }
+    for (auto u = std::ranges::lower_bound(q.cycles, std::uint64_t{thing_start} << 32, {}, &QuantitySpans::Time::key);
+         u != q.cycles.end() && u->start < thing_end; ++u) {
+        if (u->end == thing_end) return false;
+    }
+    return true;
+}
+
+bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range) {
+    if (!s.rules.says_hours_with_a_word() || !bare_hour_after_a_preposition(s, c, range, true)) return false;
+    const std::string_view text = s.text;
+    const auto& q = s.quantities();
     // A word of letters right after, where no quantity, unit or time of
     // the parse starts.
     const std::uint32_t next = after_blanks(text, range.end);

@@ -1429,6 +1429,12 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
 // their word, with a word after it that no rule reads: the number counts
 // that word ("a dos cuadras", "à deux pas", "a uno de ellos").
 bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range);
+// The same clock time, the number in words or digits, right after a thing
+// said with its article that no time ends at, in a language that says its
+// hours with their article always: where that thing is set ("el volumen | a
+// 5", "il volume | a otto"), no clock time; an alarm or a reminder is set to
+// one ("la alarma | a 7").
+bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange range);
 // The number one said in a word after a word that makes it a pronoun
 // ("this | one", "cada | uno"): no number, nor any other value of that word.
 bool one_said_as_a_pronoun(SentenceChecks& s, const RangeGroup& g);

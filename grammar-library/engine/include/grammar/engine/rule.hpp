@@ -377,6 +377,14 @@ struct ReadingCues {
     // reads counts that word ("a dos cuadras", "à deux pas", "a due passi"),
     // no clock time (RuleSet::says_hours_with_a_word).
     bool hours_said_with_a_word = false;
+    // The language says a clock time with its article always ("a las dos",
+    // "alle due"): a bare number after the preposition right after a thing
+    // said with its article ("el volumen | a 5", "il volume | a 5") is where
+    // that thing is set, no clock time (RuleSet::says_hours_with_their_article),
+    // but for the things set to a clock time, whose words `clock_things`
+    // holds ("la alarma | a 7").
+    bool hours_said_with_their_article = false;
+    std::string clock_things{};
 };
 
 struct CompiledReadingCues {
@@ -423,6 +431,8 @@ struct CompiledReadingCues {
     std::optional<Regex> pronoun_ones;
     bool currency_names_after = false;
     bool hours_said_with_a_word = false;
+    bool hours_said_with_their_article = false;
+    std::optional<Regex> clock_things;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -969,6 +979,11 @@ public:
     // white space between or glued.
     bool zone_said_before(std::string_view text, std::uint32_t start) const;
     bool says_hours_with_a_word() const noexcept { return reading_cues_ && reading_cues_->hours_said_with_a_word; }
+    bool says_hours_with_their_article() const noexcept {
+        return reading_cues_ && reading_cues_->hours_said_with_their_article;
+    }
+    // Whether text[start, end) is a word of ReadingCues::clock_things.
+    bool is_clock_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     bool says_currency_names_after() const noexcept {
         return reading_cues_ && reading_cues_->currency_names_after;
     }

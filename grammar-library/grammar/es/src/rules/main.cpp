@@ -282,6 +282,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .pronoun_ones = "cada",
         // A bare hour with a word after it counts that word: "a dos | cuadras", "a uno | de ellos".
         .hours_said_with_a_word = true,
+        .hours_said_with_their_article = true,
+        .clock_things = "alarmas?|despertador(?:es)?|recordatorios?",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -244,6 +244,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .signs_after = "negativ[oi]|sottozero|al di sotto|(?:al di )?sopra",
         // A bare hour with a word after it counts that word: "a due | passi".
         .hours_said_with_a_word = true,
+        .hours_said_with_their_article = true,
+        .clock_things = "svegli[ae]|allarm[ei]|promemoria",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));
