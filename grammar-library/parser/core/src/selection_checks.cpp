@@ -1971,8 +1971,7 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     repeated_length = has_time && counts_a_repeated_length(s, *this);
     zone_said = has_time && zone_said_beside(s, range);
     counts_a_thing = has_time && (s.rules.counts_a_thing(s.text, range.end) || s.rules.counter_glued_at(s.text, range.end) ||
-                                  s.rules.counts_how_often(s.text, range.end) ||
-                                  before_a_currency(s, range.end) ||
+                                  before_a_currency(s, range.end) || s.rules.counts_how_often(s.text, range.end) ||
                                   (std::ranges::any_of(readings, day_of_month) &&
                                    (before_counted_units(s, range.end) || ordinal_before_a_unit(s, range) ||
                                     before_a_count_of_things(s, range.end))) ||
@@ -3394,12 +3393,13 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
+    const auto measure = [](const Candidate* c) {
+        const DimensionKind k = c->node->value.kind();
+        return k == DimensionKind::AmountOfMoney || k == DimensionKind::Duration;
+    };
+    if (std::ranges::none_of(g.readings, measure)) return false;
     const std::uint32_t next = after_blanks(s.text, g.range.end);
     if (next == g.range.end || next >= s.text.size()) return false;
-    const bool noun = s.rules.noun_written_at(s.parse.text, next);
-    if (!noun && !s.rules.counts_a_thing(s.text, g.range.end) && !s.rules.counts_how_often(s.text, g.range.end)) {
-        return false;
-    }
     const QuantitySpans& q = s.quantities();
     // The measure said first, from the range's start, and a number after it
     // that ends the range.
@@ -3414,7 +3414,8 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
             return (m.kind == DimensionKind::AmountOfMoney || m.kind == DimensionKind::Duration) && number_ends(m);
         });
     if (!bare_part) return false;
-    if (!noun) return true;
+    if (s.rules.counts_a_thing(s.text, g.range.end) || s.rules.counts_how_often(s.text, g.range.end)) return true;
+    if (!s.rules.noun_written_at(s.parse.text, next)) return false;
     const auto t = std::ranges::lower_bound(q.times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
     return t == q.times.end() || t->start != next;
 }
