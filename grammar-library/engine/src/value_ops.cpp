@@ -427,6 +427,10 @@ bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std
 }
 
 GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction) {
+    // The fraction of one unit in a finer grain; where that is days, in
+    // hours, for a fraction of a week, a month or a quarter is no whole
+    // count of days (half a week is 3 days and 12 hours, as "3.5 days" and
+    // "half a week" are, not 4 days).
     struct Part {
         Grain grain;
         std::int64_t half;
@@ -436,9 +440,9 @@ GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain u
     std::optional<Part> part;
     switch (unit) {
     case Grain::Year: part = Part{Grain::Month, 6, 3, 9}; break;
-    case Grain::Quarter: part = Part{Grain::Day, 45, 22, 67}; break;
-    case Grain::Month: part = Part{Grain::Day, 15, 7, 22}; break;
-    case Grain::Week: part = Part{Grain::Day, 4, 2, 5}; break;
+    case Grain::Quarter: part = Part{Grain::Hour, 45 * 24, 45 * 12, 135 * 12}; break;
+    case Grain::Month: part = Part{Grain::Hour, 15 * 24, 15 * 12, 45 * 12}; break;
+    case Grain::Week: part = Part{Grain::Hour, 7 * 12, 7 * 6, 21 * 6}; break;
     case Grain::Day: part = Part{Grain::Hour, 12, 6, 18}; break;
     case Grain::Hour: part = Part{Grain::Minute, 30, 15, 45}; break;
     case Grain::Minute: part = Part{Grain::Second, 30, 15, 45}; break;
@@ -449,7 +453,12 @@ GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain u
     if (fraction == UnitFraction::Quarter) finer = part->quarter;
     if (fraction == UnitFraction::ThreeQuarters) finer = part->three_quarters;
     DurationAmount d;
-    d.period.set(part->grain, finer);
+    if (part->grain == Grain::Hour && unit != Grain::Day) {
+        d.period.set(Grain::Day, finer / 24);
+        if (finer % 24 != 0) d.period.set(Grain::Hour, finer % 24);
+    } else {
+        d.period.set(part->grain, finer);
+    }
     d.period.set(unit, count);
     return d;
 }

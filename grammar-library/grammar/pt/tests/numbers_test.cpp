@@ -108,7 +108,7 @@ TEST(PortugueseReadings, FollowTheRulesAtTheirEdges) {
         {"50por cento", OutputKind::Percentage, {"50por cento = Percentage(50)"}, {}},
         {"-5%", OutputKind::Percentage, {"-5% = Percentage(-5)"}, {}},
         {"50, %", OutputKind::Percentage, {}, {"50, % = Percentage(50)"}},
-        {"1 semana e meia", OutputKind::Duration, {"1 semana e meia = Duration(Period { Week: 1, Day: 4 }, Exact)"}, {}},
+        {"1 semana e meia", OutputKind::Duration, {"1 semana e meia = Duration(Period { Week: 1, Day: 3, Hour: 12 }, Exact)"}, {}},
         {"3 segundos e meia", OutputKind::Duration, {"3 segundos = Duration(Period { Second: 3 }, Exact)"}, {}},
         {"1 hora e 15 minutos 20", OutputKind::Duration,
          {"1 hora e 15 minutos 20 = Duration(Period { Hour: 1, Minute: 15, Second: 20 }, Exact)"}, {}},

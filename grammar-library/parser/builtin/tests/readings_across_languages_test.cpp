@@ -3410,6 +3410,21 @@ TEST(ReadingsAcrossLanguages, ANumberBeforeAWordItCountsIsNoPartOfALengthNorATim
     expect_reported(cases);
 }
 
+// A unit and a fraction of it said in words is as long as the same count in
+// digits: half a week is 3 days and 12 hours, whichever way it is said.
+TEST(ReadingsAcrossLanguages, AUnitAndAFractionOfItIsAsLongAsItsDecimal) {
+    const Reading cases[] = {
+        {Language::EN, "it lasts one and a half weeks",
+         {"one and a half weeks = Duration(Period { Week: 1, Day: 3, Hour: 12 }, Exact)"}},
+        {Language::EN, "it lasts 1.5 weeks", {"1.5 weeks = Duration(Period { Week: 1, Day: 3, Hour: 12 }, Exact)"}},
+        {Language::IT, "dura una settimana e mezza",
+         {"una settimana e mezza = Duration(Period { Week: 1, Day: 3, Hour: 12 }, Exact)"}},
+        {Language::FR, "ça dure deux mois et quart",
+         {"deux mois et quart = Duration(Period { Month: 2, Day: 7, Hour: 12 }, Exact)"}},
+    };
+    expect_reported(cases);
+}
+
 // A count of a measure joined to a number by the language's word of a share
 // ("out of", "sur", "su") is a share of them, neither a length nor a number;
 // two lengths so joined stay two.
