@@ -6,6 +6,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
+#include "korean.hpp"
 #include "vokra/common/try.hpp"
 
 namespace grammar::ko {
@@ -27,7 +28,18 @@ GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
     VOKRA_TRY(b.rule("this <day-of-week>").text(R"(이번\s*주?|돌아오는|금주)").time(weekday).produce(
         produce::nth_occurrence(0, false)));
-    VOKRA_TRY(b.rule("this <time>").text("이번|이|금|올|돌아오는").time().produce(produce::this_occurrence(false)));
+    // 이 glued to a Sino-Korean numeral is the numeral two said with it
+    // ("이삼일": two or three days), no "this".
+    VOKRA_TRY(b.rule("this <time>").text("이번|이|금|올|돌아오는").time().produce(
+        [](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+            constexpr std::uint32_t kSyllable = 3;
+            const std::uint32_t at = t.byte_range().start;
+            if (w.whole() == "이" && at == w.byte_range.end && at + kSyllable <= sentence.size() &&
+                said_in_sino_syllables(sentence.substr(at, kSyllable))) {
+                return std::unexpected(rule_error());
+            }
+            return produce::this_occurrence(false)(w, t);
+        }));
     // A month comes once a year: "다음 3월" said in December is the coming
     // March (and said in March, the one a year on), not the March after it.
     VOKRA_TRY(b.rule("next <time>").text("다음|오는").time(pred::is_not_latent).produce(
