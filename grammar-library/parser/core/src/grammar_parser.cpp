@@ -146,18 +146,31 @@ struct ByteRangeOrder {
 // The spans of the number words that are read only inside a larger value
 // (IntegerValue::never_alone) where no counter follows them: no reading of
 // such a span is reported, neither the number nor the same word read again
-// as a latent temperature or hour.
+// as a latent temperature or hour. So is a word that counts tenths or
+// hundredths alone, no number before it, right before kana: the stem of a
+// word ("分かる" understand, "割と" rather), no per cent.
 class LoneWords {
 public:
     LoneWords(const Stash& stash, const RuleSet& rules, std::string_view text) {
-        const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
-        if (numbers == nullptr) return;
-        for (const std::uint32_t pos : *numbers) {
-            const ParsedNode& v = stash.at(pos);
-            const auto* i = std::get_if<IntegerValue>(v.value.get_if<NumberPayload>());
-            if (i == nullptr || !i->never_alone) continue;
-            const ByteRange r = v.root_node->byte_range;
-            if (!rules.is_counted(text, r.start, r.end)) spans_.push_back(r);
+        if (const auto* numbers = stash.positions(static_cast<std::uint8_t>(DimensionKind::Number))) {
+            for (const std::uint32_t pos : *numbers) {
+                const ParsedNode& v = stash.at(pos);
+                const auto* i = std::get_if<IntegerValue>(v.value.get_if<NumberPayload>());
+                if (i == nullptr || !i->never_alone) continue;
+                const ByteRange r = v.root_node->byte_range;
+                if (!rules.is_counted(text, r.start, r.end)) spans_.push_back(r);
+            }
+        }
+        if (const auto* shares = stash.positions(static_cast<std::uint8_t>(DimensionKind::Percentage))) {
+            for (const std::uint32_t pos : *shares) {
+                const ByteRange r = stash.at(pos).root_node->byte_range;
+                if (r.end >= text.size() || !is_han(decode_at(text, r.start).cp) ||
+                    decode_at(text, r.start).len != r.size()) {
+                    continue;
+                }
+                const char32_t next = decode_at(text, r.end).cp;
+                if (next >= 0x3041 && next <= 0x309F) spans_.push_back(r);
+            }
         }
         // Asked of every range: a long line holds many such words.
         std::ranges::sort(spans_, ByteRangeOrder{});
