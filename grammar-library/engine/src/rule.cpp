@@ -271,6 +271,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.signs_after, compiled->signs_after));
     VOKRA_TRY(compile_words(cues.pronoun_ones, compiled->pronoun_ones));
     VOKRA_TRY(compile_words(cues.clock_things, compiled->clock_things));
+    VOKRA_TRY(compile_words(cues.streets, compiled->streets));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -2547,6 +2548,12 @@ bool RuleSet::one_said_as_a_pronoun(std::string_view text, std::uint32_t start) 
     if (!reading_cues_ || !reading_cues_->pronoun_ones || start > text.size()) return false;
     return white_space_start(text, start) < start &&
            ends_right_before(*reading_cues_->pronoun_ones, match_boundaries_, text, start);
+}
+
+bool RuleSet::names_a_street(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->streets || start > text.size()) return false;
+    return white_space_start(text, start) < start &&
+           ends_right_before(*reading_cues_->streets, match_boundaries_, text, start);
 }
 
 bool RuleSet::may_say_a_zone(std::string_view text) const {

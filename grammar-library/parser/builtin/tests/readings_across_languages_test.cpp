@@ -985,6 +985,25 @@ TEST(ReadingsAcrossLanguages, ADayOfTheMonthSaidOfAThingIsNoDate) {
     expect_reported(cases);
 }
 
+// A date said with its number right after the word for a street or a square
+// names the place ("calle 5 de mayo", "rua 7 de setembro"): no day, and no
+// number either. A time said with its preposition after such a word, or a
+// date said apart from it, stays.
+TEST(ReadingsAcrossLanguages, ADateRightAfterTheWordForAStreetNamesIt) {
+    const Reading cases[] = {
+        {Language::ES, "vivo en la calle 5 de mayo", {}},
+        {Language::PT_BR, "moro na rua 7 de setembro", {}},
+        {Language::IT, "abito in via 20 settembre", {}},
+        {Language::FR, "j'habite rue du 4 septembre", {}},
+        {Language::DE, "ich wohne in der Straße des 17. Juni", {}},
+        {Language::ES, "la calle está cerrada el 5 de mayo",
+         {"el 5 de mayo = Time(2027-05-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::IT, "andrò via alle 9 di sera", {"alle 9 di sera = Time(2026-12-16 21:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "à la place du 3 mars", {"3 mars = Time(2027-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A time said as left out of what is meant ("except friday") is what is not
 // meant: it is not reported, and the times said beside it are.
 TEST(ReadingsAcrossLanguages, ATimeLeftOutIsNotReported) {

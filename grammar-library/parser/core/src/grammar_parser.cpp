@@ -1825,6 +1825,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (takes_a_unit_first_measures_number(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
+            (names_a_street(s, g) && refuse.all_taking(NameNotTime)) ||
             (said_of_what_follows(s, range) && refuse.drop(SaidOfWhatFollows, is_said_of_a_thing)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,

@@ -3420,6 +3420,22 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
     return t == q.times.end() || t->start != next;
 }
 
+bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
+    if (std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); })) return false;
+    const auto number_at = [&](std::uint32_t at) {
+        const auto [first, last] = std::ranges::equal_range(s.quantities().by_start, at, {}, &QuantitySpans::Span::start);
+        return std::any_of(first, last, [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; });
+    };
+    // Its number first, or its first word, which the street's words end
+    // with ("Straße des | 17. Juni").
+    std::uint32_t number = g.range.start;
+    if (!number_at(number)) {
+        number = after_blanks(s.text, number + static_cast<std::uint32_t>(word_after(s.text, number).size()));
+        if (number >= g.range.end || !number_at(number)) return false;
+    }
+    return s.rules.names_a_street(s.text, number);
+}
+
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
     return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
         // An amount that has its cents takes no more ("4,25 euros e 32").

@@ -1086,6 +1086,12 @@ bool takes_a_days_part(SentenceChecks& s, const RangeGroup& g);
 // Ana"): the number is the sum's second part, its unit unsaid, and the
 // first alone is not what was said.
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
+// A time whose number the word for a street or a square, with its link,
+// ends right before names the place ("calle | 5 de mayo", "rue du | 4
+// septembre", "Straße des | 17. Juni"): none of its words is a value. One
+// said with its preposition after such a word is a time ("via | dal lunedì",
+// where "via" is away).
+bool names_a_street(SentenceChecks& s, const RangeGroup& g);
 // An amount or a length and a bare number after it read as its cents or
 // its minutes, before a word that says what the number counts ("1 hour 3 |
 // times", "2 hours 5 | people") or, where the language writes its nouns with

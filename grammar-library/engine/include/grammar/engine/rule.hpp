@@ -385,6 +385,11 @@ struct ReadingCues {
     // holds ("la alarma | a 7").
     bool hours_said_with_their_article = false;
     std::string clock_things{};
+    // The words for a street or a square, with the word that may link them
+    // to a name ("calle", "rua", "via", "rue du", "straße des"): a date said
+    // right after them, white space between, names the place ("calle | 5 de
+    // mayo", "rua | 7 de setembro"), no day (RuleSet::names_a_street).
+    std::string streets{};
 };
 
 struct CompiledReadingCues {
@@ -433,6 +438,7 @@ struct CompiledReadingCues {
     bool hours_said_with_a_word = false;
     bool hours_said_with_their_article = false;
     std::optional<Regex> clock_things;
+    std::optional<Regex> streets;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -966,6 +972,9 @@ public:
     // Whether a word of ReadingCues::pronoun_ones ends right before
     // text[start, ..), white space between.
     bool one_said_as_a_pronoun(std::string_view text, std::uint32_t start) const;
+    // Whether a word of ReadingCues::streets ends right before
+    // text[start, ..), white space between.
+    bool names_a_street(std::string_view text, std::uint32_t start) const;
     // Whether words of ReadingCues::zone_after or zone_before may be
     // anywhere in `text`: most sentences name no zone, and their times are
     // not looked at for one.

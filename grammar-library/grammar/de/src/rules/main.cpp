@@ -179,6 +179,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .zone_after = "(?:nach )?(?:\\p{L}+ )?\\p{L}+er zeit",
         // "5 Grad | im Minus", "| unter dem Durchschnitt": no temperature of that number.
         .signs_after = "im minus|unter|über",
+        // "Straße des | 17. Juni": a street's name.
+        .streets = "(?:\\p{L}*(?:straße|strasse|platz|allee)|\\p{L}+(?:weg|ring|damm))(?: des| der| vom)?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -272,6 +272,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .signs_after = "n[ée]gati(?:f|fs|ve|ves)|en n[ée]gatif|en[- ]dessous|au[- ]dessous|au[- ]dessus",
         // A bare hour with a word after it counts that word: "à deux | pas", "à trois | reprises".
         .hours_said_with_a_word = true,
+        // "rue du | 4 septembre": a street's name.
+        .streets = "(?:rue|avenue|boulevard|quai|allée|impasse|chemin)(?: du| de la| des)?",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -246,6 +246,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .hours_said_with_a_word = true,
         .hours_said_with_their_article = true,
         .clock_things = "svegli[ae]|allarm[ei]|promemoria",
+        // "via | 20 settembre": a street's name.
+        .streets = "via|viale|piazza|piazzale|corso|vicolo",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -311,6 +311,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .signs_after = "abaixo|acima",
         // "cada | um": each one, no number.
         .pronoun_ones = "cada",
+        // "rua | 7 de setembro": a street's name.
+        .streets = "rua|avenida|av\\.?|praça|travessa|alameda|estrada|rodovia",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
