@@ -2769,6 +2769,11 @@ TEST(ReadingsAcrossLanguages, AUnitSaidAsARateIsNoLengthNorTime) {
         {Language::EN, "give the dog its pills twice a day", {}},
         {Language::EN, "parking is 12 dollars a day", {"12 dollars = AmountOfMoney(12, Exact, \"$\")"}},
         {Language::EN, "she sleeps 8 hours a night", {"8 hours = Duration(Period { Hour: 8 }, Exact)"}},
+        // A unit of the lengths too: no length of a day and 8 hours.
+        {Language::EN, "I work 8 hours a day", {"8 hours = Duration(Period { Hour: 8 }, Exact)"}},
+        {Language::EN, "the gym is open 7 days a week", {"7 days = Duration(Period { Day: 7 }, Exact)"}},
+        {Language::EN, "it took two hours and a quarter",
+         {"two hours and a quarter = Duration(Period { Hour: 2, Minute: 15 }, Exact)"}},
         {Language::EN, "feed the fish two times a day at 8", {"two = Integer(2)"}},
         {Language::EN, "we call grandma once a week on friday",
          {"on friday = Time(2026-12-18 00:00:00 -05:00, Day, Exact, latent: false)"}},

@@ -1507,7 +1507,9 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
         if (c.node->value.kind() == DimensionKind::Duration && crosses_a_count_from_now(s, c, g.range)) {
             return PhraseReadApart;
         }
-        if (c.node->value.kind() == DimensionKind::Duration && g.unit_of_a_rate) return UnitOfARate;
+        if (c.node->value.kind() == DimensionKind::Duration && (g.unit_of_a_rate || ends_in_a_rates_unit(s, g.range))) {
+            return UnitOfARate;
+        }
         return piece_of_unread_range(s, g, c) ? wrong(EndOfUnreadRange) : std::nullopt;
     }
     if (counts_a_thing(g) || bare_hour_before_a_word(s, c, g.range) || bare_hour_after_a_thing(s, c, g.range)) {

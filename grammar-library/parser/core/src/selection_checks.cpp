@@ -3436,6 +3436,21 @@ bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
     return s.rules.names_a_street(s.text, number);
 }
 
+bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range) {
+    const auto& q = s.quantities();
+    // The length before it, from the range's start to right before it ("8
+    // hours | a day"; not "2 hours and | a quarter").
+    const auto length_before = [&](ByteRange u) {
+        const auto [first, last] = std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start);
+        return std::any_of(first, last, [&](const QuantitySpans::Span& d) {
+            return d.kind == DimensionKind::Duration && d.end < u.start && after_blanks(s.text, d.end) == u.start;
+        });
+    };
+    return std::ranges::any_of(s.rate_units(), [&](ByteRange u) {
+        return u.end == range.end && u.start > range.start && length_before(u);
+    });
+}
+
 bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g) {
     return std::ranges::any_of(std::array{DimensionKind::Duration, DimensionKind::AmountOfMoney}, [&](DimensionKind k) {
         // An amount that has its cents takes no more ("4,25 euros e 32").

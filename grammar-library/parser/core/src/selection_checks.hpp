@@ -1092,6 +1092,11 @@ bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
 // said with its preposition after such a word is a time ("via | dal lunedì",
 // where "via" is away).
 bool names_a_street(SentenceChecks& s, const RangeGroup& g);
+// Whether the unit of a rate ends the range right after a length that
+// starts it ("8 hours | a day"): a length that takes it as its last part
+// sums the rate's unit into it (a day and 8 hours), which is not what was
+// said.
+bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range);
 // An amount or a length and a bare number after it read as its cents or
 // its minutes, before a word that says what the number counts ("1 hour 3 |
 // times", "2 hours 5 | people") or, where the language writes its nouns with
