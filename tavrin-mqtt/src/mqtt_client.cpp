@@ -302,6 +302,8 @@ struct MqttClient::Impl {
     // Set once the subscriptions end at shutdown: messages still coming are
     // dropped.
     bool closing = false;
+    // The unsubscriptions of the shutdown the broker has not acknowledged.
+    std::size_t unsubscriptions_pending = 0;
     void handle_suback(int mid, int granted_count, const int* granted);
     void send_subscription(std::size_t index);
     void handle_command(Command command);
@@ -446,6 +448,10 @@ MqttResult MqttClient::Impl::setup() {
         mosq, [](mosquitto*, void* obj, const mosquitto_message* m) { impl_of(obj)->handle_message(m); });
     mosquitto_subscribe_callback_set(mosq, [](mosquitto*, void* obj, int mid, int count, const int* granted) {
         impl_of(obj)->handle_suback(mid, count, granted);
+    });
+    mosquitto_unsubscribe_callback_set(mosq, [](mosquitto*, void* obj, int) {
+        auto* impl = impl_of(obj);
+        if (impl->unsubscriptions_pending > 0) --impl->unsubscriptions_pending;
     });
     library_log(true);
 
@@ -938,14 +944,21 @@ void MqttClient::Impl::run() {
 // A socket closed with messages unread in it is reset, not closed, and the
 // broker then drops what it had not read of ours: the last messages sent
 // before the end. So the subscriptions end first and what the broker still
-// sends is read and dropped, until the line is quiet for a moment.
+// sends is read and dropped, until it has acknowledged them all (it read
+// what we sent before them, and sends nothing of them after) and the line
+// is quiet for a moment. A loaded machine may keep the broker silent longer
+// than that moment while its messages are on their way: the acknowledgements
+// say when they have all come.
 void MqttClient::Impl::stop_receiving(Clock::time_point deadline) {
     if (subscriptions.empty()) return;
     closing = true;
-    for (const SubscriptionRequest& s : subscriptions) mosquitto_unsubscribe(mosq, nullptr, s.filter.c_str());
+    unsubscriptions_pending = 0;
+    for (const SubscriptionRequest& s : subscriptions) {
+        if (mosquitto_unsubscribe(mosq, nullptr, s.filter.c_str()) == MOSQ_ERR_SUCCESS) ++unsubscriptions_pending;
+    }
     constexpr auto kQuiet = std::chrono::milliseconds(10);
     auto last_read = Clock::now();
-    while (Clock::now() < deadline && Clock::now() - last_read < kQuiet) {
+    while (Clock::now() < deadline && (unsubscriptions_pending > 0 || Clock::now() - last_read < kQuiet)) {
         pollfd fd{mosquitto_socket(mosq), static_cast<short>(POLLIN | (mosquitto_want_write(mosq) ? POLLOUT : 0)), 0};
         if (fd.fd < 0 || ::poll(&fd, 1, static_cast<int>(kQuiet.count())) < 0) break;
         if (fd.revents & POLLOUT) {
