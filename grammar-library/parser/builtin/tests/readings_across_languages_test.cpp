@@ -992,6 +992,7 @@ TEST(ReadingsAcrossLanguages, ADayOfTheMonthSaidOfAThingIsNoDate) {
 TEST(ReadingsAcrossLanguages, ADateRightAfterTheWordForAStreetNamesIt) {
     const Reading cases[] = {
         {Language::ES, "vivo en la calle 5 de mayo", {}},
+        {Language::ES, "vivo en la calle cinco de mayo", {}},
         {Language::PT_BR, "moro na rua 7 de setembro", {}},
         {Language::IT, "abito in via 20 settembre", {}},
         {Language::FR, "j'habite rue du 4 septembre", {}},

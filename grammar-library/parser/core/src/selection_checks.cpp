@@ -3421,19 +3421,23 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
-    if (std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); })) return false;
-    const auto number_at = [&](std::uint32_t at) {
-        const auto [first, last] = std::ranges::equal_range(s.quantities().by_start, at, {}, &QuantitySpans::Span::start);
-        return std::any_of(first, last, [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; });
-    };
-    // Its number first, or its first word, which the street's words end
-    // with ("Straße des | 17. Juni").
-    std::uint32_t number = g.range.start;
-    if (!number_at(number)) {
-        number = after_blanks(s.text, number + static_cast<std::uint32_t>(word_after(s.text, number).size()));
-        if (number >= g.range.end || !number_at(number)) return false;
+    if (std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); }) || !s.may_name_a_street()) {
+        return false;
     }
-    return s.rules.names_a_street(s.text, number);
+    // A number there, the stash's numbers asked only where a street's words
+    // end right before: seldom.
+    const auto number_at = [&](std::uint32_t at) {
+        const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+        return numbers != nullptr && s.rules.names_a_street(s.text, at) &&
+               std::ranges::any_of(*numbers, [&](std::uint32_t p) {
+                   return s.parse.stash.at(p).root_node->byte_range.start == at;
+               });
+    };
+    // Its number first, or its second word ("Straße des | 17. Juni").
+    if (number_at(g.range.start)) return true;
+    const std::uint32_t second =
+        after_blanks(s.text, g.range.start + static_cast<std::uint32_t>(word_after(s.text, g.range.start).size()));
+    return second < g.range.end && number_at(second);
 }
 
 bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range) {
@@ -5257,6 +5261,11 @@ std::optional<std::uint32_t> SentenceChecks::list_joiner_before(std::uint32_t st
 bool SentenceChecks::may_say_a_zone() {
     if (!may_say_a_zone_) may_say_a_zone_ = rules.may_say_a_zone(text);
     return *may_say_a_zone_;
+}
+
+bool SentenceChecks::may_name_a_street() {
+    if (!may_name_a_street_) may_name_a_street_ = rules.may_name_a_street(text);
+    return *may_name_a_street_;
 }
 
 bool SentenceChecks::sign_ends_a_phrase(std::uint32_t start) {

@@ -285,7 +285,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .hours_said_with_their_article = true,
         .clock_things = "alarmas?|despertador(?:es)?|recordatorios?",
         // "la calle | 5 de mayo": a street's name.
-        .streets = "calle|avenida|avda\\.?|av\\.?|plaza|paseo|bulevar|carretera",
+        .streets = "calle|avenida|plaza|paseo|bulevar|carretera",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

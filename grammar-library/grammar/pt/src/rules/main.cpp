@@ -312,7 +312,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "cada | um": each one, no number.
         .pronoun_ones = "cada",
         // "rua | 7 de setembro": a street's name.
-        .streets = "rua|avenida|av\\.?|praça|travessa|alameda|estrada|rodovia",
+        .streets = "rua|avenida|praça|travessa|alameda|estrada|rodovia",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
