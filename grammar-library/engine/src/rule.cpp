@@ -2552,8 +2552,17 @@ bool RuleSet::one_said_as_a_pronoun(std::string_view text, std::uint32_t start) 
 
 bool RuleSet::names_a_street(std::string_view text, std::uint32_t start) const {
     if (!reading_cues_ || !reading_cues_->streets || start > text.size()) return false;
-    return white_space_start(text, start) < start &&
-           ends_right_before(*reading_cues_->streets, match_boundaries_, text, start);
+    // The word before, or the two ("rue du"), matched whole: no search of
+    // the sentence for the cue's words.
+    const std::uint32_t end = white_space_start(text, start);
+    if (end == start || end == 0) return false;
+    std::uint32_t from = end;
+    for (int words = 0; words < 2 && from > 0; ++words) {
+        while (from > 0 && !is_space_or_tab(text[from - 1])) --from;
+        if (from < end && matches_whole(*reading_cues_->streets, text, from, end)) return true;
+        from = white_space_start(text, from);
+    }
+    return false;
 }
 
 bool RuleSet::may_say_a_zone(std::string_view text) const {

@@ -3421,7 +3421,7 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
-    if (std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); }) || !s.may_name_a_street()) {
+    if (!s.rules.names_streets() || std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); })) {
         return false;
     }
     // A number there, the stash's numbers asked only where a street's words
@@ -3433,10 +3433,13 @@ bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
                    return s.parse.stash.at(p).root_node->byte_range.start == at;
                });
     };
-    // Its number first, or its second word ("Straße des | 17. Juni").
+    // Its number first, or after a short first word, the street's link
+    // ("Straße des | 17. Juni").
     if (number_at(g.range.start)) return true;
-    const std::uint32_t second =
-        after_blanks(s.text, g.range.start + static_cast<std::uint32_t>(word_after(s.text, g.range.start).size()));
+    constexpr std::size_t kLinkBytes = 3;
+    const std::string_view first = word_after(s.text, g.range.start);
+    if (first.size() > kLinkBytes) return false;
+    const std::uint32_t second = after_blanks(s.text, g.range.start + static_cast<std::uint32_t>(first.size()));
     return second < g.range.end && number_at(second);
 }
 
@@ -5263,10 +5266,6 @@ bool SentenceChecks::may_say_a_zone() {
     return *may_say_a_zone_;
 }
 
-bool SentenceChecks::may_name_a_street() {
-    if (!may_name_a_street_) may_name_a_street_ = rules.may_name_a_street(text);
-    return *may_name_a_street_;
-}
 
 bool SentenceChecks::sign_ends_a_phrase(std::uint32_t start) {
     if (!may_end_a_phrase_in_a_sign_) may_end_a_phrase_in_a_sign_ = rules.may_end_a_phrase_in_a_sign(text);

@@ -740,10 +740,8 @@ public:
     // The units said as a rate's (RuleSet::unit_of_a_rate, unit_first_rate):
     // the lengths, units and times of the sentence that are, by start.
     const std::vector<ByteRange>& rate_units();
-    // Whether the sentence may name a zone (RuleSet::may_say_a_zone), or a
-    // street (RuleSet::may_name_a_street).
+    // Whether the sentence may name a zone (RuleSet::may_say_a_zone).
     bool may_say_a_zone();
-    bool may_name_a_street();
     // Whether a reading starting at `start` takes the last word of a bound
     // or an approximation as its sign (RuleSet::sign_ends_a_phrase), the
     // sentence asked once whether it may hold such a phrase at all.
@@ -771,7 +769,6 @@ private:
     bool rate_units_read_ = false;
     std::vector<ByteRange> rate_units_;
     std::optional<bool> may_say_a_zone_;
-    std::optional<bool> may_name_a_street_;
     std::optional<bool> may_end_a_phrase_in_a_sign_;
     std::vector<std::uint32_t> joiners_before_;
 };

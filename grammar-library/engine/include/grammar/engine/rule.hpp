@@ -973,12 +973,9 @@ public:
     // text[start, ..), white space between.
     bool one_said_as_a_pronoun(std::string_view text, std::uint32_t start) const;
     // Whether a word of ReadingCues::streets ends right before
-    // text[start, ..), white space between; whether one may be anywhere in
-    // `text` (most sentences name no street).
+    // text[start, ..), white space between; whether the language has any.
     bool names_a_street(std::string_view text, std::uint32_t start) const;
-    bool may_name_a_street(std::string_view text) const {
-        return reading_cues_ && reading_cues_->streets && reading_cues_->streets->may_match(text);
-    }
+    bool names_streets() const noexcept { return reading_cues_ && reading_cues_->streets; }
     // Whether words of ReadingCues::zone_after or zone_before may be
     // anywhere in `text`: most sentences name no zone, and their times are
     // not looked at for one.
