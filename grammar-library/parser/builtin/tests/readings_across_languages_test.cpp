@@ -999,7 +999,7 @@ TEST(ReadingsAcrossLanguages, ADateRightAfterTheWordForAStreetNamesIt) {
         {Language::DE, "ich wohne in der Straße des 17. Juni", {}},
         {Language::ES, "la calle está cerrada el 5 de mayo",
          {"el 5 de mayo = Time(2027-05-05 00:00:00 +02:00, Day, Exact, latent: false)"}},
-        {Language::IT, "andrò via alle 9 di sera", {"alle 9 di sera = Time(2026-12-16 21:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::IT, "scappo via alle 9 di sera", {"alle 9 di sera = Time(2026-12-16 21:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::FR, "à la place du 3 mars", {"3 mars = Time(2027-03-03 00:00:00 +01:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
