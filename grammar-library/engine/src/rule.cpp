@@ -817,13 +817,7 @@ bool RuleSet::name_written_at(const MappedText& text, std::uint32_t at) const {
 }
 
 bool RuleSet::counts_how_often(std::string_view text, std::uint32_t end) const {
-    if (!reading_cues_ || !reading_cues_->times_words || end > text.size()) return false;
-    const std::uint32_t word = skip_white_space(text, end);
-    if (word == end || word >= text.size()) return false;
-    for (const std::uint32_t e : reading_cues_->times_words->match_ends_at(text, word)) {
-        if (e == text.size() || !is_alphabetic(decode_at(text, e).cp)) return true;
-    }
-    return false;
+    return reading_cues_ && cue_word_after(reading_cues_->times_words, text, end);
 }
 
 bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
@@ -2535,13 +2529,17 @@ std::optional<std::uint32_t> RuleSet::zone_said_from(std::string_view text, std:
     return longest;
 }
 
-bool RuleSet::sign_said_after(std::string_view text, std::uint32_t end) const {
-    if (!reading_cues_ || !reading_cues_->signs_after || end >= text.size()) return false;
+bool RuleSet::cue_word_after(const std::optional<Regex>& cue, std::string_view text, std::uint32_t end) const {
+    if (!cue || end >= text.size()) return false;
     const std::uint32_t at = skip_white_space(text, end);
     if (at == end || at >= text.size()) return false;
-    return std::ranges::any_of(reading_cues_->signs_after->match_ends_at(text, at), [&](std::uint32_t e) {
+    return std::ranges::any_of(cue->match_ends_at(text, at), [&](std::uint32_t e) {
         return e > at && match_has_valid_boundaries(match_boundaries_, text, at, e);
     });
+}
+
+bool RuleSet::sign_said_after(std::string_view text, std::uint32_t end) const {
+    return reading_cues_ && cue_word_after(reading_cues_->signs_after, text, end);
 }
 
 bool RuleSet::one_said_as_a_pronoun(std::string_view text, std::uint32_t start) const {

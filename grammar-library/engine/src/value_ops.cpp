@@ -427,10 +427,10 @@ bool joined_to_longer_number(std::string_view sentence, std::uint32_t start, std
 }
 
 GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain unit, UnitFraction fraction) {
-    // The fraction of one unit in a finer grain; where that is days, in
-    // hours, for a fraction of a week, a month or a quarter is no whole
-    // count of days (half a week is 3 days and 12 hours, as "3.5 days" and
-    // "half a week" are, not 4 days).
+    // The fraction of one unit in a finer grain; of a week, a month or a
+    // quarter in hours, for it is no whole count of days (half a week is 3
+    // days and 12 hours, as "3.5 days" and "half a week" are, not 4 days),
+    // said in days and hours.
     struct Part {
         Grain grain;
         std::int64_t half;
@@ -453,9 +453,10 @@ GrammarResult<DurationAmount> duration_with_fraction(std::int64_t count, Grain u
     if (fraction == UnitFraction::Quarter) finer = part->quarter;
     if (fraction == UnitFraction::ThreeQuarters) finer = part->three_quarters;
     DurationAmount d;
-    if (part->grain == Grain::Hour && unit != Grain::Day) {
-        d.period.set(Grain::Day, finer / 24);
-        if (finer % 24 != 0) d.period.set(Grain::Hour, finer % 24);
+    constexpr std::int64_t kHoursADay = 24;
+    if (part->grain == Grain::Hour && finer >= kHoursADay) {
+        d.period.set(Grain::Day, finer / kHoursADay);
+        if (finer % kHoursADay != 0) d.period.set(Grain::Hour, finer % kHoursADay);
     } else {
         d.period.set(part->grain, finer);
     }

@@ -1805,6 +1805,12 @@ bool tree_holds(const Node& n, const Node* want) {
     return std::ranges::any_of(n.children, [&](const NodeRef& c) { return tree_holds(*c, want); });
 }
 
+// Whether a time of the sentence starts at `at`.
+bool time_starts_at(const QuantitySpans& q, std::uint32_t at) {
+    const auto t = std::ranges::lower_bound(q.times, std::uint64_t{at} << 32, {}, &QuantitySpans::Time::key);
+    return t != q.times.end() && t->start == at;
+}
+
 // Whether a number of the sentence ends at `at`.
 bool number_ends_at(const QuantitySpans& q, std::uint32_t at) {
     for (auto m = std::ranges::lower_bound(q.by_end, at, {}, &QuantitySpans::Span::end);
@@ -1929,11 +1935,7 @@ bool ordinal_before_a_unit(SentenceChecks& s, ByteRange range) {
         const auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{at} << 32, {}, &QuantitySpans::Time::key);
         return c == q.cycles.end() || c->start != at || c->end != before_end;
     };
-    if (s.rules.noun_written_at(s.parse.text, next) || bare_word()) {
-        const auto& times = q.times;
-        const auto at_next = std::ranges::lower_bound(times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
-        if (at_next == times.end() || at_next->start != next) return true;
-    }
+    if ((s.rules.noun_written_at(s.parse.text, next) || bare_word()) && !time_starts_at(q, next)) return true;
     for (auto c = std::ranges::lower_bound(q.cycles, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
          c != q.cycles.end() && c->start == next; ++c) {
         // The words of a time start a few words before the range at most.
@@ -3415,23 +3417,16 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
         });
     if (!bare_part) return false;
     if (s.rules.counts_a_thing(s.text, g.range.end) || s.rules.counts_how_often(s.text, g.range.end)) return true;
-    if (!s.rules.noun_written_at(s.parse.text, next)) return false;
-    const auto t = std::ranges::lower_bound(q.times, std::uint64_t{next} << 32, {}, &QuantitySpans::Time::key);
-    return t == q.times.end() || t->start != next;
+    return s.rules.noun_written_at(s.parse.text, next) && !time_starts_at(q, next);
 }
 
 bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
     if (!s.rules.names_streets() || std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); })) {
         return false;
     }
-    // A number there, the stash's numbers asked only where a street's words
-    // end right before: seldom.
+    // A number there, and the street's words right before it.
     const auto number_at = [&](std::uint32_t at) {
-        const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
-        return numbers != nullptr && s.rules.names_a_street(s.text, at) &&
-               std::ranges::any_of(*numbers, [&](std::uint32_t p) {
-                   return s.parse.stash.at(p).root_node->byte_range.start == at;
-               });
+        return std::ranges::binary_search(s.lists.number_starts, at) && s.rules.names_a_street(s.text, at);
     };
     // Its number first, or after a short first word, the street's link
     // ("Straße des | 17. Juni").

@@ -1209,6 +1209,10 @@ public:
     }
 
 private:
+    // Whether a word of `cue` starts after text[.., end), white space
+    // between, on the match boundaries.
+    bool cue_word_after(const std::optional<Regex>& cue, std::string_view text, std::uint32_t end) const;
+
     SymbolTable symbols_;
     std::vector<RulePtr> composition_;
     std::vector<RulePtr> terminal_;
