@@ -321,7 +321,10 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
         [](const Text&) { return as_time_value(make_day_of_month(1)); }));
     VOKRA_TRY(b.rule("the <day-of-month>").integer(day_of_month).text("日").produce(
         [](const Int& d, const Text& day, std::string_view sentence) -> GrammarResult<Dimension> {
-            if (count_word_follows(sentence, day.byte_range.end, false)) return std::unexpected(rule_error());
+            if (count_word_follows(sentence, day.byte_range.end, false) ||
+                (d->value == 1 && all_day_follows(sentence, day.byte_range.end))) {
+                return std::unexpected(rule_error());
+            }
             return produce::latent_day_of_month.of(d->value);
         }));
     VOKRA_TRY(b.rule("<named-day> <day-of-month>").integer(day_of_month).text("日の?").time(day_of_week).produce(

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/engine/value_ops.hpp"
@@ -232,7 +233,16 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("P.M. (second part of the day)").text("午後").produce(
         produce::hours(12, 0, Form::part_of_day(P::Afternoon), true)));
     VOKRA_TRY(b.rule("evening").text("夕方").produce(produce::hours(16, 19, Form::part_of_day(P::Evening), true)));
-    VOKRA_TRY(b.rule("night").text("夜中?|晩|晚").produce(produce::hours(18, 3, Form::part_of_day(P::Night), true)));
+    // After a number 晩 and 夜 count nights ("三晩泊まった", "一晩中", "数晩"):
+    // no night of any day.
+    VOKRA_TRY(b.rule("night").text("夜中?|晩|晚").produce(
+        [night = produce::hours(18, 3, Form::part_of_day(P::Night), true)](
+            const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (number_before(sentence, before_blanks(sentence, w.byte_range.start))) {
+                return std::unexpected(rule_error());
+            }
+            return night(w);
+        }));
     VOKRA_TRY(b.rule("brunch").text("ブランチ").produce(produce::hours(10, 15, meal, true)));
     VOKRA_TRY(b.rule("lunch").text("昼食|ランチ|お昼ご飯|昼ごはん").produce(produce::hours(12, 14, meal, true)));
     VOKRA_TRY(b.rule("dinner").text("夕(?:食|ご飯|ごはん)|晩(?:御飯|ご(?:飯|はん))").produce(produce::hours(18, 23, meal, true)));
@@ -247,7 +257,11 @@ GrammarResult<void> build_rules_ja_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("tonight").text("今夜").produce(produce::hours_today(18, 0, P::Night)));
     VOKRA_TRY(b.rule("after lunch").text("(?:昼食後|ランチタイム後)に?").produce(produce::hours_today(13, 17, P::Afternoon)));
     VOKRA_TRY(b.rule("after work").text("仕事の?後に?").produce(produce::hours_today(17, 0, P::Afternoon)));
-    VOKRA_TRY(b.rule("last <part-of-day>").text("昨").time().produce(produce::nth_occurrence(-1, false)));
+    VOKRA_TRY(b.rule("last <part-of-day>").text("昨").time().produce(
+        [](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (before_last_at(sentence, w.byte_range.start)) return std::unexpected(rule_error());
+            return produce::nth_occurrence(-1, false)(w, t);
+        }));
     // "今" before "明後日" or "来月" is now, a time of its own, not read into it.
     VOKRA_TRY(b.rule("this <time>").text("今|この").time().produce(
         [](const Text& w, const Time& t) -> GrammarResult<Dimension> {

@@ -79,6 +79,23 @@ inline bool count_word_follows(std::string_view sentence, std::uint32_t end, boo
     return hours && (rest.starts_with("限") || rest.starts_with("目"));
 }
 
+// Whether 中 follows `end`, blanks between, with no に after it: after a
+// count of one day it says all through that day ("一日中寝てた": all day
+// long), no date. "1日中に" is within the 1st.
+inline bool all_day_follows(std::string_view sentence, std::uint32_t end) {
+    const std::string_view rest = rest_after_blanks(sentence, end);
+    constexpr std::string_view kThrough = "中";
+    return rest.starts_with(kThrough) && !rest.substr(kThrough.size()).starts_with("に");
+}
+
+// Whether 一 ends right at `at`, before 昨: 一昨 says the one before last
+// ("一昨年" the year before last, "一昨晩"), which no rule reads but 一昨日;
+// neither 一 nor the last one (昨年) was said.
+inline bool before_last_at(std::string_view sentence, std::uint32_t at) {
+    constexpr std::string_view kOne = "一";
+    return at >= kOne.size() && at <= sentence.size() && sentence.substr(at - kOne.size(), kOne.size()) == kOne;
+}
+
 // Whether 一時, an hour written 一 over sentence[hour) and 時 up to `end`,
 // is the word for "for a time", which goes on into the ideographs after it
 // (一時停止 pause, 一時的 temporary, 一時保存): no one o'clock. An ideograph

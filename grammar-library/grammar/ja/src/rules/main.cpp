@@ -65,6 +65,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // time alone falls on.
     "あした", "あしたの", "あす", "あすの", "きょう", "きょうの", "きのう", "きのうの",
     "あさって", "あさっての", "しあさって", "しあさっての", "おととい", "おとといの", "おとつい", "おとついの",
+    "おととし", "おととしの",
+    // The one before last (一昨), which the rules read only of a day (一昨日):
+    // a time said of the year or the night before last is of neither.
+    "一昨年", "一昨年の", "一昨晩", "一昨晩の", "一昨夜", "一昨夜の",
     "その日", "その日の", "同じ日の", "その週の", "その月の",
     // Named stretches of the year the rules do not read: a day said of one
     // ("正月の30日", "お盆の15日") is its day, not one of this month.

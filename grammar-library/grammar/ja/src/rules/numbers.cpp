@@ -154,6 +154,17 @@ bool number_before(std::string_view sentence, std::uint32_t at) {
     return written_digit(c) || std::u32string_view(U"一二三四五六七八九十百千万数何").find(c) != std::u32string_view::npos;
 }
 
+namespace {
+
+// Whether the 万 at `at` starts the word for "by any chance", 万一 or 万が一,
+// no number before it: ten thousand and one is said 一万一.
+bool starts_by_any_chance(std::string_view sentence, std::uint32_t at) {
+    const std::string_view rest = sentence.substr(at);
+    return (rest.starts_with("万一") || rest.starts_with("万が一")) && !number_before(sentence, at);
+}
+
+}  // namespace
+
 bool bare_number(std::string_view sentence, ByteRange number) {
     const std::string_view text = sentence.substr(number.start, number.size());
     for (std::uint32_t at = 0; at < text.size();) {
@@ -206,7 +217,10 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
                                                                "五", "六", "七", "八", "九"};
             return at + 3 <= m.sentence.size() && is_one_of(m.sentence.substr(at, 3), kDigitKanji);
         };
-        if ((m.byte_range.start >= 3 && digit_at(m.byte_range.start - 3)) || digit_at(m.byte_range.end)) {
+        if ((m.byte_range.start >= 3 && digit_at(m.byte_range.start - 3)) || digit_at(m.byte_range.end) ||
+            (m.sentence.substr(m.byte_range.end).starts_with("昨") && before_last_at(m.sentence, m.byte_range.end)) ||
+            (m.byte_range.start >= 3 && starts_by_any_chance(m.sentence, m.byte_range.start - 3)) ||
+            (m.byte_range.start >= 6 && starts_by_any_chance(m.sentence, m.byte_range.start - 6))) {
             return std::unexpected(rule_error());
         }
         VOKRA_TRY_ASSIGN(auto text, m.text(1));
@@ -235,7 +249,11 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("1_000").text("千").produce(unit_numeral(1000, 3)));
     // 一千 is said before 万 ("一千万": ten million) as often as 千 alone.
     VOKRA_TRY(b.rule("2000..9000").integer(pred::integer_between(1, 9)).text("千").produce(times(1000, 3)));
-    VOKRA_TRY(b.rule("10_000").text("万").produce(unit_numeral(10000, 4)));
+    VOKRA_TRY(b.rule("10_000").text("万").produce([myriad = unit_numeral(10000, 4)](const Text& m)
+                                                     -> GrammarResult<Dimension> {
+        if (starts_by_any_chance(m.sentence, m.byte_range.start)) return std::unexpected(rule_error());
+        return myriad(m);
+    }));
     VOKRA_TRY(b.rule("1_0000..99990000").number(myriad_count).text("万").produce(myriads(4)));
     VOKRA_TRY(b.rule("100_000_000").text("億").produce(unit_numeral(100000000, 8)));
     VOKRA_TRY(b.rule("1_00000000..999900000000").number(myriad_count).text("億").produce(myriads(8)));
