@@ -1,6 +1,7 @@
 // Korean parts of the day and meals, a time narrowed by a part of the day
 // (내일 아침), the week-end and the seasons.
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/ko/rules.hpp"
@@ -40,7 +41,13 @@ GrammarResult<void> build_rules_ko_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("evening").text("저녁").produce(hours(18, 0, evening, false)));
     VOKRA_TRY(b.rule("late evening (latent)").text("늦은 저녁|저녁 늦게").produce(hours(21, 0, evening, true)));
     VOKRA_TRY(b.rule("early night (latent)").text("이른 밤|밤에 일찍").produce(hours(21, 0, night, true)));
-    VOKRA_TRY(b.rule("night").text("밤").produce(hours(19, 0, night, false)));
+    // After a count 밤 counts nights ("이틀 밤", "두 밤 자면"): no night of a day.
+    VOKRA_TRY(b.rule("night").text("밤").produce(
+        [night_hours = hours(19, 0, night, false)](const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            const std::string_view before = word_before(sentence, w.byte_range.start);
+            if (is_native_numeral(before) || is_a_count_of_days(before)) return std::unexpected(rule_error());
+            return night_hours(w);
+        }));
     VOKRA_TRY(b.rule("late night (latent)").text("늦은 밤|밤 늦게|깊은 밤").produce(hours(1, 4, night, true)));
     VOKRA_TRY(b.rule("breakfast (latent)").text("아침(?: ?(?:식사|밥))?|조반").produce(hours(6, 9, meal, true)));
     VOKRA_TRY(b.rule("brunch (latent)").text("브런취|브런치|아침 겸 점심|늦은 아침|아점").produce(

@@ -82,6 +82,10 @@ Dimension one_grain(Grain g, std::int64_t n) {
 
 }  // namespace
 
+bool is_a_count_of_days(std::string_view word) {
+    return std::ranges::any_of(kDayWords, [&](const NumberWord& w) { return w.text == word; });
+}
+
 GrammarResult<void> build_rules_ko_duration(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("second (unit-of-duration)").text("초").produce(produce::unit_of(Grain::Second)));
     VOKRA_TRY(b.rule("minute (unit-of-duration)").text("분").produce(produce::unit_of(Grain::Minute)));

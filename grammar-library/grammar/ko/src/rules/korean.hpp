@@ -53,6 +53,10 @@ inline constexpr std::string_view kWeekdayWord = "(월|화|수|목|금|토|일)(
 bool ends_on_a_number(std::string_view text);
 // Whether a number's words end in a native numeral ("하나", "스물 다섯", "두").
 bool ends_in_native_numeral(std::string_view words);
+// Whether a word is a native numeral whole ("두", "세", "다섯"), or a native
+// word for a count of days ("하루", "이틀", "사흘").
+bool is_native_numeral(std::string_view word);
+bool is_a_count_of_days(std::string_view word);
 // The native numerals in the form they take alone, before no counter
 // ("한", "두", "세", "네", "스무" before one).
 inline constexpr std::string_view kNumeralsOwnForms[] = {"하나", "둘", "셋", "넷", "스물"};

@@ -604,21 +604,33 @@ GrammarResult<void> build_rules_ko_numbers(RuleSetBuilder& b) {
     return {};
 }
 
-// Digits and decimals count the large units written after them ("3만",
-// "1.5억", "5천만"); the numerals written in syllables already hold theirs
-// ("삼만"), and a number read apart from its unit would be a wrong value.
-// Whether a number's words end in a native numeral ("하나", "스물 다섯"),
-// which counts no 만, 억 or 조: "하나만" is "only one".
-bool ends_in_native_numeral(std::string_view words) {
+namespace {
+
+// Whether `test` holds for the word of a native numeral.
+template <class Test>
+bool any_native_numeral(Test&& test) {
     for (const std::span<const NumberWord> table : {std::span<const NumberWord>(kNativeUnits), std::span<const NumberWord>(kNativeTens),
                               std::span<const NumberWord>(kAttributiveUnits)}) {
-        for (const NumberWord& w : table) {
-            if (words.ends_with(w.text)) return true;
-        }
+        if (std::ranges::any_of(table, [&](const NumberWord& w) { return test(w.text); })) return true;
     }
     return false;
 }
 
+}  // namespace
+
+// Whether a number's words end in a native numeral ("하나", "스물 다섯"),
+// which counts no 만, 억 or 조: "하나만" is "only one".
+bool ends_in_native_numeral(std::string_view words) {
+    return any_native_numeral([&](std::string_view w) { return words.ends_with(w); });
+}
+
+bool is_native_numeral(std::string_view word) {
+    return any_native_numeral([&](std::string_view w) { return word == w; });
+}
+
+// Digits and decimals count the large units written after them ("3만",
+// "1.5억", "5천만"); the numerals written in syllables already hold theirs
+// ("삼만"), and a number read apart from its unit would be a wrong value.
 GrammarResult<void> build_rules_ko_counted_large_units(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<number> 만|억|조")
         .number(pred::has_no_grain, pred::not_prefixed, pred::number_between(0, 9999))
