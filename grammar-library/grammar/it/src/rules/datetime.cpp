@@ -26,6 +26,18 @@ constexpr std::string_view kMonths[] = {
     R"(settembre|sett?\.?)", R"(ottobre|ott\.?)", R"(novembre|nov\.?)", R"(dicembre|dic\.?)",
 };
 
+// "ora" is now, and the noun hour after an article or a word that counts or
+// picks one ("l'ora legale", "ogni ora", "a quell'ora", "un'altra ora"): the
+// adverb takes neither. "d'ora in poi" is from now on.
+constexpr std::string_view kBeforeTheHour[] = {"ogni", "altra", "prima", "ultima", "stessa", "nessuna", "qualche"};
+bool says_the_hour(std::string_view sentence, std::uint32_t at) {
+    const std::string_view before = word_before(sentence, at);
+    if (before.ends_with("'")) return before != "d'";
+    // After an elided article ("un'altra", "l'ultima"), its word.
+    const std::size_t elided = before.rfind('\'');
+    return is_one_of(elided == std::string_view::npos ? before : before.substr(elided + 1), kBeforeTheHour);
+}
+
 GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     // --- intersections and introducing words ------------------------------------------------
     VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(produce::intersect_weekday_first));
@@ -75,7 +87,12 @@ GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     // --- now and the days around it ---------------------------------------------------------------
     VOKRA_TRY(b.rule("now")
                   .text("ora|adesso|subito|in questo (?:momento esatto|preciso istante)")
-                  .produce(produce::relative_cycle(Grain::Second, 0)));
+                  .produce([](const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+                      if (w.whole() == "ora" && says_the_hour(sentence, w.byte_range.start)) {
+                          return std::unexpected(rule_error());
+                      }
+                      return produce::relative_cycle(Grain::Second, 0)(w);
+                  }));
     VOKRA_TRY(b.rule("today").text("oggi|in questo momento|in questa giornata").produce(
         produce::relative_cycle(Grain::Day, 0)));
     VOKRA_TRY(b.rule("tomorrow")
