@@ -103,6 +103,8 @@ constexpr std::string_view kUnreadNames[] = {
     "guten abend",
     "schönen abend",
     "schönes wochenende",
+    // Set phrases of time words that name no time: "Tag und Nacht" says always, no night.
+    "tag und nacht", "nacht und tag",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -96,11 +96,16 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
     // seconds" holds no 5 seconds. Four digits of an hour and its minutes
     // before "hours", written with their leading zero or after "at", are
     // the clock read on the 24-hour dial ("at 1900 hours", "0600 hours"),
-    // which no rule reads: no count of hours.
+    // which no rule reads: no count of hours. "some" before a unit said in
+    // the singular picks one, it counts none ("some day" is someday).
     VOKRA_TRY(b.rule("<integer> <unit-of-duration>").integer(pred::non_negative_integer).unit_of_duration().produce(
         [](const Int& n, const DurUnit& u, std::string_view sentence) -> GrammarResult<Dimension> {
             const ByteRange r = n.byte_range();
             if (joined_to_longer_number(sentence, r.start, r.end)) return std::unexpected(rule_error());
+            const ByteRange unit = u.byte_range();
+            if (sentence.substr(r.start, r.size()) == "some" && !sentence.substr(unit.start, unit.size()).ends_with('s')) {
+                return std::unexpected(rule_error());
+            }
             const std::string_view digits = sentence.substr(r.start, r.size());
             const bool clock_digits = digits.size() == 4 && std::ranges::all_of(digits, [](char c) {
                 return c >= '0' && c <= '9';

@@ -193,6 +193,8 @@ constexpr std::string_view kUnreadNames[] = {
     "good night",
     "have a nice weekend",
     "have a good weekend",
+    // Set phrases of time words that name no time: "day and night" says always, no night.
+    "day and night", "night and day",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -179,6 +179,8 @@ constexpr std::string_view kUnreadNames[] = {
     "bon apres-midi",
     "bon week-end",
     "bon weekend",
+    // Set phrases of time words that name no time: "jour et nuit" says always, no night.
+    "jour et nuit", "nuit et jour",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -147,6 +147,8 @@ constexpr std::string_view kUnreadNames[] = {
     "buon pomeriggio",
     "buon fine settimana",
     "buon weekend",
+    // Set phrases of time words that name no time: "giorno e notte" says always, "al giorno d'oggi" nowadays.
+    "giorno e notte", "notte e giorno", "al giorno d'oggi", "giorno d'oggi",
 };
 
 // "l'ultimo settembre" is the last September gone, which the rules do not

@@ -192,6 +192,8 @@ constexpr std::string_view kUnreadNames[] = {
     "domingo de páscoa",
     "sexta-feira negra",
     "bom fim de semana",
+    // Set phrases of time words that name no time: "dia e noite" says always, "hoje em dia" nowadays.
+    "dia e noite", "noite e dia", "de dia e de noite", "hoje em dia",
 };
 
 // "este março" is this year's March, "o último março" and "março passado"
