@@ -2,6 +2,7 @@
 // parts of the week and the seasons.
 
 #include "clock.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
@@ -13,6 +14,30 @@ namespace grammar::fr {
 namespace {
 
 using namespace produce::matches;
+
+// Whether "été" at `at` is the past participle of "être" ("j'ai été malade",
+// "ça n'a pas été long", "a-t-il été"): after a form of "avoir", or a
+// negation or an adverb said between the two. Summer is said with its
+// article or a word that picks it ("l'été", "en été", "cet été").
+bool been_not_summer(std::string_view sentence, std::uint32_t at) {
+    static constexpr std::string_view kHave[] = {
+        "ai", "as", "a", "avons", "avez", "ont", "avais", "avait", "avions", "aviez", "avaient", "aurai", "auras",
+        "aura", "aurons", "aurez", "auront", "aurais", "aurait", "aurions", "auriez", "auraient", "ayant", "aie",
+        "aies", "ait", "ayons", "ayez", "aient",
+    };
+    static constexpr std::string_view kBetween[] = {
+        "pas", "jamais", "déjà", "toujours", "bien", "vraiment", "souvent", "trop", "plus", "peut-être", "aussi",
+        "beaucoup", "encore", "longtemps", "rarement", "presque", "enfin", "même", "point", "tous", "toutes",
+    };
+    std::string_view word = word_before(sentence, at);
+    // "j'ai", "n'a": the verb after its elided pronoun or negation; "a-t-il":
+    // the verb before its pronoun.
+    if (const std::size_t elided = word.rfind('\''); elided != std::string_view::npos) word = word.substr(elided + 1);
+    if (const std::size_t dash = word.find('-'); dash != std::string_view::npos && word != "peut-être") {
+        word = word.substr(0, dash);
+    }
+    return is_one_of(word, kHave) || is_one_of(word, kBetween);
+}
 
 // A time of day in the hours from `start` up to `end` ("8h du soir"). Said
 // with the half of the day, an hour up to 12 is on the 12-hour clock even
@@ -150,7 +175,13 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
                   .produce(produce::end_of(Grain::Week, kCycleComplements)));
     VOKRA_TRY(b.rule("en semaine").text("(?:pendant la |en )semaine").produce(
         produce::weekdays(kMonday, kFriday, kCycleComplements)));
-    VOKRA_TRY(b.rule("season").text("(?:cet )?(?:été|ete)").produce(produce::season(6, 21, 9, 23)));
+    VOKRA_TRY(b.rule("season").text("(?:cet )?(?:été|ete)").produce(
+        [summer = produce::season(6, 21, 9, 23)](const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            if (!w.whole().starts_with("cet") && been_not_summer(sentence, w.byte_range.start)) {
+                return std::unexpected(rule_error());
+            }
+            return summer(w);
+        }));
     VOKRA_TRY(b.rule("season").text("(?:cet )?automne").produce(produce::season(9, 23, 12, 21)));
     VOKRA_TRY(b.rule("season").text("(?:cet )?hiver").produce(produce::season(12, 21, 3, 20)));
     VOKRA_TRY(b.rule("season").text("(?:ce )?printemps").produce(produce::season(3, 20, 6, 21)));
