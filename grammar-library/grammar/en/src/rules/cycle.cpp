@@ -22,19 +22,17 @@ namespace {
 bool cycle_count(const IntegerValue& v) { return static_cast<std::uint64_t>(v.value) - 1 < 9999; }
 bool quarter_grain(const CycleValue& c) { return c.grain == Grain::Quarter; }
 
-// Whether "last" at `at` is the verb: after a modal or an auxiliary ("will",
-// "it'll", "doesn't"), "to", or a pronoun that is its subject.
-bool said_as_the_verb_last(std::string_view sentence, std::uint32_t at) {
-    static constexpr std::string_view kBeforeTheVerb[] = {
+}  // namespace
+
+bool said_as_a_verb(std::string_view sentence, std::uint32_t at) {
+    static constexpr std::string_view kBeforeAVerb[] = {
         "will", "would", "should", "could", "can", "may", "might", "must", "shall", "won't", "wouldn't",
         "shouldn't", "couldn't", "can't", "cannot", "do", "does", "did", "don't", "doesn't", "didn't", "to",
-        "it", "they", "we", "you", "i", "that", "which",
+        "it", "they", "we", "you", "i",
     };
     const std::string_view before = word_before(sentence, at);
-    return is_one_of(before, kBeforeTheVerb) || before.ends_with("'ll") || before.ends_with("'d");
+    return is_one_of(before, kBeforeAVerb) || before.ends_with("'ll") || before.ends_with("'d");
 }
-
-}  // namespace
 
 GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     // --- units ----------------------------------------------------------------------------
@@ -91,14 +89,14 @@ GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     // Counted from now only: "the last 3 weeks of the year", "the next 2
     // weeks after tomorrow" count from a time the rules do not read with the
     // run, so they are no run up to now or from it.
-    // "last" after a modal, "to" or its subject is the verb ("the battery
-    // will last 2 hours", "it should last 30 minutes"): the length said
-    // after it is how long, no run of hours before now.
+    // "last" said as a verb ("the battery will last 2 hours", "it should
+    // last 30 minutes"): the length said after it is how long, no run of
+    // hours before now.
     const auto run = [](std::int64_t sign) {
         return [sign](const Text& w, const Int& n, const Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
             static constexpr std::string_view kAnchors[] = {"of", "after", "before"};
             if (is_one_of(word_after(sentence, c.byte_range().end), kAnchors)) return std::unexpected(rule_error());
-            if (w.whole() == "last" && said_as_the_verb_last(sentence, w.byte_range.start)) {
+            if (w.whole() == "last" && said_as_a_verb(sentence, w.byte_range.start)) {
                 return std::unexpected(rule_error());
             }
             return produce::cycle_run(sign)(w, n, c);

@@ -1,6 +1,7 @@
 // English parts of the day and meals, the week-end and the seasons.
 
 #include "grammar/en/rules.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "vokra/common/try.hpp"
@@ -95,9 +96,27 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
     // --- week-end and seasons --------------------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("week-end").text(R"((?:the )?(?:week(?:\s|-)?end|wkend))").produce(produce::week_end_span));
     VOKRA_TRY(b.rule("season").text("(?:the )?summer").produce(produce::season(6, 21, 9, 23)));
-    VOKRA_TRY(b.rule("season").text("(?:the )?(?:fall|autumn)").produce(produce::season(9, 23, 12, 21)));
+    // "fall" and "spring" said as verbs ("it might fall", "don't let it
+    // fall", "fall asleep", "spring into action") name no season.
+    const auto season_or_verb = [](auto season) {
+        return [season](const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+            static constexpr std::string_view kAfterTheVerb[] = {
+                "asleep", "down", "apart", "behind", "back", "off", "over", "into", "out", "through", "short",
+                "ill", "silent", "forward", "up",
+            };
+            const std::string_view word = w.whole();
+            if ((word == "fall" || word == "spring") &&
+                (said_as_a_verb(sentence, w.byte_range.start) ||
+                 is_one_of(word_after(sentence, w.byte_range.end), kAfterTheVerb) ||
+                 sentence.substr(w.byte_range.end).starts_with(" in love"))) {
+                return std::unexpected(rule_error());
+            }
+            return season(w);
+        };
+    };
+    VOKRA_TRY(b.rule("season").text("(?:the )?(?:fall|autumn)").produce(season_or_verb(produce::season(9, 23, 12, 21))));
     VOKRA_TRY(b.rule("season").text("(?:the )?winter").produce(produce::season(12, 21, 3, 20)));
-    VOKRA_TRY(b.rule("season").text("(?:the )?spring").produce(produce::season(3, 20, 6, 21)));
+    VOKRA_TRY(b.rule("season").text("(?:the )?spring").produce(season_or_verb(produce::season(3, 20, 6, 21))));
     return {};
 }
 
