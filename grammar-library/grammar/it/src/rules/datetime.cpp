@@ -87,7 +87,7 @@ GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {
     // --- now and the days around it ---------------------------------------------------------------
     VOKRA_TRY(b.rule("now")
                   .text("ora|adesso|subito|in questo (?:momento esatto|preciso istante)")
-                  .produce([](const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+                  .produce([](const produce::Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
                       if (w.whole() == "ora" && says_the_hour(sentence, w.byte_range.start)) {
                           return std::unexpected(rule_error());
                       }
