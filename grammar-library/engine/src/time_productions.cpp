@@ -1049,6 +1049,9 @@ GrammarResult<Dimension> NumericDate::operator()(const Text& m) const {
 }
 
 GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
+    // "24/7" is always (24 hours a day, 7 days a week) wherever it is
+    // written: the 24th of July is said with its month's name or its year.
+    if (m.whole() == "24/7") return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const std::uint32_t mo, read_uint32(m.text(month)));
     VOKRA_TRY_ASSIGN(const std::uint32_t d, read_uint32(m.text(day)));
     return as_time_value(make_month_day(mo, d));

@@ -117,6 +117,14 @@ TEST(ReadingsAcrossLanguages, DigitsOverDigitsAreADateUnlessAPartOfAWhole) {
         {Language::ES, "el 25/12", {"el 25/12 = Time(2026-12-25 00:00:00 +01:00, Day, Exact, latent: false)"}},
         {Language::FR, "3/4 du gâteau", {"3/4 = Float(0.75)"}},
         {Language::JA, "8分の5", {"8分の5 = Float(0.625)"}},
+        // "24/7" says always, no 24th of July; with its year it is that day.
+        {Language::EN, "the pharmacy is open 24/7", {}},
+        {Language::ES, "soporte técnico 24/7", {}},
+        {Language::FR, "un service client 24/7", {}},
+        {Language::DE, "die Hotline ist 24/7 erreichbar", {}},
+        {Language::IT, "assistenza 24/7 per tutti", {}},
+        {Language::ES, "el 24/7/2027", {"el 24/7/2027 = Time(2027-07-24 00:00:00 +02:00, Day, Exact, latent: false)"}},
+        {Language::ES, "el 25/7", {"el 25/7 = Time(2027-07-25 00:00:00 +02:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);
 }

@@ -960,7 +960,8 @@ struct NumericDate {
 };
 inline NumericDate numeric_date(std::size_t year, std::size_t month, std::size_t day) { return {year, month, day}; }
 
-// A month and day in digits, read from the given groups.
+// A month and day in digits, read from the given groups; none for "24/7",
+// which says always.
 struct NumericMonthDay {
     std::size_t month, day;
     GrammarResult<Dimension> operator()(const Text& m) const;
