@@ -114,7 +114,8 @@ GrammarResult<void> build_rules_en_parts_of_day(RuleSetBuilder& b) {
             return season(w);
         };
     };
-    VOKRA_TRY(b.rule("season").text("(?:the )?(?:fall|autumn)").produce(season_or_verb(produce::season(9, 23, 12, 21))));
+    VOKRA_TRY(b.rule("season").text("(?:the )?(?:fall|autumn)").produce(
+        season_or_verb(produce::season(9, 23, 12, 21))));
     VOKRA_TRY(b.rule("season").text("(?:the )?winter").produce(produce::season(12, 21, 3, 20)));
     VOKRA_TRY(b.rule("season").text("(?:the )?spring").produce(season_or_verb(produce::season(3, 20, 6, 21))));
     return {};

@@ -103,7 +103,8 @@ GrammarResult<void> build_rules_en_duration(RuleSetBuilder& b) {
             const ByteRange r = n.byte_range();
             if (joined_to_longer_number(sentence, r.start, r.end)) return std::unexpected(rule_error());
             const ByteRange unit = u.byte_range();
-            if (sentence.substr(r.start, r.size()) == "some" && !sentence.substr(unit.start, unit.size()).ends_with('s')) {
+            if (sentence.substr(r.start, r.size()) == "some" &&
+                !sentence.substr(unit.start, unit.size()).ends_with('s')) {
                 return std::unexpected(rule_error());
             }
             const std::string_view digits = sentence.substr(r.start, r.size());

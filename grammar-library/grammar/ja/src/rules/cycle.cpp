@@ -33,7 +33,9 @@ GrammarResult<void> build_rules_ja_cycle(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("this <cycle>").text("今|当").cycle().produce(produce::cycle_from_now(0)));
     VOKRA_TRY(b.rule("last <cycle>").text("去|先|昨|前の?").cycle().produce(
         [](const Text& w, const Cyc& c, std::string_view sentence) -> GrammarResult<Dimension> {
-            if (w.whole() == "昨" && before_last_at(sentence, w.byte_range.start)) return std::unexpected(rule_error());
+            if (w.whole() == "昨" && before_last_at(sentence, w.byte_range.start)) {
+                return std::unexpected(rule_error());
+            }
             return produce::cycle_from_now(-1)(w, c);
         }));
     VOKRA_TRY(b.rule("new year").text("新年").produce([](const Text&) { return as_time_value(cycle_nth(Grain::Year, 1)); }));

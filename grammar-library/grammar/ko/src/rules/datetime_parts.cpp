@@ -43,7 +43,8 @@ GrammarResult<void> build_rules_ko_parts_of_day(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("early night (latent)").text("이른 밤|밤에 일찍").produce(hours(21, 0, night, true)));
     // After a count 밤 counts nights ("이틀 밤", "두 밤 자면"): no night of a day.
     VOKRA_TRY(b.rule("night").text("밤").produce(
-        [night_hours = hours(19, 0, night, false)](const Text& w, std::string_view sentence) -> GrammarResult<Dimension> {
+        [night_hours = hours(19, 0, night, false)](const Text& w,
+                                                   std::string_view sentence) -> GrammarResult<Dimension> {
             const std::string_view before = word_before(sentence, w.byte_range.start);
             if (is_native_numeral(before) || is_a_count_of_days(before)) return std::unexpected(rule_error());
             return night_hours(w);
