@@ -285,9 +285,10 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
 }
 
 // The side of the time a word changes, or the times it changes: those of
-// every day. Outside the file's anonymous namespace: TimeChangingWords,
-// declared in the header, holds it.
-enum class WordSide : std::uint8_t { Either, After, Before, EveryDay };
+// every day; or a name no time is read from, which changes the times on
+// either side as a word does. Outside the file's anonymous namespace:
+// TimeChangingWords, declared in the header, holds it.
+enum class WordSide : std::uint8_t { Either, After, Before, EveryDay, Name };
 
 // The words are few and short: each place near a time that one of them
 // may start at is found by its byte, and the words starting with that byte
@@ -490,9 +491,7 @@ GrammarResult<void> RuleSetBuilder::set_day_number_words(std::span<const std::st
 
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words,
                                                             std::span<const std::string_view> unread_names) {
-    std::vector<std::string_view> all(words.begin(), words.end());
-    all.insert(all.end(), unread_names.begin(), unread_names.end());
-    return set_time_changing_words(all);
+    return set_time_changing_words(words, unread_names, {}, {});
 }
 
 GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std::string_view> words,
@@ -507,7 +506,7 @@ GrammarResult<void> RuleSetBuilder::set_time_changing_words(std::span<const std:
                                                             std::span<const std::string_view> range_closers) {
     time_changing_inputs_.clear();
     add_inputs(time_changing_inputs_, words, WordSide::Either);
-    add_inputs(time_changing_inputs_, unread_names, WordSide::Either);
+    add_inputs(time_changing_inputs_, unread_names, WordSide::Name);
     add_inputs(time_changing_inputs_, range_openers, WordSide::After);
     add_inputs(time_changing_inputs_, range_closers, WordSide::Before);
     VOKRA_TRY_ASSIGN(time_changing_words_, time_changing_list(time_changing_inputs_));
@@ -1843,6 +1842,10 @@ bool RuleSet::closes_a_range(std::string_view text, ByteRange word) const {
 
 bool RuleSet::says_every_day(std::string_view text, ByteRange word) const {
     return listed_as(time_changing_words_.get(), WordSide::EveryDay, text, word);
+}
+
+bool RuleSet::is_unread_name(std::string_view text, ByteRange word) const {
+    return listed_as(time_changing_words_.get(), WordSide::Name, text, word);
 }
 
 RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::uint32_t start, std::uint32_t end,

@@ -911,6 +911,28 @@ TEST(ReadingsAcrossLanguages, ACycleWrittenAsANameStartsNoTime) {
     expect_reported(cases);
 }
 
+// The wishes of a holiday are greetings: no date of the holiday. A time
+// said after one, a comma between, is read as alone, though the rules join
+// the holiday and that time.
+TEST(ReadingsAcrossLanguages, AHolidaysWishesHoldNoDateAndLeaveTheTimeAfterThem) {
+    const Reading cases[] = {
+        {Language::EN, "happy new year everyone", {}},
+        {Language::KO, "새해 복 많이 받으세요", {}},
+        {Language::EN, "merry christmas, wake me up tomorrow at 9",
+         {"tomorrow at 9 = Time(2026-12-17 09:00:00 -05:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "joyeux noël, demain à 9h réveille-moi",
+         {"demain à 9h = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::ES, "feliz navidad, mañana a las 9 despiértame",
+         {"mañana a las 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::DE, "frohe Weihnachten, morgen um 9 weck mich",
+         {"morgen um 9 = Time(2026-12-17 09:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "메리 크리스마스, 내일 9시에 깨워줘",
+         {"내일 9시에 = Time(2026-12-17 09:00:00 +09:00, Hour, Exact, latent: false)"}},
+        {Language::KO, "크리스마스에 만나", {"크리스마스에 = Time(2026-12-25 00:00:00 +09:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // A week, a month or a year said with an article is the current one only
 // when nothing after it says which: "of the wedding", "de la pandemia", a
 // number. Said with "this", it stays the current one; a rule that reads the

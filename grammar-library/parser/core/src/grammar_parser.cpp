@@ -1450,8 +1450,9 @@ public:
     // apart and `sides` leaves two of them to be read alone. Returns
     // whether the range was taken.
     template <class Objects>
-    bool all_taking(SelectionCheck check, SidesApart& sides, Objects&& objects) {
-        const bool taken = take_unless_sides(is_a_time, sides, objects, OneWrong::Refuses);
+    bool all_taking(SelectionCheck check, SidesApart& sides, Objects&& objects,
+                    OneWrong one_wrong = OneWrong::Refuses) {
+        const bool taken = take_unless_sides(is_a_time, sides, objects, one_wrong);
         all(check);
         return taken;
     }
@@ -1866,10 +1867,21 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             return refuse.all_taking(ValueChangedBeside);
         };
         if (time_word_unread(g)) {
-            const bool range_taken = refuse.all_taking(TimeWordUnread, sides, [&](RangeGroup& side) {
-                side.read(s);
-                return time_word_unread(side);
+            // A name the rules do not read that holds one of the times
+            // joined ("merry christmas | tomorrow at 9") is no word said of
+            // the whole join: the time inside it is taken, the other is read
+            // alone.
+            const bool holds_one_side = std::ranges::all_of(g.unread_words, [&](const ByteRange& w) {
+                return w.start < range.end && range.start < w.end && (w.start < range.start || range.end < w.end) &&
+                       s.rules.is_unread_name(s.text, w);
             });
+            const bool range_taken = refuse.all_taking(
+                TimeWordUnread, sides,
+                [&](RangeGroup& side) {
+                    side.read(s);
+                    return time_word_unread(side);
+                },
+                !g.unread_words.empty() && holds_one_side ? OneWrong::Taken : OneWrong::Refuses);
             // A word no other time apart from the range reads was said of
             // the range: it is no time of its own either ("abends" of
             // "morgen früh um 7 Uhr abends"; "früh" of "morgen früh | am 3.

@@ -1076,6 +1076,9 @@ public:
     // Whether text[word) is a word that says every day
     // (RuleSetBuilder::add_words_of_every_day).
     bool says_every_day(std::string_view text, ByteRange word) const;
+    // Whether text[word) is a name no time is read from (the unread names of
+    // set_time_changing_words).
+    bool is_unread_name(std::string_view text, ByteRange word) const;
     void set_time_changing_words(std::shared_ptr<const TimeChangingWords> words) noexcept {
         time_changing_words_ = std::move(words);
     }

@@ -103,6 +103,8 @@ constexpr std::string_view kUnreadNames[] = {
     "guten abend",
     "schönen abend",
     "schönes wochenende",
+    // The wishes of a holiday, said to greet: no date of it.
+    "frohe weihnachten", "fröhliche weihnachten", "frohe ostern", "frohes neues jahr",
     // Set phrases of time words that name no time: "Tag und Nacht" says always, no night.
     "tag und nacht", "nacht und tag",
 };

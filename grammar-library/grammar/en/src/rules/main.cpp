@@ -193,6 +193,9 @@ constexpr std::string_view kUnreadNames[] = {
     "good night",
     "have a nice weekend",
     "have a good weekend",
+    // The wishes of a holiday, said to greet: no date of it.
+    "merry christmas", "happy christmas", "happy new year", "happy new year's eve", "happy thanksgiving",
+    "happy halloween", "happy valentine's day", "happy mother's day", "happy father's day",
     // Set phrases of time words that name no time: "day and night" says always, no night.
     "day and night", "night and day",
 };

@@ -183,6 +183,9 @@ constexpr std::string_view kUnreadNames[] = {
     "feliz noche",
     "buena noche",
     "buen fin de semana",
+    // The wishes of a holiday, said to greet: no date of it. Not the new
+    // year's, whose name is read ("feliz año nuevo").
+    "feliz navidad",
     // Set phrases of time words that name no time: "día y noche" says always, "hoy en día" nowadays.
     "día y noche", "dia y noche", "noche y día", "noche y dia", "de día y de noche", "de dia y de noche",
     "hoy en día", "hoy en dia", "hoy día", "hoy dia",

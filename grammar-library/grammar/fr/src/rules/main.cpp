@@ -179,6 +179,9 @@ constexpr std::string_view kUnreadNames[] = {
     "bon apres-midi",
     "bon week-end",
     "bon weekend",
+    // The wishes of a holiday, said to greet: no date of it.
+    "joyeux noël", "joyeux noel", "joyeuses pâques", "joyeuses paques", "bonne année", "bonne annee",
+    "bonne fête des mères", "bonne fete des meres", "bonne fête des pères", "bonne fete des peres",
     // Set phrases of time words that name no time: "jour et nuit" says always, no night.
     "jour et nuit", "nuit et jour",
 };

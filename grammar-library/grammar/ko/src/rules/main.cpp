@@ -82,6 +82,13 @@ constexpr std::string_view kLocaleEraNames[] = {
 #include "../data/era_words.inc"
 };
 
+// Greetings, which hold a part of the day or a holiday and no time ("좋은
+// 아침", "메리 크리스마스", "새해 복 많이 받으세요"): no time read inside one is
+// reported.
+constexpr std::string_view kUnreadNames[] = {
+    "좋은 아침", "좋은 저녁", "좋은 밤", "메리 크리스마스", "즐거운 크리스마스", "새해 복 많이",
+};
+
 // The words that say every day, or each of a part of the day: "매일 8시에"
 // is no one time, a clock time beside one is on each of those days.
 constexpr std::string_view kEveryDay[] = {
@@ -147,7 +154,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // "뉴욕 시간으로 | 9시": on that place's clock.
         .zone_before = "\\p{Hangul}{2,} ?시간(?:으로는|으로|기준으로)",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     // Words beside a quantity that change it where the rules do not read
     // them with it: the quantity is not reported (a wrong value is worse than
