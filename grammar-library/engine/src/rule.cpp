@@ -2331,6 +2331,60 @@ bool is_counted_measure(DimensionKind k) {
            k == DimensionKind::Percentage;
 }
 
+// Whether a bare number and a measure are a rough count said as a list, a
+// comma between ("zwei, drei Tage", "dos, tres días", "wait 5, 10 minutes"):
+// neighbouring counts, the second larger and at most twice the first, of the
+// one unit said once. Neither is what was said. A number that a time reads
+// on from ("May 5, 6 days later") is that time's.
+bool listed_as_a_rough_count(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
+                             const QuantitySpans& spans) {
+    const auto spans_from = [&](std::uint32_t at) {
+        auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), at,
+                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
+        return std::ranges::subrange(it, spans.by_start.end()) |
+               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
+    };
+    const auto count_of = [&](std::uint32_t at, std::uint32_t before) -> std::int64_t {
+        for (const auto& sp : spans_from(at)) {
+            if (sp.kind == DimensionKind::Number && sp.integer > 0 && sp.end < before) return sp.integer;
+        }
+        return -1;
+    };
+    const auto read_on_by_a_time = [&](std::uint32_t from, std::uint32_t to) {
+        return std::ranges::any_of(spans.times, [&](const QuantitySpans::Time& t) {
+            return !t.guess && t.start <= from && to <= t.end && (t.start < from || to < t.end);
+        });
+    };
+    const auto neighbours = [](std::int64_t a, std::int64_t b) { return a > 0 && a < b && b <= 2 * a; };
+    const auto comma_then_space = [&](std::uint32_t at) {
+        return at + 1 < text.size() && text[at] == ',' && (text[at + 1] == ' ' || text[at + 1] == '\t');
+    };
+    if (kind == DimensionKind::Number) {
+        if (!comma_then_space(end) || read_on_by_a_time(start, end)) return false;
+        std::int64_t a = -1;
+        for (const auto& sp : spans_from(start)) {
+            if (sp.kind == DimensionKind::Number && sp.end == end) a = sp.integer;
+        }
+        const std::uint32_t other = skip_white_space(text, end + 1);
+        for (const auto& sp : spans_from(other)) {
+            if (is_counted_measure(sp.kind) && neighbours(a, count_of(other, sp.end))) return true;
+        }
+        return false;
+    }
+    if (!is_counted_measure(kind)) return false;
+    const std::uint32_t ahead = white_space_start(text, start);
+    if (ahead == start || ahead < 2 || !comma_then_space(ahead - 1)) return false;
+    const std::int64_t b = count_of(start, end);
+    auto it = std::lower_bound(spans.by_end.begin(), spans.by_end.end(), ahead - 1,
+                               [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.end < v; });
+    for (; it != spans.by_end.end() && it->end == ahead - 1; ++it) {
+        if (it->kind == DimensionKind::Number && neighbours(it->integer, b) && !read_on_by_a_time(it->start, it->end)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether a number and the measure after it, a word of `joiners` between
 // ("two or three minutes", "2-3 hours"), were said as one quantity that the
 // rules did not read: no measure of the parse holds both. The measure must
@@ -2983,6 +3037,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
         }
         return false;
     };
+    if (listed_as_a_rough_count(text, start, end, kind, spans)) return true;
     if (words.joining && joined(*words.joining, false)) return true;
     if (words.fraction_joining && joined(*words.fraction_joining, true)) return true;
     return words.count_joining &&

@@ -911,6 +911,25 @@ TEST(ReadingsAcrossLanguages, ACycleWrittenAsANameStartsNoTime) {
     expect_reported(cases);
 }
 
+// Two neighbouring counts listed with a comma, the unit said once after the
+// second, are a rough count: neither is what was said. Counts further apart,
+// a number a date reads, or a decimal written with a comma stay.
+TEST(ReadingsAcrossLanguages, ARoughCountSaidAsAListIsNoCount) {
+    const Reading cases[] = {
+        {Language::DE, "das dauert zwei, drei Wochen", {}},
+        {Language::ES, "tardará dos, tres días", {}},
+        {Language::EN, "wait 5, 10 minutes", {}},
+        {Language::FR, "dans deux, trois jours", {}},
+        {Language::IT, "ci vogliono due, tre giorni", {}},
+        {Language::PT_BR, "em dois, três dias", {}},
+        {Language::DE, "es dauert 2,5 Tage", {"2,5 Tage = Duration(Period { Day: 2, Hour: 12 }, Exact)"}},
+        {Language::EN, "I have 3 dogs, 6 cats", {"3 = Integer(3)", "6 = Integer(6)"}},
+        {Language::EN, "May 5, 6 days later",
+         {"May 5 = Time(2027-05-05 00:00:00 -04:00, Day, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The wishes of a holiday are greetings: no date of the holiday. A time
 // said after one, a comma between, is read as alone, though the rules join
 // the holiday and that time.

@@ -542,7 +542,7 @@ void read_quantity_spans(const Stash& stash, std::string_view text, QuantitySpan
         const bool one_char = r.start + first_char.len == r.end;
         constexpr std::string_view kZero = "\u96F6";
         const bool ends_in_zero = !one_char && covered.ends_with(kZero);
-        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr, at});
+        spans.by_start.push_back(QuantitySpans::Span{r.start, r.end, kind, word, fraction, one_word, one, one_char, never_alone, spaceless, whole_word, first_or_second, ends_in_zero, f != nullptr, at, i != nullptr && kind == DimensionKind::Number ? i->value : -1});
     }
     for (auto& sp : spans.by_start) {
         if (!sp.fraction || sp.kind != DimensionKind::Number) continue;

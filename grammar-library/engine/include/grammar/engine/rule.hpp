@@ -556,6 +556,8 @@ struct QuantitySpans {
         bool float_number;
         // The value's position in the stash.
         std::uint32_t position;
+        // The value of a whole number, or -1.
+        std::int64_t integer = -1;
     };
     // By start, and the same spans by end.
     std::vector<Span> by_start;
