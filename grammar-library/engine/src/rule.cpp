@@ -2324,6 +2324,18 @@ bool one_value_with(const QuantitySpans::Span& left, bool digits_continue, const
            right.kind == DimensionKind::Duration;
 }
 
+// The quantity spans that start at `at`, and those that end there.
+auto spans_starting_at(const QuantitySpans& spans, std::uint32_t at) {
+    const auto first = std::ranges::lower_bound(spans.by_start, at, {}, &QuantitySpans::Span::start);
+    return std::ranges::subrange(first, spans.by_start.end()) |
+           std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
+}
+auto spans_ending_at(const QuantitySpans& spans, std::uint32_t at) {
+    const auto first = std::ranges::lower_bound(spans.by_end, at, {}, &QuantitySpans::Span::end);
+    return std::ranges::subrange(first, spans.by_end.end()) |
+           std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.end == at; });
+}
+
 // A measure whose count a number may be said with: "two or three minutes",
 // "10 to 15 percent".
 bool is_counted_measure(DimensionKind k) {
@@ -2338,14 +2350,8 @@ bool is_counted_measure(DimensionKind k) {
 // on from ("May 5, 6 days later") is that time's.
 bool listed_as_a_rough_count(std::string_view text, std::uint32_t start, std::uint32_t end, DimensionKind kind,
                              const QuantitySpans& spans) {
-    const auto spans_from = [&](std::uint32_t at) {
-        auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), at,
-                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
-        return std::ranges::subrange(it, spans.by_start.end()) |
-               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
-    };
     const auto count_of = [&](std::uint32_t at, std::uint32_t before) -> std::int64_t {
-        for (const auto& sp : spans_from(at)) {
+        for (const auto& sp : spans_starting_at(spans, at)) {
             if (sp.kind == DimensionKind::Number && sp.integer > 0 && sp.end < before) return sp.integer;
         }
         return -1;
@@ -2362,11 +2368,11 @@ bool listed_as_a_rough_count(std::string_view text, std::uint32_t start, std::ui
     if (kind == DimensionKind::Number) {
         if (!comma_then_space(end) || read_on_by_a_time(start, end)) return false;
         std::int64_t a = -1;
-        for (const auto& sp : spans_from(start)) {
+        for (const auto& sp : spans_starting_at(spans, start)) {
             if (sp.kind == DimensionKind::Number && sp.end == end) a = sp.integer;
         }
         const std::uint32_t other = skip_white_space(text, end + 1);
-        for (const auto& sp : spans_from(other)) {
+        for (const auto& sp : spans_starting_at(spans, other)) {
             if (is_counted_measure(sp.kind) && neighbours(a, count_of(other, sp.end))) return true;
         }
         return false;
@@ -2375,14 +2381,9 @@ bool listed_as_a_rough_count(std::string_view text, std::uint32_t start, std::ui
     const std::uint32_t ahead = white_space_start(text, start);
     if (ahead == start || ahead < 2 || !comma_then_space(ahead - 1)) return false;
     const std::int64_t b = count_of(start, end);
-    auto it = std::lower_bound(spans.by_end.begin(), spans.by_end.end(), ahead - 1,
-                               [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.end < v; });
-    for (; it != spans.by_end.end() && it->end == ahead - 1; ++it) {
-        if (it->kind == DimensionKind::Number && neighbours(it->integer, b) && !read_on_by_a_time(it->start, it->end)) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(spans_ending_at(spans, ahead - 1), [&](const QuantitySpans::Span& sp) {
+        return sp.kind == DimensionKind::Number && neighbours(sp.integer, b) && !read_on_by_a_time(sp.start, sp.end);
+    });
 }
 
 // Whether a number and the measure after it, a word of `joiners` between
@@ -2401,9 +2402,7 @@ bool joined_to_a_counted_measure(std::string_view text, std::uint32_t start, std
                                    [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
         return std::ranges::subrange(it, spans.by_start.end());
     };
-    const auto from = [&](std::uint32_t at) {
-        return from_start(at) | std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
-    };
+    const auto from = [&](std::uint32_t at) { return spans_starting_at(spans, at); };
     const auto read_whole = [&](std::uint32_t first, std::uint32_t last) {
         // A span that ends at `last` or later starts no earlier than this.
         const std::uint32_t reach = last > spans.longest ? last - spans.longest : 0;
@@ -2720,18 +2719,8 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
     };
     const std::uint32_t next = skip_white_space(text, end);
     const std::uint32_t ahead = white_space_start(text, start);
-    const auto starting_at = [&](std::uint32_t at) {
-        auto it = std::lower_bound(spans.by_start.begin(), spans.by_start.end(), at,
-                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.start < v; });
-        return std::ranges::subrange(it, spans.by_start.end()) |
-               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.start == at; });
-    };
-    const auto ending_at = [&](std::uint32_t at) {
-        auto it = std::lower_bound(spans.by_end.begin(), spans.by_end.end(), at,
-                                   [](const QuantitySpans::Span& sp, std::uint32_t v) { return sp.end < v; });
-        return std::ranges::subrange(it, spans.by_end.end()) |
-               std::views::take_while([at](const QuantitySpans::Span& sp) { return sp.end == at; });
-    };
+    const auto starting_at = [&](std::uint32_t at) { return spans_starting_at(spans, at); };
+    const auto ending_at = [&](std::uint32_t at) { return spans_ending_at(spans, at); };
     // Another quantity joined to it by a hyphen ("demi-million",
     // "septante-huitième"); a word that is none stays ("neunhundert-Euro-Ticket").
     const auto letter = [](char c) { return ascii_letter_or_digit(c) && !is_ascii_digit(c); };

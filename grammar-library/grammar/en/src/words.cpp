@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
 
@@ -34,6 +35,16 @@ bool after_a_count(std::string_view sentence, std::uint32_t start) {
     while (end > 0 && (sentence[end - 1] == ' ' || sentence[end - 1] == '\t')) --end;
     if (end > 0 && std::isdigit(static_cast<unsigned char>(sentence[end - 1])) != 0) return true;
     return previous_word_is(sentence, start, kNumberWordsBeforeACount) || previous_word_is(sentence, start, kMinuteWords);
+}
+
+bool said_as_a_verb(std::string_view sentence, std::uint32_t at) {
+    static constexpr std::string_view kBeforeAVerb[] = {
+        "will", "would", "should", "could", "can", "may", "might", "must", "shall", "won't", "wouldn't",
+        "shouldn't", "couldn't", "can't", "cannot", "do", "does", "did", "don't", "doesn't", "didn't", "to",
+        "it", "they", "we", "you", "i",
+    };
+    const std::string_view before = word_before(sentence, at);
+    return is_one_of(before, kBeforeAVerb) || before.ends_with("'ll") || before.ends_with("'d");
 }
 
 GrammarResult<TimeValue> twelve_on_the_twelve_hour_clock(const TimeValue& t) {

@@ -29,6 +29,11 @@ inline constexpr std::string_view kNumberWordsBeforeACount[] = {
 // past").
 bool after_a_count(std::string_view sentence, std::uint32_t start);
 
+// Whether the word at `at` is said as a verb: right after a modal or an
+// auxiliary ("will", "it'll", "doesn't"), "to", or a pronoun that is its
+// subject ("the battery will last 2 hours", "it might fall").
+bool said_as_a_verb(std::string_view sentence, std::uint32_t at);
+
 // The night runs from the evening into the next morning.
 inline constexpr std::uint32_t kNightStart = 18;
 inline constexpr std::uint32_t kNightEnd = 5;

@@ -40,6 +40,13 @@ inline std::string_view word_before(std::string_view sentence, std::size_t offse
     return sentence.substr(start, end - start);
 }
 
+// The word written after an elided article or pronoun ("ultima" of
+// "l'ultima", "ai" of "j'ai"); the word itself where none is elided onto it.
+inline std::string_view without_elision(std::string_view word) {
+    const std::size_t apostrophe = word.rfind('\'');
+    return apostrophe == std::string_view::npos ? word : word.substr(apostrophe + 1);
+}
+
 // The word that starts after `offset`, past spaces and tabs, up to the next
 // space or punctuation mark; empty when none.
 inline std::string_view word_after(std::string_view sentence, std::size_t offset) {

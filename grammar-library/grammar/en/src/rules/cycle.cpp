@@ -11,6 +11,7 @@
 #include "grammar/engine/productions.hpp"
 #include "grammar/time_values.hpp"
 #include "vokra/common/try.hpp"
+#include "words.hpp"
 
 namespace grammar::en {
 
@@ -23,16 +24,6 @@ bool cycle_count(const IntegerValue& v) { return static_cast<std::uint64_t>(v.va
 bool quarter_grain(const CycleValue& c) { return c.grain == Grain::Quarter; }
 
 }  // namespace
-
-bool said_as_a_verb(std::string_view sentence, std::uint32_t at) {
-    static constexpr std::string_view kBeforeAVerb[] = {
-        "will", "would", "should", "could", "can", "may", "might", "must", "shall", "won't", "wouldn't",
-        "shouldn't", "couldn't", "can't", "cannot", "do", "does", "did", "don't", "doesn't", "didn't", "to",
-        "it", "they", "we", "you", "i",
-    };
-    const std::string_view before = word_before(sentence, at);
-    return is_one_of(before, kBeforeAVerb) || before.ends_with("'ll") || before.ends_with("'d");
-}
 
 GrammarResult<void> build_rules_en_cycle(RuleSetBuilder& b) {
     // --- units ----------------------------------------------------------------------------

@@ -29,10 +29,9 @@ bool been_not_summer(std::string_view sentence, std::uint32_t at) {
         "pas", "jamais", "déjà", "toujours", "bien", "vraiment", "souvent", "trop", "plus", "peut-être", "aussi",
         "beaucoup", "encore", "longtemps", "rarement", "presque", "enfin", "même", "point", "tous", "toutes",
     };
-    std::string_view word = word_before(sentence, at);
     // "j'ai", "n'a": the verb after its elided pronoun or negation; "a-t-il":
     // the verb before its pronoun.
-    if (const std::size_t elided = word.rfind('\''); elided != std::string_view::npos) word = word.substr(elided + 1);
+    std::string_view word = without_elision(word_before(sentence, at));
     if (const std::size_t dash = word.find('-'); dash != std::string_view::npos && word != "peut-être") {
         word = word.substr(0, dash);
     }

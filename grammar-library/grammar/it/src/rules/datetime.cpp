@@ -34,8 +34,7 @@ bool says_the_hour(std::string_view sentence, std::uint32_t at) {
     const std::string_view before = word_before(sentence, at);
     if (before.ends_with("'")) return before != "d'";
     // After an elided article ("un'altra", "l'ultima"), its word.
-    const std::size_t elided = before.rfind('\'');
-    return is_one_of(elided == std::string_view::npos ? before : before.substr(elided + 1), kBeforeTheHour);
+    return is_one_of(without_elision(before), kBeforeTheHour);
 }
 
 GrammarResult<void> build_rules_it_time_words(RuleSetBuilder& b) {

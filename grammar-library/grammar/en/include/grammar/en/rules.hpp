@@ -17,11 +17,6 @@ namespace grammar::en {
 // time, what it is the time of (ReadingCues::of_words).
 inline constexpr std::string_view kCycleComplements[] = {"of"};
 
-// Whether the word at `at` is said as a verb: right after a modal or an
-// auxiliary ("will", "it'll", "doesn't"), "to", or a pronoun that is its
-// subject ("the battery will last 2 hours", "it might fall").
-bool said_as_a_verb(std::string_view sentence, std::uint32_t at);
-
 // The complete English rule set, or the first error of a builder.
 GrammarResult<RuleSet> build_rules_en_main();
 
