@@ -18,6 +18,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // And the time after the one said before ("am Montag darauf"): no
     // Monday to come.
     "darauf",
+    // A part of the day said whole ("die ganze Nacht"): how long something
+    // went on through one, which the rules do not read, not the next one to
+    // come.
+    "ganze nacht", "ganzen abend", "ganzen nachmittag", "ganzen vormittag", "ganzen morgen", "ganzen tag",
     // The time of day now, on the day said beside it: "morgen um dieselbe
     // Zeit" is no whole day.
     "um dieselbe zeit", "um die gleiche zeit", "zur gleichen zeit", "zur selben zeit",

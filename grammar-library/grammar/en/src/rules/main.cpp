@@ -43,6 +43,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mid-",
     "late-",
     "at night",
+    // A part of the day said whole ("up all night", "the whole morning"):
+    // how long something went on through one, which the rules do not read,
+    // not the next such part to come.
+    "all night", "all morning", "all afternoon", "all evening", "whole night", "whole morning", "whole afternoon",
+    "whole evening", "entire night", "entire morning", "entire afternoon", "entire evening",
     // Minutes past an hour said in a way the rules do not read ("15 mins
     // past nine"), and the day of a month counted ("the 3rd day of may").
     "past",

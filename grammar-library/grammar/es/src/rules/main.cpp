@@ -25,6 +25,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mañana siguiente", "tarde siguiente", "noche siguiente", "madrugada siguiente",
     // And the day after it: "al otro día a las 9" is no 9:00 today.
     "otro día", "otro dia",
+    // A part of the day said whole ("toda la noche"): how long something went
+    // on through one, which the rules do not read, not the next one to come.
+    "toda la noche", "toda la mañana", "toda la manana", "toda la tarde", "toda la madrugada", "la noche entera",
+    "la mañana entera", "la tarde entera",
     // Before or after a time the rules do not read with it ("antes del
     // viernes" is no Friday).
     // The time of day now, on the day said beside it: "mañana a la misma

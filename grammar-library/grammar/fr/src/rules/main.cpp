@@ -23,6 +23,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "précédant", "suivant le", "suivant la", "suivant les", "suivant l'", "suivant son", "suivant sa", "suivant ses",
     "suivant leur", "suivant notre", "suivant votre", "suivant mon", "suivant ma", "suivant ce", "suivant cette",
     "tard",
+    // A part of the day said whole ("toute la nuit"): how long something went
+    // on through one, which the rules do not read, not the next one to come.
+    "toute la nuit", "toute la matinée", "toute la matinee", "toute la soirée", "toute la soiree",
+    "toute la journée", "toute la journee", "tout l'après-midi", "tout l'apres-midi",
     "tôt",
     // The time of day now, on the day said beside it: "demain à la même
     // heure" is no whole day.

@@ -25,6 +25,11 @@ constexpr std::string_view kTimeChangingWords[] = {
     "seguente a", "seguente al", "seguente alla", "successivo a", "successivo al", "successivo alla", "successiva a",
     "successiva al", "successiva alla", "precedente a", "precedente al", "precedente alla",
     "tardi",
+    // A part of the day said whole ("tutta la notte"): how long something
+    // went on through one, which the rules do not read, not the next one to
+    // come.
+    "tutta la notte", "tutta la mattina", "tutta la mattinata", "tutta la sera", "tutta la serata",
+    "tutto il pomeriggio", "tutta la giornata",
     // An earliest time said on either side of it ("alle 9 al più presto").
     "al più presto",
     "al piu presto",

@@ -25,6 +25,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "深夜", "の深夜",
     "未明", "の未明",
     "夜明け", "の夜明け",
+    // The whole night ("夜通し"): how long something went on through it,
+    // which the rules do not read, not tonight.
+    "夜通し", "夜もすがら",
     "夜更け", "の夜更け",
     // The last or first week of a year or a month is no part of it the
     // rules read: the year or month alone is not what was said.

@@ -27,6 +27,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // 9시" is no 9:00 today.
     "그다음 날", "그다음날", "그 다음 날", "그 다음날", "이튿날", "이튿날에",
     "낮", "낮에",
+    // A part of the day said whole ("저녁 내내", "밤새"): how long something
+    // went on through one, which the rules do not read, not the next one to
+    // come.
+    "오전 내내", "오후 내내", "아침 내내", "저녁 내내", "밤 내내", "밤새", "밤새도록",
     "한밤중", "한밤중에",
     "초에", "초쯤", "초순", "초순에",
     "중순", "중순에", "중순쯤",
