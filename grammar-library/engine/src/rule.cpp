@@ -254,6 +254,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
     VOKRA_TRY(compile_words(cues.definite_articles, compiled->definite_articles));
     compiled->of_words = cues.of_words;
+    compiled->counted_from_words = cues.counted_from_words;
     compiled->nouns_capitalized = cues.nouns_capitalized;
     compiled->currency_names_after = cues.currency_names_after;
     compiled->hours_said_with_a_word = cues.hours_said_with_a_word;
@@ -1271,7 +1272,7 @@ bool word_is(const Regex& cue, std::string_view text, std::string_view word, boo
 
 }  // namespace
 
-std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text, ByteRange range) const {
+std::optional<RuleSet::WhatFollows> RuleSet::said_of_what_follows(std::string_view text, ByteRange range) const {
     if (!reading_cues_ || reading_cues_->of_words.empty() || !reading_cues_->definite_articles ||
         range.end > text.size() || range.start >= range.end) {
         return std::nullopt;
@@ -1279,15 +1280,23 @@ std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text
     const auto start_of = [&](std::string_view w) { return static_cast<std::uint32_t>(w.data() - text.data()); };
     // Asked of every range: the word after it first, which is seldom one.
     const std::string_view of = word_after(text, range.end);
-    if (start_of(of) == range.end || !is_one_of(of, reading_cues_->of_words)) return std::nullopt;
-    const std::string_view thing = word_after(text, start_of(of) + of.size());
-    if (thing.empty() || start_of(thing) == start_of(of) + of.size()) return std::nullopt;
-    // What it is the time of is a thing named with an article, in the word
-    // itself ("du", "della", "des") or after it ("of the", "de la"): after
-    // a bare "de" or "di" a verb says what to do then ("alle 5 di chiamare",
-    // "no dia 20 de pagar a renda").
+    if (start_of(of) == range.end) return std::nullopt;
+    const bool counted_from = is_one_of(of, reading_cues_->counted_from_words);
+    if (!counted_from && !is_one_of(of, reading_cues_->of_words)) return std::nullopt;
+    const std::uint32_t of_end = start_of(of) + static_cast<std::uint32_t>(of.size());
+    const std::string_view thing = word_after(text, of_end);
+    const bool thing_said = !thing.empty() && start_of(thing) != of_end;
     const Regex& articles = *reading_cues_->definite_articles;
-    if (!word_is(articles, text, of, false) && !word_is(articles, text, thing, true)) return std::nullopt;
+    // What it is the time of, or counted from, is a thing named with an
+    // article, in the word itself ("du", "della", "des") or after it ("of
+    // the", "de la", "before the"): after a bare "de" or "di" a verb says
+    // what to do then ("alle 5 di chiamare", "no dia 20 de pagar a renda"),
+    // and after a bare "nach" a place is where to go ("am Abend nach
+    // Hause").
+    if (!thing_said || (!word_is(articles, text, of, false) && !word_is(articles, text, thing, true))) {
+        return std::nullopt;
+    }
+    const WhatFollows thing_start{start_of(thing), counted_from};
     // The time is said with an article too, among its words ("on the
     // evening") or right before them ("la | noche").
     for (std::uint32_t at = range.start; at < range.end;) {
@@ -1295,12 +1304,19 @@ std::optional<std::uint32_t> RuleSet::said_of_what_follows(std::string_view text
         const std::uint32_t from = start_of(word);
         if (from >= range.end) break;
         const std::string_view inside = word.substr(0, std::min<std::size_t>(word.size(), range.end - from));
-        if (word_is(articles, text, inside, true)) return start_of(thing);
+        if (word_is(articles, text, inside, true)) return thing_start;
         at = from + static_cast<std::uint32_t>(std::max<std::size_t>(inside.size(), 1));
     }
     const std::string_view before = word_before(text, range.start);
     if (start_of(before) + before.size() < range.start && word_is(articles, text, before, true)) {
-        return start_of(thing);
+        return thing_start;
+    }
+    // Or elided and glued to it ("l'|après-midi"): a reading that leaves the
+    // article out is the same time.
+    if (range.start > 0 && text[range.start - 1] == '\'') {
+        std::uint32_t from = range.start - 1;
+        while (from > 0 && text[from - 1] != ' ' && text[from - 1] != '\t') --from;
+        if (word_is(articles, text, text.substr(from, range.start - from), true)) return thing_start;
     }
     return std::nullopt;
 }

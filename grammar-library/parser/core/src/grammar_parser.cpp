@@ -665,6 +665,11 @@ bool is_said_of_a_thing(const Candidate* c) {
     }
 }
 
+// Of those, a time whose words say no day: one said with its day is of that
+// day whatever it is counted from ("am zweiten Weihnachtstag | vor der
+// Bescherung").
+bool is_counted_from_a_thing(const Candidate* c) { return is_said_of_a_thing(c) && selection::says_no_day(c); }
+
 // A time shifted from now by a duration, or a unit counted from now ("in 3
 // days", "next year"): it meets nowhere only past the years a time is
 // looked for in.
@@ -1789,6 +1794,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const ByteRange range = g.range;
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         Refusals refuse(g, taken, trace);
+        bool counted_from = false;
         // A time that reads on into the words of a time said wrong is a
         // piece of that phrase, and none of its words is read apart: "9h" of
         // "de 9h à 17h du lundi au vendredi" (17h on each of five days) is
@@ -1829,7 +1835,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
             (names_a_street(s, g) && refuse.all_taking(NameNotTime)) ||
-            (said_of_what_follows(s, range) && refuse.drop(SaidOfWhatFollows, is_said_of_a_thing)) ||
+            (said_of_what_follows(s, range, counted_from) &&
+             refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||

@@ -2427,15 +2427,16 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range) {
     return c != cycles.end() && c->start == range.start && s.rules.name_written_at(s.parse.text, range.start);
 }
 
-bool said_of_what_follows(SentenceChecks& s, ByteRange range) {
-    const std::optional<std::uint32_t> at = s.rules.said_of_what_follows(s.text, range);
-    if (!at) return false;
+bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from) {
+    const std::optional<RuleSet::WhatFollows> follows = s.rules.said_of_what_follows(s.text, range);
+    if (!follows) return false;
+    counted_from = follows->counted_from;
     // A time that reads the word ("às 10 da manhã"), or a time or a unit
     // that starts after it or a word on ("del | 5 de mayo", "de | la semana
     // que viene", "del | año"), is for the rules to join with this one, or
     // for the checks of units.
     const std::uint32_t word = after_blanks(s.text, range.end);
-    std::uint32_t next = *at;
+    std::uint32_t next = follows->start;
     while (next < s.text.size() && !is_space_or_tab(s.text[next])) ++next;
     next = after_blanks(s.text, next);
     const auto& q = s.quantities();
@@ -3614,6 +3615,8 @@ bool joins_across_a_count_word(const RuleSet& rules, std::string_view text, cons
 }
 
 }  // namespace
+
+bool says_no_day(const Candidate* c) { return !holds_a_day(*c->node->root_node); }
 
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;

@@ -917,8 +917,14 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range);
 // says what it is the time of, and no time starts right after that word
 // (RuleSet::said_of_what_follows): "la sera | del concerto" is no evening
 // of today. The selection asks it of every time but clock times, dates,
-// weekdays, months and years, which have checks of their own.
-bool said_of_what_follows(SentenceChecks& s, ByteRange range);
+// weekdays, months and years, which have checks of their own. With
+// `counted_from`, the word counts the time from what follows ("the night |
+// before the exam"): a time that says its day ("am zweiten Weihnachtstag |
+// vor der Bescherung", "am 5. Mai um 8 Uhr abends | nach der Feier") is
+// still that day (says_no_day).
+bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from);
+// Whether no piece of the reading's tree is a day or a longer time.
+bool says_no_day(const Candidate* c);
 // LoneNumberWord: a number word read only inside a larger value, with no
 // counter after it (IntegerValue::never_alone), of which no reading is
 // reported, is asked of the LoneWords the candidates' boundaries share

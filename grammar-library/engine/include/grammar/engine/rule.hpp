@@ -310,6 +310,14 @@ struct ReadingCues {
     // produce::cycle_said_which; static storage), matched as whole words.
     std::string definite_articles{};
     std::span<const std::string_view> of_words{};
+    // The words right after such a time that count it from what follows
+    // ("the night | before the exam", "la sera | prima dell'esame", "am
+    // Abend | vor dem Flug"), named as the of-words' things are: the time is
+    // of the day of that thing, which the rules did not read, no part of
+    // today
+    // (RuleSet::said_of_what_follows). Static storage, matched as whole
+    // words.
+    std::span<const std::string_view> counted_from_words{};
     // Whether the language writes its nouns with a capital (German): a word
     // so written right after an ordinal read as a day of a month, which no
     // time starts at, is the noun the ordinal counts ("am dritten | Versuch",
@@ -421,6 +429,7 @@ struct CompiledReadingCues {
     std::optional<Regex> plural_units;
     std::optional<Regex> definite_articles;
     std::span<const std::string_view> of_words;
+    std::span<const std::string_view> counted_from_words;
     bool nouns_capitalized = false;
     std::optional<Regex> repeats_before;
     std::optional<Regex> repeats_after;
@@ -1030,9 +1039,14 @@ public:
     // | natale"), the time is counted from there, not from now.
     bool counts_from_words_after(std::string_view text, std::uint32_t end) const;
     // Where the words after a time over text[range) start, past a word of
-    // ReadingCues::of_words right after it, when the time is said with one
-    // of ReadingCues::definite_articles; none otherwise.
-    std::optional<std::uint32_t> said_of_what_follows(std::string_view text, ByteRange range) const;
+    // ReadingCues::of_words or counted_from_words right after it, when the
+    // time is said with one of ReadingCues::definite_articles, and whether
+    // that word was one of counted_from_words; none otherwise.
+    struct WhatFollows {
+        std::uint32_t start;
+        bool counted_from;
+    };
+    std::optional<WhatFollows> said_of_what_follows(std::string_view text, ByteRange range) const;
     // Whether `word` is one of ReadingCues::of_words.
     bool is_of_word(std::string_view word) const;
     // Whether a word of ReadingCues::time_links ends right before text[at),

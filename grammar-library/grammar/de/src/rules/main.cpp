@@ -10,6 +10,10 @@ namespace {
 // Words that change the time beside them (a part of the day, the morning
 // after a day): a time they touch that the rules do not read with them is
 // not reported. One line a word.
+// The words after a time said with its article that count it from what
+// follows ("am Abend | vor dem Flug"): see ReadingCues::counted_from_words.
+constexpr std::string_view kCountedFromWords[] = {"vor", "nach"};
+
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before: a time said of it ("an dem Tag
     // um 17 Uhr") is on that day, which no rule reads.
@@ -176,6 +180,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // ("am Abend | des Konzerts") is that thing's time.
         .definite_articles = "der|die|das|dem|den|des|am|im|zum|zur|beim|vom",
         .of_words = kCycleComplements,
+        .counted_from_words = kCountedFromWords,
         .nouns_capitalized = true,
         // "alle 2 Stunden": how often, no distance from a moment.
         .repeats_before = "alle|jede[nrs]?",

@@ -11,6 +11,10 @@ namespace {
 // Words that change the time beside them (how late in it, a part of it, the
 // night): a time they touch that the rules do not read with them is
 // not reported. One line a word.
+// The words after a time said with its article that count it from what
+// follows ("the night | before the exam"): see ReadingCues::counted_from_words.
+constexpr std::string_view kCountedFromWords[] = {"before", "after"};
+
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one: a time said
     // of it ("at 9 that night", "that day at 5 pm") is on that day, which
@@ -288,6 +292,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // ("the morning | of the wedding") is that thing's time.
         .definite_articles = "the",
         .of_words = kCycleComplements,
+        .counted_from_words = kCountedFromWords,
         // "every 2 hours": how often, no distance from a moment.
         .repeats_before = "every|each",
         // "three times a day", "7 hours a night": how much each day or night.

@@ -11,6 +11,10 @@ namespace {
 // Words that change the time beside them: a time they touch that the rules
 // do not read with them is not reported ("tard demain" is not all of
 // tomorrow). One line a word.
+// The words after a time said with its article that count it from what
+// follows ("le soir | avant mon vol"): see ReadingCues::counted_from_words.
+constexpr std::string_view kCountedFromWords[] = {"avant", "après", "apres"};
+
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one, and the day
     // after the next, which no rule reads: a time said of it ("ce soir-là à
@@ -269,6 +273,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // ("le soir | du concert") is that thing's time.
         .definite_articles = "l[ea]|l'|les|au|aux|du|des",
         .of_words = kCycleComplements,
+        .counted_from_words = kCountedFromWords,
         // "toutes les 2 heures": how often, no distance from a moment.
         .repeats_before = "toutes les|tous les|chaque",
         // "trois fois par jour", "7 heures par nuit": how much each day or night.

@@ -15,6 +15,10 @@ namespace {
 // Words that change the time beside them (a part of the day): a time they
 // touch that the rules do not read with them is not reported. One line a
 // word.
+// The words after a time said with its article that count it from what
+// follows ("la sera | prima dell'esame"): see ReadingCues::counted_from_words.
+constexpr std::string_view kCountedFromWords[] = {"prima", "dopo"};
+
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one: a time said
     // of it ("quel giorno alle 17") is on that day, which no rule reads.
@@ -237,6 +241,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .definite_articles = "il|lo|la|l'|i|gli|le|al|allo|alla|all'|ai|agli|alle|nel|nello|nella|nell'|nei|negli|"
                              "nelle|del|dello|della|dell'",
         .of_words = kCycleComplements,
+        .counted_from_words = kCountedFromWords,
         // "ogni 2 ore": how often, no distance from a moment.
         .repeats_before = "ogni",
         // "tre volte al giorno", "7 ore per notte": how much each day or night.
