@@ -19,6 +19,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // um 17 Uhr") is on that day, which no rule reads.
     "an dem tag", "an diesem tag", "an jenem tag", "am selben tag", "am gleichen tag", "am tag darauf",
     "am tag danach", "tags darauf", "tags danach",
+    "am selben morgen", "am gleichen morgen", "am selben vormittag", "am gleichen vormittag", "am selben nachmittag",
+    "am gleichen nachmittag", "am selben abend", "am gleichen abend", "in derselben nacht", "in der gleichen nacht",
+    "in der selben nacht",
     // And the time after the one said before ("am Montag darauf"): no
     // Monday to come.
     "darauf",

@@ -20,6 +20,7 @@ constexpr std::string_view kTimeChangingWords[] = {
     // of it ("at 9 that night", "that day at 5 pm") is on that day, which
     // no rule reads, not on the day it falls on alone.
     "that day", "that same day", "the same day", "that morning", "that afternoon", "that evening", "that night",
+    "same morning", "same afternoon", "same evening", "same night",
     // The time of day now, on the day said beside it: "this time tomorrow"
     // is no whole day.
     "this time", "same time", "the same time", "at the same time",

@@ -20,6 +20,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // of it ("ese día a las 5") is on that day, which no rule reads.
     "ese día", "aquel día", "el mismo día", "ese mismo día", "esa mañana", "aquella mañana", "esa tarde",
     "aquella tarde", "esa noche", "aquella noche",
+    // Not "esta misma noche", tonight itself.
+    "la misma mañana", "la misma tarde", "la misma noche", "esa misma mañana", "esa misma tarde", "esa misma noche",
+    "aquella misma mañana", "aquella misma tarde", "aquella misma noche",
     // The part of the day after the one said before, which no rule reads
     // ("a la mañana siguiente" is no morning of today).
     "mañana siguiente", "tarde siguiente", "noche siguiente", "madrugada siguiente",

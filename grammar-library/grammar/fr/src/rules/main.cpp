@@ -21,6 +21,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // 9h", "le surlendemain à 9h") is on that day.
     "ce jour-là", "ce jour là", "le même jour", "ce même jour", "le surlendemain", "ce matin-là", "ce matin là",
     "cet après-midi-là", "ce soir-là", "ce soir là", "cette nuit-là", "cette nuit là",
+    // Not "ce soir même", tonight itself.
+    "le même matin", "le même après-midi", "le même soir", "la même nuit", "le matin même", "l'après-midi même",
+    "le soir même", "la nuit même",
     // A cycle counted from what follows them ("le jour précédant le 5 mai",
     // "l'année suivant la guerre"), where no rule reads the two together:
     // "suivant" before an article or a possessive, where it says "after".

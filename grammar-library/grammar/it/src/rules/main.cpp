@@ -24,6 +24,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // of it ("quel giorno alle 17") is on that day, which no rule reads.
     "quel giorno", "lo stesso giorno", "quello stesso giorno", "quella mattina", "quel pomeriggio", "quella sera",
     "quella notte",
+    // Not "stasera stessa", tonight itself.
+    "la stessa mattina", "lo stesso pomeriggio", "la stessa sera", "la stessa notte", "la mattina stessa",
+    "il pomeriggio stesso", "la sera stessa", "la notte stessa", "quella stessa mattina", "quello stesso pomeriggio",
+    "quella stessa sera", "quella stessa notte",
     // A cycle counted from the time after them ("il giorno seguente al 5
     // maggio", "la settimana precedente alla partenza"), which no rule reads.
     "seguente a", "seguente al", "seguente alla", "successivo a", "successivo al", "successivo alla", "successiva a",
