@@ -1835,6 +1835,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
             (names_a_street(s, g) && refuse.all_taking(NameNotTime)) ||
+            (length_inside_an_unread_name(s, g) &&
+             refuse.drop(NameNotTime,
+                         [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) ||
             (said_of_what_follows(s, range, counted_from) &&
              refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||

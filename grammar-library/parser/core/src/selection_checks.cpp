@@ -3421,6 +3421,20 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
     return s.rules.noun_written_at(s.parse.text, next) && !time_starts_at(q, next);
 }
 
+bool length_inside_an_unread_name(SentenceChecks& s, const RangeGroup& g) {
+    if (std::ranges::none_of(g.readings,
+                             [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) {
+        return false;
+    }
+    std::vector<ByteRange> beside;
+    if (s.rules.time_changing_words_at(s.text, g.range.start, g.range.end, &beside) != RuleSet::TimeWords::Unread) {
+        return false;
+    }
+    return std::ranges::any_of(beside, [&](const ByteRange& w) {
+        return w.start <= g.range.start && g.range.end <= w.end && s.rules.is_unread_name(s.text, w);
+    });
+}
+
 bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
     if (!s.rules.names_streets() || std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); })) {
         return false;

@@ -196,6 +196,8 @@ constexpr std::string_view kUnreadNames[] = {
     // Set phrases of time words that name no time: "día y noche" says always, "hoy en día" nowadays.
     "día y noche", "dia y noche", "noche y día", "noche y dia", "de día y de noche", "de dia y de noche",
     "hoy en día", "hoy en dia", "hoy día", "hoy dia",
+    // Some day to come ("un día de estos"), no length of a day.
+    "un día de estos", "un dia de estos", "uno de estos días", "uno de estos dias",
 };
 
 // "el último septiembre" is the last September gone, which the rules do not

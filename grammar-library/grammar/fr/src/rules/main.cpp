@@ -195,6 +195,8 @@ constexpr std::string_view kUnreadNames[] = {
     "bonne fête des mères", "bonne fete des meres", "bonne fête des pères", "bonne fete des peres",
     // Set phrases of time words that name no time: "jour et nuit" says always, no night.
     "jour et nuit", "nuit et jour",
+    // Some day to come ("un jour ou l'autre"), no length of a day.
+    "un jour ou l'autre",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -162,6 +162,8 @@ constexpr std::string_view kUnreadNames[] = {
     "buon weekend",
     // Set phrases of time words that name no time: "giorno e notte" says always, "al giorno d'oggi" nowadays.
     "giorno e notte", "notte e giorno", "al giorno d'oggi", "giorno d'oggi",
+    // Some day to come ("un giorno o l'altro"), no length of a day.
+    "un giorno o l'altro", "uno di questi giorni",
 };
 
 // "l'ultimo settembre" is the last September gone, which the rules do not

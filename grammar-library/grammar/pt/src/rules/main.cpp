@@ -194,6 +194,8 @@ constexpr std::string_view kUnreadNames[] = {
     "bom fim de semana",
     // Set phrases of time words that name no time: "dia e noite" says always, "hoje em dia" nowadays.
     "dia e noite", "noite e dia", "de dia e de noite", "hoje em dia",
+    // Some day to come ("um dia destes"), no length of a day.
+    "um dia destes", "um dia desses", "um dia qualquer",
 };
 
 // "este março" is this year's March, "o último março" and "março passado"
