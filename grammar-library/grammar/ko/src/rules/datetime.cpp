@@ -26,6 +26,18 @@ constexpr NumberWord kSinoDigits[] = {
 // Every Hangul syllable is three bytes in UTF-8.
 constexpr std::size_t kSyllable = 3;
 
+// "동안" (during) says how long a time lasts; it confirms a time said with
+// its word ("주말 동안"), not an hour or a year guessed from a bare number:
+// "한동안" is "for a while", no one o'clock.
+struct DuringTheTime {
+    static constexpr bool kKeepsTheValue = true;
+    GrammarResult<Dimension> operator()(const produce::Time& t, const produce::Text& w) const {
+        const FormKind form = t->form.kind();
+        if (t->latent && (form == FormKind::TimeOfDay || form == FormKind::Year)) return std::unexpected(rule_error());
+        return produce::time_not_latent(t, w);
+    }
+};
+
 // The digit a part of a Sino-Korean day opens with: 십 alone counts one ten,
 // a syllable that is no digit (the "|" the bracket lets through) none.
 std::int64_t opening_digit(std::string_view part) {
@@ -167,7 +179,7 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     const auto other_dates = pred::form_is_not(
         {FormKind::DayOfWeek, FormKind::Month, FormKind::TimeOfDay, FormKind::PartOfDay, FormKind::Meal});
     VOKRA_TRY(b.rule("<date>에").time(not_latent, other_dates).text("에|때").produce(produce::same_time));
-    VOKRA_TRY(b.rule("<date>동안").time().text("동안").produce(produce::time_not_latent));
+    VOKRA_TRY(b.rule("<date>동안").time().text("동안").produce(DuringTheTime{}));
     VOKRA_TRY(b.rule("<named-day>에").time(pred::form_is(FormKind::DayOfWeek)).text("에").produce(produce::same_time));
     VOKRA_TRY(b.rule("<named-month>에").time(pred::form_is(FormKind::Month)).text("에").produce(produce::same_time));
 
