@@ -321,8 +321,11 @@ GrammarResult<void> build_rules_ja_calendar(RuleSetBuilder& b) {
         [](const Text&) { return as_time_value(make_day_of_month(1)); }));
     VOKRA_TRY(b.rule("the <day-of-month>").integer(day_of_month).text("日").produce(
         [](const Int& d, const Text& day, std::string_view sentence) -> GrammarResult<Dimension> {
+            const ByteRange one = d.byte_range();
+            const bool one_in_kanji = one.end <= sentence.size() && sentence.substr(one.start, one.size()) == "一";
             if (count_word_follows(sentence, day.byte_range.end, false) ||
-                (d->value == 1 && all_day_follows(sentence, day.byte_range.end))) {
+                (d->value == 1 && all_day_follows(sentence, day.byte_range.end)) ||
+                (one_in_kanji && day_word_before(sentence, one.start))) {
                 return std::unexpected(rule_error());
             }
             return produce::latent_day_of_month.of(d->value);

@@ -88,6 +88,27 @@ inline bool all_day_follows(std::string_view sentence, std::uint32_t end) {
     return rest.starts_with(kThrough) && !rest.substr(kThrough.size()).starts_with("に");
 }
 
+// Whether a day said by its word (今日, 明日, 昨日, その日) ends right before
+// `start`, blanks and a topic particle (は, も) between: 一日 after it, in
+// kanji, is the whole of that day ("今日一日どうだった": how was your day,
+// "今日も一日頑張ろう"), no 1st of a month.
+inline bool day_word_before(std::string_view sentence, std::uint32_t start) {
+    std::string_view before = sentence.substr(0, start < sentence.size() ? start : sentence.size());
+    const auto drop_blanks = [&] {
+        while (before.ends_with(" ") || before.ends_with("\u3000")) before.remove_suffix(before.back() == ' ' ? 1 : 3);
+    };
+    drop_blanks();
+    if (before.ends_with("は") || before.ends_with("も")) {
+        before.remove_suffix(3);
+        drop_blanks();
+    }
+    for (const std::string_view day : {"今日", "明日", "昨日", "本日", "当日", "その日", "この日", "あの日", "きょう",
+                                       "あした", "あす", "きのう"}) {
+        if (before.ends_with(day)) return true;
+    }
+    return false;
+}
+
 // Whether 一 ends right at `at`, before 昨: 一昨 says the one before last
 // ("一昨年" the year before last, "一昨晩"), which no rule reads but 一昨日;
 // neither 一 nor the last one (昨年) was said.
