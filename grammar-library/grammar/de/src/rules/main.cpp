@@ -118,6 +118,8 @@ constexpr std::string_view kUnreadNames[] = {
     "frohe weihnachten", "fröhliche weihnachten", "frohe ostern", "frohes neues jahr",
     // Set phrases of time words that name no time: "Tag und Nacht" says always, no night.
     "tag und nacht", "nacht und tag",
+    // Suddenly ("von einem Tag auf den anderen"): no day nor length of one.
+    "von einem tag auf den anderen", "von einem tag zum anderen",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -208,6 +208,8 @@ constexpr std::string_view kUnreadNames[] = {
     "happy halloween", "happy valentine's day", "happy mother's day", "happy father's day",
     // Set phrases of time words that name no time: "day and night" says always, no night.
     "day and night", "night and day",
+    // Suddenly, or any day now ("from one day to the next"): no day nor length of one.
+    "from one day to the next", "from one day to another",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -198,6 +198,9 @@ constexpr std::string_view kUnreadNames[] = {
     "hoy en día", "hoy en dia", "hoy día", "hoy dia",
     // Some day to come ("un día de estos"), no length of a day.
     "un día de estos", "un dia de estos", "uno de estos días", "uno de estos dias",
+    // Suddenly, or any day now ("de un día para otro"): no day nor length of one.
+    "de un día para otro", "de un dia para otro", "de un día para el otro", "de un dia para el otro",
+    "de un día a otro", "de un dia a otro",
 };
 
 // "el último septiembre" is the last September gone, which the rules do not

@@ -197,6 +197,8 @@ constexpr std::string_view kUnreadNames[] = {
     "jour et nuit", "nuit et jour",
     // Some day to come ("un jour ou l'autre"), no length of a day.
     "un jour ou l'autre",
+    // Suddenly, or any day now ("du jour au lendemain"): no day nor length of one.
+    "du jour au lendemain", "d'un jour à l'autre", "d'un jour a l'autre",
 };
 
 // The scale words of the language's number formats and the names of eras,

@@ -164,6 +164,9 @@ constexpr std::string_view kUnreadNames[] = {
     "giorno e notte", "notte e giorno", "al giorno d'oggi", "giorno d'oggi",
     // Some day to come ("un giorno o l'altro"), no length of a day.
     "un giorno o l'altro", "uno di questi giorni",
+    // Suddenly, or any day now, and day by day ("da un giorno all'altro", "di
+    // giorno in giorno"): no day nor length of one.
+    "da un giorno all'altro", "di giorno in giorno",
 };
 
 // "l'ultimo settembre" is the last September gone, which the rules do not

@@ -196,6 +196,8 @@ constexpr std::string_view kUnreadNames[] = {
     "dia e noite", "noite e dia", "de dia e de noite", "hoje em dia",
     // Some day to come ("um dia destes"), no length of a day.
     "um dia destes", "um dia desses", "um dia qualquer",
+    // Suddenly, or any day now ("de um dia para o outro"): no day nor length of one.
+    "de um dia para o outro", "de um dia pro outro", "de um dia para outro",
 };
 
 // "este março" is this year's March, "o último março" and "março passado"
