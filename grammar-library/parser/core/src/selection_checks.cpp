@@ -3422,10 +3422,14 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool length_inside_an_unread_name(SentenceChecks& s, const RangeGroup& g) {
-    if (std::ranges::none_of(g.readings,
-                             [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) {
-        return false;
-    }
+    // The names hold one unit at most ("un día de estos"): a longer length
+    // is not looked for in them.
+    const auto one_unit = [](const Candidate* c) {
+        const DurationAmount* d = c->node->value.get_if<DurationAmount>();
+        const std::optional<Grain> unit = d != nullptr ? d->period.coarsest_grain() : std::nullopt;
+        return unit && d->period.present_count() == 1 && d->period.get(*unit) == 1;
+    };
+    if (std::ranges::none_of(g.readings, one_unit)) return false;
     std::vector<ByteRange> beside;
     if (s.rules.time_changing_words_at(s.text, g.range.start, g.range.end, &beside) != RuleSet::TimeWords::Unread) {
         return false;

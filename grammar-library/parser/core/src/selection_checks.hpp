@@ -1098,10 +1098,10 @@ bool sum_without_its_unit(SentenceChecks& s, const RangeGroup& g);
 // said with its preposition after such a word is a time ("via | dal lunedì",
 // where "via" is away).
 bool names_a_street(SentenceChecks& s, const RangeGroup& g);
-// Whether a length of the range lies inside a name or a set phrase the
-// rules do not read (the unread names of RuleSet::time_changing_words_at):
-// "un día de estos" is some day to come, no length of a day, as no time
-// inside such a name is read.
+// Whether a length of one unit over the range lies inside a name or a set
+// phrase the rules do not read (the unread names of
+// RuleSet::time_changing_words_at): "un día de estos" is some day to come,
+// no length of a day, as no time inside such a name is read.
 bool length_inside_an_unread_name(SentenceChecks& s, const RangeGroup& g);
 // Whether the unit of a rate ends the range right after a length that
 // starts it ("8 hours | a day"): a length that takes it as its last part
