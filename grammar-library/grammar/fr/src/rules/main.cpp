@@ -199,6 +199,9 @@ constexpr std::string_view kUnreadNames[] = {
     "un jour ou l'autre",
     // Suddenly, or any day now ("du jour au lendemain"): no day nor length of one.
     "du jour au lendemain", "d'un jour à l'autre", "d'un jour a l'autre",
+    // Not alike at all ("c'est le jour et la nuit"), and a public holiday (a
+    // day of no date): no night, no day nor length of one.
+    "le jour et la nuit", "un jour férié", "un jour ferie", "jour férié", "jours fériés",
 };
 
 // The scale words of the language's number formats and the names of eras,
