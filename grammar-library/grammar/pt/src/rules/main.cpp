@@ -114,6 +114,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "pela madrugada",
     // The same, typed without their accents ("amanha de manha").
     "de manha", "pela manha", "a tarde", "a noite",
+    // And said before the day, joined to it ("na noite de sábado", "a tarde
+    // de amanhã").
+    "manhã de", "manhã do", "manha de", "manha do", "tarde de", "tarde do", "noite de", "noite do", "madrugada de",
+    "madrugada do",
     // Noon and midnight, which no rule reads: a day beside one is not all
     // of that day ("amanhã ao meio-dia").
     "ao meio-dia",
