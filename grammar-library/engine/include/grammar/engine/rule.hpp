@@ -314,9 +314,8 @@ struct ReadingCues {
     // ("the night | before the exam", "la sera | prima dell'esame", "am
     // Abend | vor dem Flug"), named as the of-words' things are: the time is
     // of the day of that thing, which the rules did not read, no part of
-    // today
-    // (RuleSet::said_of_what_follows). Static storage, matched as whole
-    // words.
+    // today (RuleSet::said_of_what_follows). Static storage, matched as
+    // whole words.
     std::span<const std::string_view> counted_from_words{};
     // Whether the language writes its nouns with a capital (German): a word
     // so written right after an ordinal read as a day of a month, which no
