@@ -3430,6 +3430,10 @@ bool length_inside_an_unread_name(SentenceChecks& s, const RangeGroup& g) {
         return unit && d->period.present_count() == 1 && d->period.get(*unit) == 1;
     };
     if (std::ranges::none_of(g.readings, one_unit)) return false;
+    // The name itself read as a length ("eines Tages"): a rule that reads a
+    // holiday's whole name reads it as usual, but such a name is listed as
+    // no length.
+    if (s.rules.is_unread_name(s.text, g.range)) return true;
     std::vector<ByteRange> beside;
     if (s.rules.time_changing_words_at(s.text, g.range.start, g.range.end, &beside) != RuleSet::TimeWords::Unread) {
         return false;

@@ -26,9 +26,12 @@ GrammarResult<void> build_rules_de_clock(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
 
     // --- latent hours and "uhr" ------------------------------------------------------------------------
-    // A bare hour below 12 may be meant on either half of the day.
+    // A bare hour below 12 may be meant on either half of the day. The hour
+    // one is "eins" or "ein" ("um ein Uhr"): the other forms of the article
+    // count something else ("eines Nachts" is one night, no one o'clock).
+    static constexpr std::string_view kNotHours[] = {"eine", "einem", "einen", "einer", "eines"};
     VOKRA_TRY(b.rule("time-of-day (latent)").integer(pred::integer_between(1, 23)).produce(
-        produce::latent_hour(twelve_hour_below(12))));
+        produce::latent_hour(twelve_hour_below(12), kNotHours)));
     VOKRA_TRY(b.rule("midnight (latent)").integer(pred::integer_between(24, 24)).produce(latent_midnight));
     VOKRA_TRY(b.rule("midnight (latent)").integer(pred::integer_between(0, 0)).produce(latent_midnight));
     VOKRA_TRY(b.rule("<time-of-day> o'clock").time(time_of_day).text("uhr|h|u").produce(produce::time_not_latent));

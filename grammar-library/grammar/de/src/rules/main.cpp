@@ -120,6 +120,10 @@ constexpr std::string_view kUnreadNames[] = {
     "tag und nacht", "nacht und tag",
     // Suddenly ("von einem Tag auf den anderen"): no day nor length of one.
     "von einem tag auf den anderen", "von einem tag zum anderen",
+    // One day, one night, said of a time no one names ("eines Tages werde
+    // ich", "eines Nachts"): no length of a day, no one o'clock.
+    "eines tages", "eines morgens", "eines vormittags", "eines mittags", "eines nachmittags", "eines abends",
+    "eines nachts",
 };
 
 // The scale words of the language's number formats and the names of eras,
