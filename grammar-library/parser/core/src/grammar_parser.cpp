@@ -1838,6 +1838,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (length_inside_an_unread_name(s, g) &&
              refuse.drop(NameNotTime,
                          [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) ||
+            (std::ranges::any_of(group, bare_part_of_the_day) && one_counted_before(s, range) &&
+             refuse.drop(CountsAThing, is_a_time)) ||
             (said_of_what_follows(s, range, counted_from) &&
              refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||

@@ -3640,6 +3640,29 @@ bool joins_across_a_count_word(const RuleSet& rules, std::string_view text, cons
 
 bool says_no_day(const Candidate* c) { return !holds_a_day(*c->node->root_node); }
 
+bool one_counted_before(SentenceChecks& s, ByteRange range) {
+    const std::uint32_t end = before_blanks(s.text, range.start);
+    if (end == range.start) return false;
+    const auto& q = s.quantities();
+    const auto ending = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
+    // Said in a word that opens the sentence or a clause ("One morning I",
+    // "Puis, un soir,"): a count said inside one is a length of nights or
+    // mornings as often ("a room for one night", "for 1 night"), which keeps
+    // its part of the day.
+    const auto opens_a_clause = [&](std::uint32_t at) {
+        const std::uint32_t before = before_blanks(s.text, at);
+        return before == 0 || s.text[before - 1] == ',' || s.text[before - 1] == ';';
+    };
+    return std::ranges::any_of(ending, [&](const QuantitySpans::Span& n) {
+        return n.kind == DimensionKind::Number && n.one && n.word && opens_a_clause(n.start);
+    });
+}
+
+bool bare_part_of_the_day(const Candidate* c) {
+    const TimeValue* t = c->node->value.get_if<TimeValue>();
+    return t != nullptr && t->latent && t->form.kind() == FormKind::PartOfDay && says_no_day(c);
+}
+
 void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     // A time linked to a weekday or a week refused for the count said

@@ -925,6 +925,16 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range);
 bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from);
 // Whether no piece of the reading's tree is a day or a longer time.
 bool says_no_day(const Candidate* c);
+// Whether the number one said in a word, or an article the language counts
+// one with, opens the sentence or a clause and ends right before the range,
+// blanks between ("One | morning", "un | soir,", "Una | notte"): a part of
+// the day after it is one of many ("One morning I woke up late"), no part of
+// today, and no other time the same words may be ("Una | mañana" is no
+// tomorrow).
+bool one_counted_before(SentenceChecks& s, ByteRange range);
+// A part of the day said bare, with no word of its day ("morning", not
+// "tonight" nor "friday evening").
+bool bare_part_of_the_day(const Candidate* c);
 // LoneNumberWord: a number word read only inside a larger value, with no
 // counter after it (IntegerValue::never_alone), of which no reading is
 // reported, is asked of the LoneWords the candidates' boundaries share
