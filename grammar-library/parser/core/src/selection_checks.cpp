@@ -3565,6 +3565,13 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
             std::uint32_t words_end = s.rules.day_number_word_end(text, at);
             while (words_end < text.size() && is_space_or_tab(text[words_end])) ++words_end;
             if (at < day.start && day.start <= words_end) return true;
+            // Or a word that says what the time is of ("la tarde | de |
+            // mañana", "la noche | de | ayer").
+            const std::string_view of = word_after(text, at);
+            if (!of.empty() && of.data() == text.data() + at && s.rules.is_of_word(of) &&
+                after_blanks(text, at + static_cast<std::uint32_t>(of.size())) == day.start) {
+                return true;
+            }
         }
         std::uint32_t back = clock.start;
         while (back > 0 && blank_or_comma(back - 1)) --back;

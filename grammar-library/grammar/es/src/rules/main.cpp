@@ -26,6 +26,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // The part of the day after the one said before, which no rule reads
     // ("a la mañana siguiente" is no morning of today).
     "mañana siguiente", "tarde siguiente", "noche siguiente", "madrugada siguiente",
+    // The small hours of a day, which no rule reads: "la madrugada del
+    // sábado" is no whole Saturday.
+    "madrugada de", "madrugada del",
     // And the day after it: "al otro día a las 9" is no 9:00 today.
     "otro día", "otro dia",
     // A part of the day said whole ("toda la noche"): how long something went
