@@ -28,6 +28,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // The whole night ("夜通し"): how long something went on through it,
     // which the rules do not read, not tonight.
     "夜通し", "夜もすがら",
+    // A certain night or morning no one names ("ある夜", "ある晩"): no time
+    // to come.
+    "ある夜", "ある晩", "ある朝", "ある夕方", "ある日",
     "夜更け", "の夜更け",
     // The last or first week of a year or a month is no part of it the
     // rules read: the year or month alone is not what was said.

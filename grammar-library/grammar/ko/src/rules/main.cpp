@@ -20,6 +20,9 @@ namespace {
 // is matched whole. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
     "새벽", "새벽에", "새벽쯤",
+    // Some day or some night no one names, or which one ("어느 날 밤", "어느
+    // 저녁"): no time to come.
+    "어느", "어느 날", "어느날",
     // The time of day now, on the day said beside it: "내일 같은 시간에" is
     // no whole day ("이 시간" is read, as this hour).
     "이맘때", "같은 시간", "같은 시간에",
