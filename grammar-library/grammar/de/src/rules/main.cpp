@@ -91,6 +91,9 @@ constexpr std::string_view kBounds[] = {
     // Bounds the rules do not read, said before their time ("später als 18
     // Uhr"): the time after one is not the moment meant.
     "später als", "spaeter als", "früher als", "frueher als",
+    // Some one of a kind, which no one names ("irgendeinen Abend"): the time
+    // after one is no time to come.
+    "irgendein", "irgendeine", "irgendeinen", "irgendeinem", "irgendeiner",
 };
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and

@@ -147,6 +147,10 @@ constexpr std::string_view kBounds[] = {
     // Read, but a time that has no occurrence before now ("since tomorrow")
     // leaves the reading no value, and the time alone is not what was said.
     "since",
+    // Some or any one of a kind, which no one names ("some evening next
+    // week", "any night"): the time after one is no time to come.
+    "some",
+    "any",
 };
 
 // The words before a day's number that make it the day of a clock time

@@ -156,6 +156,9 @@ constexpr std::string_view kBounds[] = {
     "mas tarde de",
     "más tarde que",
     "mas tarde que",
+    // Some or any one of a kind, which no one names ("alguna noche",
+    // "cualquier noche"): the time after one is no time to come.
+    "alguna", "algún", "algun", "cualquier",
 };
 
 // The words before a day's number that make it the day of a clock time

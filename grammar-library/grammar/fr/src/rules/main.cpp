@@ -153,7 +153,12 @@ constexpr std::string_view kDayNumberWords[] = {
 // que 18h"): the time after one is the deadline, not the moment meant, and
 // is not reported. The rules read "depuis" before a duration only
 // ("depuis 3 jours"): "depuis lundi" is no next Monday.
-constexpr std::string_view kBounds[] = {"d'ici", "plus tard que", "plus tôt que", "plus tot que", "depuis"};
+constexpr std::string_view kBounds[] = {
+    "d'ici", "plus tard que", "plus tôt que", "plus tot que", "depuis",
+    // Any one of a kind, which no one names ("n'importe quel soir"): the time
+    // after one is no time to come.
+    "n'importe quel", "n'importe quelle",
+};
 
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and

@@ -124,6 +124,10 @@ constexpr std::string_view kRangeOpeners[] = {
     "piu tardi della",
     "piu tardi delle",
     "piu tardi dell'",
+    // Some or any one of a kind, which no one names ("qualche sera"): the
+    // time after one is no time to come.
+    "qualche",
+    "qualsiasi",
 };
 
 // The words before a day's number that make it the day of a clock time
