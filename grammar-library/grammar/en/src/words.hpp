@@ -24,6 +24,12 @@ inline constexpr std::string_view kNumberWordsBeforeACount[] = {
     "ninety", "hundred", "thousand", "million", "billion",  "trillion",
 };
 
+// The rough counts, as the number rules read them ("some" is 3, "a couple"
+// 2): no hour, no day of a month, no minutes ("at some point", "on friday
+// some of us", "04 some").
+inline constexpr std::string_view kRoughCounts[] = {"some",  "several", "few",       "a few",       "couple",
+                                                    "a couple", "couple of", "a couple of", "a pair", "a pair of"};
+
 // Whether the word before sentence[start, ..) counts something: digits, a
 // number word or a unit ("15 mins past", "a quarter past", "two hours
 // past").

@@ -61,7 +61,7 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
 
     // --- latent hours and o'clock ---------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("time-of-day (latent) (1 to 23)").integer(pred::integer_between(1, 23)).produce(
-        produce::latent_hour(latent_clock)));
+        produce::latent_hour(latent_clock, kRoughCounts)));
     VOKRA_TRY(b.rule("time-of-day (latent) (0)").integer(pred::integer_between(0, 0)).produce(
         produce::latent_hour(kTwentyFourHourClock)));
     VOKRA_TRY(b.rule("time-of-day (latent) (half)").number(pred::hour_and_half).produce(
@@ -138,7 +138,6 @@ GrammarResult<void> build_rules_en_clock(RuleSetBuilder& b) {
                 return std::unexpected(rule_error());
             }
             // Nor a rough count ("04 some" is no 4:03).
-            static constexpr std::string_view kRoughCounts[] = {"some", "several", "few", "couple"};
             if (previous_word_is(sentence, r.end, kRoughCounts)) return std::unexpected(rule_error());
             // Nor is "zero one" a minute past midnight: it is said of a
             // year ("nineteen zero one") or a count.

@@ -179,10 +179,19 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
                     .produce(produce::weekday_and_day));
     // "monday 8 to 9" is a range of hours, no 8th.
     static constexpr std::string_view kRangeWords[] = {"to", "till", "until", "through", "thru"};
+    // A rough count after the weekday counts what follows ("on friday some
+    // of us"): no day of the month.
     VOKRA_TRY(b.rule("<named-day> <day-of-month> (non ordinal)")
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .integer(day_of_month)
-                    .produce(produce::weekday_and_day.joining_ranges(kRangeWords)));
+                    .produce([](const produce::Time& weekday, const produce::Int& d,
+                                std::string_view sentence) -> GrammarResult<Dimension> {
+                        const ByteRange r = d.byte_range();
+                        if (r.end <= sentence.size() && is_one_of(sentence.substr(r.start, r.size()), kRoughCounts)) {
+                            return std::unexpected(rule_error());
+                        }
+                        return produce::weekday_and_day.joining_ranges(kRangeWords)(weekday, d, sentence);
+                    }));
     VOKRA_TRY(b.rule("<named-day> <month-day>")
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .time(pred::form_is(FormKind::MonthDay))
