@@ -160,6 +160,13 @@ constexpr std::string_view kBounds[] = {
     "n'importe quel", "n'importe quelle",
 };
 
+// Words that change the time they hold a piece of, or one before them, and
+// no time after them: the night said with no article after "de" is by
+// night, or a night kind of thing ("travailler de nuit", "une boîte de
+// nuit"), and the night of "il fait nuit" is the dark. "de nuit cette
+// semaine" keeps its week.
+constexpr std::string_view kChangingTheTimeBefore[] = {"de nuit", "fait nuit", "faisait nuit"};
+
 // Names of holidays and named days the rules do not read, which hold a word
 // they do ("cyber monday" is no Monday), then greetings, which hold one and
 // no time: no time read inside one is reported. One line a name, in lower
@@ -304,7 +311,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "rue du | 4 septembre": a street's name.
         .streets = "(?:rue|avenue|boulevard|quai|allée|impasse|chemin)(?: du| de la| des)?",
     }));
-    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
+    VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds, kChangingTheTimeBefore));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
     VOKRA_TRY(b.set_day_number_words(kDayNumberWords));
     // Words beside a quantity that change it where the rules do not read
