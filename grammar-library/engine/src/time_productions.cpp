@@ -944,6 +944,15 @@ GrammarResult<Dimension> DayOfMonthAt::of(std::int64_t d, const TimeValue& t) {
 
 namespace {
 
+// Whether the number is said in one of `words` (words that count no hour or
+// no day: "un", "eines", "some").
+bool said_as_one_of(const Int& n, std::span<const std::string_view> words, std::string_view sentence) {
+    if (words.empty()) return false;
+    const ByteRange r = n.byte_range();
+    if (r.end > sentence.size() || r.start >= r.end) return false;
+    return is_one_of(sentence.substr(r.start, r.end - r.start), words);
+}
+
 // Whether the number that ends at `end` goes on into a clock time or a range
 // of hours: joined to digits by ":", ".", "-" or "/", written with "h"
 // ("8h", "8h30"), followed by a 12-hour marker ("5 pm", "5 a. m."), or by
@@ -985,7 +994,9 @@ bool goes_on_as_clock_time(std::string_view sentence, std::size_t end, std::span
 }  // namespace
 
 GrammarResult<Dimension> WeekdayAndDay::operator()(const Time& weekday, const Int& d, std::string_view sentence) const {
-    if (goes_on_as_clock_time(sentence, d.byte_range().end, range_words)) return std::unexpected(rule_error());
+    if (said_as_one_of(d, not_days, sentence) || goes_on_as_clock_time(sentence, d.byte_range().end, range_words)) {
+        return std::unexpected(rule_error());
+    }
     return of(*weekday, d->value);
 }
 
@@ -1057,26 +1068,14 @@ GrammarResult<Dimension> NumericMonthDay::operator()(const Text& m) const {
     return as_time_value(make_month_day(mo, d));
 }
 
-namespace {
-
-// Whether the number is said in one of the words no hour is counted in.
-bool said_as_no_hour(const Int& n, std::span<const std::string_view> not_hours, std::string_view sentence) {
-    if (not_hours.empty()) return false;
-    const ByteRange r = n.byte_range();
-    if (r.end > sentence.size() || r.start >= r.end) return false;
-    return is_one_of(sentence.substr(r.start, r.end - r.start), not_hours);
-}
-
-}  // namespace
-
 GrammarResult<Dimension> HourOf::operator()(const Text&, const Int& n, std::string_view sentence) const {
-    if (said_as_no_hour(n, not_hours, sentence)) return std::unexpected(rule_error());
+    if (said_as_one_of(n, not_hours, sentence)) return std::unexpected(rule_error());
     const auto h = static_cast<std::uint32_t>(n->value);
     return as_time_value(make_hour(h, clock.is_12_hour(h)));
 }
 
 GrammarResult<Dimension> LatentHour::operator()(const Int& n, std::string_view sentence) const {
-    if (said_as_no_hour(n, not_hours, sentence)) return std::unexpected(rule_error());
+    if (said_as_one_of(n, not_hours, sentence)) return std::unexpected(rule_error());
     const auto h = static_cast<std::uint32_t>(n->value);
     VOKRA_TRY_ASSIGN(const TimeValue v, make_hour(h, clock.is_12_hour(h)));
     return Dimension(latent(v));

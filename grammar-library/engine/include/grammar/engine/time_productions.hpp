@@ -885,12 +885,19 @@ inline constexpr DayOfMonthAt day_of_month_at{};
 
 // A weekday and a day of the month ("monday the 3rd", "el lunes 3").
 // A bare number after the weekday is no day where a clock time or a range
-// goes on from it, as in `day_of_month`.
+// goes on from it, as in `day_of_month`, nor where it is said in one of
+// `not_days` (a rough count: "on friday some of us").
 struct WeekdayAndDay {
     std::span<const std::string_view> range_words{};
+    std::span<const std::string_view> not_days{};
     constexpr WeekdayAndDay joining_ranges(std::span<const std::string_view> words) const {
         WeekdayAndDay d = *this;
         d.range_words = words;
+        return d;
+    }
+    constexpr WeekdayAndDay counting_no_day(std::span<const std::string_view> words) const {
+        WeekdayAndDay d = *this;
+        d.not_days = words;
         return d;
     }
     GrammarResult<Dimension> operator()(const Time& weekday, const Ord& d) const { return of(*weekday, d->value); }

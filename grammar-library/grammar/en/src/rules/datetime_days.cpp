@@ -184,14 +184,7 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("<named-day> <day-of-month> (non ordinal)")
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .integer(day_of_month)
-                    .produce([](const produce::Time& weekday, const produce::Int& d,
-                                std::string_view sentence) -> GrammarResult<Dimension> {
-                        const ByteRange r = d.byte_range();
-                        if (r.end <= sentence.size() && is_one_of(sentence.substr(r.start, r.size()), kRoughCounts)) {
-                            return std::unexpected(rule_error());
-                        }
-                        return produce::weekday_and_day.joining_ranges(kRangeWords)(weekday, d, sentence);
-                    }));
+                    .produce(produce::weekday_and_day.joining_ranges(kRangeWords).counting_no_day(kRoughCounts)));
     VOKRA_TRY(b.rule("<named-day> <month-day>")
                     .time(pred::form_is(FormKind::DayOfWeek))
                     .time(pred::form_is(FormKind::MonthDay))
