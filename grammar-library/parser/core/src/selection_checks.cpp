@@ -359,9 +359,9 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             // part of the day is not, latent or not ("fin de la soirée mardi" is
             // Tuesday's, not tonight), nor is an hour a bound word was said of
             // ("friday after 5" is no time after five today).
-            // Or a bound its rule put on today ("ab 9 Uhr"): no day was said
-            // of it either.
-            const bool clock = facts[i].clock_only ||
+            // Or a bound its rule put on today ("ab 9 Uhr"), or a phrase of
+            // hours of any day ("after work"): no day was said of either.
+            const bool clock = facts[i].clock_only || facts[i].any_day_hours ||
                                (facts[i].bounded && facts[i].time_value() != nullptr &&
                                 produce::clock_bound_put_on_today(*facts[i].time_value(), *facts[i].node->root_node));
             if (!clock || (facts[i].guessed && !facts[i].bounded)) continue;
@@ -371,9 +371,10 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             neighbours_of().each(i, [&](std::size_t j) {
                 if (facts[j].clock_only) return true;
                 // Only a single day says which day the clock time is on: beside a
-                // week or a month it may be any of their days.
+                // week or a month it may be any of their days. A night that
+                // runs into the next day is of one day too.
                 const std::optional<DaySpan> days = day_span(out[j].value);
-                if (!days || days->first != days->last) return true;
+                if (!days || days->last - days->first > 1) return true;
                 if (day < days->first || day > days->last) {
                     drop(i, SelectionCheck::ClockApartFromItsDay);
                     clocks_apart.push_back(facts[i].range);
@@ -5706,7 +5707,9 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range) {
     const auto& ends = s.lists.duration_ends;
     s.lists.out_facts.push_back(ReportedFacts{
         .range = range,
-        .clock_only = clock_only(&c),
+        .clock_only = clock_only(&c) && says_no_day(&c),
+        .any_day_hours = t != nullptr && t->form.kind() == FormKind::PartOfDay && says_no_day(&c) &&
+                         s.rules.hours_of_any_day(s.text, range),
         .guessed = value_is_latent(c.node->value) && !(t != nullptr && t->form.kind() == FormKind::PartOfDay),
         .bounded = t != nullptr && t->direction.has_value(),
         .counted = std::ranges::binary_search(starts, range.start),

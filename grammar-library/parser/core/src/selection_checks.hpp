@@ -40,7 +40,12 @@ inline void note_refusal(SelectionTrace* trace, const ParsedNode* value, ByteRan
 // of its day's number, or one with its month.
 struct ReportedFacts {
     ByteRange range;
+    // A time of every day whose words say no day ("at 5", "tonight" is
+    // not): a part of the day joined to its day ("friday night") is none.
     bool clock_only = false;
+    // A phrase of hours of any day ("after work") that no day was said of:
+    // the rules put it on today, and a day said beside it is its day.
+    bool any_day_hours = false;
     bool guessed = false;
     // A time a bound word was said of ("after 5"): no bare guess, even when
     // its hour is one.
