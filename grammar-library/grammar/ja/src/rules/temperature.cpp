@@ -18,12 +18,21 @@ constexpr std::string_view kDegree = "度|ど|°";
 
 // 度 counts times as well as degrees: "二度目" is the second time and
 // "もう一度" once more, written with white space between the words or
-// without: no temperature.
+// without: no temperature. So are "一度も" (not once), "一度だけ" (only
+// once) and "二度と" (never again) with the number in its kanji: the
+// phrases say how often, and degrees said so are as rare.
 bool counts_times(const Num& n, const Text& unit) {
     const std::string_view s = unit.sentence;
     std::size_t after = unit.byte_range.end;
     while (after < s.size() && s[after] == ' ') ++after;
-    if (s.substr(after).starts_with("目")) return true;
+    const std::string_view rest = s.substr(after);
+    if (rest.starts_with("目")) return true;
+    const ByteRange number = n.node->byte_range;
+    const std::string_view said = s.substr(number.start, number.end - number.start);
+    if ((said == "一" && (rest.starts_with("も") || rest.starts_with("だけ"))) ||
+        (said == "二" && rest.starts_with("と"))) {
+        return true;
+    }
     if (number_as_float(*n) != 1.0) return false;
     std::size_t before = n.node->byte_range.start;
     while (before > 0 && s[before - 1] == ' ') --before;
