@@ -2504,10 +2504,14 @@ void note_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
     for (const Candidate* c : g.readings) {
         if (is_time(*c) && opens_unbuilt_span(s, g, *c)) break;
     }
+    // A time of a day said with its day ("el sábado por la mañana") names
+    // that day as a date does.
     if (std::ranges::any_of(g.readings, [](const Candidate* c) {
             const TimeValue* t = c->node->value.get_if<TimeValue>();
-            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&
-                   t->constraint->grain() >= Grain::Week;
+            if (t == nullptr || t->latent || !t->constraint) return false;
+            const Grain grain = t->constraint->grain();
+            return (grain <= Grain::Day && grain >= Grain::Week) ||
+                   (grain > Grain::Day && !says_no_day(c));
         })) {
         s.lists.dates_unread.push_back(g.range);
         // With the words that changed it, unless one starts a time of its
@@ -5938,7 +5942,8 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
     const DatesBeside unread(dates_unread), in_pieces(dates_in_pieces);
     remove_reported(out, out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ByteRange a = out_facts[i].range;
-        const bool beside = (out_facts[i].clock_only && (!out_facts[i].guessed || out_facts[i].bounded) &&
+        const bool beside = (((out_facts[i].clock_only && (!out_facts[i].guessed || out_facts[i].bounded)) ||
+                              out_facts[i].any_day_hours) &&
                              unread.near(text, a)) ||
                             (hour_of_no_date(i) && in_pieces.near(text, a)) ||
                             (hour_of_no_date(i) && !counted_from_now(i) && beside_a_guessed_day(a));
