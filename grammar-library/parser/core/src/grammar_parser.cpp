@@ -1925,6 +1925,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_read_otherwise_before(s, g) && refuse.all(ClockSaidOtherwise)) ||
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||
             (bare_part_counts_a_thing(s, g) && refuse.all(CountsAThing)) ||
+            (described_after_an_article(s, g) && refuse.drop(CountsAThing, is_a_time)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (temperature_sign_unread(s, g) && refuse.all_taking(ValueChangedBeside)) ||
             (one_said_as_a_pronoun(s, g) && refuse.all_taking(CountsAThing)) ||

@@ -3426,6 +3426,76 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
     return s.rules.noun_written_at(s.parse.text, next) && !time_starts_at(q, next);
 }
 
+bool described_after_an_article(SentenceChecks& s, const RangeGroup& g) {
+    // Where nouns are written with a capital, the words in lower case
+    // between are no nouns ("ein schöner Morgen" is no tomorrow); elsewhere
+    // only a time word the rules read as a guess is asked, which no noun
+    // goes before ("a table tomorrow" is tomorrow).
+    const bool nouns_told = s.rules.writes_nouns_capitalized();
+    const auto bare = [&](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        return t != nullptr && (nouns_told || (t->latent && says_no_day(c)));
+    };
+    if (!g.has_time || std::ranges::none_of(g.readings, bare)) return false;
+    const std::string_view text = s.text;
+    const auto letters_only = [](std::string_view w) {
+        for (std::uint32_t at = 0; at < w.size();) {
+            const auto d = decode_at(w, at);
+            if (!is_alphabetic(d.cp)) return false;
+            at += d.len;
+        }
+        return !w.empty();
+    };
+    // The word alone: a phrase ("tard dans la soirée" of "un appel tard
+    // dans la soirée") may follow the noun it is said of.
+    const std::string_view said = text.substr(g.range.start, g.range.size());
+    if (!is_alphabetic(decode_at(text, g.range.start).cp) ||
+        std::ranges::any_of(said, [](char c) { return (c >= '0' && c <= '9') || is_space_or_tab(c); })) {
+        return false;
+    }
+    const auto& q = s.quantities();
+    // A word no value of the parse reads: none starts or ends with it or
+    // holds it whole (the "un" inside "lunga" reads none).
+    const auto read_by_none = [&](std::uint32_t start, std::uint32_t end) {
+        const auto reads_it = [&](std::uint32_t from, std::uint32_t to) {
+            return from < end && start < to && (from == start || to == end || (from < start && to > end));
+        };
+        const std::uint32_t from = start > q.longest ? start - q.longest : 0;
+        for (auto sp = std::ranges::lower_bound(q.by_start, from, {}, &QuantitySpans::Span::start);
+             sp != q.by_start.end() && sp->start < end; ++sp) {
+            if (reads_it(sp->start, sp->end)) return false;
+        }
+        return std::ranges::none_of(q.times, [&](const QuantitySpans::Time& t) { return reads_it(t.start, t.end); });
+    };
+    // The article, or the number one said in a word where the language's
+    // article of one is that number ("une", "eine").
+    const auto counted_by_one = [&](std::uint32_t start) {
+        if (s.rules.counted_by_an_article(text, start)) return true;
+        const std::uint32_t end = before_blanks(text, start);
+        if (end == start) return false;
+        const auto ending = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
+        return std::ranges::any_of(ending, [&](const QuantitySpans::Span& n) {
+            return n.kind == DimensionKind::Number && n.one && n.word &&
+                   word_before(text, end).size() == end - n.start;
+        });
+    };
+    // One or two words that describe it, then the article.
+    constexpr int kDescribingWords = 2;
+    std::uint32_t at = g.range.start;
+    for (int words = 0; words < kDescribingWords; ++words) {
+        const std::string_view w = word_before(text, at);
+        if (!letters_only(w)) return false;
+        const auto start = static_cast<std::uint32_t>(w.data() - text.data());
+        if (!read_by_none(start, start + static_cast<std::uint32_t>(w.size())) ||
+            (nouns_told && s.rules.noun_written_at(s.parse.text, start))) {
+            return false;
+        }
+        if (counted_by_one(start)) return true;
+        at = start;
+    }
+    return false;
+}
+
 bool length_inside_an_unread_name(SentenceChecks& s, const RangeGroup& g) {
     // The names hold one unit at most ("un día de estos"): a longer length
     // is not looked for in them.

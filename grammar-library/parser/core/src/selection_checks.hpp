@@ -1129,6 +1129,12 @@ bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range);
 // a capital, a noun no time starts at ("10 Euro 3 | Mal", "20 Euro 2 |
 // Stück"): the number counts that, no part of the measure.
 bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g);
+// Whether a bare time word ("night", "Wochenende"), one word that says no
+// day, is said after an article of one and a word or two that describe it
+// ("a long night", "une longue nuit", "eine lange Nacht"): one of its kind,
+// no time to come. Said with the article alone ("a room for a night") it may
+// count one, and keeps its reading.
+bool described_after_an_article(SentenceChecks& s, const RangeGroup& g);
 // A temperature said with its sign or what it is counted from after it,
 // which the rules did not read with it: a word of the language's
 // `ReadingCues::signs_after` ("5 grados | negativos"), or a zero a few words

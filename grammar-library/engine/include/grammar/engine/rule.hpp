@@ -1025,6 +1025,9 @@ public:
     // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
     // of the lower-cased text) is so written.
     bool noun_written_at(const MappedText& text, std::uint32_t at) const;
+    // Whether the language writes its nouns with a capital, so that a word
+    // written in lower case is none.
+    bool writes_nouns_capitalized() const { return reading_cues_ && reading_cues_->nouns_capitalized; }
     // Whether the word at text[at] is written as a name in a language that
     // writes its nouns in lower case: a capital and then a small letter,
     // after a word of the same sentence ("à Anne avant", not "Année" first).
