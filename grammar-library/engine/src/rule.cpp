@@ -1325,6 +1325,10 @@ bool RuleSet::is_of_word(std::string_view word) const {
     return reading_cues_ && !word.empty() && is_one_of(word, reading_cues_->of_words);
 }
 
+bool RuleSet::is_counted_from_word(std::string_view word) const {
+    return reading_cues_ && !word.empty() && is_one_of(word, reading_cues_->counted_from_words);
+}
+
 bool RuleSet::hours_of_any_day(std::string_view text, ByteRange range) const {
     return reading_cues_ && reading_cues_->any_day_hours && range.start < range.end && range.end <= text.size() &&
            matches_whole(*reading_cues_->any_day_hours, text, range.start, range.end);

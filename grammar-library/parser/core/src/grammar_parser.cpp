@@ -1906,6 +1906,20 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             }
             continue;
         }
+        // A part of the day joined to the words that count it from a day
+        // after it as to a bound ("the evening | before christmas") is said
+        // wrong, and none of its words is read apart; the rules' reading of
+        // the part that follows the day ("the morning after new year's
+        // day") stays.
+        if (joins_a_part_counted_from_a_day(s, g) &&
+            refuse.drop(SaidOfWhatFollows, [](const Candidate* c) {
+                const TimeValue* t = c->node->value.get_if<TimeValue>();
+                return t != nullptr && t->direction.has_value();
+            })) {
+            said_wrong.push_back(range);
+            taken.add(range);
+            continue;
+        }
         if ((takes_a_dates_day(s, g) && refuse.drop(TakesADatesDay, finer_than_a_day)) ||
             (takes_an_offsets_duration(s, g) && refuse.drop(TakesAnOffsetsDuration, not_an_offset)) ||
             (part_and_clock_apart(s, g) &&
@@ -2111,6 +2125,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_parts_after_unread_currencies(s, out, trace);
     refuse_values_in_fraction_words(s, out, trace);
     refuse_days_of_clocks_apart(s, out, trace);
+    refuse_parts_counted_from_days(s, out, trace);
     refuse_times_after_unread_units(s, out, trace);
     refuse_times_linked_apart(s, out, trace);
     refuse_times_of_counts_read_apart(s, out, trace);

@@ -3624,6 +3624,83 @@ void refuse_values_in_fraction_words(SentenceChecks& s, std::vector<ParserMatch>
     });
 }
 
+namespace {
+
+bool holds_a_day(const Node& n);
+
+// A part of the day, or a time of hours, whose words say no day and that
+// is no clock time ("the night", "am Abend").
+bool part_saying_no_day(const ParsedNode& v) {
+    const TimeValue* t = v.value.get_if<TimeValue>();
+    return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day &&
+           t->form.kind() != FormKind::TimeOfDay && !t->direction && !holds_a_day(*v.root_node);
+}
+
+}  // namespace
+
+std::optional<ByteRange> counted_from_a_day_after(SentenceChecks& s, ByteRange part) {
+    const std::string_view text = s.text;
+    const std::uint32_t at = after_blanks(text, part.end);
+    if (at == part.end || at >= text.size()) return std::nullopt;
+    const std::string_view word = word_after(text, at);
+    if (word.data() != text.data() + at || !s.rules.is_counted_from_word(word)) return std::nullopt;
+    // Where the day may start: at the word, after it, or after an of-word.
+    std::uint32_t starts[3] = {at, after_blanks(text, at + static_cast<std::uint32_t>(word.size())), 0};
+    const std::string_view of = word_after(text, starts[1]);
+    starts[2] = of.data() == text.data() + starts[1] && s.rules.is_of_word(of)
+                    ? after_blanks(text, starts[1] + static_cast<std::uint32_t>(of.size()))
+                    : starts[1];
+    if (starts[1] == at + word.size()) return std::nullopt;
+    const auto& times = s.quantities().times;
+    std::optional<ByteRange> day;
+    for (const std::uint32_t from : starts) {
+        for (auto t = std::ranges::lower_bound(times, from, {}, &QuantitySpans::Time::start);
+             t != times.end() && t->start == from; ++t) {
+            const ParsedNode& v = s.parse.stash.at(t->position);
+            const TimeValue* tv = v.value.get_if<TimeValue>();
+            if (tv == nullptr || tv->latent || !holds_a_day(*v.root_node)) continue;
+            if (!day || t->end > day->end) day = ByteRange{at, t->end};
+        }
+    }
+    return day;
+}
+
+bool joins_a_part_counted_from_a_day(SentenceChecks& s, const RangeGroup& g) {
+    if (!g.has_time) return false;
+    const auto& times = s.quantities().times;
+    for (auto t = std::ranges::lower_bound(times, g.range.start, {}, &QuantitySpans::Time::start);
+         t != times.end() && t->start == g.range.start; ++t) {
+        if (t->end >= g.range.end || !part_saying_no_day(s.parse.stash.at(t->position))) continue;
+        const std::optional<ByteRange> day = counted_from_a_day_after(s, ByteRange{t->start, t->end});
+        if (day && day->end == g.range.end) return true;
+    }
+    return false;
+}
+
+void refuse_parts_counted_from_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    auto& facts = s.lists.out_facts;
+    if (out.empty() || !s.times_asked) return;
+    // The parts of the stash, reported or not: where a word beside refused
+    // the part ("la noche | antes de navidad"), the bound that reads the
+    // word is no more what was said.
+    std::vector<ByteRange> counting;
+    for (const QuantitySpans::Time& t : s.quantities().times) {
+        if (!part_saying_no_day(s.parse.stash.at(t.position))) continue;
+        if (const std::optional<ByteRange> day = counted_from_a_day_after(s, ByteRange{t.start, t.end})) {
+            counting.push_back(ByteRange{t.start, t.end});
+            counting.push_back(*day);
+        }
+    }
+    if (counting.empty()) return;
+    remove_reported(out, facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
+        const ByteRange a = facts[i].range;
+        const bool said = facts[i].time && std::ranges::any_of(counting, [&](const ByteRange& r) {
+            return r.start <= a.start && a.end <= r.end;
+        });
+        return said ? std::optional(SelectionCheck::SaidOfWhatFollows) : std::nullopt;
+    });
+}
+
 void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& clocks = s.lists.clocks_apart_from_days;
     if (clocks.empty()) return;

@@ -1389,6 +1389,22 @@ void refuse_times_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, S
 // rules did not read the two together (ClockApartFromItsDay): neither is
 // what was said.
 void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// The words after a part of the day that says no day (`part`, "the
+// night"), when they count it from a day said after them: a word of
+// ReadingCues::counted_from_words, then a time that names a day, which
+// starts at the word (a bound, "after christmas") or after it, an of-word
+// between or none ("prima | di | natale"); none otherwise. "The night after
+// christmas" is no night of today, nor a time after Christmas.
+std::optional<ByteRange> counted_from_a_day_after(SentenceChecks& s, ByteRange part);
+// Whether the range reads a part of the day that says no day and the words
+// that count it from a day after it as one time ("the evening before
+// christmas"): a reading that keeps the bound (a time before Christmas
+// evening) reads the word as a bound, which it is not.
+bool joins_a_part_counted_from_a_day(SentenceChecks& s, const RangeGroup& g);
+// A part of the day that says no day reported before the words that count
+// it from a day (counted_from_a_day_after), and a time reported inside
+// those words: none of them is what was said (SaidOfWhatFollows).
+void refuse_parts_counted_from_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A bound said right after a unit of time that no value reported reads ("el
 // mes | después de navidad", "el año | después de 2015"): the unit is
 // placed by the bound's time, the cycle after or before it, and the bound

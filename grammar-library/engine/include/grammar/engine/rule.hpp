@@ -1051,6 +1051,9 @@ public:
     std::optional<WhatFollows> said_of_what_follows(std::string_view text, ByteRange range) const;
     // Whether `word` is one of ReadingCues::of_words.
     bool is_of_word(std::string_view word) const;
+    // Whether `word` is one of ReadingCues::counted_from_words ("before",
+    // "après", "vor", "dopo").
+    bool is_counted_from_word(std::string_view word) const;
     // Whether a word of ReadingCues::time_links ends right before text[at),
     // blanks between at most, with a word right before it ("会議の |
     // 5分前", "회의의 | 10분 후"): what starts at `at` is said of that word.

@@ -15,6 +15,10 @@ namespace {
 // the middle of a month): a time they touch that the rules do not read with
 // them is not reported ("hoy más tarde" is not all of today). One line a
 // word.
+// The words after a time said with its article that count it from what
+// follows ("la noche | antes de navidad"): see ReadingCues::counted_from_words.
+constexpr std::string_view kCountedFromWords[] = {"antes", "después", "despues"};
+
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one: a time said
     // of it ("ese día a las 5") is on that day, which no rule reads.
@@ -291,6 +295,10 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // ("la | noche | de la fiesta") is that thing's time.
         .definite_articles = "el|la|los|las|al|del",
         .of_words = kCycleComplements,
+        // "la noche | antes de navidad": the night is counted from the day
+        // after the word, and the bound that reads the word is no bound of
+        // what was said.
+        .counted_from_words = kCountedFromWords,
         // "cada 2 horas": how often, no distance from a moment.
         .repeats_before = "cada",
         // "tres veces al día", "7 horas por noche": how much each day or night.

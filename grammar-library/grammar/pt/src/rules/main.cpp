@@ -276,6 +276,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     VOKRA_TRY(build_rules_pt_spoken_times(b));
     // "são 8 horas", "às 8": a time; "uma pizza": an article, not the number one.
     static constexpr std::string_view kOfWords[] = {"de", "do", "da", "dos", "das"};
+    static constexpr std::string_view kCountedFromWords[] = {"antes", "depois"};
     static constexpr std::string_view kExclusions[] = {"exceto", "excepto", "salvo", "mas não"};
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
@@ -307,6 +308,10 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // ("no | fim de semana | da corrida") is that thing's time.
         .definite_articles = "o|a|os|as|no|na|nos|nas|ao|à|aos|às|do|da|dos|das",
         .of_words = kOfWords,
+        // "a noite | antes do natal": the night is counted from the day
+        // after the word, and the bound that reads the word is no bound of
+        // what was said.
+        .counted_from_words = kCountedFromWords,
         // "a cada 2 horas", "de 2 em 2 horas": how often, no distance from a
         // moment.
         .repeats_before = R"((?:a )?cada|de (?:\d+|\p{L}+) em)",
