@@ -3628,12 +3628,12 @@ namespace {
 
 bool holds_a_day(const Node& n);
 
-// A part of the day, or a time of hours, whose words say no day and that
-// is no clock time ("the night", "am Abend").
-bool part_saying_no_day(const ParsedNode& v) {
+// A time of hours that is no clock time nor a bound: a part of the day
+// ("the night", "am Abend") where its words say no day.
+bool part_of_a_day(const ParsedNode& v) {
     const TimeValue* t = v.value.get_if<TimeValue>();
     return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day &&
-           t->form.kind() != FormKind::TimeOfDay && !t->direction && !holds_a_day(*v.root_node);
+           t->form.kind() != FormKind::TimeOfDay && !t->direction;
 }
 
 }  // namespace
@@ -3666,27 +3666,52 @@ std::optional<ByteRange> counted_from_a_day_after(SentenceChecks& s, ByteRange p
 }
 
 bool joins_a_part_counted_from_a_day(SentenceChecks& s, const RangeGroup& g) {
-    if (!g.has_time) return false;
+    // Only a join that keeps a bound is asked.
+    const auto keeps_a_bound = [](const Candidate* c) {
+        const TimeValue* t = c->node->value.get_if<TimeValue>();
+        return t != nullptr && t->direction.has_value();
+    };
+    if (!g.has_time || std::ranges::none_of(g.readings, keeps_a_bound) || !s.rules.counts_from_what_follows()) {
+        return false;
+    }
     const auto& times = s.quantities().times;
     for (auto t = std::ranges::lower_bound(times, g.range.start, {}, &QuantitySpans::Time::start);
          t != times.end() && t->start == g.range.start; ++t) {
-        if (t->end >= g.range.end || !part_saying_no_day(s.parse.stash.at(t->position))) continue;
+        const ParsedNode& part = s.parse.stash.at(t->position);
+        if (t->end >= g.range.end || !part_of_a_day(part)) continue;
+        // The words after it before its tree: most parts have none that
+        // count them.
         const std::optional<ByteRange> day = counted_from_a_day_after(s, ByteRange{t->start, t->end});
-        if (day && day->end == g.range.end) return true;
+        if (day && day->end == g.range.end && !holds_a_day(*part.root_node)) return true;
     }
     return false;
 }
 
 void refuse_parts_counted_from_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     auto& facts = s.lists.out_facts;
-    if (out.empty() || !s.times_asked) return;
+    if (out.empty() || !s.times_asked || !s.rules.counts_from_what_follows()) return;
     // The parts of the stash, reported or not: where a word beside refused
     // the part ("la noche | antes de navidad"), the bound that reads the
     // word is no more what was said.
+    // Only where a value reported touches such a word: at its start (a
+    // bound that reads it), after it (the part) or before it (the day, an
+    // of-word between or none).
+    const std::string_view text = s.text;
+    const auto counts = [&](std::string_view w) { return s.rules.is_counted_from_word(w); };
+    const bool touched = std::ranges::any_of(facts, [&](const ReportedFacts& f) {
+        if (!f.time) return false;
+        const std::string_view before = word_before(text, f.range.start);
+        return counts(word_after(text, f.range.start)) || counts(word_after(text, f.range.end)) || counts(before) ||
+               (s.rules.is_of_word(before) &&
+                counts(word_before(text, static_cast<std::uint32_t>(before.data() - text.data()))));
+    });
+    if (!touched) return;
     std::vector<ByteRange> counting;
     for (const QuantitySpans::Time& t : s.quantities().times) {
-        if (!part_saying_no_day(s.parse.stash.at(t.position))) continue;
-        if (const std::optional<ByteRange> day = counted_from_a_day_after(s, ByteRange{t.start, t.end})) {
+        const ParsedNode& part = s.parse.stash.at(t.position);
+        if (!part_of_a_day(part)) continue;
+        const std::optional<ByteRange> day = counted_from_a_day_after(s, ByteRange{t.start, t.end});
+        if (day && !holds_a_day(*part.root_node)) {
             counting.push_back(ByteRange{t.start, t.end});
             counting.push_back(*day);
         }

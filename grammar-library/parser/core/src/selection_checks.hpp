@@ -1398,8 +1398,8 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 std::optional<ByteRange> counted_from_a_day_after(SentenceChecks& s, ByteRange part);
 // Whether the range reads a part of the day that says no day and the words
 // that count it from a day after it as one time ("the evening before
-// christmas"): a reading that keeps the bound (a time before Christmas
-// evening) reads the word as a bound, which it is not.
+// christmas"), in a reading that keeps the bound (a time before Christmas
+// evening): it reads the word as a bound, which it is not.
 bool joins_a_part_counted_from_a_day(SentenceChecks& s, const RangeGroup& g);
 // A part of the day that says no day reported before the words that count
 // it from a day (counted_from_a_day_after), and a time reported inside

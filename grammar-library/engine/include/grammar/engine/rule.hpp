@@ -1054,6 +1054,8 @@ public:
     // Whether `word` is one of ReadingCues::counted_from_words ("before",
     // "après", "vor", "dopo").
     bool is_counted_from_word(std::string_view word) const;
+    // Whether the language has such words.
+    bool counts_from_what_follows() const { return reading_cues_ && !reading_cues_->counted_from_words.empty(); }
     // Whether a word of ReadingCues::time_links ends right before text[at),
     // blanks between at most, with a word right before it ("会議の |
     // 5分前", "회의의 | 10분 후"): what starts at `at` is said of that word.
