@@ -371,10 +371,16 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             neighbours_of().each(i, [&](std::size_t j) {
                 if (facts[j].clock_only) return true;
                 // Only a single day says which day the clock time is on: beside a
-                // week or a month it may be any of their days. A night that
-                // runs into the next day is of one day too.
+                // week or a month it may be any of their days. A part of the
+                // day that runs into the next one ("friday night") is of one
+                // day too; a weekend is not.
                 const std::optional<DaySpan> days = day_span(out[j].value);
-                if (!days || days->last - days->first > 1) return true;
+                const auto* stretch = out[j].value.get_if<resolved::TimeInterval>();
+                constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
+                const bool part = stretch != nullptr && stretch->shape == resolved::IntervalShape::Between &&
+                                  stretch->second &&
+                                  stretch->second->unix_seconds() - stretch->first.unix_seconds() <= kDaySeconds;
+                if (!days || days->last - days->first > (part ? 1 : 0)) return true;
                 if (day < days->first || day > days->last) {
                     drop(i, SelectionCheck::ClockApartFromItsDay);
                     clocks_apart.push_back(facts[i].range);
@@ -2505,13 +2511,19 @@ void note_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
         if (is_time(*c) && opens_unbuilt_span(s, g, *c)) break;
     }
     // A time of a day said with its day ("el sábado por la mañana") names
-    // that day as a date does.
+    // that day for hours of any day said beside it ("después de comer"); a
+    // clock time beside it may be of the same day or of another.
     if (std::ranges::any_of(g.readings, [](const Candidate* c) {
             const TimeValue* t = c->node->value.get_if<TimeValue>();
-            if (t == nullptr || t->latent || !t->constraint) return false;
-            const Grain grain = t->constraint->grain();
-            return (grain <= Grain::Day && grain >= Grain::Week) ||
-                   (grain > Grain::Day && !says_no_day(c));
+            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() > Grain::Day &&
+                   !says_no_day(c);
+        })) {
+        s.lists.days_of_unread_times.push_back(g.range);
+    }
+    if (std::ranges::any_of(g.readings, [](const Candidate* c) {
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&
+                   t->constraint->grain() >= Grain::Week;
         })) {
         s.lists.dates_unread.push_back(g.range);
         // With the words that changed it, unless one starts a time of its
@@ -3659,6 +3671,10 @@ std::optional<ByteRange> counted_from_a_day_after(SentenceChecks& s, ByteRange p
             const ParsedNode& v = s.parse.stash.at(t->position);
             const TimeValue* tv = v.value.get_if<TimeValue>();
             if (tv == nullptr || tv->latent || !holds_a_day(*v.root_node)) continue;
+            // A time the rules read from the word on that bounds nothing is
+            // the word's own ("depois de amanhã", the day after tomorrow):
+            // the word counts nothing before it.
+            if (from == at && !tv->direction) return std::nullopt;
             if (!day || t->end > day->end) day = ByteRange{at, t->end};
         }
     }
@@ -6110,13 +6126,13 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
     };
     // A clock time of no day right beside a date whose day the rules did not
     // read ("23. Okt. 2015 17:52") is that date's, not today's.
-    if (dates_unread.empty() && days_guessed.empty()) return;
-    const DatesBeside unread(dates_unread), in_pieces(dates_in_pieces);
+    if (dates_unread.empty() && days_guessed.empty() && s.lists.days_of_unread_times.empty()) return;
+    const DatesBeside unread(dates_unread), in_pieces(dates_in_pieces), days_of_times(s.lists.days_of_unread_times);
     remove_reported(out, out_facts, trace, [&](std::size_t i) -> std::optional<SelectionCheck> {
         const ByteRange a = out_facts[i].range;
-        const bool beside = (((out_facts[i].clock_only && (!out_facts[i].guessed || out_facts[i].bounded)) ||
-                              out_facts[i].any_day_hours) &&
+        const bool beside = (out_facts[i].clock_only && (!out_facts[i].guessed || out_facts[i].bounded) &&
                              unread.near(text, a)) ||
+                            (out_facts[i].any_day_hours && (unread.near(text, a) || days_of_times.near(text, a))) ||
                             (hour_of_no_date(i) && in_pieces.near(text, a)) ||
                             (hour_of_no_date(i) && !counted_from_now(i) && beside_a_guessed_day(a));
         if (beside) return SelectionCheck::ClockApartFromItsDay;

@@ -624,6 +624,10 @@ struct CheckLists {
     std::vector<std::uint64_t> offset_bits;
     // The dates not reported because a day's number beside them was not read.
     std::vector<ByteRange> dates_unread;
+    // Times of a day said with their day that a word beside left unread
+    // ("el sábado por la mañana | después de comer"): hours of any day said
+    // beside one are that day's.
+    std::vector<ByteRange> days_of_unread_times;
     // The bare numbers after a duration or an amount that the rules did not
     // read with it ("1 hora y 20"): neither part is what was said.
     std::vector<ByteRange> sum_parts_unread;
@@ -701,7 +705,8 @@ struct CheckLists {
     // Every list, once: what is cleared is what the selection binds.
     auto lists() {
         return std::tie(dates_said, counts_unread, out_facts, duration_starts, duration_ends, number_starts, offset_bits,
-                        dates_unread, sum_parts_unread, fraction_words, clocks_apart_from_days, spans_unbuilt, weekdays_refused,
+                        dates_unread, days_of_unread_times, sum_parts_unread, fraction_words, clocks_apart_from_days,
+                        spans_unbuilt, weekdays_refused,
                         units_from_now, bare_time_starts, month_days, unit_words, unit_word_ends, offsets_from_now,
                         cut_values,
                         times_in_stretches, stretch_starts, off_word_edges_known, counts_from_now);
