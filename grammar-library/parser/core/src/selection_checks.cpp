@@ -3641,7 +3641,7 @@ namespace {
 bool holds_a_day(const Node& n);
 
 // A time of hours that is no clock time nor a bound: a part of the day
-// ("the night", "am Abend") where its words say no day.
+// ("the night", "am Abend"), which says no day where its tree holds none.
 bool part_of_a_day(const ParsedNode& v) {
     const TimeValue* t = v.value.get_if<TimeValue>();
     return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day &&
@@ -3662,6 +3662,7 @@ std::optional<ByteRange> counted_from_a_day_after(SentenceChecks& s, ByteRange p
     starts[2] = of.data() == text.data() + starts[1] && s.rules.is_of_word(of)
                     ? after_blanks(text, starts[1] + static_cast<std::uint32_t>(of.size()))
                     : starts[1];
+    // A word glued to what follows is no word of the list.
     if (starts[1] == at + word.size()) return std::nullopt;
     const auto& times = s.quantities().times;
     std::optional<ByteRange> day;
@@ -3706,9 +3707,6 @@ bool joins_a_part_counted_from_a_day(SentenceChecks& s, const RangeGroup& g) {
 void refuse_parts_counted_from_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     auto& facts = s.lists.out_facts;
     if (out.empty() || !s.times_asked || !s.rules.counts_from_what_follows()) return;
-    // The parts of the stash, reported or not: where a word beside refused
-    // the part ("la noche | antes de navidad"), the bound that reads the
-    // word is no more what was said.
     // Only where a value reported touches such a word: at its start (a
     // bound that reads it), after it (the part) or before it (the day, an
     // of-word between or none).
@@ -3722,6 +3720,9 @@ void refuse_parts_counted_from_days(SentenceChecks& s, std::vector<ParserMatch>&
                 counts(word_before(text, static_cast<std::uint32_t>(before.data() - text.data()))));
     });
     if (!touched) return;
+    // The parts of the stash, reported or not: where a word beside refused
+    // the part ("la noche | antes de navidad"), the bound that reads the
+    // word is no more what was said.
     std::vector<ByteRange> counting;
     for (const QuantitySpans::Time& t : s.quantities().times) {
         const ParsedNode& part = s.parse.stash.at(t.position);

@@ -1134,11 +1134,12 @@ bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range);
 // a capital, a noun no time starts at ("10 Euro 3 | Mal", "20 Euro 2 |
 // Stück"): the number counts that, no part of the measure.
 bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g);
-// Whether a bare time word ("night", "Wochenende"), one word that says no
-// day, is said after an article of one and a word or two that describe it
-// ("a long night", "une longue nuit", "eine lange Nacht"): one of its kind,
-// no time to come. Said with the article alone ("a room for a night") it may
-// count one, and keeps its reading.
+// Whether a time said in one word, a bare one that says no day ("night";
+// where nouns are written with a capital, any: "Morgen", "Wochenende"), is
+// said after an article of one and a word or two that describe it ("a long
+// night", "une longue nuit", "eine lange Nacht"): one of its kind, no time
+// to come. Said with the article alone ("a room for a night") it may count
+// one, and keeps its reading.
 bool described_after_an_article(SentenceChecks& s, const RangeGroup& g);
 // A temperature said with its sign or what it is counted from after it,
 // which the rules did not read with it: a word of the language's
@@ -1398,17 +1399,19 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 // night"), when they count it from a day said after them: a word of
 // ReadingCues::counted_from_words, then a time that names a day, which
 // starts at the word (a bound, "after christmas") or after it, an of-word
-// between or none ("prima | di | natale"); none otherwise. "The night after
-// christmas" is no night of today, nor a time after Christmas.
+// between or none ("antes | de | navidad"); none otherwise, and none where
+// the rules read the word on as a time of its own ("depois de amanhã", the
+// day after tomorrow). "The night after christmas" is no night of today,
+// nor a time after Christmas.
 std::optional<ByteRange> counted_from_a_day_after(SentenceChecks& s, ByteRange part);
 // Whether the range reads a part of the day that says no day and the words
 // that count it from a day after it as one time ("the evening before
 // christmas"), in a reading that keeps the bound (a time before Christmas
 // evening): it reads the word as a bound, which it is not.
 bool joins_a_part_counted_from_a_day(SentenceChecks& s, const RangeGroup& g);
-// A part of the day that says no day reported before the words that count
-// it from a day (counted_from_a_day_after), and a time reported inside
-// those words: none of them is what was said (SaidOfWhatFollows).
+// A part of the day that says no day, reported or not, before the words
+// that count it from a day (counted_from_a_day_after): no time reported
+// over the part or inside those words is what was said (SaidOfWhatFollows).
 void refuse_parts_counted_from_days(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A bound said right after a unit of time that no value reported reads ("el
 // mes | después de navidad", "el año | después de 2015"): the unit is

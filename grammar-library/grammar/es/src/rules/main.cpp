@@ -11,14 +11,14 @@ namespace grammar::es {
 
 namespace {
 
-// Words that change the time beside them (later, earlier, the small hours,
-// the middle of a month): a time they touch that the rules do not read with
-// them is not reported ("hoy más tarde" is not all of today). One line a
-// word.
 // The words after a time said with its article that count it from what
 // follows ("la noche | antes de navidad"): see ReadingCues::counted_from_words.
 constexpr std::string_view kCountedFromWords[] = {"antes", "después", "despues"};
 
+// Words that change the time beside them (later, earlier, the small hours,
+// the middle of a month): a time they touch that the rules do not read with
+// them is not reported ("hoy más tarde" is not all of today). One line a
+// word.
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one: a time said
     // of it ("ese día a las 5") is on that day, which no rule reads.
