@@ -3921,15 +3921,15 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // which the rules did not read: words after its last word ("dix minutes
     // après | le film", "due giorni dopo | natale"), or, for a count of
     // units or a time that starts with a word of one counted from another
-    // ("翌日", "前の金曜"), a word linked before it ("会議の | 5分前", "出発の |
-    // 前日").
+    // ("翌日", "前の金曜", "翌日の夜", which holds it), a word linked before it
+    // ("会議の | 5分前", "出発の | 前日").
     using enum RuleSet::CueEdge;
     for (const std::size_t i : times) {
         if (const std::optional<std::size_t> summed = summed_duration_before(i)) refused[i] = refused[*summed] = true;
         const bool counts_from_a_word_before =
             s.rules.linked_to_a_word_before(s.text, facts[i].range.start) &&
             (facts[i].shifted_from_now ||
-             (from_now(i, false) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start));
+             (from_now(i, true) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start));
         refused[i] = refused[i] || (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
                      counts_from_a_word_before ||
                      (s.rules.reads_times_said_of_words() && facts[i].node != nullptr &&
@@ -3946,9 +3946,11 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             out[j].value.get_if<resolved::Time>() != nullptr && s.rules.links_span_ends(s.text, a, b);
         const bool linked = s.rules.links_times(s.text, a.end, b.start) || span_ends;
         const bool apart = a.end < b.start && whitespace_only_between_offsets(a.end, b.start, s.text);
+        // A time that starts with a word of one counted from the time before
+        // it, or holds such a one ("크리스마스 | 전날 밤"), is counted from it.
         const bool counted_after_it =
             apart && !from_now(i, true) &&
-            ((from_now(j, false) && s.rules.counts_from_before(s.text, b.start)) ||
+            ((from_now(j, true) && s.rules.counts_from_before(s.text, b.start)) ||
              (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
         // Its first or last words ("3 days later", "3日後", "the next day",
         // "le vendredi suivant") name no moment it is counted from: said
