@@ -194,7 +194,7 @@ void drop_offsets_beside_units(std::vector<ParserMatch>& out, std::vector<Report
     std::ranges::sort(by_end, {}, &ByteRange::end);
     std::ranges::sort(by_start, {}, &ByteRange::start);
     // Decided before any removal: `holds` looks at the values as reported.
-    std::vector<bool> dropped(out.size(), false);
+    ReportedFlags dropped(out.size());
     // The units the dropped offsets were counted from.
     std::vector<ByteRange> anchors;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -3896,7 +3896,7 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         return t != nullptr && t->constraint &&
                (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
     };
-    std::vector<bool> refused(out.size(), false);
+    ReportedFlags refused(out.size());
     // A time counted from now by a duration, reported right after a
     // duration and a word that sums them ("2주와 | 3일 후에", "two weeks and
     // | in three days"): counted by the sum, which the rules did not read;
@@ -4053,7 +4053,7 @@ void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatc
         }
         return at == to;
     };
-    std::vector<bool> refused(facts.size(), false);
+    ReportedFlags refused(facts.size());
     for (std::size_t k = 1; k < by_start.size(); ++k) {
         const std::size_t i = by_start[k - 1], j = by_start[k];
         const ByteRange a = facts[i].range, b = facts[j].range;
@@ -4076,7 +4076,7 @@ void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatc
         const Grain g = t->constraint->grain();
         return g == Grain::Hour || g == Grain::Minute;
     };
-    std::vector<bool> refused;
+    ReportedFlags refused;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!current_hour(i)) continue;
         const std::optional<Moment> at = first_moment(out[i].value);
@@ -4086,7 +4086,7 @@ void refuse_current_hours_beside_times(SentenceChecks& s, std::vector<ParserMatc
             if (j == i || !facts[j].time || !apart_in_phrase(facts[i].range, facts[j].range, s.text)) continue;
             // A day that holds the hour confirms it ("today at this hour").
             if (names_only_day(out[j].value, today)) continue;
-            if (refused.empty()) refused.assign(out.size(), false);
+            if (refused.empty()) refused.assign(out.size());
             refused[i] = refused[j] = true;
         }
     }
@@ -4118,7 +4118,7 @@ void refuse_clocks_beside_spans_of_days(SentenceChecks& s, std::vector<ParserMat
     }
     std::ranges::sort(starts);
     std::ranges::sort(ends);
-    std::vector<bool> refused(out.size(), false);
+    ReportedFlags refused(out.size());
     const auto refuse_at = [&](const auto& clocks, std::uint32_t at, std::size_t span) {
         for (auto c = std::ranges::lower_bound(clocks, std::pair{at, std::size_t{0}}); c != clocks.end() && c->first == at;
              ++c) {
@@ -4150,7 +4150,7 @@ void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out
         if (!days || days->first != days->last) return std::nullopt;
         return days->first;
     };
-    std::vector<bool> refused;
+    ReportedFlags refused;
     // The reported values in the order of the sentence, made once a meal or
     // a part of the day is met: the others of its phrase are its neighbours.
     std::vector<std::size_t> order, place_of;
@@ -4188,7 +4188,7 @@ void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out
             if (!facts[j].time) return;
             const std::optional<std::int64_t> day = one_day(j);
             if (!day || *day == its_day) return;
-            if (refused.empty()) refused.assign(out.size(), false);
+            if (refused.empty()) refused.assign(out.size());
             refused[i] = true;
             // A clock time of that day outside those hours is the other half
             // of the day ("dinner is | tomorrow at 7": 19:00, not 07:00),
@@ -4209,9 +4209,9 @@ void refuse_parts_of_other_days(SentenceChecks& s, std::vector<ParserMatch>& out
 void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (facts.empty()) return;
-    std::vector<bool> refused;
+    ReportedFlags refused;
     const auto refuse = [&](std::size_t i) {
-        if (refused.empty()) refused.assign(out.size(), false);
+        if (refused.empty()) refused.assign(out.size());
         refused[i] = true;
     };
     // A time a rule joined from two times said one after the other ("um
@@ -4289,7 +4289,7 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
         if (facts[i].time) reported.emplace_back(facts[i].range, i);
     }
     std::ranges::sort(reported, {}, [](const auto& r) { return r.first.start; });
-    std::vector<bool> refused(out.size(), false);
+    ReportedFlags refused(out.size());
     const ByteRange* ranges = s.parse.stash.ranges();
     for (const std::uint32_t u : *times) {
         const TimeValue* t = s.parse.stash.at(u).value.get_if<TimeValue>();
@@ -4516,7 +4516,7 @@ void refuse_times_after_unread_units(SentenceChecks& s, std::vector<ParserMatch>
         const CycleValue* unit = s.parse.stash.at(u).value.get_if<CycleValue>();
         return bound != nullptr && bound->constraint && unit != nullptr && bound->constraint->grain() <= unit->grain;
     };
-    std::vector<bool> refused(out.size(), false);
+    ReportedFlags refused(out.size());
     for (std::size_t i = 0; i < facts.size(); ++i) {
         const ReportedFacts& f = facts[i];
         if (!f.time || !f.bounded) continue;
@@ -6005,7 +6005,7 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
         }
     }
     if (months.empty()) return;
-    std::vector<bool> refused(out.size(), false);
+    ReportedFlags refused(out.size());
     // Where each day and its month were said, from the day to the month.
     std::vector<ByteRange> linked;
     // The link comes right before the month, or before one word said of it
@@ -6249,7 +6249,7 @@ void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out
         if (k == ResolvedKind::Integer || k == ResolvedKind::Float) ends.emplace_back(facts[j].range.end, j);
     }
     std::ranges::sort(ends);
-    std::vector<bool> refused(out.size(), false);
+    ReportedFlags refused(out.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!negative(out[i])) continue;
         std::uint32_t at = facts[i].range.start;

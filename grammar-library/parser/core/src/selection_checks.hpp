@@ -19,6 +19,7 @@
 #include "grammar/engine/boundary.hpp"
 #include "grammar/engine/parse.hpp"
 #include "grammar/engine/rule.hpp"
+#include "grammar/engine/small_vec.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/parser/grammar_parser.hpp"
 #include "grammar/parser/selection_trace.hpp"
@@ -1339,6 +1340,24 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range);
 // Removes the values reported that `check` refuses (asked in order, by
 // their places before any removal), and their facts with them. `check`
 // gives the check that refused a value, or none.
+// A flag for each value reported, which the checks of the values reported
+// set: a sentence reports a few, kept inline, so a check allocates nothing.
+class ReportedFlags {
+public:
+    explicit ReportedFlags(std::size_t n = 0) { assign(n); }
+    void assign(std::size_t n) {
+        flags_.clear();
+        for (std::size_t i = 0; i < n; ++i) flags_.push_back(false);
+    }
+    bool empty() const noexcept { return flags_.empty(); }
+    bool& operator[](std::size_t i) noexcept { return flags_[i]; }
+    bool operator[](std::size_t i) const noexcept { return flags_[i]; }
+
+private:
+    static constexpr std::size_t kUsualValues = 16;
+    SmallVec<bool, kUsualValues> flags_;
+};
+
 template <class Check>
 void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts, SelectionTrace* trace,
                      Check check) {
