@@ -3896,6 +3896,14 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         return t != nullptr && t->constraint &&
                (held ? holds_count_from_origin(*t->constraint) : t->constraint->counted_from_origin());
     };
+    // Holding such a count, or a stretch from one ("翌日の夜", a night that
+    // runs into the next day, is a span from that day's evening).
+    const auto holds_a_count = [&](std::size_t i) {
+        if (from_now(i, true)) return true;
+        const TimeValue* t = facts[i].time_value();
+        const auto* span = t != nullptr && t->constraint ? constraint_as<SpanConstraint>(t->constraint.get()) : nullptr;
+        return span != nullptr && (holds_count_from_origin(*span->start) || holds_count_from_origin(*span->end));
+    };
     ReportedFlags refused(out.size());
     // A time counted from now by a duration, reported right after a
     // duration and a word that sums them ("2주와 | 3일 후에", "two weeks and
@@ -3929,7 +3937,7 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         const bool counts_from_a_word_before =
             s.rules.linked_to_a_word_before(s.text, facts[i].range.start) &&
             (facts[i].shifted_from_now ||
-             (from_now(i, true) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start));
+             (holds_a_count(i) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start));
         refused[i] = refused[i] || (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
                      counts_from_a_word_before ||
                      (s.rules.reads_times_said_of_words() && facts[i].node != nullptr &&
@@ -3950,7 +3958,7 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         // it, or holds such a one ("크리스마스 | 전날 밤"), is counted from it.
         const bool counted_after_it =
             apart && !from_now(i, true) &&
-            ((from_now(j, true) && s.rules.counts_from_before(s.text, b.start)) ||
+            ((holds_a_count(j) && s.rules.counts_from_before(s.text, b.start)) ||
              (facts[j].shifted_from_now && s.rules.counts_from_times_before()));
         // Its first or last words ("3 days later", "3日後", "the next day",
         // "le vendredi suivant") name no moment it is counted from: said
