@@ -3438,6 +3438,22 @@ bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
     return s.rules.noun_written_at(s.parse.text, next) && !time_starts_at(q, next);
 }
 
+namespace {
+
+// Whether the number one said in a word ("one", "un", "eine") ends right
+// before `at`, blanks between, where `starts_well` accepts its start.
+template <class Start>
+bool one_said_before(SentenceChecks& s, std::uint32_t at, Start&& starts_well) {
+    const std::uint32_t end = before_blanks(s.text, at);
+    if (end == at) return false;
+    const auto ending = std::ranges::equal_range(s.quantities().by_end, end, {}, &QuantitySpans::Span::end);
+    return std::ranges::any_of(ending, [&](const QuantitySpans::Span& n) {
+        return n.kind == DimensionKind::Number && n.one && n.word && starts_well(n.start);
+    });
+}
+
+}  // namespace
+
 bool described_after_an_article(SentenceChecks& s, const RangeGroup& g) {
     // Where nouns are written with a capital, the words in lower case
     // between are no nouns ("ein schöner Morgen" is no tomorrow); elsewhere
@@ -3482,14 +3498,9 @@ bool described_after_an_article(SentenceChecks& s, const RangeGroup& g) {
     // The article, or the number one said in a word where the language's
     // article of one is that number ("une", "eine").
     const auto counted_by_one = [&](std::uint32_t start) {
-        if (s.rules.counted_by_an_article(text, start)) return true;
         const std::uint32_t end = before_blanks(text, start);
-        if (end == start) return false;
-        const auto ending = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
-        return std::ranges::any_of(ending, [&](const QuantitySpans::Span& n) {
-            return n.kind == DimensionKind::Number && n.one && n.word &&
-                   word_before(text, end).size() == end - n.start;
-        });
+        return s.rules.counted_by_an_article(text, start) ||
+               one_said_before(s, start, [&](std::uint32_t one) { return word_before(text, end).size() == end - one; });
     };
     // One or two words that describe it, then the article.
     constexpr int kDescribingWords = 2;
@@ -3842,20 +3853,13 @@ bool joins_across_a_count_word(const RuleSet& rules, std::string_view text, cons
 bool says_no_day(const Candidate* c) { return !holds_a_day(*c->node->root_node); }
 
 bool one_counted_before(SentenceChecks& s, ByteRange range) {
-    const std::uint32_t end = before_blanks(s.text, range.start);
-    if (end == range.start) return false;
-    const auto& q = s.quantities();
-    const auto ending = std::ranges::equal_range(q.by_end, end, {}, &QuantitySpans::Span::end);
     // Said in a word that opens the sentence or a clause ("One morning I",
     // "Puis, un soir,"): a count said inside one is a length of nights or
     // mornings as often ("a room for one night", "for 1 night"), which keeps
     // its part of the day.
-    const auto opens_a_clause = [&](std::uint32_t at) {
+    return one_said_before(s, range.start, [&](std::uint32_t at) {
         const std::uint32_t before = before_blanks(s.text, at);
         return before == 0 || s.text[before - 1] == ',' || s.text[before - 1] == ';';
-    };
-    return std::ranges::any_of(ending, [&](const QuantitySpans::Span& n) {
-        return n.kind == DimensionKind::Number && n.one && n.word && opens_a_clause(n.start);
     });
 }
 

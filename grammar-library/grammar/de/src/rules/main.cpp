@@ -7,13 +7,13 @@ namespace grammar::de {
 
 namespace {
 
-// Words that change the time beside them (a part of the day, the morning
-// after a day): a time they touch that the rules do not read with them is
-// not reported. One line a word.
 // The words after a time said with its article that count it from what
 // follows ("am Abend | vor dem Flug"): see ReadingCues::counted_from_words.
 constexpr std::string_view kCountedFromWords[] = {"vor", "nach"};
 
+// Words that change the time beside them (a part of the day, the morning
+// after a day): a time they touch that the rules do not read with them is
+// not reported. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before: a time said of it ("an dem Tag
     // um 17 Uhr") is on that day, which no rule reads.

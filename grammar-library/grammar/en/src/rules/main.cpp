@@ -8,13 +8,13 @@ namespace grammar::en {
 
 namespace {
 
-// Words that change the time beside them (how late in it, a part of it, the
-// night): a time they touch that the rules do not read with them is
-// not reported. One line a word.
 // The words after a time said with its article that count it from what
 // follows ("the night | before the exam"): see ReadingCues::counted_from_words.
 constexpr std::string_view kCountedFromWords[] = {"before", "after"};
 
+// Words that change the time beside them (how late in it, a part of it, the
+// night): a time they touch that the rules do not read with them is
+// not reported. One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one: a time said
     // of it ("at 9 that night", "that day at 5 pm") is on that day, which

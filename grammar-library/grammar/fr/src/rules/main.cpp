@@ -8,13 +8,13 @@ namespace grammar::fr {
 
 namespace {
 
-// Words that change the time beside them: a time they touch that the rules
-// do not read with them is not reported ("tard demain" is not all of
-// tomorrow). One line a word.
 // The words after a time said with its article that count it from what
 // follows ("le soir | avant mon vol"): see ReadingCues::counted_from_words.
 constexpr std::string_view kCountedFromWords[] = {"avant", "après", "apres"};
 
+// Words that change the time beside them: a time they touch that the rules
+// do not read with them is not reported ("tard demain" is not all of
+// tomorrow). One line a word.
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one, and the day
     // after the next, which no rule reads: a time said of it ("ce soir-là à

@@ -12,13 +12,13 @@ namespace grammar::it {
 
 namespace {
 
-// Words that change the time beside them (a part of the day): a time they
-// touch that the rules do not read with them is not reported. One line a
-// word.
 // The words after a time said with its article that count it from what
 // follows ("la sera | prima dell'esame"): see ReadingCues::counted_from_words.
 constexpr std::string_view kCountedFromWords[] = {"prima", "dopo"};
 
+// Words that change the time beside them (a part of the day): a time they
+// touch that the rules do not read with them is not reported. One line a
+// word.
 constexpr std::string_view kTimeChangingWords[] = {
     // A day named by what was said before, or a part of one: a time said
     // of it ("quel giorno alle 17") is on that day, which no rule reads.
