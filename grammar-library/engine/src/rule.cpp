@@ -247,6 +247,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.counted_from_before, compiled->counted_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     VOKRA_TRY(compile_words(cues.counted_on_from_before, compiled->counted_on_from_before));
+    VOKRA_TRY(compile_words(cues.counted_from_a_word_before, compiled->counted_from_a_word_before));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     compiled->exclusions_before = cues.exclusions_before;
     VOKRA_TRY(compile_words(cues.exclusions_after, compiled->exclusions_after));
@@ -1248,6 +1249,21 @@ RuleSet::CueEdge RuleSet::counts_on_from_before(std::string_view text, ByteRange
         }
     }
     return CueEdge::None;
+}
+
+std::optional<std::uint32_t> RuleSet::counted_from_a_word_before(std::string_view text, ByteRange range) const {
+    if (!reading_cues_ || !reading_cues_->counted_from_a_word_before || range.start >= range.end ||
+        range.end > text.size() || white_space_start(text, range.start) == 0) {
+        return std::nullopt;
+    }
+    // Said after a word: none at the start of the text.
+    const Regex& words = *reading_cues_->counted_from_a_word_before;
+    for (const std::uint32_t e : words.match_ends_at(text, range.start)) {
+        if (e > range.start && e <= range.end && match_has_valid_boundaries(match_boundaries_, text, range.start, e)) {
+            return range.start;
+        }
+    }
+    return start_right_before(words, match_boundaries_, text, range.start);
 }
 
 bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) const {

@@ -3936,6 +3936,20 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // ("翌日", "前の金曜", "翌日の夜", which holds it), a word linked before it
     // ("会議の | 5分前", "出発の | 前日").
     using enum RuleSet::CueEdge;
+    // Or it starts with a word that counts it from a noun before, or follows
+    // one (RuleSet::counted_from_a_word_before: "出発前の | 週末", "旅行の後の |
+    // 月曜日"), which no value the rules read holds ("午後の | 3時"). Read
+    // with the time, the word made it a count from now; said before a clock
+    // time or a date of its own, the time is the one said ("放課後の | 3時").
+    const auto counted_from_a_noun_before = [&](std::size_t i) {
+        const std::optional<std::uint32_t> word = s.rules.counted_from_a_word_before(s.text, facts[i].range);
+        if (!word) return false;
+        const QuantitySpans& q = s.quantities();
+        if (one_reaches(q.times, q.times_reach, *word, false, *word + 1)) return false;
+        if (*word == facts[i].range.start) return facts[i].shifted_from_now || holds_a_count(i);
+        const TimeValue* t = facts[i].time_value();
+        return t != nullptr && t->form.kind() != FormKind::TimeOfDay && !facts[i].has_month;
+    };
     for (const std::size_t i : times) {
         if (const std::optional<std::size_t> summed = summed_duration_before(i)) refused[i] = refused[*summed] = true;
         const bool counts_from_a_word_before =
@@ -3943,7 +3957,7 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             (facts[i].shifted_from_now ||
              (holds_a_count(i) && s.rules.counts_on_from_before(s.text, facts[i].range) == Start));
         refused[i] = refused[i] || (from_now(i, false) && s.rules.counts_from_words_after(s.text, facts[i].range.end)) ||
-                     counts_from_a_word_before ||
+                     counts_from_a_word_before || counted_from_a_noun_before(i) ||
                      (s.rules.reads_times_said_of_words() && facts[i].node != nullptr &&
                       joins_across_a_count_word(s.rules, s.text, *facts[i].node->root_node));
     }

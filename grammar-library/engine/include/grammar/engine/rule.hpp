@@ -272,6 +272,15 @@ struct ReadingCues {
     // after a time not counted from now, white space between at most,
     // neither is (RuleSet::counts_on_from_before).
     std::string counted_on_from_before{};
+    // Said right after a word that names no time, glued to it in a language
+    // written without spaces or white space between: the time it starts or
+    // that follows it is counted from what that word names ("出発前の | 週末",
+    // "旅行の後の | 月曜日", "시험 | 전날", "회의 후 | 저녁"), which the rules did
+    // not read; they read the time as counted from now, or alone. Look-behinds
+    // say what the word before may be (a noun, no particle), and a word of a
+    // value the rules read ("午後の | 3時") counts nothing
+    // (RuleSet::counted_from_a_word_before).
+    std::string counted_from_a_word_before{};
     // Ends right before a time that bounds a stretch ("before 3 pm", "until
     // 5"), white space between: a negation ("not", "pas", "nicht"). The
     // stretch meant is the other side of the bound, which the rules did not
@@ -421,6 +430,7 @@ struct CompiledReadingCues {
     std::optional<Regex> counted_from_before;
     std::optional<Regex> counted_from_after;
     std::optional<Regex> counted_on_from_before;
+    std::optional<Regex> counted_from_a_word_before;
     std::optional<Regex> negations;
     std::span<const std::string_view> exclusions_before;
     std::optional<Regex> exclusions_after;
@@ -1021,6 +1031,10 @@ public:
     // its start, else nowhere.
     enum class CueEdge : std::uint8_t { None, Start, End };
     CueEdge counts_on_from_before(std::string_view text, ByteRange range) const;
+    // Where a word of ReadingCues::counted_from_a_word_before starts that
+    // starts the time over text[range), or that ends right before it, white
+    // space between at most; none where none does.
+    std::optional<std::uint32_t> counted_from_a_word_before(std::string_view text, ByteRange range) const;
     // Whether the language's nouns are written with a capital
     // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
     // of the lower-cased text) is so written.
