@@ -985,16 +985,17 @@ bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, Byt
     });
 }
 
-// A weekday or a week with an ordinal or a count right before it that the
-// rules did not read with it ("the third Tuesday", "第 三 火曜日"): which one
-// was meant is not known, and the next one is not what was said.
+// A weekday, a weekend or a week with an ordinal or a count right before it
+// that the rules did not read with it ("the third Tuesday", "第 三 火曜日",
+// "le dernier | week-end"): which one was meant is not known, and the next
+// one is not what was said.
 bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const OrdinalEnds& ordinals,
                          const Stash& stash, std::string_view text, std::uint32_t start) {
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->constraint) return false;
     if (!ordinals.right_before(text, start) && !rules.counted_before(text, start)) return false;
-    if (t->form.kind() == FormKind::DayOfWeek || t->constraint->grain() == Grain::Week ||
-        without_weekdays(t->constraint) != t->constraint) {
+    if (t->form.kind() == FormKind::DayOfWeek || t->form.kind() == FormKind::PartOfWeek ||
+        t->constraint->grain() == Grain::Week || without_weekdays(t->constraint) != t->constraint) {
         return true;
     }
     // Also a time that starts with such a weekday or week and spans more
@@ -1005,7 +1006,8 @@ bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const Ord
     return std::ranges::any_of(stash.values(), [&](const ParsedNode& v) {
         const TimeValue* w = v.value.get_if<TimeValue>();
         return w != nullptr && w->constraint && v.root_node->byte_range.start == start &&
-               (w->form.kind() == FormKind::DayOfWeek || w->constraint->grain() == Grain::Week);
+               (w->form.kind() == FormKind::DayOfWeek || w->form.kind() == FormKind::PartOfWeek ||
+                w->constraint->grain() == Grain::Week);
     });
 }
 
@@ -5671,7 +5673,12 @@ bool joins_unit_to_longer_time(const Candidate& c) {
 bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const Candidate& c) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
     const auto& unit_words = s.lists.unit_words;
-    if (unit_words.empty() || t == nullptr || !produce::is_other_unit_from_now(*t)) return false;
+    // A unit other than the current one, or another occurrence of a time
+    // that comes round ("the last weekend", "vorletzten Freitag"), counted
+    // from now.
+    const auto* counted = t != nullptr && t->constraint ? constraint_as<NthFromOriginConstraint>(t->constraint.get())
+                                                        : nullptr;
+    if (unit_words.empty() || counted == nullptr || counted->n == 0 || counted->within) return false;
     // One or two short linking words between ("del", "du", "de la",
     // "of"), the last one maybe glued by an apostrophe ("dell'anno").
     const std::string_view text = s.text;

@@ -1252,8 +1252,10 @@ bool leaves_count_unread(SentenceChecks& s, const RangeGroup& g, const Candidate
 bool note_count_unread(SentenceChecks& s, ByteRange range, const Candidate& c);
 // A unit counted from now joined to a longer time whose piece it is.
 bool joins_unit_to_longer_time(const Candidate& c);
-// The last or next unit said of a longer unit ("el último mes del año"):
-// the last unit of that one was meant, which no rule read.
+// The last or next unit, or the last or next of a time that comes round,
+// said of a longer unit ("el último mes del año", "the last weekend of the
+// month", "am vorletzten Freitag des Monats"): the last one of that unit was
+// meant, which no rule read.
 bool said_of_a_longer_unit(const SentenceChecks& s, const RangeGroup& g, const Candidate& c);
 // A unit finer than the time said of it, a linking word between, that the
 // rules did not read with it ("les premiers jours | de juin", "a day | of
