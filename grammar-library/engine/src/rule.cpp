@@ -14,6 +14,7 @@
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/reach.hpp"
 #include "grammar/engine/text_map.hpp"
+#include "grammar/engine/time_productions.hpp"
 #include "match_cache.hpp"
 #include "trusted_text.hpp"
 #include "vokra/common/check.hpp"
@@ -1647,20 +1648,42 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
     // The word is the second value's first: read there as another word of
     // it ("vor" of "vor halb neun" as "before"). A word left unread between
     // two values may as well join them ("una y diez | y | dos treinta"),
-    // whatever a rule would make of them as one.
+    // whatever a rule would make of them as one; but where the first ends
+    // in a bare hour, which the rule takes only when it is no guess, and the
+    // second, a time, starts with the rule's other value, the word and the
+    // hour are said of it: "tre | e | venti del pomeriggio" is no eight in
+    // the evening ("venti" is the hour's minutes), "10, | tonight" no
+    // evening alone.
     const std::uint32_t at = skip_white_space(text, first.end);
-    if (at != second.start || at >= second.end) return false;
+    if (at > second.start || at >= second.end) return false;
+    const bool word_between = at < second.start;
+    constexpr auto kTime = static_cast<std::uint8_t>(DimensionKind::Time);
+    if (word_between && second_kind != kTime) return false;
     const ByteRange* ranges = stash.ranges();
+    // A bare hour guessed from a number: the rule's hour but for the guess.
+    const auto guessed_hour = [&](const ParsedNode& v) {
+        const TimeValue* t = v.value.get_if<TimeValue>();
+        return t != nullptr && t->latent && t->form.kind() == FormKind::TimeOfDay && pred::is_hour(*t);
+    };
+    if (word_between) {
+        const auto* times = stash.positions(kTime);
+        if (times == nullptr || std::ranges::none_of(*times, [&](std::uint32_t a) {
+                return ranges[a].start == first.start && ranges[a].end == first.end && guessed_hour(stash.at(a));
+            })) {
+            return false;
+        }
+    }
     for (const std::uint16_t i : words_between_values_->by_first_byte[static_cast<unsigned char>(text[at])]) {
         const WordBetweenValues& w = words_between_values_->words[i];
         // Words read as the kinds reported there: a phrase of them the
         // filters refused ("for the 9th of May | for 2 days") is two values
-        // said one after the other.
-        if (w.first_kind == first_kind && w.second_kind == second_kind) continue;
+        // said one after the other, but for a guessed hour said before the
+        // word.
+        if (word_between ? w.first_kind != kTime : w.first_kind == first_kind && w.second_kind == second_kind) continue;
         auto found = word_at(w, text, at);
-        if (!found || found->second > second.end) continue;
+        if (!found || found->second > (word_between ? second.start : second.end)) continue;
         const std::uint32_t next = skip_white_space(text, found->second);
-        if (next < second.start || next >= second.end) continue;
+        if (word_between ? next != second.start : (next < second.start || next >= second.end)) continue;
         const auto* firsts = stash.positions(w.first_kind);
         const auto* seconds = stash.positions(w.second_kind);
         if (firsts == nullptr || seconds == nullptr) continue;
@@ -1675,7 +1698,13 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
         };
         for (const std::uint32_t a : *firsts) {
             if (ranges[a].end != first.end || ranges[a].start < first.start) continue;
-            if (guess_of_other_kind(a, first_kind, w.first_kind)) continue;
+            // With the word between, the first is such a guess, which the
+            // rule refused ("mañana a las 8 | , | el sábado" ends in no
+            // guess); else a guess reported as another kind joins no phrase.
+            if (word_between ? ranges[a].start != first.start || !guessed_hour(stash.at(a))
+                             : guess_of_other_kind(a, first_kind, w.first_kind)) {
+                continue;
+            }
             for (const std::uint32_t b : *seconds) {
                 if (ranges[b].start != next || ranges[b].end > second.end) continue;
                 if (guess_of_other_kind(b, second_kind, w.second_kind)) continue;
@@ -1694,7 +1723,10 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
                     return t != nullptr && !t->latent && t->form.kind() == FormKind::TimeOfDay &&
                            w.rule->produce_unfiltered(operands, texts, operand, text);
                 };
-                if (relaxed(0) || relaxed(2)) return true;
+                if (word_between ? w.rule->produce_unfiltered(operands, texts, 0, text).has_value()
+                                 : relaxed(0) || relaxed(2)) {
+                    return true;
+                }
             }
         }
     }

@@ -1235,8 +1235,10 @@ public:
     }
     // Whether a rule of two values reads a phrase from the end of the
     // value reported over `first` into the one over `second` (its word the
-    // first of `second`, its second value starting and ending inside it)
-    // that it would have made but for a filter refusing a clock time, and
+    // first of `second`, its second value starting and ending inside it; or
+    // its word between the two after a bare hour the rule refused as a
+    // guess, and its second value starting the time over `second`) that it
+    // would have made but for a filter refusing a clock time, and
     // reads the words at one edge as another kind of value than the one
     // reported there, `first_kind` or `second_kind` ("fünf" of "um fünf |
     // vor halb neun" as minutes, not as the clock's hour): the two are
