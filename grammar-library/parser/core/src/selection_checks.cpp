@@ -3813,11 +3813,22 @@ namespace {
 // are counted from a moment of the clock, not from a day); and `origin`
 // lies in another such unit than now (from the present moment or from
 // today, "3 days later" is the same day).
+// A time that holds such a count ("the next morning", the morning of the
+// next day) counts the unit of its count.
+std::optional<Grain> counted_unit(const TimeConstraint& c) {
+    if (const auto* shift = constraint_as<ShiftConstraint>(&c)) return shift->period.finest_grain();
+    if (c.counted_from_origin()) return c.grain();
+    if (const auto* both = constraint_as<IntersectionConstraint>(&c)) {
+        if (const std::optional<Grain> unit = counted_unit(*both->a)) return unit;
+        return counted_unit(*both->b);
+    }
+    return std::nullopt;
+}
+
 bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std::optional<Moment>& at,
                     const Moment& now) {
     if (!counted.constraint || !origin.constraint || !at) return false;
-    const auto* shift = constraint_as<ShiftConstraint>(counted.constraint.get());
-    const std::optional<Grain> unit = shift != nullptr ? shift->period.finest_grain() : counted.constraint->grain();
+    const std::optional<Grain> unit = counted_unit(*counted.constraint);
     return unit && (*unit <= Grain::Day || origin.constraint->grain() > Grain::Day) &&
            round_to_grain(*at, *unit) != round_to_grain(now, *unit);
 }
@@ -3993,11 +4004,16 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         // what was said.
         const TimeValue* counted = facts[j].time_value();
         const bool beside = whitespace_only_between_offsets(a.end, b.start, s.text);
+        // So is one that holds such a count, where the word starts it ("the
+        // next morning", "le lendemain matin", the morning of the next day);
+        // a word of its own may end it ("今日の午後").
+        const bool counts_itself = facts[j].shifted_from_now || from_now(j, false);
         const bool may_be_counted_on =
-            !(beside && from_now(i, true)) && (facts[j].shifted_from_now || from_now(j, false)) &&
+            !(beside && from_now(i, true)) && (counts_itself || holds_a_count(j)) &&
             !ends_a_sentence(s.text.substr(a.end, b.start - a.end)) &&
             may_count_from(*counted, *facts[i].time_value(), first_moment(out[i].value), s.context.reference.start);
-        const RuleSet::CueEdge edge = may_be_counted_on ? s.rules.counts_on_from_before(s.text, b) : None;
+        RuleSet::CueEdge edge = may_be_counted_on ? s.rules.counts_on_from_before(s.text, b) : None;
+        if (!counts_itself && edge == End) edge = None;
         // A bound that starts with such a word names the moment it bounds
         // after it ("avant demain", "dopo le 17").
         const bool counted_on = edge == End || (edge == Start && !counted->direction);

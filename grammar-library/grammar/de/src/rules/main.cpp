@@ -181,7 +181,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .spans = {{"von|vom|ab", "bis"}, {"zwischen(?: dem| den)?", "und"}},
         // "drei Tage früher", "am nächsten Tag": counted from a moment they
         // do not name.
-        .counted_on_from_before = "fr[üu]her|später|danach|zuvor|am nächsten tag|am folgenden|tags? darauf",
+        .counted_on_from_before =
+            "fr[üu]her|später|danach|zuvor|am nächsten (?:tag|morgen|vormittag|nachmittag|abend)|am folgenden|tags? darauf",
         // A bound said after a negation is the other side of the moment:
         // "nicht vor 15 Uhr" is after three.
         .negations = "nicht",
