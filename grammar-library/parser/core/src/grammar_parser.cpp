@@ -1528,6 +1528,7 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
     if (g.beside_a_rate && finer_than_a_day(&c)) return wrong(UnitOfARate);
     if (parts_meet_inside_a_word(s, c)) return OffWordEdges;
     if (unconfirmed_year(c)) return two_numbers_said_as_one(s, g.range) ? wrong(UnconfirmedYear) : UnconfirmedYear;
+    if (hours_of_a_year(c)) return wrong(HoursOfAYear);
     if (year_or_length_from_now(s, g, c)) return wrong(YearOrLengthFromNow);
     if (ends_inside_a_measure(s, g)) return EndsInsideAMeasure;
     if (joins_a_counted_measure(s, g)) return wrong(JoinsACountedMeasure);
@@ -1840,6 +1841,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                          [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) ||
             (std::ranges::any_of(group, bare_part_of_the_day) && one_counted_before(s, range) &&
              refuse.drop(CountsAThing, is_a_time)) ||
+            (std::ranges::any_of(group, is_said_of_a_thing) && said_of_a_thing_before(s, range) &&
+             refuse.drop(SaidOfAThingBefore, is_counted_from_a_thing)) ||
             (said_of_what_follows(s, range, counted_from) &&
              refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||

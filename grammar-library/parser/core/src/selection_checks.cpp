@@ -2436,6 +2436,38 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range) {
     return c != cycles.end() && c->start == range.start && s.rules.name_written_at(s.parse.text, range.start);
 }
 
+bool said_of_a_thing_before(SentenceChecks& s, ByteRange range) {
+    if (!s.rules.linked_to_a_word_before(s.text, range.start)) return false;
+    // The link ends right before the range, blanks between at most: the
+    // word before it is read by no value (a time there is for the rules to
+    // join with this one, "金曜日の | 夜").
+    const std::uint32_t link_end = before_blanks(s.text, range.start);
+    std::uint32_t word_end = link_end;
+    while (word_end > 0 && !s.rules.links_times(s.text, word_end, link_end)) {
+        word_end -= decode_before(s.text, word_end).len;
+        if (link_end - word_end > 8) return false;
+    }
+    word_end = before_blanks(s.text, word_end);
+    if (word_end == 0) return false;
+    // One letter alone before the link, after no word or after a particle,
+    // points and names nothing ("その | 週末", "私はその | 夜", "그의").
+    const std::uint32_t letter = word_end - decode_before(s.text, word_end).len;
+    if (letter == 0 || !is_alphabetic(decode_before(s.text, letter).cp) ||
+        s.rules.ends_a_word_of_ideographs(s.text, letter - decode_before(s.text, letter).len)) {
+        return false;
+    }
+    // A value read from a piece of the word ("일" of "생일") names none.
+    std::uint32_t word_start = word_end;
+    while (word_start > 0 && !is_space_or_tab(s.text[word_start - 1])) --word_start;
+    const auto& q = s.quantities();
+    const auto ending = std::ranges::equal_range(q.by_end, word_end, {}, &QuantitySpans::Span::end);
+    if (std::ranges::any_of(ending, [&](const QuantitySpans::Span& v) { return v.start <= word_start; }) ||
+        one_reaches(q.times, q.times_reach, word_end - 1, true, word_end)) {
+        return false;
+    }
+    return std::ranges::none_of(q.times, [&](const QuantitySpans::Time& t) { return t.end == word_end; });
+}
+
 bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from) {
     const std::optional<RuleSet::WhatFollows> follows = s.rules.said_of_what_follows(s.text, range);
     if (!follows) return false;
@@ -5172,6 +5204,35 @@ bool counts_a_thing(const RangeGroup& g) { return g.counts_a_thing; }
 
 bool unconfirmed_year(const Candidate& c) { return is_unconfirmed_year(c.node->value); }
 
+bool hours_of_a_year(const Candidate& c) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    // A join: a time alone holds no year and hours.
+    const Node& root = *c.node->root_node;
+    if (t == nullptr || !t->constraint || t->constraint->grain() <= Grain::Day || root.children.size() < 2) {
+        return false;
+    }
+    // A moment counted from now is no time of the day ("en dos años | desde
+    // 2012").
+    if (holds_count_from_origin(*t->constraint)) return false;
+    // The grains of the tree's pieces: a year, hours, and nothing between.
+    bool year = false;
+    bool between = false;
+    bool hours = false;
+    const auto walk = [&](const auto& self, const Node& n) -> void {
+        for (const NodeRef& child : n.children) {
+            if (child->payload != kNoGrain) {
+                const auto grain = static_cast<Grain>(child->payload);
+                year = year || grain == Grain::Year;
+                between = between || (grain > Grain::Year && grain <= Grain::Day);
+                hours = hours || grain > Grain::Day;
+            }
+            self(self, *child);
+        }
+    };
+    walk(walk, root);
+    return year && hours && !between;
+}
+
 bool two_numbers_said_as_one(SentenceChecks& s, ByteRange range) {
     const QuantitySpans& q = s.quantities();
     const auto first = std::ranges::lower_bound(q.by_start, range.start, {}, &QuantitySpans::Span::start);
@@ -6398,6 +6459,8 @@ std::string_view check_name(SelectionCheck check) {
     case SelectionCheck::SpanInsideAMoment: return "span-inside-a-moment";
     case SelectionCheck::DigitsComposed: return "digits-composed";
     case SelectionCheck::SignEndsAPhrase: return "sign-ends-a-phrase";
+    case SelectionCheck::SaidOfAThingBefore: return "said-of-a-thing-before";
+    case SelectionCheck::HoursOfAYear: return "hours-of-a-year";
     }
     return "unknown";
 }

@@ -924,6 +924,12 @@ bool piece_of_cut_value(const SentenceChecks& s, ByteRange range);
 // ("dis à Anne après le dîner" is no year after dinner): a time it starts
 // is not what was said.
 bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range);
+// Whether the time over `range` is linked to a word before it
+// (RuleSet::linked_to_a_word_before: "パーティーの | 夜", "파티의 | 밤") that no
+// value of the parse reads: it is that thing's time, as a time said of
+// what follows is ("the night | of the party"). The selection asks it of
+// the times that say no day.
+bool said_of_a_thing_before(SentenceChecks& s, ByteRange range);
 // Whether the time over `range` is said with an article before a word that
 // says what it is the time of, and no time starts right after that word
 // (RuleSet::said_of_what_follows): "la sera | del concerto" is no evening
@@ -1204,6 +1210,10 @@ bool counts_a_thing(const RangeGroup& g);
 // A year nothing says is one: a bare number, or one after a preposition
 // ("in 15", "bis zu 35").
 bool unconfirmed_year(const Candidate& c);
+// Whether the reading joins a year to a time of the day with no day, week,
+// month or season of it between ("3の夜": a bare number guessed as a year,
+// and a night): no day of that year was said.
+bool hours_of_a_year(const Candidate& c);
 // YearOrLengthFromNow: a year said with a word that opens a time from it
 // ("1000년 후": after the year 1000), where the words of the year are also
 // read as a length ("a thousand years on"): a year this far from the

@@ -867,9 +867,20 @@ TEST(SelectionChecks, SignAfterANumber) {
                                                    {EN, "between 5 and -3", "-3", Reported}});
 }
 
+// A time linked to a word before it that names a thing is that thing's; a
+// time of the day joined to a year alone is no time said.
+TEST(SelectionChecks, TimesOfAThingOrAYearAlone) {
+    expect_rows(SelectionCheck::SaidOfAThingBefore, {{JA, "パーティーの夜に会う", "夜に", Refused},
+                                                     {KO, "파티의 밤에 만나요", "밤에", Refused},
+                                                     {JA, "金曜日の夜に会う", "金曜日の夜に", Reported}});
+    expect_rows(SelectionCheck::HoursOfAYear, {{JA, "3の夜", "3の夜", Refused},
+                                               {JA, "明日の夜", "明日の夜", Reported}});
+}
+
 TEST(SelectionChecks, EveryCheckHasItsOwnName) {
     std::set<std::string_view> names;
-    for (auto c = std::uint8_t{0}; c <= static_cast<std::uint8_t>(SelectionCheck::SignAfterANumber); ++c) {
+    // Up to the last check.
+    for (auto c = std::uint8_t{0}; c <= static_cast<std::uint8_t>(SelectionCheck::HoursOfAYear); ++c) {
         const std::string_view name = check_name(static_cast<SelectionCheck>(c));
         EXPECT_NE(name, "unknown") << int{c};
         EXPECT_TRUE(names.insert(name).second) << name;

@@ -159,6 +159,12 @@ enum class SelectionCheck : std::uint8_t {
     // sign ("moins 10 euros" of "au moins 10 euros", of "plus ou moins 10
     // euros"): at least, or about, no minus.
     SignEndsAPhrase,
+    // A time linked to a word before it that names a thing ("パーティーの |
+    // 夜", "파티의 | 밤"): that thing's time, as "the night | of the party".
+    SaidOfAThingBefore,
+    // A time of the day joined to a year and no day of it ("3の夜", a bare
+    // number guessed as a year): no time that was said.
+    HoursOfAYear,
 };
 
 // The check's name as the debug tool prints it ("weekday-beside-date").
