@@ -249,6 +249,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.counted_from_after, compiled->counted_from_after));
     VOKRA_TRY(compile_words(cues.counted_on_from_before, compiled->counted_on_from_before));
     VOKRA_TRY(compile_words(cues.counted_from_a_word_before, compiled->counted_from_a_word_before));
+    VOKRA_TRY(compile_words(cues.counted_from_earlier, compiled->counted_from_earlier));
     VOKRA_TRY(compile_words(cues.negations, compiled->negations));
     compiled->exclusions_before = cues.exclusions_before;
     VOKRA_TRY(compile_words(cues.exclusions_after, compiled->exclusions_after));
@@ -1265,6 +1266,16 @@ std::optional<std::uint32_t> RuleSet::counted_from_a_word_before(std::string_vie
         }
     }
     return start_right_before(words, match_boundaries_, text, range.start);
+}
+
+bool RuleSet::counted_from_earlier(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->counted_from_earlier || end > text.size()) return false;
+    const std::uint32_t at = skip_white_space(text, end);
+    if (at == end || at >= text.size()) return false;
+    for (const std::uint32_t e : reading_cues_->counted_from_earlier->match_ends_at(text, at)) {
+        if (e > at && match_has_valid_boundaries(match_boundaries_, text, at, e)) return true;
+    }
+    return false;
 }
 
 bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) const {

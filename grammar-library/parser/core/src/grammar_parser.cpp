@@ -1841,8 +1841,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                          [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) ||
             (std::ranges::any_of(group, bare_part_of_the_day) && one_counted_before(s, range) &&
              refuse.drop(CountsAThing, is_a_time)) ||
-            (std::ranges::any_of(group, is_said_of_a_thing) && said_of_a_thing_before(s, range) &&
-             refuse.drop(SaidOfAThingBefore, is_counted_from_a_thing)) ||
+            (std::ranges::any_of(group, is_said_of_a_thing) &&
+             ((said_of_a_thing_before(s, range) && refuse.drop(SaidOfAThingBefore, is_counted_from_a_thing)) ||
+              // "the night | before", "am Abend | davor": that other day's.
+              (s.rules.counted_from_earlier(text, range.end) &&
+               refuse.drop(TimesLinkedApart, is_counted_from_a_thing)))) ||
             (said_of_what_follows(s, range, counted_from) &&
              refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||

@@ -3838,15 +3838,10 @@ void refuse_days_of_clocks_apart(SentenceChecks& s, std::vector<ParserMatch>& ou
 
 namespace {
 
-// Whether a time counted from now may be counted from a time said before
-// it, `origin`, reported at `at`, instead: the finest unit it counts, its
-// duration's ("2 hours later") or the one it names ("trois jours après"),
-// is a day or longer, or `origin` is finer than a day (minutes and hours
-// are counted from a moment of the clock, not from a day); and `origin`
-// lies in another such unit than now (from the present moment or from
-// today, "3 days later" is the same day).
-// A time that holds such a count ("the next morning", the morning of the
-// next day) counts the unit of its count.
+// The finest unit a time counted from now counts: its duration's ("2 hours
+// later"), the one it names ("trois jours après"), or, for a time that
+// holds such a count ("the next morning", the morning of the next day), the
+// unit of that count.
 std::optional<Grain> counted_unit(const TimeConstraint& c) {
     if (const auto* shift = constraint_as<ShiftConstraint>(&c)) return shift->period.finest_grain();
     if (c.counted_from_origin()) return c.grain();
@@ -3857,6 +3852,13 @@ std::optional<Grain> counted_unit(const TimeConstraint& c) {
     return std::nullopt;
 }
 
+// Whether a time counted from now may be counted from a time said before
+// it, `origin`, reported at `at`, instead: the finest unit it counts, its
+// duration's ("2 hours later") or the one it names ("trois jours après"),
+// is a day or longer, or `origin` is finer than a day (minutes and hours
+// are counted from a moment of the clock, not from a day); and `origin`
+// lies in another such unit than now (from the present moment or from
+// today, "3 days later" is the same day).
 bool may_count_from(const TimeValue& counted, const TimeValue& origin, const std::optional<Moment>& at,
                     const Moment& now) {
     if (!counted.constraint || !origin.constraint || !at) return false;

@@ -281,6 +281,13 @@ struct ReadingCues {
     // value the rules read ("午後の | 3時") counts nothing
     // (RuleSet::counted_from_a_word_before).
     std::string counted_from_a_word_before{};
+    // Said right after a time, white space between, counts it from a time
+    // said earlier and names none ("the night | before", "am Abend |
+    // davor", "la notte | precedente"): a time that says no day is of that
+    // other day, not today's (RuleSet::counted_from_earlier). Words that
+    // may take what they count from after them ("before", "prima") are
+    // listed where they end a clause.
+    std::string counted_from_earlier{};
     // Ends right before a time that bounds a stretch ("before 3 pm", "until
     // 5"), white space between: a negation ("not", "pas", "nicht"). The
     // stretch meant is the other side of the bound, which the rules did not
@@ -431,6 +438,7 @@ struct CompiledReadingCues {
     std::optional<Regex> counted_from_after;
     std::optional<Regex> counted_on_from_before;
     std::optional<Regex> counted_from_a_word_before;
+    std::optional<Regex> counted_from_earlier;
     std::optional<Regex> negations;
     std::span<const std::string_view> exclusions_before;
     std::optional<Regex> exclusions_after;
@@ -1035,6 +1043,9 @@ public:
     // starts the time over text[range), or that ends right before it, white
     // space between at most; none where none does.
     std::optional<std::uint32_t> counted_from_a_word_before(std::string_view text, ByteRange range) const;
+    // Whether a word of ReadingCues::counted_from_earlier starts right after
+    // text[.., end), white space between.
+    bool counted_from_earlier(std::string_view text, std::uint32_t end) const;
     // Whether the language's nouns are written with a capital
     // (ReadingCues::nouns_capitalized) and the word at text[at] (an offset
     // of the lower-cased text) is so written.

@@ -183,6 +183,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // do not name.
         .counted_on_from_before =
             "fr[üu]her|später|danach|zuvor|am nächsten (?:tag|morgen|vormittag|nachmittag|abend)|am folgenden|tags? darauf",
+        // "am Abend davor", "die Nacht zuvor": of a day said earlier.
+        .counted_from_earlier = "davor|danach|zuvor|darauf|vorher|nachher",
         // A bound said after a negation is the other side of the moment:
         // "nicht vor 15 Uhr" is after three.
         .negations = "nicht",

@@ -285,6 +285,9 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // "3 days later", "the next day": counted from a moment they do not
         // name.
         .counted_on_from_before = "later|the next|the following",
+        // "the night before", "the morning after": of a day said earlier,
+        // where nothing after the word says what it counts from.
+        .counted_from_earlier = "(?:before|after|prior)(?= *(?:$|[.,;:!?]))",
         // A bound said after a negation is the other side of the moment:
         // "not before 3 pm" is after three.
         .negations = "not",

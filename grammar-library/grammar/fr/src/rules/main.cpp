@@ -280,6 +280,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // from a moment they do not name.
         .counted_on_from_before = "apr[eèé]s(?![ \\-]?demain|[ \\-]?midi)|avant(?![ \\-]?hier)|plus tard|plus t[oô]t|"
                                   "qui sui(?:t|ves?)|suivante?s?|le lendemain|la veille",
+        // "la nuit précédente", "le soir d'avant": of a day said earlier.
+        .counted_from_earlier = "précédente?s?|d'avant|d'apr[eè]s(?! ?-?midi)|(?:avant|apr[eè]s)(?= *(?:$|[.,;:!?]))",
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.
         .negations = "pas",

@@ -238,6 +238,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "tre giorni dopo", "due ore più tardi": counted from a moment they
         // do not name.
         .counted_on_from_before = "dopo(?! ?domani)|pi[uù] tardi|prima|seguente|successiv[oa]",
+        // "la notte precedente", "la sera prima": of a day said earlier.
+        .counted_from_earlier = "precedent[ei]|(?:prima|dopo)(?= *(?:$|[.,;:!?]))",
         // A bound said after a negation is the other side of the moment:
         // "non prima delle 15" is after three.
         .negations = "non",
