@@ -161,9 +161,10 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // "出発前の週末", "旅行の後の月曜日", "出発翌日の朝", "寝る前の夜": after a
         // noun or a verb, glued to it or linked by の, 前, 後 and 以降 say before
         // and after it, 翌 the day after it and 当日 its day, no last weekend,
-        // Monday to come or today. After a particle or a mark ("私は前の金曜日", "は、前年") they
-        // start a time of their own, and "この前の" is the last one. The
-        // scripts' classes hold the marks they share ("、"): they are left out.
+        // Monday to come or today. After a particle or a mark ("私は前の金曜日",
+        // "は、前年") they start a time of their own, and "この前の" is the last
+        // one. The scripts' classes hold the marks they share ("、"): they are
+        // left out.
         .counted_from_a_word_before =
             "(?<!\\p{P})(?:(?<=[\\p{Han}\\p{Katakana}ー])|(?<=\\p{Hiragana})(?<![はがをにでとのへもやかねよ]))"
             "(?:後|前|翌|以降|当日)(?: ?の)?|"

@@ -150,9 +150,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .counted_on_from_before = "(?:후|뒤|전)(?:에)?|다음 ?날",
         // "시험 전날", "출발 전 금요일", "회의 후 저녁", "시험 당일": after a noun,
         // white space between, these say the day or time before or after it,
-        // or its day, no day counted from today. After a word that ends with a particle or a
-        // clause ("누나가 | 다음 날", "그리고 | 다음 날") they start a time of
-        // their own.
+        // or its day, no day counted from today. After a word that ends with a
+        // particle or a clause ("누나가 | 다음 날", "그리고 | 다음 날") they start
+        // a time of their own.
         .counted_from_a_word_before =
             "(?<=\\p{Hangul} )(?<!\\p{P} )(?<!은 |는 |을 |를 |에 |에서 |도 |만 |가 |이 |로 |와 |과 |랑 |하고 |부터 |까지 |고 |서 |면 )"
             "(?:전날|다음 ?날|당일|이전|이후|전|후|뒤)",
