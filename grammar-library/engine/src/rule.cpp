@@ -1382,6 +1382,18 @@ bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at)
     return reading_cues_ && cue_starts_at(reading_cues_->word_enders, text, at);
 }
 
+bool RuleSet::ends_with_a_word_ender(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->word_enders || end > text.size()) return false;
+    // The particles are a few characters long.
+    constexpr int kLongestEnder = 3;
+    std::uint32_t from = end;
+    for (int chars = 0; chars < kLongestEnder && from > 0; ++chars) {
+        from -= decode_before(text, from).len;
+        if (matches_whole(*reading_cues_->word_enders, text, from, end)) return true;
+    }
+    return false;
+}
+
 bool RuleSet::spoken_year_after(std::string_view text, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->spoken_years || end > text.size()) return false;
     std::uint32_t at = skip_white_space(text, end);

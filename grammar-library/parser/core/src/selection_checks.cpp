@@ -2449,6 +2449,9 @@ bool said_of_a_thing_before(SentenceChecks& s, ByteRange range) {
     }
     word_end = before_blanks(s.text, word_end);
     if (word_end == 0) return false;
+    // A particle before the link says how or where, no thing ("彼女との |
+    // 今夜", "친구와의 | 주말").
+    if (s.rules.ends_with_a_word_ender(s.text, word_end)) return false;
     // One letter alone before the link, after no word or after a particle,
     // points and names nothing ("その | 週末", "私はその | 夜", "그의").
     const std::uint32_t letter = word_end - decode_before(s.text, word_end).len;

@@ -1104,6 +1104,9 @@ public:
     bool spoken_year_after(std::string_view text, std::uint32_t end) const;
     // Whether a word of ReadingCues::word_enders starts at text[at].
     bool ends_a_word_of_ideographs(std::string_view text, std::uint32_t at) const;
+    // Whether a word of ReadingCues::word_enders ends at text[.., end): a
+    // particle after a word ("彼女と", "친구와").
+    bool ends_with_a_word_ender(std::string_view text, std::uint32_t end) const;
     void set_reading_cues(std::shared_ptr<const CompiledReadingCues> cues) noexcept {
         reading_cues_ = std::move(cues);
     }

@@ -140,6 +140,10 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .counts_before = "(?:(?:첫|두|세|네|다섯|[0-9]+) ?)?번째|(?:마지막|(?:첫|둘|셋|넷|다섯)째) ?주",
         // "밤의 5시": the part of the day and the clock time are one.
         .part_clock_links = "의",
+        // The particles a time linked by 의 may follow ("친구와의 주말", "서울에서의
+        // 밤"): said with them, the word before says with whom or where, and
+        // the time is no thing's of its own.
+        .word_enders = "와|과|에서|으로|로|에|부터|까지|하고|랑|이랑|에게|한테",
         .time_links = "의",
         // "5시부터 6시": from one time to the other, which the rules read
         // only with 까지 after it.
