@@ -287,9 +287,10 @@ GrammarResult<RuleSet> build_rules_it_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         .before = "meno|\\p{L}+esim[oiae]|(?:\\p{L}+ )?(?:terz[oi]|quart[oi]|mezz[oi]) di",
-        // Fractions, dozens, and "bilione", the long scale's 10^12 the
-        // locales' formats write as "mille miliardi".
-        .after = "(?:e )?(?:un |una )?(?:mezz[oi]|terz[oi]|quart[oi]|quint[oi]|sest[oi]|settim[oi]|ottav[oi]|non[oi]|"
+        // Fractions (a half said after "e" agrees with what it halves: "due e
+        // mezza"), dozens, and "bilione", the long scale's 10^12 the locales'
+        // formats write as "mille miliardi".
+        .after = "e mezz[ae]|(?:e )?(?:un |una )?(?:mezz[oi]|terz[oi]|quart[oi]|quint[oi]|sest[oi]|settim[oi]|ottav[oi]|non[oi]|"
                  "decim[oi]|\\p{L}+esim[oiae])|dozzin[ae]|bilion[ei]|"
                  // A fraction of a scale ("un quarto | di milione"): no fraction alone.
                  "di (?:milion[ei]|miliard[oi])|"
