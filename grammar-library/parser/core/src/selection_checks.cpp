@@ -4328,6 +4328,45 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             }
         }
     }
+    // A part of the day right after the minutes of a clock time that no
+    // value reported reads ("le due e mezza | del pomeriggio", the rules
+    // reading no clock time of a bare hour there): that clock time's half of
+    // the day, no time of its own. Minutes said as a bare number may count
+    // anything ("in 2 | nel pomeriggio").
+    const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+    const ByteRange* ranges = s.parse.stash.ranges();
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const TimeValue* t = facts[i].time_value();
+        if (t == nullptr || t->form.kind() != FormKind::PartOfDay) continue;
+        const std::uint32_t end = before_blanks(s.text, facts[i].range.start);
+        if (end == facts[i].range.start || end == 0) continue;
+        for (const ByteRange& m : s.minute_ranges().near(ByteRange{end - 1, end}, 0)) {
+            if (m.end != end) continue;
+            const bool a_number = numbers != nullptr && std::ranges::any_of(*numbers, [&](std::uint32_t n) {
+                return ranges[n].start == m.start && ranges[n].end == m.end;
+            });
+            const bool read = std::ranges::any_of(facts, [&](const ReportedFacts& f) {
+                return f.range.start <= m.start && m.end <= f.range.end;
+            });
+            // After a bare hour the rules read no clock time of, as a guess;
+            // a clock time that is no guess ends elsewhere ("a las 8 y
+            // media"), and was refused for what it is.
+            const std::uint32_t hour_end = before_blanks(s.text, m.start);
+            bool guessed = false;
+            bool said = false;
+            for (const QuantitySpans::Time& h : s.quantities().times) {
+                if (h.end != hour_end) continue;
+                const TimeValue* v = s.parse.stash.at(h.position).value.get_if<TimeValue>();
+                if (v == nullptr) continue;
+                guessed = guessed || (v->latent && v->form.kind() == FormKind::TimeOfDay);
+                said = said || !v->latent;
+            }
+            if (!a_number && !read && guessed && !said) {
+                refuse(i);
+                break;
+            }
+        }
+    }
     if (refused.empty()) return;
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::PhraseReadApart) : std::nullopt;
