@@ -1384,7 +1384,8 @@ bool RuleSet::ends_a_word_of_ideographs(std::string_view text, std::uint32_t at)
 
 bool RuleSet::ends_with_a_word_ender(std::string_view text, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->word_enders || end > text.size()) return false;
-    // The particles are a few characters long.
+    // The particles are a few characters long, and glued to their word: no
+    // word edge lies where they start.
     constexpr int kLongestEnder = 3;
     std::uint32_t from = end;
     for (int chars = 0; chars < kLongestEnder && from > 0; ++chars) {
@@ -1547,8 +1548,8 @@ bool RuleSet::links_times(std::string_view text, std::uint32_t start, std::uint3
     return link_between(words, text, start, end, false);
 }
 
-bool RuleSet::linked_to_a_word_before(std::string_view text, std::uint32_t at) const {
-    if (!reading_cues_ || !reading_cues_->time_links || at > text.size()) return false;
+std::optional<std::uint32_t> RuleSet::word_linked_before(std::string_view text, std::uint32_t at) const {
+    if (!reading_cues_ || !reading_cues_->time_links || at > text.size()) return std::nullopt;
     const std::uint32_t to = white_space_start(text, at);
     // A link is a short word: a particle, glued to the word before it or not.
     constexpr std::uint32_t kLongestLink = 8;
@@ -1556,9 +1557,9 @@ bool RuleSet::linked_to_a_word_before(std::string_view text, std::uint32_t at) c
         from -= decode_before(text, from).len;
         if (!matches_whole(*reading_cues_->time_links, text, from, to)) continue;
         const std::uint32_t word_end = white_space_start(text, from);
-        if (word_end > 0 && is_alphabetic(decode_before(text, word_end).cp)) return true;
+        if (word_end > 0 && is_alphabetic(decode_before(text, word_end).cp)) return word_end;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool RuleSet::is_particle(std::string_view text, std::uint32_t start, std::uint32_t end) const {

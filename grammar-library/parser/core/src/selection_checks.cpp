@@ -2437,18 +2437,12 @@ bool starts_with_a_named_cycle(SentenceChecks& s, ByteRange range) {
 }
 
 bool said_of_a_thing_before(SentenceChecks& s, ByteRange range) {
-    if (!s.rules.linked_to_a_word_before(s.text, range.start)) return false;
     // The link ends right before the range, blanks between at most: the
     // word before it is read by no value (a time there is for the rules to
     // join with this one, "金曜日の | 夜").
-    const std::uint32_t link_end = before_blanks(s.text, range.start);
-    std::uint32_t word_end = link_end;
-    while (word_end > 0 && !s.rules.links_times(s.text, word_end, link_end)) {
-        word_end -= decode_before(s.text, word_end).len;
-        if (link_end - word_end > 8) return false;
-    }
-    word_end = before_blanks(s.text, word_end);
-    if (word_end == 0) return false;
+    const std::optional<std::uint32_t> linked = s.rules.word_linked_before(s.text, range.start);
+    if (!linked) return false;
+    const std::uint32_t word_end = *linked;
     // A particle before the link says how or where, no thing ("彼女との |
     // 今夜", "친구와의 | 주말").
     if (s.rules.ends_with_a_word_ender(s.text, word_end)) return false;
@@ -2464,11 +2458,8 @@ bool said_of_a_thing_before(SentenceChecks& s, ByteRange range) {
     while (word_start > 0 && !is_space_or_tab(s.text[word_start - 1])) --word_start;
     const auto& q = s.quantities();
     const auto ending = std::ranges::equal_range(q.by_end, word_end, {}, &QuantitySpans::Span::end);
-    if (std::ranges::any_of(ending, [&](const QuantitySpans::Span& v) { return v.start <= word_start; }) ||
-        one_reaches(q.times, q.times_reach, word_end - 1, true, word_end)) {
-        return false;
-    }
-    return std::ranges::none_of(q.times, [&](const QuantitySpans::Time& t) { return t.end == word_end; });
+    return std::ranges::none_of(ending, [&](const QuantitySpans::Span& v) { return v.start <= word_start; }) &&
+           !one_reaches(q.times, q.times_reach, word_end - 1, true, word_end);
 }
 
 bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from) {
@@ -4333,8 +4324,7 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // reading no clock time of a bare hour there): that clock time's half of
     // the day, no time of its own. Minutes said as a bare number may count
     // anything ("in 2 | nel pomeriggio").
-    const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
-    const ByteRange* ranges = s.parse.stash.ranges();
+    const QuantitySpans& q = s.quantities();
     for (std::size_t i = 0; i < facts.size(); ++i) {
         const TimeValue* t = facts[i].time_value();
         if (t == nullptr || t->form.kind() != FormKind::PartOfDay) continue;
@@ -4342,9 +4332,11 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
         if (end == facts[i].range.start || end == 0) continue;
         for (const ByteRange& m : s.minute_ranges().near(ByteRange{end - 1, end}, 0)) {
             if (m.end != end) continue;
-            const bool a_number = numbers != nullptr && std::ranges::any_of(*numbers, [&](std::uint32_t n) {
-                return ranges[n].start == m.start && ranges[n].end == m.end;
-            });
+            const bool a_number =
+                std::ranges::any_of(std::ranges::equal_range(q.by_end, m.end, {}, &QuantitySpans::Span::end),
+                                    [&](const QuantitySpans::Span& n) {
+                                        return n.kind == DimensionKind::Number && n.start == m.start;
+                                    });
             const bool read = std::ranges::any_of(facts, [&](const ReportedFacts& f) {
                 return f.range.start <= m.start && m.end <= f.range.end;
             });
@@ -4354,9 +4346,9 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             const std::uint32_t hour_end = before_blanks(s.text, m.start);
             bool guessed = false;
             bool said = false;
-            for (const QuantitySpans::Time& h : s.quantities().times) {
-                if (h.end != hour_end) continue;
-                const TimeValue* v = s.parse.stash.at(h.position).value.get_if<TimeValue>();
+            for (auto h = q.times.begin(); h != q.times.end() && h->start < hour_end; ++h) {
+                if (h->end != hour_end) continue;
+                const TimeValue* v = s.parse.stash.at(h->position).value.get_if<TimeValue>();
                 if (v == nullptr) continue;
                 guessed = guessed || (v->latent && v->form.kind() == FormKind::TimeOfDay);
                 said = said || !v->latent;

@@ -238,7 +238,8 @@ struct ReadingCues {
     // ("に" of "秋田に", "さん" of "夏目さん"): the particles and the words
     // said after a name. Other kana right after an ideograph are the ending
     // of a verb or an adjective whose stem it is ("り" of "戻ります"). See
-    // SentenceParse::piece_of_a_compound.
+    // SentenceParse::piece_of_a_compound. Korean lists the particles written
+    // on a word before a link ("와" of "친구와의"; RuleSet::ends_with_a_word_ender).
     std::string word_enders{};
     // The whole of what may stand between two times besides white space
     // that says them of one moment ("の" of "クリスマスの次の週", "의"): the
@@ -1084,7 +1085,11 @@ public:
     // Whether a word of ReadingCues::time_links ends right before text[at),
     // blanks between at most, with a word right before it ("会議の |
     // 5分前", "회의의 | 10분 후"): what starts at `at` is said of that word.
-    bool linked_to_a_word_before(std::string_view text, std::uint32_t at) const;
+    bool linked_to_a_word_before(std::string_view text, std::uint32_t at) const {
+        return word_linked_before(text, at).has_value();
+    }
+    // Where that word ends; none where no link ends there.
+    std::optional<std::uint32_t> word_linked_before(std::string_view text, std::uint32_t at) const;
     // Whether the word right before text[start, ..), white space between, is
     // one of ReadingCues::negations.
     bool negates_before(std::string_view text, std::uint32_t start) const;
