@@ -256,6 +256,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.any_day_hours, compiled->any_day_hours));
     VOKRA_TRY(compile_words(cues.plural_units, compiled->plural_units));
     VOKRA_TRY(compile_words(cues.definite_articles, compiled->definite_articles));
+    VOKRA_TRY(compile_words(cues.possessives, compiled->possessives));
     compiled->of_words = cues.of_words;
     compiled->counted_from_words = cues.counted_from_words;
     compiled->nouns_capitalized = cues.nouns_capitalized;
@@ -1320,8 +1321,12 @@ std::optional<RuleSet::WhatFollows> RuleSet::said_of_what_follows(std::string_vi
     // the", "de la", "before the"): after a bare "de" or "di" a verb says
     // what to do then ("alle 5 di chiamare", "no dia 20 de pagar a renda"),
     // and after a bare "nach" a place is where to go ("am Abend nach
-    // Hause").
-    if (!thing_said || (!word_is(articles, text, of, false) && !word_is(articles, text, thing, true))) {
+    // Hause"). A possessive names it as an article does ("before my exam").
+    const auto possessive = [&](std::string_view w) {
+        return reading_cues_->possessives && word_is(*reading_cues_->possessives, text, w, false);
+    };
+    if (!thing_said ||
+        (!word_is(articles, text, of, false) && !word_is(articles, text, thing, true) && !possessive(thing))) {
         return std::nullopt;
     }
     const WhatFollows thing_start{start_of(thing), counted_from};

@@ -326,6 +326,11 @@ struct ReadingCues {
     // language's list of the words that say which cycle is meant (see
     // produce::cycle_said_which; static storage), matched as whole words.
     std::string definite_articles{};
+    // The possessive words, which name a thing as an article does ("the
+    // night | before my exam", "am Abend | vor meinem Flug"): after an
+    // of-word or a word that counts a time from what follows, the thing
+    // they start is named.
+    std::string possessives{};
     std::span<const std::string_view> of_words{};
     // The words right after such a time that count it from what follows
     // ("the night | before the exam", "la sera | prima dell'esame", "am
@@ -446,6 +451,7 @@ struct CompiledReadingCues {
     std::optional<Regex> any_day_hours;
     std::optional<Regex> plural_units;
     std::optional<Regex> definite_articles;
+    std::optional<Regex> possessives;
     std::span<const std::string_view> of_words;
     std::span<const std::string_view> counted_from_words;
     bool nouns_capitalized = false;

@@ -198,6 +198,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // A time said with an article and what it is the time of after it
         // ("am Abend | des Konzerts") is that thing's time.
         .definite_articles = "der|die|das|dem|den|des|am|im|zum|zur|beim|vom",
+        .possessives = "(?:mein|dein|sein|ihr|unser|eur)e[mnrs]?|mein|dein|sein|ihr|unser|euer",
         .of_words = kCycleComplements,
         .counted_from_words = kCountedFromWords,
         .nouns_capitalized = true,

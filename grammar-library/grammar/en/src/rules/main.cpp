@@ -301,6 +301,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // A time said with an article and what it is the time of after it
         // ("the morning | of the wedding") is that thing's time.
         .definite_articles = "the",
+        .possessives = "my|your|his|her|its|our|their",
         .of_words = kCycleComplements,
         .counted_from_words = kCountedFromWords,
         // "every 2 hours": how often, no distance from a moment.

@@ -294,6 +294,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // A time said with an article and what it is the time of after it
         // ("la | noche | de la fiesta") is that thing's time.
         .definite_articles = "el|la|los|las|al|del",
+        .possessives = "mis?|tus?|sus?|nuestr[oa]s?|vuestr[oa]s?",
         .of_words = kCycleComplements,
         // "la noche | antes de navidad": the night is counted from the day
         // after the word, and the bound that reads the word is no bound of

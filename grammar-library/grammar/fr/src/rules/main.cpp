@@ -296,6 +296,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // A time said with an article and what it is the time of after it
         // ("le soir | du concert") is that thing's time.
         .definite_articles = "l[ea]|l'|les|au|aux|du|des",
+        .possessives = "mon|ma|mes|ton|ta|tes|son|sa|ses|notre|nos|votre|vos|leurs?",
         .of_words = kCycleComplements,
         .counted_from_words = kCountedFromWords,
         // "toutes les 2 heures": how often, no distance from a moment.
