@@ -1299,6 +1299,33 @@ bool word_is(const Regex& cue, std::string_view text, std::string_view word, boo
            matches_whole(cue, text, start, start + static_cast<std::uint32_t>(apostrophe) + 1);
 }
 
+// Whether a thing is named right after `of`, a word of `text` that is one
+// of the cues' of-words or counted-from words, and where its words start:
+// named with an article, in `of` itself ("du", "della", "des") or after it
+// ("of the", "de la", "before the"), or with a possessive after it ("before
+// my"); after a word that counts from what follows, past an of-word too
+// ("antes de | la fiesta", "prima di | mia madre"). After a bare "de" or
+// "di" a verb says what to do then ("alle 5 di chiamare", "no dia 20 de
+// pagar a renda"), and after a bare "nach" a place is where to go ("am Abend
+// nach Hause").
+std::optional<std::uint32_t> named_thing_after(const CompiledReadingCues& cues, std::string_view text,
+                                               std::string_view of, bool counted_from) {
+    const auto start_of = [&](std::string_view w) { return static_cast<std::uint32_t>(w.data() - text.data()); };
+    const Regex& articles = *cues.definite_articles;
+    const auto names = [&](std::string_view w) {
+        return word_is(articles, text, w, true) || (cues.possessives && word_is(*cues.possessives, text, w, false));
+    };
+    const std::uint32_t of_end = start_of(of) + static_cast<std::uint32_t>(of.size());
+    std::string_view thing = word_after(text, of_end);
+    if (thing.empty() || start_of(thing) == of_end) return std::nullopt;
+    if (word_is(articles, text, of, false) || names(thing)) return start_of(thing);
+    if (!counted_from || !is_one_of(thing, cues.of_words)) return std::nullopt;
+    const std::uint32_t link_end = start_of(thing) + static_cast<std::uint32_t>(thing.size());
+    const std::string_view after_link = word_after(text, link_end);
+    if (after_link.empty() || start_of(after_link) == link_end || !names(after_link)) return std::nullopt;
+    return start_of(after_link);
+}
+
 }  // namespace
 
 std::optional<RuleSet::WhatFollows> RuleSet::said_of_what_follows(std::string_view text, ByteRange range) const {
@@ -1312,24 +1339,10 @@ std::optional<RuleSet::WhatFollows> RuleSet::said_of_what_follows(std::string_vi
     if (start_of(of) == range.end) return std::nullopt;
     const bool counted_from = is_one_of(of, reading_cues_->counted_from_words);
     if (!counted_from && !is_one_of(of, reading_cues_->of_words)) return std::nullopt;
-    const std::uint32_t of_end = start_of(of) + static_cast<std::uint32_t>(of.size());
-    const std::string_view thing = word_after(text, of_end);
-    const bool thing_said = !thing.empty() && start_of(thing) != of_end;
+    const std::optional<std::uint32_t> thing = named_thing_after(*reading_cues_, text, of, counted_from);
+    if (!thing) return std::nullopt;
     const Regex& articles = *reading_cues_->definite_articles;
-    // What it is the time of, or counted from, is a thing named with an
-    // article, in the word itself ("du", "della", "des") or after it ("of
-    // the", "de la", "before the"): after a bare "de" or "di" a verb says
-    // what to do then ("alle 5 di chiamare", "no dia 20 de pagar a renda"),
-    // and after a bare "nach" a place is where to go ("am Abend nach
-    // Hause"). A possessive names it as an article does ("before my exam").
-    const auto possessive = [&](std::string_view w) {
-        return reading_cues_->possessives && word_is(*reading_cues_->possessives, text, w, false);
-    };
-    if (!thing_said ||
-        (!word_is(articles, text, of, false) && !word_is(articles, text, thing, true) && !possessive(thing))) {
-        return std::nullopt;
-    }
-    const WhatFollows thing_start{start_of(thing), counted_from};
+    const WhatFollows thing_start{*thing, counted_from};
     // The time is said with an article too, among its words ("on the
     // evening") or right before them ("la | noche").
     for (std::uint32_t at = range.start; at < range.end;) {
@@ -1352,6 +1365,19 @@ std::optional<RuleSet::WhatFollows> RuleSet::said_of_what_follows(std::string_vi
         if (word_is(articles, text, text.substr(from, range.start - from), true)) return thing_start;
     }
     return std::nullopt;
+}
+
+std::optional<std::uint32_t> RuleSet::thing_counted_from_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || reading_cues_->counted_from_words.empty() || !reading_cues_->definite_articles ||
+        end > text.size()) {
+        return std::nullopt;
+    }
+    const std::string_view word = word_after(text, end);
+    if (word.empty() || static_cast<std::uint32_t>(word.data() - text.data()) == end ||
+        !is_one_of(word, reading_cues_->counted_from_words)) {
+        return std::nullopt;
+    }
+    return named_thing_after(*reading_cues_, text, word, true);
 }
 
 bool RuleSet::is_of_word(std::string_view word) const {

@@ -670,6 +670,13 @@ bool is_said_of_a_thing(const Candidate* c) {
 // Bescherung").
 bool is_counted_from_a_thing(const Candidate* c) { return is_said_of_a_thing(c) && selection::says_no_day(c); }
 
+// A length that may be how far a time is from another: none said as a
+// stretch with its word ("for two hours").
+bool is_an_offset_length(const Candidate* c) {
+    const DurationAmount* d = c->node->value.get_if<DurationAmount>();
+    return d != nullptr && !d->prefixed;
+}
+
 // A time shifted from now by a duration, or a unit counted from now ("in 3
 // days", "next year"): it meets nowhere only past the years a time is
 // looked for in.
@@ -1848,6 +1855,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                refuse.drop(TimesLinkedApart, is_counted_from_a_thing)))) ||
             (said_of_what_follows(s, range, counted_from) &&
              refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing)) ||
+            // A length right before a word that counts a time from a thing
+            // named after it ("ten minutes | before the meeting", "zwei
+            // Wochen | nach der Hochzeit"): the rules read the length and the
+            // word with a time after it as that time moved by the length;
+            // said of a thing they do not read, neither it nor its number is
+            // what was said.
+            (std::ranges::any_of(group, is_an_offset_length) && s.rules.thing_counted_from_after(text, range.end) &&
+             refuse.drop_taking(SaidOfWhatFollows, is_an_offset_length)) ||
             (lone.refuses(range) && refuse.all(LoneNumberWord)) ||
             refuse.drop(SplitsANumberWord,
                         [&](const Candidate* c) { return number_words.splits_one(text, *c->node); }) ||

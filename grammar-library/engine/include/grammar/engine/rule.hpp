@@ -1081,6 +1081,12 @@ public:
         bool counted_from;
     };
     std::optional<WhatFollows> said_of_what_follows(std::string_view text, ByteRange range) const;
+    // Where the thing starts that the words right after text[end) count a
+    // time from: a word of ReadingCues::counted_from_words, blanks before
+    // it, and a thing named as said_of_what_follows names it ("ten minutes
+    // | before the meeting", "zwei Wochen | nach meiner Hochzeit"); none
+    // otherwise.
+    std::optional<std::uint32_t> thing_counted_from_after(std::string_view text, std::uint32_t end) const;
     // Whether `word` is one of ReadingCues::of_words.
     bool is_of_word(std::string_view word) const;
     // Whether `word` is one of ReadingCues::counted_from_words ("before",
