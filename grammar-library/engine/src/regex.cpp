@@ -508,6 +508,14 @@ public:
         std::vector<std::uint32_t> pair_ids;
         std::vector<std::uint32_t> triple_heads;
         std::vector<std::uint32_t> triple_ids;
+        // Per entry of triple_ids, the text's first bytes and its length:
+        // the scan compares most texts there, without reading the text.
+        struct Head {
+            std::uint64_t bytes = 0;
+            std::uint64_t mask = 0;
+            std::uint32_t size = 0;
+        };
+        std::vector<Head> triple_texts;
         // The sets holding each text: set_ids[set_heads[text] .. set_heads[text + 1]).
         std::vector<std::uint32_t> set_heads;
         std::vector<std::uint32_t> set_ids;
@@ -608,6 +616,18 @@ private:
                 return triple_key(t.data());
             },
             index->triple_heads, index->triple_ids);
+        index->triple_texts.reserve(index->triple_ids.size());
+        const std::uint64_t all_ones = ~std::uint64_t{0};
+        for (const std::uint32_t id : index->triple_ids) {
+            const std::string& t = texts[id];
+            Index::Head h;
+            h.size = static_cast<std::uint32_t>(t.size());
+            // Byte for byte as the scan reads the sentence into its window.
+            const std::size_t kept = std::min(t.size(), sizeof h.bytes);
+            std::memcpy(&h.bytes, t.data(), kept);
+            std::memcpy(&h.mask, &all_ones, kept);
+            index->triple_texts.push_back(h);
+        }
         return index;
     }
 
@@ -735,16 +755,30 @@ struct SentenceScan {
         found_sets.clear();
         const auto n = static_cast<std::uint32_t>(s.size());
         marks.clear();
-        const auto& texts = index->texts;
+        // The tables are read through plain pointers held in registers: read
+        // through the index and the vectors, each would be loaded again
+        // after every store the scan makes.
+        const RequiredTextTable::Index& ix = *index;
+        const std::string* const texts = ix.texts.data();
+        const std::uint32_t* const set_heads = ix.set_heads.data();
+        const std::uint32_t* const set_ids = ix.set_ids.data();
+        const std::uint32_t* const pair_heads = ix.pair_heads.data();
+        const std::uint32_t* const pair_ids = ix.pair_ids.data();
+        const std::uint32_t* const triple_heads = ix.triple_heads.data();
+        const std::uint32_t* const triple_ids = ix.triple_ids.data();
+        const RequiredTextTable::Index::Head* const triple_texts = ix.triple_texts.data();
+        Seen* const seen_of = seen.data();
+        const std::uint32_t now = scan;
+        const char* const bytes = s.data();
         // Offsets only grow: the first mark of a scan is the first
         // occurrence, each later one the last so far.
         // Inlined at each of its three calls: the scan reads every byte.
         const auto mark = [&](std::uint32_t id, std::uint32_t i) __attribute__((always_inline)) {
-            for (std::uint32_t k = index->set_heads[id]; k < index->set_heads[id + 1]; ++k) {
-                const std::uint32_t set = index->set_ids[k];
-                Seen& e = seen[set];
-                if (e.scan != scan) {
-                    e = Seen{scan, i, i, 0, 1};
+            for (std::uint32_t k = set_heads[id], end = set_heads[id + 1]; k < end; ++k) {
+                const std::uint32_t set = set_ids[k];
+                Seen& e = seen_of[set];
+                if (e.scan != now) {
+                    e = Seen{now, i, i, 0, 1};
                     found_sets.push_back(set);
                     continue;
                 }
@@ -759,20 +793,28 @@ struct SentenceScan {
         for (std::uint32_t i = 0; i < n; ++i) {
             // Every text starts a character (see number()): none starts on
             // a byte inside one.
-            if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-            for (std::uint32_t id : index->single[static_cast<unsigned char>(s[i])]) mark(id, i);
+            if ((static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) continue;
+            for (std::uint32_t id : ix.single[static_cast<unsigned char>(bytes[i])]) mark(id, i);
             if (i + 1 >= n) break;
-            const std::size_t pair = RequiredTextTable::pair_key(s[i], s[i + 1]);
-            for (std::uint32_t k = index->pair_heads[pair]; k < index->pair_heads[pair + 1]; ++k) {
-                mark(index->pair_ids[k], i);
-            }
+            const std::size_t pair = RequiredTextTable::pair_key(bytes[i], bytes[i + 1]);
+            for (std::uint32_t k = pair_heads[pair], end = pair_heads[pair + 1]; k < end; ++k) mark(pair_ids[k], i);
             if (i + 2 >= n) continue;
-            const std::size_t triple = RequiredTextTable::triple_key(s.data() + i);
-            const std::uint32_t end = index->triple_heads[triple + 1];
-            for (std::uint32_t k = index->triple_heads[triple]; k < end; ++k) {
-                const std::uint32_t id = index->triple_ids[k];
-                const std::string& t = texts[id];
-                if (t.size() <= n - i && std::memcmp(s.data() + i, t.data(), t.size()) == 0) mark(id, i);
+            const std::size_t triple = RequiredTextTable::triple_key(bytes + i);
+            const std::uint32_t begin = triple_heads[triple], end = triple_heads[triple + 1];
+            if (begin == end) continue;
+            // The sentence's next bytes, as the heads hold a text's first.
+            std::uint64_t window = 0;
+            const std::uint32_t left = n - i;
+            std::memcpy(&window, bytes + i, std::min<std::size_t>(left, sizeof window));
+            for (std::uint32_t k = begin; k < end; ++k) {
+                const RequiredTextTable::Index::Head& h = triple_texts[k];
+                if ((window & h.mask) != h.bytes || h.size > left) continue;
+                constexpr std::uint32_t kHeld = sizeof window;
+                const std::uint32_t id = triple_ids[k];
+                if (h.size > kHeld && std::memcmp(bytes + i + kHeld, texts[id].data() + kHeld, h.size - kHeld) != 0) {
+                    continue;
+                }
+                mark(id, i);
             }
         }
         // The starts set by set, in the order the sets were found; a set's

@@ -696,11 +696,18 @@ TEST(Regex, TheScreenOfEachRulesTextsAnswersAsTheExpressionsDo) {
     const Regex tarde = compile(R"(tarde\b)");
     const Regex digits = compile(R"(\d+)");
     const Regex anything = compile(R"((?i)x?)");  // requires no text
+    // A text longer than the bytes the scan compares at once.
+    const Regex day_after = compile("pasado mañana");
     const std::vector<std::vector<const Regex*>> groups = {
-        {}, {&de}, {&tarde}, {&de, &tarde}, {&anything}, {&digits, &de}, {&anything, &tarde}, {&tarde, &tarde},
+        {},           {&de},          {&tarde},           {&de, &tarde},         {&anything},
+        {&digits, &de}, {&anything, &tarde}, {&tarde, &tarde}, {&day_after}, {&day_after, &tarde},
     };
     const TextScreen screen(groups);
-    const std::string_view sentences[] = {"", "a las 5 de la tarde", "de noche", "tarde 7", "x"};
+    // The long text whole, cut short by the sentence's end, and differing
+    // only past its first bytes.
+    const std::string_view sentences[] = {"",         "a las 5 de la tarde",        "de noche",
+                                          "tarde 7",  "x",                          "pasado mañana por la tarde",
+                                          "el pasado mañan", "pasado manana tarde", "tarde pasado mañana"};
     std::vector<std::uint32_t> listed;
     for (const std::string_view sentence : sentences) {
         std::vector<bool> want;
