@@ -1240,6 +1240,7 @@ TextScreen::TextScreen(const std::vector<std::vector<const Regex*>>& groups) {
         }
         if (free_groups_.size() <= g / 64) free_groups_.push_back(0);
         if (heads_.back() == entries_.size()) free_groups_[g / 64] |= std::uint64_t{1} << (g % 64);
+        entry_counts_.push_back(static_cast<std::uint16_t>(entries_.size() - heads_.back()));
         heads_.push_back(static_cast<std::uint32_t>(entries_.size()));
     }
     for (const Entry& e : entries_) top_set_ = std::max(top_set_, e.set);
@@ -1269,19 +1270,25 @@ void TextScreen::Sentence::groups_that_may_match(std::vector<std::uint32_t>& out
         }
         return;
     }
-    // How many entries of each group the scan found a set of: a group
-    // passes when all of its entries are found. The groups that pass are
-    // bits, read in order at the end: a long text passes most groups, which
-    // a sort would cost more.
-    thread_local std::vector<std::uint16_t> found_entries;
+    // How many entries of each group the scan has not found a set of yet: a
+    // group passes when none is left. The groups that pass are bits, read in
+    // order at the end: a long text passes most groups, which a sort would
+    // cost more. The lists are read through plain pointers, which the stores
+    // of the loop leave in registers.
+    thread_local std::vector<std::uint16_t> entries_left;
     thread_local std::vector<std::uint64_t> passing;
-    found_entries.assign(groups, 0);
+    entries_left.assign(s.entry_counts_.begin(), s.entry_counts_.end());
     passing = s.free_groups_;
+    std::uint16_t* const left = entries_left.data();
+    std::uint64_t* const passes = passing.data();
+    const std::uint32_t* const set_heads = s.set_heads_.data();
+    const std::uint32_t* const set_groups = s.set_groups_.data();
+    const std::size_t known_sets = s.set_heads_.size();
     for (const std::uint32_t set : *found_) {
-        if (std::size_t{set} + 1 >= s.set_heads_.size()) continue;
-        for (std::uint32_t k = s.set_heads_[set]; k < s.set_heads_[set + 1]; ++k) {
-            const std::uint32_t g = s.set_groups_[k];
-            if (++found_entries[g] == s.heads_[g + 1] - s.heads_[g]) passing[g >> 6] |= std::uint64_t{1} << (g & 63);
+        if (std::size_t{set} + 1 >= known_sets) continue;
+        for (std::uint32_t k = set_heads[set], end = set_heads[set + 1]; k < end; ++k) {
+            const std::uint32_t g = set_groups[k];
+            if (--left[g] == 0) passes[g >> 6] |= std::uint64_t{1} << (g & 63);
         }
     }
     for (std::size_t w = 0; w < passing.size(); ++w) {

@@ -214,6 +214,8 @@ private:
     // expression that requires no text is left out: it may match anywhere.
     std::vector<std::uint32_t> heads_;
     std::vector<Entry> entries_;
+    // Group g's number of entries, counted down as the scan's sets are read.
+    std::vector<std::uint16_t> entry_counts_;
     // The groups of no entry, a bit each; the group of each entry by its set
     // (set_groups_[set_heads_[set] .. set_heads_[set + 1])), and the
     // highest set of any entry.
