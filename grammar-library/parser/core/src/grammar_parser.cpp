@@ -1827,6 +1827,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 if (is_a_time(c) && note_count_unread(s, range, *c)) break;
             }
         };
+        // The words of a weekday counted from the bound said after it
+        // ("friday | before march 3"), when the range lies inside them.
+        ByteRange weekday_words;
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
         // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
@@ -1870,6 +1873,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             refuse.drop(YearInDigitGroups,
                         [&](const Candidate* c) { return selection::year_in_digit_groups(digit_groups, text, *c->node); }) ||
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
+            (weekday_counted_from_a_bound(s, range, weekday_words) &&
+             (taken.add(weekday_words), refuse.all(SaidOfWhatFollows))) ||
             (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time)) ||
             refuse.drop(SpanInsideAMoment, [&](const Candidate* c) { return span_inside_a_moment(s, *c, range); })) {
             continue;

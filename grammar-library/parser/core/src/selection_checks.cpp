@@ -3157,6 +3157,70 @@ bool ends_with_a_clocks_part(SentenceChecks& s, ByteRange range) {
 
 }  // namespace
 
+bool weekday_counted_from_a_bound(SentenceChecks& s, ByteRange range, ByteRange& words) {
+    const auto& times = s.quantities().times;
+    // A weekday's words are a few bytes before the range at most.
+    constexpr std::uint32_t kWeekdayBytes = 24;
+    const std::uint32_t from = range.start > kWeekdayBytes ? range.start - kWeekdayBytes : 0;
+    const std::uint32_t after = after_blanks(s.text, range.end);
+    for (auto w = std::ranges::lower_bound(times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+         w != times.end() && w->start <= after; ++w) {
+        const TimeValue* weekday = time_at(s, *w);
+        // The range reads the weekday or its bound, or is said right before
+        // the weekday, of it ("the | tuesday", "le premier | lundi").
+        if (w->guess || weekday == nullptr || weekday->latent || weekday->direction ||
+            weekday->form.kind() != FormKind::DayOfWeek || (range.end <= w->start && after != w->start)) {
+            continue;
+        }
+        // The bound the rules read right after it: a time whose words start
+        // with "after", "avant", "nach" and their kin (no "until", which ends
+        // a span), of a day or longer. Words the rules also read as a bound
+        // of a clock time ("venerdì | dopo 5") are of that day's hours.
+        const std::uint32_t next = after_blanks(s.text, w->end);
+        if (next == w->end || !s.rules.is_counted_from_word(word_after(s.text, next))) continue;
+        const auto bounds = std::ranges::equal_range(times, next, {}, &QuantitySpans::Time::start);
+        const auto bound_at = [&](const QuantitySpans::Time& b) -> const TimeValue* {
+            const TimeValue* t = time_at(s, b);
+            return t != nullptr && t->direction && t->constraint ? t : nullptr;
+        };
+        std::uint32_t end = 0;
+        for (const QuantitySpans::Time& b : bounds) {
+            const TimeValue* bound = bound_at(b);
+            if (bound != nullptr && !b.guess && !bound->latent && bound->constraint->grain() <= Grain::Day) {
+                end = std::max(end, b.end);
+            }
+        }
+        if (end < range.end || std::ranges::any_of(bounds, [&](const QuantitySpans::Time& b) {
+                const TimeValue* bound = bound_at(b);
+                return b.end == end && bound != nullptr && bound->constraint->grain() > Grain::Day;
+            })) {
+            continue;
+        }
+        // A rule that reads the weekday counted from the bound's words reads
+        // them whole as a day ("am ersten Montag nach Neujahr"), from a few
+        // words before the weekday at most, and not through the bound: "the
+        // | tuesday before new year's day" holds the join that lost the
+        // weekday.
+        const ByteRange bound_words{next, end};
+        const auto holds_the_bound = [&](const Node& n, const auto& self) -> bool {
+            return n.byte_range == bound_words ||
+                   std::ranges::any_of(n.children, [&](const NodeRef& c) { return self(*c, self); });
+        };
+        const std::uint32_t count_from = w->start > kWeekdayBytes ? w->start - kWeekdayBytes : 0;
+        bool read_whole = false;
+        for (auto t = std::ranges::lower_bound(times, std::uint64_t{count_from} << 32, {}, &QuantitySpans::Time::key);
+             t != times.end() && t->start <= w->start && !read_whole; ++t) {
+            const TimeValue* v = time_at(s, *t);
+            read_whole = t->end == end && v != nullptr && !v->latent && !v->direction &&
+                         !holds_the_bound(*s.parse.stash.at(t->position).root_node, holds_the_bound);
+        }
+        if (read_whole) continue;
+        words = ByteRange{std::min(range.start, w->start), end};
+        return true;
+    }
+    return false;
+}
+
 bool takes_anothers_day(SentenceChecks& s, ByteRange range) {
     if (!s.from_to_spans.takes_anothers_day(range)) return false;
     // A part of the day said right before a clock time, nothing between

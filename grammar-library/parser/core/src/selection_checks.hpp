@@ -993,6 +993,15 @@ bool year_in_digit_groups(const DigitGroups& groups, std::string_view text, cons
 // A time that reads a day said between two clock times with the one it does
 // not belong to (SpansSaidFromTo).
 bool takes_anothers_day(SentenceChecks& s, ByteRange range);
+// Whether `range` reads a weekday said right before a bound the rules read
+// of a day or a longer time ("friday | before march 3", "lundi | après
+// noël", "Montag | nach Weihnachten"), blanks between, or a piece of them,
+// or is said right before the weekday ("the | tuesday", "le premier |
+// lundi"): that weekday is counted from the bound ("the friday before march
+// 3"), which no rule reads, and neither the weekday, the bound, a join of
+// them nor what counts the weekday is what was said. `words` is set to the
+// whole of them.
+bool weekday_counted_from_a_bound(SentenceChecks& s, ByteRange range, ByteRange& words);
 // A time made of a weekday said after a date it does not fall on and of the
 // end of that date ("juin lundi" of "2 juin lundi"): the date's words are
 // not the weekday's. Drops the times.
