@@ -1875,6 +1875,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (takes_anothers_day(s, range) && refuse.all(TakesAnothersDay)) ||
             (weekday_counted_from_a_bound(s, range, weekday_words) &&
              (taken.add(weekday_words), refuse.all(SaidOfWhatFollows))) ||
+            (day_counted_from_a_time_before(s, range, weekday_words) &&
+             (taken.add(weekday_words), refuse.all(TimesLinkedApart))) ||
             (weekday_off_its_date(s, range) && refuse.drop(WeekdayOffItsDate, is_a_time)) ||
             refuse.drop(SpanInsideAMoment, [&](const Candidate* c) { return span_inside_a_moment(s, *c, range); })) {
             continue;

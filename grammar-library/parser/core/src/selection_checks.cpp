@@ -3221,6 +3221,74 @@ bool weekday_counted_from_a_bound(SentenceChecks& s, ByteRange range, ByteRange&
     return false;
 }
 
+bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRange& words) {
+    const auto& times = s.quantities().times;
+    // The weekday or weekend after the range's start, a time and a word or
+    // two on at most.
+    constexpr std::uint32_t kReach = 48;
+    for (auto d = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+         d != times.end() && d->start <= range.start + kReach; ++d) {
+        const TimeValue* day = time_at(s, *d);
+        if (d->guess || day == nullptr || day->latent || day->direction ||
+            (day->form.kind() != FormKind::DayOfWeek && day->form.kind() != FormKind::PartOfWeek)) {
+            continue;
+        }
+        // The range ends with the weekday, or with a time that starts with
+        // it ("금요일까지", "金曜日の夜").
+        std::uint32_t end = d->end;
+        for (const QuantitySpans::Time& t : std::ranges::equal_range(times, d->start, {}, &QuantitySpans::Time::start)) {
+            const TimeValue* v = time_at(s, t);
+            if (t.end >= range.end && !t.guess && v != nullptr && !v->latent) end = std::max(end, t.end);
+        }
+        if (end < range.end) continue;
+        // The word that counts it, right before it ("クリスマス前の | 金曜日",
+        // "크리스마스 후 | 월요일"), or the start of a time counted from now
+        // that ends with it and starts with such a word ("다음 월요일", "전
+        // 금요일").
+        std::optional<std::uint32_t> word = s.rules.counted_from_a_word_before(s.text, ByteRange{d->start, d->end});
+        if (!word || *word >= d->start) {
+            word.reset();
+            for (auto c = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {},
+                                                   &QuantitySpans::Time::key);
+                 c != times.end() && c->start < d->start && !word; ++c) {
+                // The word and the weekday, nothing between ("다음 달 6월
+                // 21일 수요일" counts a month).
+                std::uint32_t word_end = c->start;
+                while (word_end < d->start && !is_space_or_tab(s.text[word_end])) ++word_end;
+                if (c->end == d->end && after_blanks(s.text, word_end) == d->start &&
+                    s.rules.counts_from_before(s.text, c->start)) {
+                    word = c->start;
+                }
+            }
+        }
+        if (!word || *word <= range.start) continue;
+        // A day or a longer time the rules read, counted from no now, right
+        // before the word or linked to it: the weekday is counted from that
+        // time, which no rule reads. Unless the rules read that time and the
+        // word as a time counted from now ("3일 후 | 이번 주말": three days
+        // on, then this weekend).
+        const std::uint32_t before = before_blanks(s.text, *word);
+        const auto at_start = std::ranges::equal_range(times, range.start, {}, &QuantitySpans::Time::start);
+        const bool read_from_now = std::ranges::any_of(at_start, [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = time_at(s, t);
+            return t.end > *word && t.end <= d->start && v != nullptr && !v->direction && v->constraint &&
+                   holds_count_from_origin(*v->constraint);
+        });
+        if (read_from_now) continue;
+        for (const QuantitySpans::Time& t : at_start) {
+            const TimeValue* from = time_at(s, t);
+            if (t.guess || from == nullptr || from->latent || !from->constraint ||
+                from->constraint->grain() > Grain::Day || holds_count_from_origin(*from->constraint) ||
+                (t.end != *word && t.end != before)) {
+                continue;
+            }
+            words = ByteRange{range.start, end};
+            return true;
+        }
+    }
+    return false;
+}
+
 bool takes_anothers_day(SentenceChecks& s, ByteRange range) {
     if (!s.from_to_spans.takes_anothers_day(range)) return false;
     // A part of the day said right before a clock time, nothing between

@@ -1002,6 +1002,14 @@ bool takes_anothers_day(SentenceChecks& s, ByteRange range);
 // them nor what counts the weekday is what was said. `words` is set to the
 // whole of them.
 bool weekday_counted_from_a_bound(SentenceChecks& s, ByteRange range, ByteRange& words);
+// Whether `range` starts with a time the rules read and ends inside a weekday
+// or a weekend said after it, right after a word that counts it from that
+// time ("クリスマス前の | 金曜日", "3月3日の前の | 金曜日", "크리스마스 후 |
+// 월요일", "3월 3일 | 전 금요일"), or inside a time that starts with that
+// weekday ("금요일까지"): the weekday is counted from that time, which no rule
+// reads, and no join of them, nor a piece of one, is what was said. `words`
+// is set to the whole of them.
+bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRange& words);
 // A time made of a weekday said after a date it does not fall on and of the
 // end of that date ("juin lundi" of "2 juin lundi"): the date's words are
 // not the weekday's. Drops the times.
