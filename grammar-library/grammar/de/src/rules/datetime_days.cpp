@@ -111,30 +111,33 @@ GrammarResult<void> build_rules_de_days(RuleSetBuilder& b) {
 
     // --- this, next, last ------------------------------------------------------------------------------
     const auto qualifiable = pred::not_never_alone;
+    // A bare number is no hour to count from: "die nächsten zwei" are the
+    // next two of something, no two o'clock.
+    const auto counted = pred::is_not_bare_number;
     // A part of the day after "diesem" is today's, by the rule of "this
     // <part-of-day>": "an diesem Vormittag" said in the afternoon is not
     // tomorrow's.
     VOKRA_TRY(b.rule("this <time>")
                     .text("diese[nrsm]?|(?:im )?laufende[nrs]")
-                    .time(qualifiable, pred::form_is_not({FormKind::PartOfDay, FormKind::Meal}))
+                    .time(qualifiable, counted, pred::form_is_not({FormKind::PartOfDay, FormKind::Meal}))
                     .produce(produce::this_occurrence(false)));
     VOKRA_TRY(b.rule("next <time>")
                     .text("(?:de[rnms] |die |das )?(?:n[äa]chst|kommend)e[nsrm]?")
-                    .time(qualifiable)
+                    .time(qualifiable, counted)
                     .produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("last <time>")
                     .text("(?:de[rnms] |die |das )?(?:letzt|vor(?:her)?ig|vergangen)e[nsmr]?")
-                    .time(qualifiable)
+                    .time(qualifiable, counted)
                     .produce(produce::nth_occurrence(-1, false)));
     VOKRA_TRY(b.rule("before last <time>")
                     .text("(?:de[rnms] |die |das )?(?:vorvergangene|vorletzte)[srnm]?")
-                    .time(qualifiable)
+                    .time(qualifiable, counted)
                     .produce(produce::nth_occurrence(-2, false)));
     VOKRA_TRY(b.rule("after next <time>")
                     .text("(?:de[rnms] |die |das )?[üu]bern[äa]chste[rsnm]")
-                    .time(qualifiable)
+                    .time(qualifiable, counted)
                     .produce(produce::nth_occurrence(1, true)));
-    VOKRA_TRY(b.rule("<time> after next").time(qualifiable).text("nach de[mrn] n[äa]chsten").produce(
+    VOKRA_TRY(b.rule("<time> after next").time(qualifiable, counted).text("nach de[mrn] n[äa]chsten").produce(
         produce::nth_occurrence(1, true)));
 
     // --- last and n-th of a time ---------------------------------------------------------------------------
