@@ -112,7 +112,10 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
     // --- this, in, and the parts of a named month -----------------------------------------------------
     const auto next = produce::nth_occurrence(0, true);
     VOKRA_TRY(b.rule("this <day-of-week>").text("este").time(weekday).produce(next));
-    VOKRA_TRY(b.rule("this <datetime>").text("este").time().produce(produce::this_occurrence(false)));
+    // A bare number is no hour to count from ("este tres", "el próximo dos"
+    // hold no hour).
+    VOKRA_TRY(b.rule("this <datetime>").text("este").time(pred::is_not_bare_number).produce(
+        produce::this_occurrence(false)));
     VOKRA_TRY(b.rule("in <named-month>").text("(?:durante|en)(?: el mes de)?").time(month).produce(produce::same_time));
     const auto beginning = produce::days_of_month(1, 5);
     const auto last_day = produce::DaysOfMonth::kLastDay;
@@ -148,7 +151,8 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
     // "el pasado lunes" and "el lunes pasado" are the same day: the one
     // before now.
     const auto past = produce::nth_occurrence(-1, false);
-    VOKRA_TRY(b.rule("next <named-month|named-day>").text("(?:el|la )?pr[oóò]xim[oa]").time().produce(next));
+    VOKRA_TRY(b.rule("next <named-month|named-day>").text("(?:el|la )?pr[oóò]xim[oa]").time(pred::is_not_bare_number).produce(
+        next));
     VOKRA_TRY(b.rule("last <named-month|named-day>").text("(?:el|la )?pasad[oa]").time().produce(past));
     // "el último domingo" is the Sunday before now; "el último domingo de
     // marzo", the last one inside March, is read apart.

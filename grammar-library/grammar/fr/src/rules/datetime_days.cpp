@@ -14,7 +14,8 @@ GrammarResult<void> build_rules_fr_days(RuleSetBuilder& b) {
 
     // --- this, next and last --------------------------------------------------------------------------
     VOKRA_TRY(b.rule("ce <day-of-week>").text("ce").time(weekday).produce(produce::nth_occurrence(0, true)));
-    VOKRA_TRY(b.rule("ce <time>").text("ce").time().produce(produce::this_occurrence(false)));
+    // A bare number is no hour to count from ("ce trois" holds no three o'clock).
+    VOKRA_TRY(b.rule("ce <time>").text("ce").time(pred::is_not_bare_number).produce(produce::this_occurrence(false)));
     VOKRA_TRY(b.rule("<day-of-week> prochain").time(weekday).text("prochain").produce(
         produce::nth_occurrence(0, true)));
     // The next one that has not begun: "mars prochain" said in December is

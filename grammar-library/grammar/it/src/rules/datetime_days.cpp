@@ -66,7 +66,10 @@ GrammarResult<void> build_rules_it_days(RuleSetBuilder& b) {
     // A weekday or a month named "next" is the first one that does not hold
     // now ("marzo prossimo" said in December is the coming March).
     VOKRA_TRY(b.rule("this <day-of-week>").text("quest[oa']").time(day_of_week).produce(produce::nth_occurrence(0, true)));
-    VOKRA_TRY(b.rule("this <time>").text("quest[oa']").time().produce(produce::this_occurrence(false)));
+    // A bare number is no hour to count from ("questo tre" holds no three
+    // o'clock).
+    VOKRA_TRY(b.rule("this <time>").text("quest[oa']").time(pred::is_not_bare_number).produce(
+        produce::this_occurrence(false)));
     VOKRA_TRY(b.rule("next <day-of-week>").text(kNext).time(day_of_week).produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("<day-of-week> next").time(day_of_week).text(kNextAfter).produce(produce::nth_occurrence(0, true)));
     VOKRA_TRY(b.rule("next <named-month>").text(kNext).time(month).produce(produce::nth_occurrence(0, true)));

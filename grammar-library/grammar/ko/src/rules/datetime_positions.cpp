@@ -29,8 +29,9 @@ GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("this <day-of-week>").text(R"(이번\s*주?|돌아오는|금주)").time(weekday).produce(
         produce::nth_occurrence(0, false)));
     // 이 glued to a Sino-Korean numeral is the numeral two said with it
-    // ("이삼일": two or three days), no "this".
-    VOKRA_TRY(b.rule("this <time>").text("이번|이|금|올|돌아오는").time().produce(
+    // ("이삼일": two or three days), no "this"; a bare number is no hour to
+    // count from ("이 세 개": these three).
+    VOKRA_TRY(b.rule("this <time>").text("이번|이|금|올|돌아오는").time(pred::is_not_bare_number).produce(
         [](const Text& w, const Time& t, std::string_view sentence) -> GrammarResult<Dimension> {
             constexpr std::uint32_t kSyllable = 3;
             const std::uint32_t at = t.byte_range().start;
@@ -47,7 +48,8 @@ GrammarResult<void> build_rules_ko_positions(RuleSetBuilder& b) {
             if (t->form.kind() == FormKind::Month) return produce::nth_occurrence(0, true)(w, t);
             return produce::nth_occurrence(1, false)(w, t);
         }));
-    VOKRA_TRY(b.rule("last <time>").text("전|저번|지난|거").time().produce(produce::nth_occurrence(-1, false)));
+    VOKRA_TRY(b.rule("last <time>").text("전|저번|지난|거").time(pred::is_not_bare_number).produce(
+        produce::nth_occurrence(-1, false)));
 
     // The weekday with its clock time too, as the times after a time join
     // from the right ("3월 마지막 | 금요일 9시"): the last Friday, at 9.
