@@ -1827,8 +1827,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                 if (is_a_time(c) && note_count_unread(s, range, *c)) break;
             }
         };
-        // The words of a weekday counted from the bound said after it
-        // ("friday | before march 3"), when the range lies inside them.
+        // The words of a weekday counted from a time said beside it
+        // ("friday | before march 3", "クリスマス前の | 金曜日"), when the range
+        // reads them.
         ByteRange weekday_words;
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
