@@ -3251,8 +3251,8 @@ bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRang
             for (auto c = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {},
                                                    &QuantitySpans::Time::key);
                  c != times.end() && c->start < d->start && !word; ++c) {
-                // The word and the weekday, nothing between ("다음 달 6월
-                // 21일 수요일" counts a month).
+                // The word and the weekday, nothing between ("다음 달 8일
+                // 금요일" counts a month).
                 std::uint32_t word_end = c->start;
                 while (word_end < d->start && !is_space_or_tab(s.text[word_end])) ++word_end;
                 if (c->end == d->end && after_blanks(s.text, word_end) == d->start &&
@@ -3265,8 +3265,8 @@ bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRang
         // A day or a longer time the rules read, counted from no now, right
         // before the word or linked to it: the weekday is counted from that
         // time, which no rule reads. Unless the rules read that time and the
-        // word as a time counted from now ("3일 후 | 이번 주말": three days
-        // on, then this weekend).
+        // word as a time counted from now ("5일 후 | 주말에": five days on,
+        // then the weekend).
         const std::uint32_t before = before_blanks(s.text, *word);
         const auto at_start = std::ranges::equal_range(times, range.start, {}, &QuantitySpans::Time::start);
         const bool read_from_now = std::ranges::any_of(at_start, [&](const QuantitySpans::Time& t) {
