@@ -1630,6 +1630,20 @@ const std::vector<QuantitySpans::Time>& SentenceChecks::counts_from_now() {
     return lists.counts_from_now;
 }
 
+const std::vector<QuantitySpans::Time>& SentenceChecks::days_of_the_week() {
+    if (!days_of_the_week_read_) {
+        for (const QuantitySpans::Time& t : quantities().times) {
+            const TimeValue* v = parse.stash.at(t.position).value.get_if<TimeValue>();
+            if (!t.guess && v != nullptr && !v->latent && !v->direction &&
+                (v->form.kind() == FormKind::DayOfWeek || v->form.kind() == FormKind::PartOfWeek)) {
+                lists.days_of_the_week.push_back(t);
+            }
+        }
+        days_of_the_week_read_ = true;
+    }
+    return lists.days_of_the_week;
+}
+
 const RangesByStart& SentenceChecks::minute_ranges() {
     return read_once(minute_ranges_read_, lists.minute_ranges, [&](RangesByStart& minutes) {
         if (const auto* positions = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute))) {
@@ -3161,15 +3175,15 @@ bool weekday_counted_from_a_bound(SentenceChecks& s, ByteRange range, ByteRange&
     const auto& times = s.quantities().times;
     // A weekday's words are a few bytes before the range at most.
     constexpr std::uint32_t kWeekdayBytes = 24;
+    const auto& days = s.days_of_the_week();
+    if (days.empty()) return false;
     const std::uint32_t from = range.start > kWeekdayBytes ? range.start - kWeekdayBytes : 0;
     const std::uint32_t after = after_blanks(s.text, range.end);
-    for (auto w = std::ranges::lower_bound(times, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
-         w != times.end() && w->start <= after; ++w) {
-        const TimeValue* weekday = time_at(s, *w);
+    for (auto w = std::ranges::lower_bound(days, std::uint64_t{from} << 32, {}, &QuantitySpans::Time::key);
+         w != days.end() && w->start <= after; ++w) {
         // The range reads the weekday or its bound, or is said right before
         // the weekday, of it ("the | tuesday", "le premier | lundi").
-        if (w->guess || weekday == nullptr || weekday->latent || weekday->direction ||
-            weekday->form.kind() != FormKind::DayOfWeek || (range.end <= w->start && after != w->start)) {
+        if (time_at(s, *w)->form.kind() != FormKind::DayOfWeek || (range.end <= w->start && after != w->start)) {
             continue;
         }
         // The bound the rules read right after it: a time whose words start
@@ -3226,13 +3240,14 @@ bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRang
     // The weekday or weekend after the range's start, a time and a word or
     // two on at most.
     constexpr std::uint32_t kReach = 48;
-    for (auto d = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
-         d != times.end() && d->start <= range.start + kReach; ++d) {
-        const TimeValue* day = time_at(s, *d);
-        if (d->guess || day == nullptr || day->latent || day->direction ||
-            (day->form.kind() != FormKind::DayOfWeek && day->form.kind() != FormKind::PartOfWeek)) {
-            continue;
-        }
+    // Only a language that says such words before a time counts a weekday
+    // so ("前の", "후", "다음").
+    const bool words_before = s.rules.counts_from_a_word_before();
+    const bool counts_before = s.rules.counts_from_times_before();
+    if (!words_before && !counts_before) return false;
+    const auto& days = s.days_of_the_week();
+    for (auto d = std::ranges::lower_bound(days, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+         d != days.end() && d->start <= range.start + kReach; ++d) {
         // The range ends with the weekday, or with a time that starts with
         // it ("금요일까지", "金曜日の夜").
         std::uint32_t end = d->end;
@@ -3245,9 +3260,10 @@ bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRang
         // "크리스마스 후 | 월요일"), or the start of a time counted from now
         // that ends with it and starts with such a word ("다음 월요일", "전
         // 금요일").
-        std::optional<std::uint32_t> word = s.rules.counted_from_a_word_before(s.text, ByteRange{d->start, d->end});
-        if (!word || *word >= d->start) {
-            word.reset();
+        std::optional<std::uint32_t> word =
+            words_before ? s.rules.counted_from_a_word_before(s.text, ByteRange{d->start, d->end}) : std::nullopt;
+        if (word && *word >= d->start) word.reset();
+        if (!word && counts_before) {
             for (auto c = std::ranges::lower_bound(times, std::uint64_t{range.start} << 32, {},
                                                    &QuantitySpans::Time::key);
                  c != times.end() && c->start < d->start && !word; ++c) {

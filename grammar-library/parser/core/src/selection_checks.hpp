@@ -699,6 +699,9 @@ struct CheckLists {
     // The times counted from now by a duration they hold ("2日前", "in 3
     // days"), by start: read when first asked for.
     std::vector<QuantitySpans::Time> counts_from_now;
+    // The weekdays and weekends said, no guess, bound or join, by start:
+    // read when first asked for.
+    std::vector<QuantitySpans::Time> days_of_the_week;
     // The lists of SpansSaidFromTo, which clears them itself.
     std::vector<ByteRange> from_to_timed;
     std::vector<ByteRange> from_to_clocks;
@@ -710,7 +713,8 @@ struct CheckLists {
                         spans_unbuilt, weekdays_refused,
                         units_from_now, bare_time_starts, month_days, unit_words, unit_word_ends, offsets_from_now,
                         cut_values,
-                        times_in_stretches, stretch_starts, off_word_edges_known, counts_from_now);
+                        times_in_stretches, stretch_starts, off_word_edges_known, counts_from_now,
+                        days_of_the_week);
     }
     void clear() {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
@@ -748,6 +752,9 @@ public:
     const RangesByStart& value_ranges();
     const RangesByStart& minute_ranges();
     const std::vector<QuantitySpans::Time>& counts_from_now();
+    // CheckLists::days_of_the_week: most sentences say none, and the checks
+    // of a weekday counted from a time beside it then look at nothing.
+    const std::vector<QuantitySpans::Time>& days_of_the_week();
     // The units said as a rate's (RuleSet::unit_of_a_rate, unit_first_rate):
     // the lengths, units and times of the sentence that are, by start.
     const std::vector<ByteRange>& rate_units();
@@ -777,6 +784,7 @@ private:
     bool value_ranges_read_ = false;
     bool minute_ranges_read_ = false;
     bool counts_from_now_read_ = false;
+    bool days_of_the_week_read_ = false;
     bool rate_units_read_ = false;
     std::vector<ByteRange> rate_units_;
     std::optional<bool> may_say_a_zone_;

@@ -1050,6 +1050,10 @@ public:
     // starts the time over text[range), or that ends right before it, white
     // space between at most; none where none does.
     std::optional<std::uint32_t> counted_from_a_word_before(std::string_view text, ByteRange range) const;
+    // Whether the language has such words.
+    bool counts_from_a_word_before() const noexcept {
+        return reading_cues_ && reading_cues_->counted_from_a_word_before;
+    }
     // Whether a word of ReadingCues::counted_from_earlier starts right after
     // text[.., end), white space between.
     bool counted_from_earlier(std::string_view text, std::uint32_t end) const;
