@@ -3246,6 +3246,9 @@ bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRang
     const bool counts_before = s.rules.counts_from_times_before();
     if (!words_before && !counts_before) return false;
     const auto& days = s.days_of_the_week();
+    // The times the range starts with, one of which the weekday may be
+    // counted from.
+    const auto at_start = std::ranges::equal_range(times, range.start, {}, &QuantitySpans::Time::start);
     for (auto d = std::ranges::lower_bound(days, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
          d != days.end() && d->start <= range.start + kReach; ++d) {
         // The range ends with the weekday, or with a time that starts with
@@ -3269,10 +3272,10 @@ bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRang
                  c != times.end() && c->start < d->start && !word; ++c) {
                 // The word and the weekday, nothing between ("다음 달 8일
                 // 금요일" counts a month).
-                std::uint32_t word_end = c->start;
-                while (word_end < d->start && !is_space_or_tab(s.text[word_end])) ++word_end;
-                if (c->end == d->end && after_blanks(s.text, word_end) == d->start &&
-                    s.rules.counts_from_before(s.text, c->start)) {
+                if (c->end != d->end) continue;
+                const std::string_view first = word_after(s.text, c->start);
+                const auto first_end = static_cast<std::uint32_t>(first.data() - s.text.data() + first.size());
+                if (after_blanks(s.text, first_end) == d->start && s.rules.counts_from_before(s.text, c->start)) {
                     word = c->start;
                 }
             }
@@ -3284,7 +3287,6 @@ bool day_counted_from_a_time_before(SentenceChecks& s, ByteRange range, ByteRang
         // word as a time counted from now ("5일 후 | 주말에": five days on,
         // then the weekend).
         const std::uint32_t before = before_blanks(s.text, *word);
-        const auto at_start = std::ranges::equal_range(times, range.start, {}, &QuantitySpans::Time::start);
         const bool read_from_now = std::ranges::any_of(at_start, [&](const QuantitySpans::Time& t) {
             const TimeValue* v = time_at(s, t);
             return t.end > *word && t.end <= d->start && v != nullptr && !v->direction && v->constraint &&
