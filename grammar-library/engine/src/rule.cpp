@@ -1270,13 +1270,7 @@ std::optional<std::uint32_t> RuleSet::counted_from_a_word_before(std::string_vie
 }
 
 bool RuleSet::counted_from_earlier(std::string_view text, std::uint32_t end) const {
-    if (!reading_cues_ || !reading_cues_->counted_from_earlier || end > text.size()) return false;
-    const std::uint32_t at = skip_white_space(text, end);
-    if (at == end || at >= text.size()) return false;
-    for (const std::uint32_t e : reading_cues_->counted_from_earlier->match_ends_at(text, at)) {
-        if (e > at && match_has_valid_boundaries(match_boundaries_, text, at, e)) return true;
-    }
-    return false;
+    return reading_cues_ && cue_word_after(reading_cues_->counted_from_earlier, text, end);
 }
 
 bool RuleSet::counts_from_words_after(std::string_view text, std::uint32_t end) const {
