@@ -1803,6 +1803,10 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         Refusals refuse(g, taken, trace);
         bool counted_from = false;
+        // Whether the word a hyphen joins to the range is a time said apart
+        // from it, or digits.
+        bool other_side_said = false;
+        bool other_side_digits = false;
         // A time that reads on into the words of a time said wrong is a
         // piece of that phrase, and none of its words is read apart: "9h" of
         // "de 9h à 17h du lundi au vendredi" (17h on each of five days) is
@@ -1831,6 +1835,41 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // ("friday | before march 3", "クリスマス前の | 金曜日"), when the range
         // reads them.
         ByteRange weekday_words;
+        // A time that is a piece of words joined by a hyphen ("christmas" of
+        // "post-christmas", "cette semaine" of "cette semaine-là") is none
+        // of its own: the joined word says one the rules do not read. A time
+        // joined to a time said apart from it ("monday-morning") is one of
+        // two said side by side. A measure joined to a word is what the word
+        // is of ("neunhundert-Euro-Ticket", "an hour-long talk"); its unit
+        // joined to digits is a piece of a name ("two F" of "two F-16"). A
+        // number stays the count it is ("one" of "one-way").
+        const auto piece_of_a_hyphened_word = [&](ByteRange r) {
+            const std::optional<ByteRange> other = word_hyphened_to(text, r);
+            if (!other) return false;
+            const auto& times = s.quantities().times;
+            // A word of letters that a time reads is said as a time, even one
+            // the rules hold for latent alone ("morning"); digits only where
+            // a time reads them as no guess.
+            const bool letters = is_alphabetic(decode_at(text, other->start).cp);
+            other_side_digits = !letters;
+            other_side_said = std::ranges::any_of(times, [&](const QuantitySpans::Time& t) {
+                return (letters || !t.guess) && t.start <= other->start && other->end <= t.end &&
+                       (t.end <= r.start || r.end <= t.start);
+            });
+            return true;
+        };
+        const auto measured_or_a_time = [&](const Candidate* c) {
+            switch (c->node->value.kind()) {
+                case DimensionKind::Time:
+                    return !other_side_said;
+                case DimensionKind::Duration:
+                case DimensionKind::Temperature:
+                case DimensionKind::AmountOfMoney:
+                    return other_side_digits;
+                default:
+                    return false;
+            }
+        };
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
         // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
@@ -1840,6 +1879,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (cuts_a_run_of_digits(text, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_glued_amount(s, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||
+            (piece_of_a_hyphened_word(range) && refuse.drop(OffWordEdges, measured_or_a_time)) ||
             (inside_an_unfinished_phrase(s, range) && refuse.all(UnfinishedPhrase)) ||
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
             (starts_at_a_signed_number(s, range) && refuse.drop(OffWordEdges, is_a_time)) ||

@@ -2121,6 +2121,32 @@ bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
+std::optional<ByteRange> word_hyphened_to(std::string_view text, ByteRange range) {
+    if (range.start >= range.end || range.end > text.size()) return std::nullopt;
+    const auto letter_at = [&](std::uint32_t at) { return at < text.size() && is_alphabetic(decode_at(text, at).cp); };
+    const auto letter_before = [&](std::uint32_t at) { return at > 0 && is_alphabetic(decode_before(text, at).cp); };
+    const auto digit_at = [&](std::uint32_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto glued_at = [&](std::uint32_t at) { return letter_at(at) || digit_at(at); };
+    const auto glued_before = [&](std::uint32_t at) { return letter_before(at) || (at > 0 && digit_at(at - 1)); };
+    if (range.end + 1 < text.size() && text[range.end] == '-' && letter_before(range.end) && glued_at(range.end + 1)) {
+        std::uint32_t from = range.end;
+        while (letter_before(from)) from -= decode_before(text, from).len;
+        if (from > 0 && digit_at(from - 1)) return std::nullopt;
+        std::uint32_t to = range.end + 1;
+        while (glued_at(to)) to += decode_at(text, to).len;
+        return ByteRange{range.end + 1, to};
+    }
+    if (range.start >= 2 && text[range.start - 1] == '-' && letter_at(range.start) && glued_before(range.start - 1)) {
+        std::uint32_t to = range.start;
+        while (letter_at(to)) to += decode_at(text, to).len;
+        if (digit_at(to)) return std::nullopt;
+        std::uint32_t from = range.start - 1;
+        while (glued_before(from)) from -= decode_before(text, from).len;
+        return ByteRange{from, range.start - 1};
+    }
+    return std::nullopt;
+}
+
 bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& both) {
     const auto& times = s.quantities().times;
     // A phrase of a few words, started before the range ends.

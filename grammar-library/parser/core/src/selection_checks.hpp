@@ -853,6 +853,13 @@ bool finer_than_a_day(const Candidate* c);
 // that a time reads whole ("sexta" of "sexta-feira"): a piece of the word is
 // no value of its own, whatever becomes of the time.
 bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
+// Where the range ends or starts at a hyphen that joins its letters to
+// another word or to digits ("christmas" of "post-christmas", "cette
+// semaine" of "cette semaine-là", "two F" of "two F-16"), the letters on the
+// range's side glued to no digit ("9am" of "9am-5pm" is a clock time): the
+// words the hyphen joins are one, of which the range is a piece. Returns the
+// word on the other side.
+std::optional<ByteRange> word_hyphened_to(std::string_view text, ByteRange range);
 // Whether the range ends or starts inside a time of several words that the
 // rules read from one pattern of text ("pasado" of "pasado mañana", which
 // "la tarde pasado" takes): the words are said as one, and a value that

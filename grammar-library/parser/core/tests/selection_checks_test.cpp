@@ -708,7 +708,6 @@ TEST(SelectionChecks, MonthLeavesDayUnread) {
 
 TEST(SelectionChecks, LeavesYearUnread) {
     expect_rows(SelectionCheck::LeavesYearUnread, {{EN, "august 87", "august", Refused},
-                                                   {EN, "sep-23 5", "sep", Refused},
                                                    {EN, "august", "august", Reported}});
     // The count of years before a date the rules read without its year is
     // that year, no length of time.
@@ -716,6 +715,24 @@ TEST(SelectionChecks, LeavesYearUnread) {
                                                    {JA, "1603年2月12日に", "2月12日に", Refused},
                                                    {JA, "1000年の歴史", "1000年", Reported},
                                                    {JA, "2年間の12月", "2年間", Reported}});
+}
+
+TEST(SelectionChecks, PieceOfAHyphenedWord) {
+    // A time joined by a hyphen to a word or to digits no time reads is a
+    // piece of that word, on either side; joined to a time it stands.
+    expect_rows(SelectionCheck::OffWordEdges, {{EN, "the post-christmas sales", "christmas", Refused},
+                                               {FR, "on s'est vus cette semaine-là", "cette semaine", Refused},
+                                               {DE, "am Oster-Wochenende", "Wochenende", Refused},
+                                               {EN, "sep-23 5", "sep", Refused},
+                                               {EN, "the monday-morning meeting", "the monday", Reported},
+                                               {FR, "on se voit ce mois-ci", "ce mois-ci", Reported}});
+    // A measure joined to a word is what the word is of; its unit joined to
+    // digits is a piece of a name. A clock time's letters glued to its
+    // digits are no word.
+    expect_rows(SelectionCheck::OffWordEdges, {{EN, "two F-16 jets", "two F", Refused},
+                                               {DE, "das neunhundert-Euro-Ticket", "neunhundert-Euro", Reported},
+                                               {EN, "we had an hour-long talk", "an hour", Reported},
+                                               {EN, "call me at 9am-ish", "at 9am-ish", Reported}});
 }
 
 TEST(SelectionChecks, EndOfUnreadRange) {
