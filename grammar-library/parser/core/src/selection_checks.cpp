@@ -1990,7 +1990,9 @@ void RangeGroup::read_for_readings(SentenceChecks& s) {
     const bool has_duration = std::ranges::any_of(
         readings, [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; });
     unit_of_a_rate = (has_time || has_duration) && std::ranges::any_of(s.rate_units(), [&](ByteRange u) {
-                         return u.start == range.start && u.end == range.end;
+                         const bool crosses = (range.start < u.start && u.start < range.end && range.end < u.end) ||
+                                              (u.start < range.start && range.start < u.end && u.end < range.end);
+                         return (u.start == range.start && u.end == range.end) || crosses;
                      });
     beside_a_rate = has_time && !unit_of_a_rate && selection::beside_a_rate(s, range);
     repeated_length = has_time && counts_a_repeated_length(s, *this);

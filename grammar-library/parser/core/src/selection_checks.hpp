@@ -817,9 +817,10 @@ struct RangeGroup {
     // A reading took the count of an amount said after it ("zwanzig" of
     // "morgen Abend zwanzig | Euro"): it is no join of times said apart.
     bool claims_amount = false;
-    // The range is a unit said as a rate, or a time said beside one, or it
-    // holds a length said as how often (RuleSet::unit_of_a_rate,
-    // beside_a_rate, counts_a_repeated_length).
+    // The range is a unit said as a rate, or takes a word of one and not
+    // the rest ("900 a" of "900 a month": the rate's article, no a.m.), or
+    // is a time said beside one, or it holds a length said as how often
+    // (RuleSet::unit_of_a_rate, beside_a_rate, counts_a_repeated_length).
     bool unit_of_a_rate = false;
     bool beside_a_rate = false;
     bool repeated_length = false;
