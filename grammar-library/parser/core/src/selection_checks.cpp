@@ -106,15 +106,15 @@ bool ends_a_sentence(std::string_view gap) {
 }
 
 // Whether the text between two values is close enough to make them one
-// phrase: at most two words, and no end of a sentence or clause.
-bool near_in_phrase(std::string_view gap) {
+// phrase: at most `most_words` words, and no end of a sentence or clause.
+bool near_in_phrase(std::string_view gap, int most_words = 2) {
     if (ends_a_sentence(gap)) return false;
     int words = 0;
     bool in_word = false;
     for (const char ch : gap) {
         const auto u = static_cast<unsigned char>(ch);
         const bool part = (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u >= 0x80;
-        if (part && !in_word && ++words > 2) return false;
+        if (part && !in_word && ++words > most_words) return false;
         in_word = part;
     }
     return true;
@@ -387,6 +387,26 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
                 }
                 return !dropped[i];
             });
+            // A day said first and a clock time some words after it in the
+            // same sentence, no other time between ("on friday | remind me to
+            // call mom | at 3 pm"): the day is the clock time's. Said before
+            // a day, a clock time may be of a thing the day is said of ("the
+            // 3 pm class moves to friday"): only the words beside it say so.
+            if (dropped[i]) continue;
+            constexpr int kWordsAfterTheDay = 8;
+            std::optional<std::size_t> before;
+            for (std::size_t j = 0; j < out.size(); ++j) {
+                if (j == i || facts[j].range.end > facts[i].range.start) continue;
+                if (!before || facts[j].range.end > facts[*before].range.end) before = j;
+            }
+            if (!before || facts[*before].clock_only || !facts[*before].time) continue;
+            const ByteRange b = facts[*before].range;
+            if (!near_in_phrase(text.substr(b.end, facts[i].range.start - b.end), kWordsAfterTheDay)) continue;
+            const std::optional<DaySpan> days = day_span(out[*before].value);
+            if (days && days->first == days->last && (day < days->first || day > days->last)) {
+                drop(i, SelectionCheck::ClockApartFromItsDay);
+                clocks_apart.push_back(facts[i].range);
+            }
         }
     }
     // A time counted by a duration ("21 days ago") right after another

@@ -377,6 +377,13 @@ TEST(SelectionChecks, ClockApartFromItsDay) {
                  {FR, "le soir du cinq à vingt heures", "à vingt heures", Refused},
                  {FR, "je pars le matin en trois étapes", "le matin", Reported},
                  {FR, "le cinq à vingt heures", "le cinq à vingt heures", Reported}});
+    // Some words after the day said first in the sentence; said before a
+    // day, or past the end of the sentence, the clock time stands.
+    expect_rows(SelectionCheck::ClockApartFromItsDay,
+                {{EN, "remind me on friday to call mom at 3 pm", "at 3 pm", Refused},
+                 {EN, "remind me on friday to call mom at 3 pm", "on friday", Reported},
+                 {EN, "the 3 pm class moves to friday", "the 3 pm", Reported},
+                 {EN, "call me tomorrow. I'm free at 3 pm", "at 3 pm", Reported}});
 }
 
 TEST(SelectionChecks, WeekdayBesideDate) {
