@@ -2,6 +2,7 @@
 // Sundays counted back from Christmas and Mother's Day.
 
 #include <cstdint>
+#include <string_view>
 
 #include "grammar/de/rules.hpp"
 #include "grammar/engine/predicates.hpp"
@@ -40,6 +41,19 @@ struct SundayBeforeChristmas {
         VOKRA_TRY_ASSIGN(const TimeValue sunday, make_day_of_week(kSunday));
         VOKRA_TRY_ASSIGN(const TimeValue v, time_nth_after(sunday, n, christmas));
         return Dimension(celebration(v));
+    }
+};
+
+// A day named after a parent: the patterns read "Vater" and "Mutter" before
+// a "Tag" said apart from them, and matched without it they are a father and
+// a mother ("ruf meinen Vater an"), no day.
+struct ParentsDay {
+    produce::Holiday day;
+    GrammarResult<Dimension> operator()(const Text& w) const {
+        std::string_view said = w.whole();
+        while (!said.empty() && said.back() == ' ') said.remove_suffix(1);
+        if (!said.ends_with("tag")) return std::unexpected(rule_error());
+        return day(w);
     }
 };
 
@@ -119,13 +133,13 @@ GrammarResult<void> build_rules_de_holidays(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("Stephanie's day").text("stefanitag").produce(produce::holiday(fixed_date(12, 26))));
     VOKRA_TRY(b.rule("Women's day").text("(?:internationale[rnm] )?frauentag").produce(
         produce::holiday(fixed_date(3, 8))));
-    // Father's day is Ascension day; "vater" alone names it too.
+    // Father's day is Ascension day.
     VOKRA_TRY(b.rule("Father's Day")
                     .text("vatt?er(?: ?tag)?|(?:herren|m[äa]nner)tag")
                     .in_passes()
-                    .produce(produce::holiday(days_from_easter(39))));
+                    .produce(ParentsDay{produce::holiday(days_from_easter(39))}));
     VOKRA_TRY(b.rule("Mother's Day").text("mutt?ertag|mutt?er (?:tag)?").produce(
-        produce::holiday(nth_weekday_of_month(kSunday, 1, 5))));
+        ParentsDay{produce::holiday(nth_weekday_of_month(kSunday, 1, 5))}));
     VOKRA_TRY(b.rule("halloween day").text("hall?owe?en?").produce(produce::holiday(fixed_date(10, 31))));
     VOKRA_TRY(b.rule("Allerheiligen").text("allerheiligen?|aller heiligen?").produce(
         produce::holiday(fixed_date(11, 1))));
