@@ -277,6 +277,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.pronoun_ones, compiled->pronoun_ones));
     VOKRA_TRY(compile_words(cues.clock_things, compiled->clock_things));
     VOKRA_TRY(compile_words(cues.streets, compiled->streets));
+    VOKRA_TRY(compile_words(cues.ordinal_markers, compiled->ordinal_markers));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -742,6 +743,12 @@ bool cue_ending_at(const Regex& cue, std::string_view text, std::uint32_t cue_en
 bool RuleSet::is_time_particle(std::string_view text, ByteRange r) const {
     return has_time_particle() && r.start < r.end && r.end <= text.size() &&
            matches_whole(*reading_cues_->time_after, text, r.start, r.end);
+}
+
+bool RuleSet::ordinal_marker_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->ordinal_markers || end > text.size()) return false;
+    const std::uint32_t from = skip_white_space(text, end);
+    return from < text.size() && !reading_cues_->ordinal_markers->match_ends_at(text, from).empty();
 }
 
 bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::uint32_t end) const {

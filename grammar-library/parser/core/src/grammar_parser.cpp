@@ -1870,6 +1870,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                     return false;
             }
         };
+        // A count with the marker after it that makes it an ordinal ("3日目":
+        // the third day, "2年目": the second year) is neither that day of a
+        // month nor that length.
+        const auto counted_as_an_ordinal = [](const Candidate* c) {
+            if (c->node->value.kind() == DimensionKind::Duration) return true;
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            return t != nullptr && (t->form.kind() == FormKind::DayOfMonth || t->form.kind() == FormKind::Year);
+        };
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
         // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
@@ -1880,6 +1888,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (cuts_a_glued_amount(s, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_a_hyphened_word(range) && refuse.drop(OffWordEdges, measured_or_a_time)) ||
+            (s.rules.ordinal_marker_after(text, range.end) && refuse.drop(OffWordEdges, counted_as_an_ordinal)) ||
             (inside_an_unfinished_phrase(s, range) && refuse.all(UnfinishedPhrase)) ||
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
             (starts_at_a_signed_number(s, range) && refuse.drop(OffWordEdges, is_a_time)) ||

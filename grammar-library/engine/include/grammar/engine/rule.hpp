@@ -419,6 +419,11 @@ struct ReadingCues {
     // right after them, white space between, names the place ("calle | 5 de
     // mayo", "rua | 7 de setembro"), no day (RuleSet::names_a_street).
     std::string streets{};
+    // Written right after a count and its unit, white space between allowed,
+    // makes the count an ordinal ("目" of "3日目", the third day; "2年目", the
+    // second year): the count is neither that day of a month nor that length
+    // (RuleSet::ordinal_marker_after).
+    std::string ordinal_markers{};
 };
 
 struct CompiledReadingCues {
@@ -472,6 +477,7 @@ struct CompiledReadingCues {
     bool hours_said_with_their_article = false;
     std::optional<Regex> clock_things;
     std::optional<Regex> streets;
+    std::optional<Regex> ordinal_markers;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -841,6 +847,9 @@ public:
     // time_after), and whether text[r] is one, whole.
     bool has_time_particle() const noexcept { return reading_cues_ && reading_cues_->time_after.has_value(); }
     bool is_time_particle(std::string_view text, ByteRange r) const;
+    // Whether a word of ReadingCues::ordinal_markers starts at text[end),
+    // past white space: the count ending there is an ordinal.
+    bool ordinal_marker_after(std::string_view text, std::uint32_t end) const;
     // Whether text[start, end) is an article before another word ("une
     // minuterie", "einen Timer"): no number, though the word also counts one.
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;

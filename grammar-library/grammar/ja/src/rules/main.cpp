@@ -182,6 +182,8 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         .list_joiners = "と|や",
         // "ニューヨーク時間の | 9時": on that place's clock.
         .zone_before = "(?:(?:(?![〇一二三四五六七八九十百千万])\\p{Han}){2}|[\\p{Katakana}ー]+)時間(?:の|で|では)?",
+        // "3日目", "2年目": the third day, the second year.
+        .ordinal_markers = "目",
     }));
     // The words said after the start of a stretch ("今から", "10時以来"): a
     // time before one that the rules did not read with it is where the
