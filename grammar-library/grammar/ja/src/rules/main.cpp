@@ -57,8 +57,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // rules did not read the stretch after it ("今後4営業日"), and this
     // century, which no rule reads.
     "今後", "今世紀",
-    // "or more" beside a time makes it a limit no rule reads.
-    "以上",
+    // "or more", "or less" and "less than" beside a time make it a limit no
+    // rule reads ("3日未満" is less than three days, no 3rd).
+    "以上", "以下", "未満",
     // The time or the stretch before it, said of it after a conjunction
     // ("2015年1月1日またはその前"): a bound no rule reads, whose end the time
     // is, no moment of it. Not the stretch after it: the time is where that

@@ -42,6 +42,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "전반", "전반에", "후반", "후반에",
     "상반기", "상반기에", "하반기", "하반기에",
     "늦게", "일찍",
+    // "or more", "or less", "less than" and "more than" beside a time make it
+    // a limit no rule reads ("3일 이상": three days or more, no 3rd).
+    "이상", "이상으로", "이하", "이하로", "미만", "미만으로", "초과", "초과로",
     // The time or the stretch before it, said of it after a conjunction
     // ("5월 3일 또는 그 이전"): a bound no rule reads, whose end the time is,
     // no moment of it. Not the stretch after it: the time is where that
