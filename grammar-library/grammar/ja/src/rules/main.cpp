@@ -60,6 +60,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // "or more", "or less" and "less than" beside a time make it a limit no
     // rule reads ("3日未満" is less than three days, no 3rd).
     "以上", "以下", "未満",
+    // So does "in a row" ("3日連続": three days running, no 3rd).
+    "連続",
     // The time or the stretch before it, said of it after a conjunction
     // ("2015年1月1日またはその前"): a bound no rule reads, whose end the time
     // is, no moment of it. Not the stretch after it: the time is where that

@@ -45,6 +45,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     // "or more", "or less", "less than" and "more than" beside a time make it
     // a limit no rule reads ("3일 이상": three days or more, no 3rd).
     "이상", "이상으로", "이하", "이하로", "미만", "미만으로", "초과", "초과로",
+    // So does "in a row" ("3일 연속": three days running, no 3rd).
+    "연속", "연속으로",
     // The time or the stretch before it, said of it after a conjunction
     // ("5월 3일 또는 그 이전"): a bound no rule reads, whose end the time is,
     // no moment of it. Not the stretch after it: the time is where that
