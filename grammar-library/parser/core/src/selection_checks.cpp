@@ -354,6 +354,9 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
                 return true;
             });
         }
+        // The values by end, sorted when a clock time first asks for the
+        // value said before it.
+        std::vector<std::size_t> by_end;
         for (std::size_t i = 0; i < out.size(); ++i) {
             // A bare number guessed as an hour is reported as such a guess; a
             // part of the day is not, latent or not ("fin de la soirée mardi" is
@@ -394,15 +397,20 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             // 3 pm class moves to friday"): only the words beside it say so.
             if (dropped[i]) continue;
             constexpr int kWordsAfterTheDay = 8;
-            std::optional<std::size_t> before;
-            for (std::size_t j = 0; j < out.size(); ++j) {
-                if (j == i || facts[j].range.end > facts[i].range.start) continue;
-                if (!before || facts[j].range.end > facts[*before].range.end) before = j;
+            if (by_end.empty()) {
+                by_end.resize(out.size());
+                std::iota(by_end.begin(), by_end.end(), std::size_t{0});
+                std::ranges::sort(by_end, {}, [&](std::size_t k) { return facts[k].range.end; });
             }
-            if (!before || facts[*before].clock_only || !facts[*before].time) continue;
-            const ByteRange b = facts[*before].range;
+            // The value that ends last before the clock time starts.
+            const auto after = std::ranges::upper_bound(by_end, facts[i].range.start, {},
+                                                        [&](std::size_t k) { return facts[k].range.end; });
+            if (after == by_end.begin()) continue;
+            const std::size_t before = *std::prev(after);
+            if (facts[before].clock_only || !facts[before].time) continue;
+            const ByteRange b = facts[before].range;
             if (!near_in_phrase(text.substr(b.end, facts[i].range.start - b.end), kWordsAfterTheDay)) continue;
-            const std::optional<DaySpan> days = day_span(out[*before].value);
+            const std::optional<DaySpan> days = day_span(out[before].value);
             if (days && days->first == days->last && (day < days->first || day > days->last)) {
                 drop(i, SelectionCheck::ClockApartFromItsDay);
                 clocks_apart.push_back(facts[i].range);
