@@ -378,13 +378,10 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
         parse.split_into_words = split_into_words(parse.text.original());
         // A word the rules read is a value of text matches and at most one
         // level of values over them: a word with its counter or prefix
-        // ("来週", "3個"), not a phrase of several such words.
-        const auto at_most = [](const Node& n, int levels, auto& self) -> bool {
-            if (levels == 0) return false;
-            return std::ranges::all_of(n.children, [&](const NodeRef& c) { return self(*c, levels - 1, self); });
-        };
+        // ("来週", "3個"), not a phrase of several such words. That is a
+        // tree three nodes high at most, a height each node keeps.
         for (const ParsedNode& v : parse.stash.values()) {
-            if (at_most(*v.root_node, 3, at_most)) parse.rule_words.push_back(v.root_node->byte_range);
+            if (v.root_node->tree_height <= 3) parse.rule_words.push_back(v.root_node->byte_range);
         }
         // A sentence's few words are walked; a long line's are searched.
         if (parse.rule_words.size() > SentenceParse::kWordsWalked) {
