@@ -2281,17 +2281,18 @@ bool cuts_a_run_of_digits(std::string_view text, ByteRange range) {
         return at >= 0 && at < static_cast<std::int64_t>(text.size()) && (text[at] == '.' || text[at] == ',');
     };
     const std::int64_t start = range.start, end = range.end;
+    // Digits, a mark and digits again across an end of the range, the mark
+    // on either side of it. Read first: a few bytes, against a search of
+    // the whole range below.
+    const bool end_cut = (digit(end - 1) && mark(end) && digit(end + 1)) || (mark(end - 1) && digit(end - 2) && digit(end));
+    const bool start_cut =
+        (digit(start) && mark(start - 1) && digit(start - 2)) || (mark(start) && digit(start - 1) && digit(start + 1));
+    if (!end_cut && !start_cut) return false;
     // Only a value written with such a mark reads the marks as its own: a
     // whole number beside a comma and more digits is one of a list
     // ("12,15,19").
     const std::string_view said = text.substr(range.start, range.size());
-    if (said.find_first_of(".,") == std::string_view::npos) return false;
-    // Digits, a mark and digits again across an end of the range, the mark
-    // on either side of it.
-    const bool end_cut = (digit(end - 1) && mark(end) && digit(end + 1)) || (mark(end - 1) && digit(end - 2) && digit(end));
-    const bool start_cut =
-        (digit(start) && mark(start - 1) && digit(start - 2)) || (mark(start) && digit(start - 1) && digit(start + 1));
-    return end_cut || start_cut;
+    return said.find_first_of(".,") != std::string_view::npos;
 }
 
 bool cuts_a_glued_amount(SentenceChecks& s, ByteRange range) {
