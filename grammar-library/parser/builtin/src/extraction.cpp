@@ -228,6 +228,8 @@ vokra::common::Result<std::vector<BuiltinEntity>> extract_grammar_entities(const
     // text, and what they find is mapped back over the words it covers.
     std::vector<BuiltinEntity> out;
     add_grammar_entities(parser, sentence, filter, reference, true, out);
+    // The joined text and its way back serve the gazetteers alone.
+    if (!parser.gazetteer_parser) return out;
     const JoinedText joined(sentence);
     if (joined.empty()) return out;
     std::vector<BuiltinEntity> found;
