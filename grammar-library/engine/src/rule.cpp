@@ -323,8 +323,13 @@ struct TimeChangingWords {
     // Per first byte, the lengths of its words' prefixes (bit L - 1 for L
     // bytes, 1 to 4).
     std::array<std::uint8_t, 256> prefix_lengths{};
+    // The slot is the hash's low bits: the product's high half is turned
+    // down to them. Its low bits depend only on the low bits of the prefix,
+    // its first two bytes, which in a script of three-byte letters most
+    // prefixes share ("の…" with every kana word), and the words of a
+    // script would all ask one run of slots.
     static std::uint32_t slot_hash(std::uint32_t prefix, std::uint32_t length) noexcept {
-        return ((prefix ^ (length << 29)) * 0x9E3779B1u) >> 7;
+        return std::rotr((prefix ^ (length << 29)) * 0x9E3779B1u, 16);
     }
     // The group of the words whose prefix is the first `length` bytes of
     // `here` (packed as packed_prefix packs them), or null.
