@@ -6129,12 +6129,16 @@ bool opens_unbuilt_span(SentenceChecks& s, const RangeGroup& g, const Candidate&
     const auto in_a_word = [&](std::uint32_t at) {
         return at < s.text.size() && !is_space_or_tab(s.text[at]) && (s.text[at] < '0' || s.text[at] > '9');
     };
-    std::uint32_t word_end = after;
-    while (in_a_word(word_end)) ++word_end;
-    const bool length_after = after > g.range.end && after < s.text.size() &&
-                              (duration_at(after) || (word_end > after && word_end < s.text.size() &&
-                                                      is_space_or_tab(s.text[word_end]) &&
-                                                      duration_at(after_blanks(s.text, word_end))));
+    // The word after the blanks, read only where blanks follow the range:
+    // in a sentence written without spaces it would run to the end.
+    const auto duration_after_a_word = [&] {
+        std::uint32_t word_end = after;
+        while (in_a_word(word_end)) ++word_end;
+        return word_end > after && word_end < s.text.size() && is_space_or_tab(s.text[word_end]) &&
+               duration_at(after_blanks(s.text, word_end));
+    };
+    const bool length_after =
+        after > g.range.end && after < s.text.size() && (duration_at(after) || duration_after_a_word());
     // A word that starts a time of its own joins nothing ("desde el martes |
     // a las 9"), but a time of the same form after it is the span's second
     // end ("da marzo | ad ottobre", "dalle 2 | alle 3 e mezza"): months,
