@@ -1973,6 +1973,15 @@ bool RuleSet::says_every_day(std::string_view text, ByteRange word) const {
     return listed_as(time_changing_words_.get(), WordSide::EveryDay, text, word);
 }
 
+bool RuleSet::may_say_every_day(std::string_view text) const {
+    if (!time_changing_words_) return false;
+    const TimeChangingWords& list = *time_changing_words_;
+    for (std::size_t k = 0; k < list.words.size(); ++k) {
+        if (list.sides[k] == WordSide::EveryDay && text.find(list.words[k]) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 bool RuleSet::is_unread_name(std::string_view text, ByteRange word) const {
     return listed_as(time_changing_words_.get(), WordSide::Name, text, word);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grammar/engine/rule.hpp"
+#include "vokra/common/utf8.hpp"
 
 namespace grammar {
 namespace {
@@ -152,6 +153,51 @@ TEST(TimeChangingWords, WordsOfOneFirstByteAndBeyondAscii) {
         {"hoje e depois mais tarde", 0, 4, TimeWords::None},
     };
     expect_places(kWords, cases);
+}
+
+// Whether a text holds a word of every day answers for every time of it:
+// where it holds none, no word found beside any range says every day; where
+// it holds one, glued to other words or not, it is found.
+TEST(TimeChangingWords, ATextWithoutAWordOfEveryDayHasNoneBesideATime) {
+    const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
+    RuleSetBuilder b(words_whole, words_whole);
+    constexpr std::string_view kWords[] = {"nachts", "毎朝"};
+    constexpr std::string_view kEveryDay[] = {"jeden tag", "täglich", "毎日"};
+    ASSERT_TRUE(b.set_time_changing_words(kWords));
+    ASSERT_TRUE(b.add_words_of_every_day(kEveryDay));
+    const RuleSet rules = std::move(b).build();
+    struct Case {
+        const char* text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"jeden tag um 7", true},
+        {"um 7 täglich", true},
+        {"um 7 und täglich um 9", true},
+        {"毎日7時に", true},
+        {"7時に毎日", true},
+        {"", false},
+        {"um 7 nachts", false},
+        {"jeden morgen um 7", false},
+        {"täglic um 7", false},
+        {"毎朝7時に", false},
+        {"毎7時に日", false},
+    };
+    for (const Case& c : cases) {
+        const std::string_view text = c.text;
+        EXPECT_EQ(rules.may_say_every_day(text), c.holds) << c.text;
+        if (c.holds) continue;
+        for (std::uint32_t start = 0; start < text.size(); ++start) {
+            for (std::uint32_t end = start + 1; end <= text.size(); ++end) {
+                if (!vokra::common::is_utf8_boundary(text, start) || !vokra::common::is_utf8_boundary(text, end)) {
+                    continue;
+                }
+                std::vector<ByteRange> beside;
+                rules.time_changing_words_at(text, start, end, &beside);
+                for (const ByteRange w : beside) EXPECT_FALSE(rules.says_every_day(text, w)) << c.text;
+            }
+        }
+    }
 }
 
 struct YearPlaceCase {

@@ -4673,6 +4673,7 @@ void refuse_times_listed_with_each_day(SentenceChecks& s, std::vector<ParserMatc
     // A time said of each day: beside a word of every day or beside a rate.
     const auto of_each_day = [&](const QuantitySpans::Time& t) {
         if (beside_a_rate(s, ByteRange{t.start, t.end})) return true;
+        if (!s.may_say_every_day()) return false;
         std::vector<ByteRange> beside;
         if (s.rules.time_changing_words_at(text, t.start, t.end, &beside) != RuleSet::TimeWords::Unread) return false;
         return std::ranges::any_of(beside, [&](ByteRange w) { return s.rules.says_every_day(text, w); });
@@ -5858,6 +5859,11 @@ std::optional<std::uint32_t> SentenceChecks::list_joiner_before(std::uint32_t st
 bool SentenceChecks::may_say_a_zone() {
     if (!may_say_a_zone_) may_say_a_zone_ = rules.may_say_a_zone(text);
     return *may_say_a_zone_;
+}
+
+bool SentenceChecks::may_say_every_day() {
+    if (!may_say_every_day_) may_say_every_day_ = rules.may_say_every_day(text);
+    return *may_say_every_day_;
 }
 
 

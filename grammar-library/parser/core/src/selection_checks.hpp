@@ -760,6 +760,9 @@ public:
     const std::vector<ByteRange>& rate_units();
     // Whether the sentence may name a zone (RuleSet::may_say_a_zone).
     bool may_say_a_zone();
+    // Whether the sentence holds a word of every day
+    // (RuleSet::may_say_every_day).
+    bool may_say_every_day();
     // Whether a reading starting at `start` takes the last word of a bound
     // or an approximation as its sign (RuleSet::sign_ends_a_phrase), the
     // sentence asked once whether it may hold such a phrase at all.
@@ -788,6 +791,7 @@ private:
     bool rate_units_read_ = false;
     std::vector<ByteRange> rate_units_;
     std::optional<bool> may_say_a_zone_;
+    std::optional<bool> may_say_every_day_;
     std::optional<bool> may_end_a_phrase_in_a_sign_;
     std::vector<std::uint32_t> joiners_before_;
 };

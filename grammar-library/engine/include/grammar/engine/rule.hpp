@@ -1157,6 +1157,10 @@ public:
     // Whether text[word) is a word that says every day
     // (RuleSetBuilder::add_words_of_every_day).
     bool says_every_day(std::string_view text, ByteRange word) const;
+    // Whether `text` holds such a word anywhere: where it holds none, no
+    // word beside a time of it says every day, and the words beside each
+    // time need not be found to tell.
+    bool may_say_every_day(std::string_view text) const;
     // Whether text[word) is a name no time is read from (the unread names of
     // set_time_changing_words).
     bool is_unread_name(std::string_view text, ByteRange word) const;
