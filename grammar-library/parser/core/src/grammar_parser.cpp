@@ -1878,6 +1878,23 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             const TimeValue* t = c->node->value.get_if<TimeValue>();
             return t != nullptr && (t->form.kind() == FormKind::DayOfMonth || t->form.kind() == FormKind::Year);
         };
+        // An ordinal that is also a unit of time, after an article that
+        // counts one and with no word after it in its clause ("wait a |
+        // second", "in a | second."), is one of that unit, no rank and no day
+        // of a month: none of the word's readings is what the rules read. A
+        // word after it is the thing ranked ("a second opinion").
+        const auto ends_a_clause = [&](std::uint32_t end) {
+            const std::uint32_t next = skip_white_space(text, end);
+            return next >= text.size() || text[next] == ',' || text[next] == '.' || text[next] == '!' ||
+                   text[next] == '?' || text[next] == ';';
+        };
+        const auto ordinal_also_a_unit = [&](const Candidate* c) {
+            if (c->node->value.kind() != DimensionKind::Ordinal) return false;
+            const auto* units = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::UnitOfDuration));
+            if (units == nullptr) return false;
+            const ByteRange* ranges = parse.stash.ranges();
+            return std::ranges::any_of(*units, [&](std::uint32_t p) { return ranges[p] == range; });
+        };
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
         // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
@@ -1889,6 +1906,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||
             (piece_of_a_hyphened_word(range) && refuse.drop(OffWordEdges, measured_or_a_time)) ||
             (s.rules.ordinal_marker_after(text, range.end) && refuse.drop(OffWordEdges, counted_as_an_ordinal)) ||
+            (std::ranges::any_of(group, ordinal_also_a_unit) && ends_a_clause(range.end) &&
+             s.rules.counted_by_an_article(text, range.start) && refuse.all(ValueChangedBeside)) ||
             (inside_an_unfinished_phrase(s, range) && refuse.all(UnfinishedPhrase)) ||
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
             (starts_at_a_signed_number(s, range) && refuse.drop(OffWordEdges, is_a_time)) ||
