@@ -1883,6 +1883,39 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // second", "in a | second."), is one of that unit, no rank and no day
         // of a month: none of the word's readings is what the rules read. A
         // word after it is the thing ranked ("a second opinion").
+        // A clock time the rules hold for latent, said as two whole numbers
+        // joined by a word and nothing else ("deux et trois", "dos y tres"):
+        // no word of a clock confirms it, and two numbers joined by "and" are
+        // a sum or a list ("ajoute deux et trois"). A quarter or a half
+        // after the hour ("dos y cuarto") and the numbers said side by side
+        // ("dos treinta") are the clock's ways.
+        const auto latent_hour_and_minutes = [](const Candidate* c) {
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            const auto* clock = t != nullptr && t->latent ? t->form.get_if<forms::TimeOfDay>() : nullptr;
+            return clock != nullptr && clock->value.kind == TimeOfDayForm::Kind::HourMinute;
+        };
+        const auto two_numbers_joined_by_a_word = [&](ByteRange r) {
+            const auto& q = s.quantities();
+            const auto whole = [](const QuantitySpans::Span& sp) {
+                return sp.kind == DimensionKind::Number && !sp.fraction && !sp.float_number;
+            };
+            std::optional<std::uint32_t> first_end, last_start;
+            for (const auto& sp : std::ranges::equal_range(q.by_start, r.start, {}, &QuantitySpans::Span::start)) {
+                if (whole(sp) && sp.end < r.end) first_end = std::max(first_end.value_or(0), sp.end);
+            }
+            for (const auto& sp : std::ranges::equal_range(q.by_end, r.end, {}, &QuantitySpans::Span::end)) {
+                if (whole(sp) && sp.start > r.start) last_start = std::min(last_start.value_or(r.end), sp.start);
+            }
+            if (!first_end || !last_start || *first_end >= *last_start) return false;
+            // One word between them, the joiner.
+            const std::uint32_t from = after_blanks(text, *first_end);
+            const std::uint32_t to = before_blanks(text, *last_start);
+            if (from >= to || from == *first_end || to == *last_start) return false;
+            for (std::uint32_t at = from; at < to; ++at) {
+                if (is_space_or_tab(text[at])) return false;
+            }
+            return true;
+        };
         const auto ends_a_clause = [&](std::uint32_t end) {
             const std::uint32_t next = skip_white_space(text, end);
             return next >= text.size() || text[next] == ',' || text[next] == '.' || text[next] == '!' ||
@@ -2018,6 +2051,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             continue;
         }
         if ((takes_a_dates_day(s, g) && refuse.drop(TakesADatesDay, finer_than_a_day)) ||
+            (std::ranges::any_of(group, latent_hour_and_minutes) && two_numbers_joined_by_a_word(range) &&
+             refuse.drop(PartOfASum, latent_hour_and_minutes)) ||
             (takes_an_offsets_duration(s, g) && refuse.drop(TakesAnOffsetsDuration, not_an_offset)) ||
             (part_and_clock_apart(s, g) &&
              refuse.drop_taking(PartAndClockApart, is_a_time, sides, [&](RangeGroup& side) {
