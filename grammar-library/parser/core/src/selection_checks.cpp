@@ -6425,6 +6425,79 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
     });
 }
 
+void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (out.size() < 2 || std::ranges::none_of(facts, &ReportedFacts::day_without_month)) return;
+    const std::string_view text = s.text;
+    const auto& q = s.quantities();
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
+    // Whether only the words of a list stand between two values: a comma, or
+    // a joiner of the list, and blanks.
+    const auto listed = [&](ByteRange a, ByteRange b) {
+        if (a.end > b.start) return false;
+        std::uint32_t at = after_blanks(text, a.end);
+        if (at < b.start && text[at] == ',') {
+            at = after_blanks(text, at + 1);
+            if (at == b.start) return true;
+        }
+        const std::optional<std::uint32_t> joiner = s.list_joiner_before(b.start);
+        return joiner && *joiner == at;
+    };
+    const auto said = [&](std::size_t k) -> std::optional<ResolvedKind> { return out[k].value.kind(); };
+    // A date said with its day and then its month ("6th of may", "6. Mai",
+    // "6 de mayo"): its first number has words after it.
+    const auto day_then_month = [&](std::size_t k) {
+        if (!states_day_and_month(facts[k].time_value())) return false;
+        const ByteRange r = facts[k].range;
+        // The first number, read whole ("3rd", not its "3").
+        std::optional<std::uint32_t> first, end;
+        for (auto sp = std::ranges::lower_bound(q.by_start, r.start, {}, &QuantitySpans::Span::start);
+             sp != q.by_start.end() && sp->start < r.end && (!first || sp->start == *first); ++sp) {
+            if ((sp->kind != DimensionKind::Number && sp->kind != DimensionKind::Ordinal) || sp->end > r.end) continue;
+            first = sp->start;
+            end = std::max(end.value_or(0), sp->end);
+        }
+        for (std::uint32_t at = end.value_or(r.end); at < r.end;) {
+            const Decoded d = decode_at(text, at);
+            if (is_alphabetic(d.cp)) return true;
+            at += d.len;
+        }
+        return false;
+    };
+    ReportedFlags refused(out.size());
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const std::size_t i = order[p];
+        if (!facts[i].day_without_month) continue;
+        // Days listed before a date whose month comes after its day ("on the
+        // 5th and 6th of may", "le 5 et le 6 mai"), the days between said as
+        // numbers or ordinals ("the 3rd, 4th and 5th of june"): the month is
+        // theirs too, which the rules did not read.
+        std::size_t last = i;
+        for (std::size_t r = p + 1; r < order.size() && listed(facts[last].range, facts[order[r]].range); ++r) {
+            const std::size_t j = order[r];
+            if (day_then_month(j)) {
+                for (std::size_t k = p; k < r; ++k) refused[order[k]] = facts[order[k]].day_without_month;
+                break;
+            }
+            const auto kind = said(j);
+            if (!facts[j].day_without_month && kind != ResolvedKind::Ordinal && kind != ResolvedKind::Integer) break;
+            last = j;
+        }
+        // A day listed after a date said with its month first ("5월 5일과
+        // 6일", "le 5 mai et le 6"): of that month.
+        if (p > 0 && states_day_and_month(facts[order[p - 1]].time_value()) &&
+            listed(facts[order[p - 1]].range, facts[i].range) &&
+            s.list_joiner_before(facts[i].range.start)) {
+            refused[i] = true;
+        }
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::DaysOfUnreadMonth) : std::nullopt;
+    });
+}
+
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     // What is found below refuses values reported; nothing reads it after.
     if (out.empty()) return;

@@ -1447,6 +1447,10 @@ void refuse_values_in_fraction_words(SentenceChecks& s, std::vector<ParserMatch>
 // no weekday (WeekdayBesideDate) or clock time (ClockApartFromItsDay) said
 // with it as a day of its own.
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// Days said without their month in a list with a date of the month ("on the
+// 5th and 6th of may", "5월 5일과 6일"): of that month, which the rules did
+// not read with them, no day of this one (DaysOfUnreadMonth).
+void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A moment counted from now by a duration said beside a unit counted from
 // now the rules did not join to it ("in 2 hours ... this week"): the offset
 // was meant from that unit.
