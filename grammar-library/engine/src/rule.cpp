@@ -2771,6 +2771,13 @@ bool RuleSet::zone_said_before(std::string_view text, std::uint32_t start) const
            any_word_ending_at(*reading_cues_->zone_before, text, ahead, [](std::uint32_t) { return true; });
 }
 
+bool RuleSet::is_count_joiner(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!value_changing_words_ || !value_changing_words_->count_joining || start >= end || end > text.size()) {
+        return false;
+    }
+    return matches_whole(*value_changing_words_->count_joining, text, start, end);
+}
+
 bool RuleSet::counted_by_an_article(std::string_view text, std::uint32_t start) const {
     if (!value_changing_words_ || !value_changing_words_->one_articles || start > text.size()) return false;
     const std::uint32_t ahead = white_space_start(text, start);

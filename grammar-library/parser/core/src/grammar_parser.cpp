@@ -2264,6 +2264,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     refuse_current_hours_beside_times(s, out, trace);
     refuse_days_linked_to_months_apart(s, out, trace);
     refuse_days_listed_with_a_date(s, out, trace);
+    refuse_clocks_listed_with_their_half(s, out, trace);
     refuse_guessed_days(s, out, trace);
     refuse_times_listed_with_each_day(s, out, trace);
     refuse_clocks_beside_spans_of_days(s, out, trace);

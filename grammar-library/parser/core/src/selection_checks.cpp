@@ -6498,6 +6498,52 @@ void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>&
     });
 }
 
+void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
+    const auto& facts = s.lists.out_facts;
+    if (out.size() < 2) return;
+    const std::string_view text = s.text;
+    // A clock time said without its half of the day ("at 5"), and one said
+    // with it ("6 am", "6 Uhr morgens"), as the rules made them.
+    const auto clock = [&](std::size_t k) -> const TimeValue* {
+        const TimeValue* t = facts[k].time_value();
+        return facts[k].clock_only && t != nullptr ? t : nullptr;
+    };
+    // Said without its half, a clock time ends with its hour's number; the
+    // words after the number of one said with it say the half.
+    const auto& q = s.quantities();
+    const auto half_unsaid = [&](std::size_t k) {
+        const ByteRange r = facts[k].range;
+        return std::ranges::any_of(std::ranges::equal_range(q.by_end, r.end, {}, &QuantitySpans::Span::end),
+                                   [](const QuantitySpans::Span& sp) { return sp.kind == DimensionKind::Number; });
+    };
+    const auto hour_of = [&](std::size_t k) -> std::optional<std::int64_t> {
+        const std::optional<Moment> at = first_moment(out[k].value);
+        if (!at) return std::nullopt;
+        constexpr std::int64_t kDay = 24 * 3600;
+        return ((at->local_seconds() % kDay + kDay) % kDay) / 3600;
+    };
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
+    ReportedFlags refused(out.size());
+    for (std::size_t p = 0; p + 1 < order.size(); ++p) {
+        const std::size_t i = order[p], j = order[p + 1];
+        if (clock(i) == nullptr || !half_unsaid(i) || clock(j) == nullptr || half_unsaid(j)) continue;
+        // Joined by a word of a list or of two counts ("at 5 or 6 am", "um 5
+        // oder 6 Uhr morgens"): the half said of the second is the first's
+        // too, which the rules did not read with it.
+        const ByteRange a = facts[i].range, b = facts[j].range;
+        if (a.end > b.start) continue;
+        const std::uint32_t from = after_blanks(text, a.end), to = before_blanks(text, b.start);
+        if (from == a.end || to == b.start || from >= to || !s.rules.is_count_joiner(text, from, to)) continue;
+        const auto h1 = hour_of(i), h2 = hour_of(j);
+        if (h1 && h2 && (*h1 < 12) != (*h2 < 12)) refused[i] = true;
+    }
+    remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
+        return refused[i] ? std::optional(SelectionCheck::ClockSaidOtherwise) : std::nullopt;
+    });
+}
+
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     // What is found below refuses values reported; nothing reads it after.
     if (out.empty()) return;

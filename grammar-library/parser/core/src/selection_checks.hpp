@@ -1451,6 +1451,10 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
 // 5th and 6th of may", "5월 5일과 6일"): of that month, which the rules did
 // not read with them, no day of this one (DaysOfUnreadMonth).
 void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
+// A clock time said without its half of the day joined by a word of two
+// counts to one said with it ("at 5 or 6 am"): on that half, which the rules
+// did not read with it, and no clock time on the other (ClockSaidOtherwise).
+void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace);
 // A moment counted from now by a duration said beside a unit counted from
 // now the rules did not join to it ("in 2 hours ... this week"): the offset
 // was meant from that unit.

@@ -1233,6 +1233,9 @@ public:
     // Whether a word of the language's ValueChangingWords::one_articles ends
     // right before text[start, ..), white space between.
     bool counted_by_an_article(std::string_view text, std::uint32_t start) const;
+    // Whether text[start, end) is a word of ValueChangingWords::count_joining
+    // ("or" of "5 or 6 am"), whole.
+    bool is_count_joiner(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     // Whether the quantity over text[start, end), a number or a measure, is
     // joined by a word of ValueChangingWords::count_joining to a measure
     // after it or a number before it that the rules did not read with it
