@@ -1803,10 +1803,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         Refusals refuse(g, taken, trace);
         bool counted_from = false;
-        // Whether the word a hyphen joins to the range is a time said apart
-        // from it, or digits.
-        bool other_side_said = false;
-        bool other_side_digits = false;
+        // What a hyphen joins the range to.
+        HyphenedWord hyphened;
         // A time that reads on into the words of a time said wrong is a
         // piece of that phrase, and none of its words is read apart: "9h" of
         // "de 9h à 17h du lundi au vendredi" (17h on each of five days) is
@@ -1835,99 +1833,6 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // ("friday | before march 3", "クリスマス前の | 金曜日"), when the range
         // reads them.
         ByteRange weekday_words;
-        // A time that is a piece of words joined by a hyphen ("christmas" of
-        // "post-christmas", "cette semaine" of "cette semaine-là") is none
-        // of its own: the joined word says one the rules do not read. A time
-        // joined to a time said apart from it ("monday-morning") is one of
-        // two said side by side. A measure joined to a word is what the word
-        // is of ("neunhundert-Euro-Ticket", "an hour-long talk"); its unit
-        // joined to digits is a piece of a name ("two F" of "two F-16"). A
-        // number stays the count it is ("one" of "one-way").
-        const auto piece_of_a_hyphened_word = [&](ByteRange r) {
-            const std::optional<ByteRange> other = word_hyphened_to(text, r);
-            if (!other) return false;
-            const auto& times = s.quantities().times;
-            // A word of letters that a time reads is said as a time, even one
-            // the rules hold for latent alone ("morning"); digits only where
-            // a time reads them as no guess.
-            const bool letters = is_alphabetic(decode_at(text, other->start).cp);
-            other_side_digits = !letters;
-            other_side_said = std::ranges::any_of(times, [&](const QuantitySpans::Time& t) {
-                return (letters || !t.guess) && t.start <= other->start && other->end <= t.end &&
-                       (t.end <= r.start || r.end <= t.start);
-            });
-            return true;
-        };
-        const auto measured_or_a_time = [&](const Candidate* c) {
-            switch (c->node->value.kind()) {
-                case DimensionKind::Time:
-                    return !other_side_said;
-                case DimensionKind::Duration:
-                case DimensionKind::Temperature:
-                case DimensionKind::AmountOfMoney:
-                    return other_side_digits;
-                default:
-                    return false;
-            }
-        };
-        // A count with the marker after it that makes it an ordinal ("3日目":
-        // the third day, "2年目": the second year) is neither that day of a
-        // month nor that length.
-        const auto counted_as_an_ordinal = [](const Candidate* c) {
-            if (c->node->value.kind() == DimensionKind::Duration) return true;
-            const TimeValue* t = c->node->value.get_if<TimeValue>();
-            return t != nullptr && (t->form.kind() == FormKind::DayOfMonth || t->form.kind() == FormKind::Year);
-        };
-        // An ordinal that is also a unit of time, after an article that
-        // counts one and with no word after it in its clause ("wait a |
-        // second", "in a | second."), is one of that unit, no rank and no day
-        // of a month: none of the word's readings is what the rules read. A
-        // word after it is the thing ranked ("a second opinion").
-        // A clock time the rules hold for latent, said as two whole numbers
-        // joined by a word and nothing else ("deux et trois", "dos y tres"):
-        // no word of a clock confirms it, and two numbers joined by "and" are
-        // a sum or a list ("ajoute deux et trois"). A quarter or a half
-        // after the hour ("dos y cuarto") and the numbers said side by side
-        // ("dos treinta") are the clock's ways.
-        const auto latent_hour_and_minutes = [](const Candidate* c) {
-            const TimeValue* t = c->node->value.get_if<TimeValue>();
-            const auto* clock = t != nullptr && t->latent ? t->form.get_if<forms::TimeOfDay>() : nullptr;
-            return clock != nullptr && clock->value.kind == TimeOfDayForm::Kind::HourMinute;
-        };
-        const auto two_numbers_joined_by_a_word = [&](ByteRange r) {
-            const auto& q = s.quantities();
-            const auto whole = [](const QuantitySpans::Span& sp) {
-                return sp.kind == DimensionKind::Number && !sp.fraction && !sp.float_number;
-            };
-            std::optional<std::uint32_t> first_end, last_start;
-            for (const auto& sp : std::ranges::equal_range(q.by_start, r.start, {}, &QuantitySpans::Span::start)) {
-                if (whole(sp) && sp.end < r.end) first_end = std::max(first_end.value_or(0), sp.end);
-            }
-            for (const auto& sp : std::ranges::equal_range(q.by_end, r.end, {}, &QuantitySpans::Span::end)) {
-                if (whole(sp) && sp.start > r.start) last_start = std::min(last_start.value_or(r.end), sp.start);
-            }
-            if (!first_end || !last_start || *first_end >= *last_start) return false;
-            // One word between them, the joiner.
-            const std::uint32_t from = after_blanks(text, *first_end);
-            const std::uint32_t to = before_blanks(text, *last_start);
-            if (from >= to || from == *first_end || to == *last_start) return false;
-            for (std::uint32_t at = from; at < to; ++at) {
-                if (is_space_or_tab(text[at])) return false;
-            }
-            return true;
-        };
-        const auto ends_a_clause = [&](std::uint32_t end) {
-            const std::uint32_t next = skip_white_space(text, end);
-            return next >= text.size() || text[next] == ',' || text[next] == '.' || text[next] == '!' ||
-                   text[next] == '?' || text[next] == ';';
-        };
-        const auto ordinal_also_a_unit = [&](const Candidate* c) {
-            if (c->node->value.kind() != DimensionKind::Ordinal) return false;
-            const auto* units = parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::UnitOfDuration));
-            if (units == nullptr) return false;
-            const ByteRange* ranges = parse.stash.ranges();
-            return std::ranges::any_of(*units, [&](std::uint32_t p) { return ranges[p] == range; });
-        };
         // Check the range. One that ends inside a word, or inside digits
         // another value reads whole, is passed over before it can take the
         // words of a shorter one ("12時半に昼" of "12 時 半 に 昼休み").
@@ -1937,10 +1842,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (cuts_a_run_of_digits(text, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_glued_amount(s, range) && refuse.all(OffWordEdges)) ||
             (cuts_a_word_read_whole(s, range) && refuse.all(OffWordEdges)) ||
-            (piece_of_a_hyphened_word(range) && refuse.drop(OffWordEdges, measured_or_a_time)) ||
+            (piece_of_a_hyphened_word(s, range, hyphened) &&
+             refuse.drop(OffWordEdges, [&](const Candidate* c) { return refused_in_a_hyphened_word(c, hyphened); })) ||
+            // A count with the marker of an ordinal after it ("3日目").
             (s.rules.ordinal_marker_after(text, range.end) && refuse.drop(OffWordEdges, counted_as_an_ordinal)) ||
-            (std::ranges::any_of(group, ordinal_also_a_unit) && ends_a_clause(range.end) &&
-             s.rules.counted_by_an_article(text, range.start) && refuse.all(ValueChangedBeside)) ||
+            (a_unit_said_alone(s, g) && refuse.all(ValueChangedBeside)) ||
             (inside_an_unfinished_phrase(s, range) && refuse.all(UnfinishedPhrase)) ||
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
             (starts_at_a_signed_number(s, range) && refuse.drop(OffWordEdges, is_a_time)) ||
@@ -2051,7 +1957,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             continue;
         }
         if ((takes_a_dates_day(s, g) && refuse.drop(TakesADatesDay, finer_than_a_day)) ||
-            (std::ranges::any_of(group, latent_hour_and_minutes) && two_numbers_joined_by_a_word(range) &&
+            (std::ranges::any_of(group, latent_hour_and_minutes) && two_numbers_joined_by_a_word(s, range) &&
              refuse.drop(PartOfASum, latent_hour_and_minutes)) ||
             (takes_an_offsets_duration(s, g) && refuse.drop(TakesAnOffsetsDuration, not_an_offset)) ||
             (part_and_clock_apart(s, g) &&

@@ -2060,6 +2060,28 @@ bool finer_than_a_day(const Candidate* c) {
     return t != nullptr && t->constraint && t->constraint->grain() > Grain::Day;
 }
 
+bool counted_as_an_ordinal(const Candidate* c) {
+    if (c->node->value.kind() == DimensionKind::Duration) return true;
+    const TimeValue* t = c->node->value.get_if<TimeValue>();
+    return t != nullptr && (t->form.kind() == FormKind::DayOfMonth || t->form.kind() == FormKind::Year);
+}
+
+bool latent_hour_and_minutes(const Candidate* c) {
+    const TimeValue* t = c->node->value.get_if<TimeValue>();
+    const auto* clock = t != nullptr && t->latent ? t->form.get_if<forms::TimeOfDay>() : nullptr;
+    return clock != nullptr && clock->value.kind == TimeOfDayForm::Kind::HourMinute;
+}
+
+std::optional<ByteRange> lone_word_between(std::string_view text, std::uint32_t end, std::uint32_t start) {
+    if (end > start || start > text.size()) return std::nullopt;
+    const std::uint32_t from = after_blanks(text, end), to = before_blanks(text, start);
+    if (from == end || to == start || from >= to) return std::nullopt;
+    for (std::uint32_t at = from; at < to; ++at) {
+        if (is_space_or_tab(text[at])) return std::nullopt;
+    }
+    return ByteRange{from, to};
+}
+
 namespace {
 
 bool meet_inside_a_word(const Node& n, std::string_view text) {
@@ -2151,6 +2173,11 @@ bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range) {
     return false;
 }
 
+namespace {
+
+// Where `range` ends or starts at a hyphen that joins its letters to another
+// word or to digits, the letters on its side glued to no digit ("9am" of
+// "9am-5pm" is a clock time): the word on the other side.
 std::optional<ByteRange> word_hyphened_to(std::string_view text, ByteRange range) {
     if (range.start >= range.end || range.end > text.size()) return std::nullopt;
     const auto letter_at = [&](std::uint32_t at) { return at < text.size() && is_alphabetic(decode_at(text, at).cp); };
@@ -2175,6 +2202,66 @@ std::optional<ByteRange> word_hyphened_to(std::string_view text, ByteRange range
         return ByteRange{from, range.start - 1};
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+bool piece_of_a_hyphened_word(SentenceChecks& s, ByteRange range, HyphenedWord& other) {
+    const std::optional<ByteRange> word = word_hyphened_to(s.text, range);
+    if (!word) return false;
+    // A word of letters that a time reads is said as a time, even one the
+    // rules hold for latent alone ("morning"); digits only where a time
+    // reads them as no guess.
+    const bool letters = is_alphabetic(decode_at(s.text, word->start).cp);
+    other.digits = !letters;
+    other.said_as_a_time = std::ranges::any_of(s.quantities().times, [&](const QuantitySpans::Time& t) {
+        return (letters || !t.guess) && t.start <= word->start && word->end <= t.end &&
+               (t.end <= range.start || range.end <= t.start);
+    });
+    return true;
+}
+
+bool refused_in_a_hyphened_word(const Candidate* c, const HyphenedWord& other) {
+    switch (c->node->value.kind()) {
+        case DimensionKind::Time:
+            return !other.said_as_a_time;
+        case DimensionKind::Duration:
+        case DimensionKind::Temperature:
+        case DimensionKind::AmountOfMoney:
+            return other.digits;
+        default:
+            return false;
+    }
+}
+
+bool a_unit_said_alone(SentenceChecks& s, const RangeGroup& g) {
+    const auto ordinal_also_a_unit = [&](const Candidate* c) {
+        if (c->node->value.kind() != DimensionKind::Ordinal) return false;
+        const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::UnitOfDuration));
+        if (units == nullptr) return false;
+        const ByteRange* ranges = s.parse.stash.ranges();
+        return std::ranges::any_of(*units, [&](std::uint32_t p) { return ranges[p] == g.range; });
+    };
+    if (!std::ranges::any_of(g.readings, ordinal_also_a_unit)) return false;
+    const std::uint32_t next = skip_white_space(s.text, g.range.end);
+    const bool ends_a_clause = next >= s.text.size() || s.text[next] == ',' || s.text[next] == '.' ||
+                               s.text[next] == '!' || s.text[next] == '?' || s.text[next] == ';';
+    return ends_a_clause && s.rules.counted_by_an_article(s.text, g.range.start);
+}
+
+bool two_numbers_joined_by_a_word(SentenceChecks& s, ByteRange range) {
+    const auto& q = s.quantities();
+    const auto whole = [](const QuantitySpans::Span& sp) {
+        return sp.kind == DimensionKind::Number && !sp.fraction && !sp.float_number;
+    };
+    std::optional<std::uint32_t> first_end, last_start;
+    for (const auto& sp : std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start)) {
+        if (whole(sp) && sp.end < range.end) first_end = std::max(first_end.value_or(0), sp.end);
+    }
+    for (const auto& sp : std::ranges::equal_range(q.by_end, range.end, {}, &QuantitySpans::Span::end)) {
+        if (whole(sp) && sp.start > range.start) last_start = std::min(last_start.value_or(range.end), sp.start);
+    }
+    return first_end && last_start && lone_word_between(s.text, *first_end, *last_start);
 }
 
 bool cuts_a_phrase_read_whole(SentenceChecks& s, ByteRange range, ByteRange& both) {
@@ -6425,14 +6512,24 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
     });
 }
 
+namespace {
+
+// The places of the values reported, in the order their ranges start.
+std::vector<std::size_t> reported_by_start(std::span<const ReportedFacts> facts) {
+    std::vector<std::size_t> order(facts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
+    return order;
+}
+
+}  // namespace
+
 void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (out.size() < 2 || std::ranges::none_of(facts, &ReportedFacts::day_without_month)) return;
     const std::string_view text = s.text;
     const auto& q = s.quantities();
-    std::vector<std::size_t> order(out.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
+    const std::vector<std::size_t> order = reported_by_start(facts);
     // Whether only the words of a list stand between two values: a comma, or
     // a joiner of the list, and blanks.
     const auto listed = [&](ByteRange a, ByteRange b) {
@@ -6445,7 +6542,6 @@ void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>&
         const std::optional<std::uint32_t> joiner = s.list_joiner_before(b.start);
         return joiner && *joiner == at;
     };
-    const auto said = [&](std::size_t k) -> std::optional<ResolvedKind> { return out[k].value.kind(); };
     // A date said with its day and then its month ("6th of may", "6. Mai",
     // "6 de mayo"): its first number has words after it.
     const auto day_then_month = [&](std::size_t k) {
@@ -6481,7 +6577,7 @@ void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>&
                 for (std::size_t k = p; k < r; ++k) refused[order[k]] = facts[order[k]].day_without_month;
                 break;
             }
-            const auto kind = said(j);
+            const ResolvedKind kind = out[j].value.kind();
             if (!facts[j].day_without_month && kind != ResolvedKind::Ordinal && kind != ResolvedKind::Integer) break;
             last = j;
         }
@@ -6502,12 +6598,6 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
     const auto& facts = s.lists.out_facts;
     if (out.size() < 2) return;
     const std::string_view text = s.text;
-    // A clock time said without its half of the day ("at 5"), and one said
-    // with it ("6 am", "6 Uhr morgens"), as the rules made them.
-    const auto clock = [&](std::size_t k) -> const TimeValue* {
-        const TimeValue* t = facts[k].time_value();
-        return facts[k].clock_only && t != nullptr ? t : nullptr;
-    };
     // Said without its half, a clock time ends with its hour's number; the
     // words after the number of one said with it say the half.
     const auto& q = s.quantities();
@@ -6522,20 +6612,16 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
         constexpr std::int64_t kDay = 24 * 3600;
         return ((at->local_seconds() % kDay + kDay) % kDay) / 3600;
     };
-    std::vector<std::size_t> order(out.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
+    const std::vector<std::size_t> order = reported_by_start(facts);
     ReportedFlags refused(out.size());
     for (std::size_t p = 0; p + 1 < order.size(); ++p) {
         const std::size_t i = order[p], j = order[p + 1];
-        if (clock(i) == nullptr || !half_unsaid(i) || clock(j) == nullptr || half_unsaid(j)) continue;
+        if (!facts[i].clock_only || !half_unsaid(i) || !facts[j].clock_only || half_unsaid(j)) continue;
         // Joined by a word of a list or of two counts ("at 5 or 6 am", "um 5
         // oder 6 Uhr morgens"): the half said of the second is the first's
         // too, which the rules did not read with it.
-        const ByteRange a = facts[i].range, b = facts[j].range;
-        if (a.end > b.start) continue;
-        const std::uint32_t from = after_blanks(text, a.end), to = before_blanks(text, b.start);
-        if (from == a.end || to == b.start || from >= to || !s.rules.is_count_joiner(text, from, to)) continue;
+        const std::optional<ByteRange> word = lone_word_between(text, facts[i].range.end, facts[j].range.start);
+        if (!word || !s.rules.is_count_joiner(text, word->start, word->end)) continue;
         const auto h1 = hour_of(i), h2 = hour_of(j);
         if (h1 && h2 && (*h1 < 12) != (*h2 < 12)) refused[i] = true;
     }

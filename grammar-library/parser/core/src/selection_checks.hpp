@@ -850,6 +850,11 @@ struct RangeGroup {
 bool clock_only(const Candidate* c);
 bool weekday_only(const Candidate* c);
 bool finer_than_a_day(const Candidate* c);
+// A day of a month, a year or a length: a count that a marker after it makes
+// an ordinal ("3日目": the third day, "2年目": the second year).
+bool counted_as_an_ordinal(const Candidate* c);
+// A clock time of an hour and minutes the rules hold for latent.
+bool latent_hour_and_minutes(const Candidate* c);
 
 
 // --- Checks of a range ---
@@ -858,13 +863,40 @@ bool finer_than_a_day(const Candidate* c);
 // that a time reads whole ("sexta" of "sexta-feira"): a piece of the word is
 // no value of its own, whatever becomes of the time.
 bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
-// Where the range ends or starts at a hyphen that joins its letters to
+// The one word between text[.., end) and text[start, ..), blanks on both
+// sides of it ("or" of "at 5 or 6 am").
+std::optional<ByteRange> lone_word_between(std::string_view text, std::uint32_t end, std::uint32_t start);
+// Whether the range ends or starts at a hyphen that joins its letters to
 // another word or to digits ("christmas" of "post-christmas", "cette
 // semaine" of "cette semaine-là", "two F" of "two F-16"), the letters on the
 // range's side glued to no digit ("9am" of "9am-5pm" is a clock time): the
-// words the hyphen joins are one, of which the range is a piece. Returns the
-// word on the other side.
-std::optional<ByteRange> word_hyphened_to(std::string_view text, ByteRange range);
+// words the hyphen joins are one, of which the range is a piece. `other`
+// says what the word on the other side is.
+struct HyphenedWord {
+    // Read as a time apart from the range ("morning" of "monday-morning").
+    bool said_as_a_time = false;
+    bool digits = false;
+};
+bool piece_of_a_hyphened_word(SentenceChecks& s, ByteRange range, HyphenedWord& other);
+// The readings of such a piece that are not what was said: a time, unless
+// the joined word is a time said apart from it (two times side by side); a
+// measure joined to digits ("two F" of "two F-16"), not one joined to a word
+// ("neunhundert-Euro-Ticket", "an hour-long talk"). A number stays the
+// count it is ("one" of "one-way").
+bool refused_in_a_hyphened_word(const Candidate* c, const HyphenedWord& other);
+// Whether the range is an ordinal that is also a unit of time, after an
+// article that counts one and with no word after it in its clause ("wait a
+// | second", "in a | second."): one of that unit, no rank and no day of a
+// month, and none of the word's readings is what the rules read. A word
+// after it is the thing ranked ("a second opinion").
+bool a_unit_said_alone(SentenceChecks& s, const RangeGroup& g);
+// Whether the range starts and ends with whole numbers that one word joins
+// and nothing else ("deux et trois"): where the rules hold it for a latent
+// clock time, no word of a clock confirms it, and two numbers joined by
+// "and" are a sum or a list. A quarter or a half after the hour ("dos y
+// cuarto") and the numbers said side by side ("dos treinta") are the
+// clock's ways.
+bool two_numbers_joined_by_a_word(SentenceChecks& s, ByteRange range);
 // Whether the range ends or starts inside a time of several words that the
 // rules read from one pattern of text ("pasado" of "pasado mañana", which
 // "la tarde pasado" takes): the words are said as one, and a value that
