@@ -167,7 +167,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .articles = "ein(?:e|en|em|er|es)?",
         // "um 8 Uhr 15 Leute", "zwischen 3 und 5 Kilo": a number counting
         // people or a measure is no minute and no hour.
-        .counted_after = "km|kilometern?|metern?|meilen?|kg|kilos?|kilogramm|personen|leute|gäste",
+        .counted_after = "km|kilometern?|metern?|zentimetern?|cm|millimetern?|mm|meilen?|kg|kilos?|kilogramm|gramm|mg|"
+                         "litern?|millilitern?|ml|personen|leute|gäste",
         .particles = "ein",
         .year_links = "im|von",
         // "letzten" counts the weekday or weekend after it in the month said

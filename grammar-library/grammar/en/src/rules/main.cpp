@@ -264,8 +264,9 @@ GrammarResult<RuleSet> build_rules_en_main() {
         // "between 5 and 10 km": a number counting a distance, a weight or
         // people is no hour; "on the 3rd floor": an ordinal counting floors,
         // streets or rows is no day.
-        .counted_after = "km|kms|kilomet(?:er|re)s?|miles?|met(?:er|re)s?|kg|kilos?|kilograms?|people|persons|guests|"
-                         "floors?|stor(?:e?y|ies)|levels?|streets?|avenues?|ave|rows?|grades?|laps?",
+        .counted_after = "km|kms|kilomet(?:er|re)s?|miles?|met(?:er|re)s?|centimet(?:er|re)s?|cm|millimet(?:er|re)s?|"
+                         "mm|kg|kilos?|kilograms?|grams?|mg|lit(?:er|re)s?|millilit(?:er|re)s?|ml|people|persons|"
+                         "guests|floors?|stor(?:e?y|ies)|levels?|streets?|avenues?|ave|rows?|grades?|laps?",
         .year_links = "of|in",
         // "last" counts the weekday after it in the month or year said after that ("the last friday | in
         // march"), a reading the rules make only with "of".

@@ -267,7 +267,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .articles = "una?",
         // "de 5 a 10 km": a number counting a distance, a weight or people is
         // no hour.
-        .counted_after = "km|kil[oó]metros?|metros?|millas?|kg|kilos?|kilogramos?|personas|invitados",
+        .counted_after = "km|kil[oó]metros?|metros?|cent[ií]metros?|cm|mil[ií]metros?|mm|millas?|kg|kilos?|"
+                         "kilogramos?|gramos?|mg|litros?|mililitros?|ml|personas|invitados",
         .year_links = "de|del|en",
         // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|al",

@@ -258,8 +258,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .time_words = "(?:1[3-9]|2[0-3]|treize|quatorze|quinze|seize|dix-sept|dix-huit|dix-neuf|"
                       "vingt(?:-deux|-trois| et une)?) ?h(?:eures?)?(?: .*| ?\\d{1,2})?",
         .articles = "une?",
-        .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans|km|kilom[eè]tres?|m[eè]tres?|kg|kilos?|"
-                         "kilogrammes?",
+        .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans|km|kilom[eè]tres?|m[eè]tres?|"
+                         "centim[eè]tres?|cm|millim[eè]tres?|mm|kg|kilos?|kilogrammes?|grammes?|mg|litres?|"
+                         "millilitres?|ml",
         .year_links = "de|en",
         // "dernier" counts the weekday after it in the month said after that ("le dernier lundi | en
         // octobre"), a reading the rules make only with "de".

@@ -216,8 +216,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
     VOKRA_TRY(b.set_reading_cues({
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",
         .articles = "un[oa]?",
-        .counted_after = "euro|centesimi|dollari|gradi|persone|anni|km|chilometr[oi]|metr[oi]|miglia|kg|chil[oi]|"
-                         "chilogramm[oi]",
+        .counted_after = "euro|centesimi|dollari|gradi|persone|anni|km|chilometr[oi]|metr[oi]|centimetr[oi]|cm|"
+                         "millimetr[oi]|mm|miglia|kg|chil[oi]|chilogramm[oi]|gramm[oi]|mg|litr[oi]|millilitr[oi]|ml",
         .year_links = "del|di|nel",
         // "ultimo" counts the weekday after it in the month said after that ("l'ultimo lunedì | in ottobre"),
         // a reading the rules make only with "di".

@@ -283,7 +283,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .articles = "uma?|um",
         // "de 5 a 10 km": a number counting a distance, a weight or people is
         // no hour.
-        .counted_after = "km|quil[oó]metros?|metros?|milhas?|kg|quilos?|quilogramas?|pessoas|convidados",
+        .counted_after = "km|quil[oó]metros?|metros?|cent[ií]metros?|cm|mil[ií]metros?|mm|milhas?|kg|quilos?|"
+                         "quilogramas?|gramas?|mg|litros?|mililitros?|ml|pessoas|convidados",
         .year_links = "de|do|em",
         // "7:30 até 9 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|ao|até",
