@@ -690,6 +690,17 @@ bool is_on_each_day_of_span(const Candidate& c) {
     return t != nullptr && t->on_each_day_of_span;
 }
 
+// The day the words compute that a reading says with a weekday, and nothing
+// else ("3 weeks after christmas | on friday"); null for any other reading.
+const DateOnWeekdayConstraint* weekday_said_of_a_computed_day(const Candidate& c) {
+    const TimeValue* t = c.node->value.get_if<TimeValue>();
+    if (t == nullptr || !t->constraint || !constraint_is<DateOnWeekdayConstraint>(*t->constraint) ||
+        !puts_weekday_on_computed_day(*t->constraint)) {
+        return nullptr;
+    }
+    return static_cast<const DateOnWeekdayConstraint*>(t->constraint.get());
+}
+
 // Whether a reading that joins times said apart (selection::joins_times_apart)
 // joins a phrase the rules read as hours of today, where no word of it says
 // today (ReadingCues::any_day_hours: "after work"), to a day said beside it
@@ -1636,6 +1647,17 @@ public:
     // (no check refused it, no field of it contradicts another).
     bool walked_to_nowhere() const noexcept { return walked_to_nowhere_; }
 
+    // Whether the reading is a day the words compute said with a weekday
+    // that day does not fall on: the day alone is found, the two together
+    // nowhere. Asked of a reading that met nowhere.
+    bool weekday_off_its_computed_day(const Candidate& c) const {
+        const DateOnWeekdayConstraint* on = weekday_said_of_a_computed_day(c);
+        if (on == nullptr) return false;
+        TimeValue day = *c.node->value.get_if<TimeValue>();
+        day.constraint = on->date;
+        return !resolve_value(Dimension(std::move(day)), context_).is_none();
+    }
+
 private:
     bool walked_to_nowhere_ = false;
     // A time resolved before, with the steps its walk was allowed and spent,
@@ -2024,6 +2046,16 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             // a reading the ranking put after it joins them otherwise only
             // to find one moment.
             if (!resolved && is_on_each_day_of_span(c)) break;
+            // The best reading of the words is a day they compute said with
+            // a weekday it does not fall on ("3 weeks after christmas | on
+            // friday"): a reading the ranking put after it, with the weekday
+            // said of the day counted from ("christmas on friday" as the
+            // 25th, three weeks on), would report the day as if the weekday
+            // were not there.
+            if (!resolved && resolver.walked_to_nowhere() && resolver.weekday_off_its_computed_day(c)) {
+                g.said_wrong = true;
+                break;
+            }
             // The best reading of the words is a span from one clock time to
             // another that the times said with it cut ("tomorrow morning
             // from 10 to 2"): the words say no time, and a reading the
