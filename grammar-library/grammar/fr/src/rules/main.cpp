@@ -155,6 +155,10 @@ constexpr std::string_view kDayNumberWords[] = {
 // ("depuis 3 jours"): "depuis lundi" is no next Monday.
 constexpr std::string_view kBounds[] = {
     "d'ici", "plus tard que", "plus tôt que", "plus tot que", "depuis",
+    // Until, where the rules read no bound: glued to the time they read with
+    // its own "à" ("jusqu'|à la fin du mois"), or before a day's number
+    // ("jusqu'au | 15 mars"). The time alone is no moment until which.
+    "jusqu'", "jusqu'au", "jusqu'aux",
     // Any one of a kind, which no one names ("n'importe quel soir"): the time
     // after one is no time to come.
     "n'importe quel", "n'importe quelle",

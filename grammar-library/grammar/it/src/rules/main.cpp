@@ -110,10 +110,14 @@ constexpr std::string_view kRangeOpeners[] = {
     "prima dell'",
     "prima dell’",
     "prima d'",
+    // By, where the rules read no bound ("entro la | fine del mese"): the
+    // time alone is no moment by which.
+    "entro", "entro il", "entro lo", "entro la", "entro l'", "entro i", "entro gli", "entro le",
     // Until, said without the start of a span ("fino a domenica", "fino
     // alle 17"): the rules read it only after one ("da lunedì fino a
     // domenica"), and the time alone is no moment until which.
     "fino a", "fino al", "fino alla", "fino alle", "fino all'", "fino ai", "fino agli",
+    "sino a", "sino al", "sino alla", "sino alle", "sino all'", "sino ai", "sino agli",
     "più tardi di",
     "più tardi del",
     "più tardi della",

@@ -162,9 +162,9 @@ constexpr std::string_view kUnreadBounds[] = {
     // is no 9:00 today. Before a day it says where the stretch starts ("a
     // partir de amanhã"), which is that day.
     "a partir das",
-    // Up to a clock time, which no rule reads either: "até as 15h" is no
-    // moment at 15:00.
-    "até as", "até às", "ate as", "ate às",
+    // Up to a time, which no rule reads either: "até as 15h" is no moment
+    // at 15:00, nor "fico até sexta" a Friday, nor "até ao dia 20" the 20th.
+    "até", "ate", "até o", "ate o", "até a", "ate a", "até ao", "ate ao", "até as", "até às", "ate as", "ate às",
 };
 constexpr std::string_view kClockArticles[] = {"as", "a"};
 
