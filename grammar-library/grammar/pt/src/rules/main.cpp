@@ -154,8 +154,10 @@ constexpr std::string_view kBounds[] = {
 // clock's word ("no máximo às 18h", "mais tarde que as 18h"): the time after
 // one is not the moment meant.
 constexpr std::string_view kUnreadBounds[] = {
-    "no máximo", "no maximo", "o mais tardar", "mais tarde que", "mais tarde do que", "mais cedo que",
-    "mais cedo do que",
+    "no máximo", "no maximo", "o mais tardar", "no mais tardar", "mais tarde que", "mais tarde do que",
+    "mais cedo que", "mais cedo do que",
+    // With the article of a day after them ("o mais tardar na sexta").
+    "no máximo na", "no maximo na", "o mais tardar na", "no mais tardar na", "o mais tardar no", "no mais tardar no",
     // Since: "desde segunda" is no next Monday, "desde as 8h" no 8 tomorrow.
     "desde",
     // From a clock time on, which no rule reads: "amanhã a partir das 9h"

@@ -78,6 +78,12 @@ constexpr std::string_view kBeforeWeekday[] = {"",      "na",      "nesta", "nes
                                                "para",  "pra",     "é",     "mas",   "exceto", "menos", "só",
                                                "so",    "nem",     "tipo"};
 constexpr std::string_view kBetweenWeekdays[] = {"a", "à", "e", "ou"};
+// The words a feminine ordinal is said after ("a segunda vez", "pela sexta
+// vez", "minha quinta viagem"): after any other word, with no noun after it
+// ("vem sexta", "me liga segunda"), the word is the weekday.
+constexpr std::string_view kBeforeAnOrdinal[] = {"a",    "as",    "uma",   "umas",  "da",    "das",   "pela",
+                                                 "pelas", "numa", "duma",  "à",     "às",    "minha", "tua",
+                                                 "sua",   "nossa", "vossa", "dessa", "desta", "daquela"};
 constexpr std::string_view kBeforeEveryWeekday[] = {"às", "as", "nas"};
 constexpr std::string_view kWeekdays[] = {"segunda", "terça",  "terca",  "quarta", "quinta",
                                           "sexta",   "sábado", "sabado", "domingo"};
@@ -100,9 +106,10 @@ bool is_weekday_name(std::string_view word) {
 }
 
 // "segunda", "quarta", "quinta" and "sexta" name weekdays as well as
-// ordinals: first in the sentence, after "na", "até", ..., or joined to
-// another weekday, with no noun after them ("na sexta", "até sexta, às 10h", "de segunda a sexta",
-// "quarta ou quinta") they are the weekday, and no ordinal.
+// ordinals: first in the sentence, after "na", "até", ..., after a word no
+// ordinal is said after (a verb: "vem sexta"), or joined to another weekday,
+// with no noun after them ("na sexta", "até sexta, às 10h", "de segunda a
+// sexta", "quarta ou quinta") they are the weekday, and no ordinal.
 bool names_a_weekday(const Text& m, std::string_view sentence) {
     std::string_view word = m.whole();
     // In the plural, a weekday of every week ("às quintas", "todas as
@@ -122,7 +129,8 @@ bool names_a_weekday(const Text& m, std::string_view sentence) {
     const bool before_a_weekday =
         is_one_of(next, kBetweenWeekdays) && is_weekday_name(word_after(sentence, end_of(next, sentence)));
     const bool said_as_weekday = plural ? is_one_of(before, kBeforeEveryWeekday) || after_a_weekday
-                                        : is_one_of(before, kBeforeWeekday) || after_a_weekday || before_a_weekday;
+                                        : is_one_of(before, kBeforeWeekday) || !is_one_of(before, kBeforeAnOrdinal) ||
+                                              after_a_weekday || before_a_weekday;
     if (!said_as_weekday) return false;
     std::string_view after = sentence.substr(m.byte_range.end);
     after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
