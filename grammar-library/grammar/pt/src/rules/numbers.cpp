@@ -92,7 +92,9 @@ constexpr std::string_view kAfterWeekday[] = {"à",    "às",   "as",    "a",   
                                               "dia",  "agora", "cedo", "tarde",  "logo",  "até",    "ate",   "para",
                                               "pra",  "com",  "sem",   "mas",    "porque", "se",    "quando", "eu",
                                               "você", "voce", "ele",   "ela",    "nós",   "vocês", "eles",  "elas",
-                                              "me",   "te",   "também", "tambem", "mesmo", "não",   "nao",   "sim"};
+                                              "me",   "te",   "também", "tambem", "mesmo", "não",   "nao",   "sim",
+                                              // Where: "sexta no escritório", "segunda na praia".
+                                              "no",   "na",   "nos",   "nas",    "num",   "numa",  "em"};
 
 std::size_t end_of(std::string_view word, std::string_view sentence) {
     return static_cast<std::size_t>(word.data() - sentence.data()) + word.size();
