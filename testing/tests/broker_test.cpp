@@ -1,11 +1,17 @@
 // The private broker fixture: process control, and a broker that can be
 // stopped and started again on the same port.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vokra/testing/broker.hpp"
@@ -37,6 +43,34 @@ TEST(Broker, StopsAndStartsAgainOnTheSamePort) {
     broker.restart();
     EXPECT_EQ(broker.port(), port);
     EXPECT_EQ(broker.publish("vokra/test", "x"), 0);
+}
+
+// Clients that come back the moment a broker listens again make it log a
+// line each, and its log soon outgrows the last run's: the broker is still
+// found running, each time it is started again.
+TEST(Broker, StartsAgainWhileClientsKeepConnecting) {
+    Broker broker;
+    std::atomic<bool> done = false;
+    std::thread knocking([&] {
+        while (!done) {
+            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (s < 0) continue;
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(broker.port());
+            (void)::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            ::close(s);
+        }
+    });
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        broker.stop();
+        EXPECT_NO_THROW(broker.restart());
+        EXPECT_EQ(broker.publish("vokra/test", "x"), 0);
+    }
+    done = true;
+    knocking.join();
 }
 
 // The end of a subscriber's connection is seen whether it said goodbye or

@@ -283,8 +283,12 @@ void Broker::write_config() {
 }
 
 void Broker::launch() {
-    // A broker started again on its port writes after what it wrote before.
-    const std::size_t before = log_text().size();
+    // Each run writes its log anew. It is emptied here, before the broker
+    // starts, so that what it holds from now on is this run's: emptied only
+    // by the new broker, the last run's lines could still be read once it
+    // started, and a place in them kept to look past misses this run's
+    // words once its log grows longer than the last one.
+    write_file(dir_ / "broker.log", "");
     process_ = ChildProcess::spawn({find_mosquitto(), "-c", (dir_ / "mosquitto.conf").string()}, dir_ / "broker.log",
                                    dir_ / "broker.log");
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -294,8 +298,7 @@ void Broker::launch() {
         // Another test's broker may hold the port ours was given, and accept
         // on it while ours fails to bind: only a broker that says it runs
         // has its listeners.
-        const std::string log = log_text();
-        if (log.find(" running", log.size() >= before ? before : 0) != std::string::npos && port_accepts(port_) &&
+        if (log_text().find(" running") != std::string::npos && port_accepts(port_) &&
             (!options_.tls || port_accepts(tls_port_))) {
             return;
         }
