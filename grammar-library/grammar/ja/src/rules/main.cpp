@@ -40,9 +40,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // what was said.
     "の上旬", "の初旬", "の中旬", "の下旬", "の前半", "の後半",
     "上半期", "下半期", "の上半期", "の下半期",
-    // The decade a year starts ("1990年代"), and what is left of a time
+    // The decade a year starts ("1990年代"), the fiscal or school year
+    // named by one ("2016年度", from April), and what is left of a time
     // ("今週の残り"): no year or whole of it.
-    "年代", "の残り",
+    "年代", "年度", "の残り",
     // Its start, where the rules do not read it ("来週の初め"): no whole week.
     "の初め", "の始め", "の頭",
     // And said right after the time, with the particle after it ("今年初め

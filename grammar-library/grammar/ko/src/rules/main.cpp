@@ -41,6 +41,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     "말에", "말쯤", "말경",
     "전반", "전반에", "후반", "후반에",
     "상반기", "상반기에", "하반기", "하반기에",
+    // A year's quarter written with 사분기, which the rules do not read (they
+    // read "3분기"): the year alone is not what was said.
+    "1사분기", "2사분기", "3사분기", "4사분기", "일사분기", "이사분기", "삼사분기", "사사분기",
+    "1사분기에", "2사분기에", "3사분기에", "4사분기에", "일사분기에", "이사분기에", "삼사분기에", "사사분기에",
     "늦게", "일찍",
     // "or more", "or less", "less than" and "more than" beside a time make it
     // a limit no rule reads ("3일 이상": three days or more, no 3rd).
