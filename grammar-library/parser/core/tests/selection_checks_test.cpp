@@ -532,12 +532,14 @@ TEST(SelectionChecks, ValueChangedBeside) {
                                                      {EN, "add three halves", "three halves", Reported},
                                                      {KO, "이분의 삼", "이분의 삼", Reported},
                                                      {JA, "三分の四", "三分の四", Reported}});
-    // A share taken of the number after it ("the half of ten") changes it:
-    // the number alone is not what was said, nor is the half an hour's.
-    expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "la moitié de dix", "dix", Refused},
+    // A share taken of the number after it ("the half of ten thousand")
+    // changes it: the number alone is not what was said. (Before a number
+    // that may be an hour, the half's words are among those that change a
+    // time, and refuse all its readings first.)
+    expect_rows(SelectionCheck::ValueChangedBeside, {{FR, "la moitié de dix mille", "dix mille", Refused},
                                                      {FR, "le tiers de douze", "douze", Refused},
-                                                     {ES, "la mitad de diez", "diez", Refused},
-                                                     {DE, "die Hälfte von zehn", "zehn", Refused},
+                                                     {ES, "la mitad de diez mil", "diez mil", Refused},
+                                                     {DE, "die Hälfte von zehntausend", "zehntausend", Refused},
                                                      {PT, "a metade de dez", "dez", Refused},
                                                      {FR, "dix", "dix", Reported}});
     // A decimal said with its zero is a number of its own, not a fraction

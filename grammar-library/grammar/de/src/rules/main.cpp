@@ -55,6 +55,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "oder früher",
     "anfang",
     "ende",
+    // A half of it ("die zweite Hälfte des Jahres"): no whole year.
+    "hälfte des", "hälfte der", "hälfte von", "hälfte vom",
     // Weekdays said of every week ("an Samstagen um 10 Uhr"), which the rules
     // do not read: a time beside one is on each of them, no one day of its
     // own.

@@ -86,6 +86,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "mediados de",
     "finales de",
     "principios de",
+    // A half of it ("la primera mitad de marzo"): no whole March.
+    "mitad de", "mitad del",
     // The end or start of a stretch the rules do not read: "al final de la
     // próxima semana" is no whole week.
     "al final de",

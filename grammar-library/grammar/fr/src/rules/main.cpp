@@ -46,6 +46,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "milieu du",
     "milieu de la",
     "milieu de l'",
+    // A half of it ("la première moitié de mars"): no whole March.
+    "moitié de", "moitié du", "moitié de la", "moitié de l'", "moitié des",
     "fin du",
     // What is left of a time, which the rules do not read: no whole of it.
     "reste du", "reste de la", "reste de l'", "reste de",

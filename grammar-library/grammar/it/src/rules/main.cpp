@@ -52,6 +52,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     "all'inizio della",
     "all'inizio dell'",
     "all'inizio di",
+    // A half of it where the rules do not read it ("la prima metà
+    // dell'anno"): no whole year.
+    "metà di", "metà del", "metà della", "metà dell'", "metà dello",
     // Its end, likewise: "alla fine della prossima settimana" is no whole
     // week ("fine settimana" is a weekend the rules read).
     "fine del",

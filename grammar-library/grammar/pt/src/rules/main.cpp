@@ -72,6 +72,8 @@ constexpr std::string_view kTimeChangingWords[] = {
     "início de",
     "início do",
     "início da",
+    // A half of it ("a segunda metade de março"): no whole March.
+    "metade de", "metade do", "metade da",
     "inicio de",
     "inicio do",
     "inicio da",
