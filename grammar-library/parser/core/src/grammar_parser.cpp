@@ -665,10 +665,15 @@ bool is_said_of_a_thing(const Candidate* c) {
     }
 }
 
-// Of those, a time whose words say no day: one said with its day is of that
-// day whatever it is counted from ("am zweiten Weihnachtstag | vor der
+// Of those, a time whose words say no day, or say the unit alone ("der Tag |
+// danach": the day after that one): one said with its day is of that day
+// whatever it is counted from ("am zweiten Weihnachtstag | vor der
 // Bescherung").
-bool is_counted_from_a_thing(const Candidate* c) { return is_said_of_a_thing(c) && selection::says_no_day(c); }
+bool is_counted_from_a_thing(const Candidate* c) {
+    if (!is_said_of_a_thing(c)) return false;
+    const TimeValue* t = c->node->value.get_if<TimeValue>();
+    return selection::says_no_day(c) || t->form.kind() == FormKind::Cycle;
+}
 
 // A length that may be how far a time is from another: none said as a
 // stretch with its word ("for two hours").
