@@ -654,7 +654,15 @@ GrammarResult<void> add_duration_sums(RuleSetBuilder& b, std::string_view name, 
 }
 
 GrammarResult<Dimension> DurationThenCount::operator()(const Dur& d, const Int& n) const {
+    // The count is of the next unit, as said: a number with a scale glued
+    // to it ("45m" of "2h 45m", which the rules read as 45 million) is no
+    // count of minutes, and neither is one past what the next unit holds
+    // in the last ("2 heures 75").
+    if (n->suffixed) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(auto value, period_add_in_finer_grain(*d, n->value));
+    const std::optional<Grain> finest = d->period.finest_grain();
+    const std::int64_t most = finest == Grain::Hour || finest == Grain::Minute ? 59 : finest == Grain::Day ? 23 : -1;
+    if (most >= 0 && n->value > most) return std::unexpected(rule_error());
     return as_dimension(std::move(value));
 }
 

@@ -1862,6 +1862,12 @@ std::optional<ByteRange> RuleSet::joins_a_bare_number(std::string_view text, con
             const char32_t letter = decode_at(text, at).cp;
             return is_alphabetic(letter) && !(letter >= U'\u3041' && letter <= U'\u309F');
         };
+        // After a length, digits with a scale glued to them ("45m" of "2h
+        // 45m", read as 45 million) are the next unit's count, said with a
+        // letter of that unit no rule reads: the sum is not read whole.
+        if (kind == DimensionKind::Duration && longest != nullptr && longest->suffixed) {
+            return ByteRange{next, number_end};
+        }
         // Nor is one before a word of times ("10 euros 3 fois", "1 hour 3
         // times"): it says how often.
         if (glued_counter(shortest_end) || counts_a_thing(text, number_end) || counts_how_often(text, number_end)) {

@@ -1878,6 +1878,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (starts_in_a_measures_words(s, range) && refuse.all(OffWordEdges)) ||
             (starts_at_a_signed_number(s, range) && refuse.drop(OffWordEdges, is_a_time)) ||
             (takes_a_unit_first_measures_number(s, range) && refuse.all(OffWordEdges)) ||
+            (piece_of_a_length_in_unit_letters(s, range) && refuse.all_taking(SumWithoutItsUnit)) ||
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
             (names_a_street(s, g) && refuse.all_taking(NameNotTime)) ||

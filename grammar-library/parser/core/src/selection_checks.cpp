@@ -2532,6 +2532,41 @@ bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range) {
     return signed_number_from(s, range.start, range.end).has_value();
 }
 
+namespace {
+
+// Whether the word is digits with the letters of a unit of time glued to
+// them ("2h", "45m", "30s", "1.5hrs"), as lengths are written in every
+// language of ours.
+bool length_in_unit_letters(std::string_view word) {
+    std::size_t digits = 0;
+    while (digits < word.size() && ((word[digits] >= '0' && word[digits] <= '9') ||
+                                    (digits > 0 && (word[digits] == '.' || word[digits] == ',')))) {
+        ++digits;
+    }
+    if (digits == 0 || word[digits - 1] < '0' || word[digits - 1] > '9') return false;
+    static constexpr std::string_view kUnits[] = {"h", "hr", "hrs", "m", "min", "mins", "s", "sec", "secs"};
+    std::string unit(word.substr(digits));
+    for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::ranges::find(kUnits, unit) != std::end(kUnits);
+}
+
+}  // namespace
+
+bool piece_of_a_length_in_unit_letters(const SentenceChecks& s, ByteRange range) {
+    const std::string_view text = s.text;
+    // Asked of every range: most end in no digit or letter of a unit.
+    if (range.end == 0 || range.end > text.size()) return false;
+    const auto start_of = [&](std::string_view w) { return static_cast<std::uint32_t>(w.data() - text.data()); };
+    const std::string_view last = word_before(text, range.end);
+    if (start_of(last) + last.size() == range.end && start_of(last) >= range.start && length_in_unit_letters(last) &&
+        length_in_unit_letters(word_after(text, range.end))) {
+        return true;
+    }
+    const std::string_view first = word_after(text, range.start);
+    return start_of(first) == range.start && start_of(first) + first.size() <= range.end &&
+           length_in_unit_letters(first) && length_in_unit_letters(word_before(text, range.start));
+}
+
 bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range) {
     const auto& q = s.quantities();
     const auto starts_here = std::ranges::equal_range(q.by_start, range.start, {}, &QuantitySpans::Span::start);

@@ -963,6 +963,11 @@ bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range);
 // A range that starts with the number of a measure said with its unit
 // before it ("5" of "섭씨 5", of "$5") and reads it on as another value
 // ("5 만 원"): the number is the measure's. Passed over.
+// Whether the range ends with a length written in a unit's letters ("2h"),
+// with another right after it ("2h | 45m"), or starts with one right after
+// another ("2h | 45m"): a length said in parts, which the rules read whole
+// or not at all.
+bool piece_of_a_length_in_unit_letters(const SentenceChecks& s, ByteRange range);
 bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range);
 // A range off its word's edges whose last word starts with digits of a
 // number of the parse, inside the range, and which no other value reads: it is noted, and a shorter range that overlaps it
