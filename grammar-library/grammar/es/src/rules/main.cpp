@@ -322,6 +322,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .clock_things = "alarmas?|despertador(?:es)?|recordatorios?",
         // "la calle | 5 de mayo": a street's name.
         .streets = "calle|avenida|plaza|paseo|bulevar|carretera",
+        // "el primero | en llegar": the first to do it, no day.
+        .ordinal_markers = "en \\p{L}+(?:ar|er|ir)(?:se|lo|la|le)?(?!\\p{L})",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

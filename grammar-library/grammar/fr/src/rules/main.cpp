@@ -320,6 +320,9 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .hours_said_with_a_word = true,
         // "rue du | 4 septembre": a street's name.
         .streets = "(?:rue|avenue|boulevard|quai|allée|impasse|chemin)(?: du| de la| des)?",
+        // "le premier | à arriver": the first to do it, no day ("à partir de"
+        // says from where).
+        .ordinal_markers = "à \\p{L}+(?:er|ir|re)(?!\\p{L})(?! d(?:e|u|es)(?!\\p{L}))",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds, kChangingTheTimeBefore));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

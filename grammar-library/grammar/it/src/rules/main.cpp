@@ -282,6 +282,9 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .clock_things = "svegli[ae]|allarm[ei]|promemoria",
         // "via | 20 settembre": a street's name.
         .streets = "via|viale|piazza|piazzale|corso|vicolo",
+        // "il primo | ad arrivare": the first to do it, no day ("a partire
+        // da" says from where).
+        .ordinal_markers = "ad? \\p{L}+(?:are|ere|ire)(?!\\p{L})(?! da(?:l|lla|lle|i|gli)?(?!\\p{L}))",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

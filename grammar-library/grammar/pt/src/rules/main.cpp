@@ -333,6 +333,9 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .pronoun_ones = "cada",
         // "rua | 7 de setembro": a street's name.
         .streets = "rua|avenida|praça|travessa|alameda|estrada|rodovia",
+        // "o primeiro | a chegar": the first to do it, no day ("a partir de"
+        // says from where).
+        .ordinal_markers = "a \\p{L}+(?:ar|er|ir)(?!\\p{L})(?! d[aeo]s?(?!\\p{L}))",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
