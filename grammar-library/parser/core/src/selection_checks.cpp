@@ -3850,7 +3850,15 @@ bool described_after_an_article(SentenceChecks& s, const RangeGroup& g) {
              sp != q.by_start.end() && sp->start < end; ++sp) {
             if (reads_it(sp->start, sp->end)) return false;
         }
-        return std::ranges::none_of(q.times, [&](const QuantitySpans::Time& t) { return reads_it(t.start, t.end); });
+        // A time that starts before the word reads it when it reaches its
+        // end; the others start in it. Asked of the words before many
+        // values, the times of a long line are not each read.
+        if (one_reaches(q.times, q.times_reach, start, false, end)) return false;
+        for (auto t = std::ranges::lower_bound(q.times, start, {}, &QuantitySpans::Time::start);
+             t != q.times.end() && t->start < end; ++t) {
+            if (reads_it(t->start, t->end)) return false;
+        }
+        return true;
     };
     // The article, or the number one said in a word where the language's
     // article of one is that number ("une", "eine").
