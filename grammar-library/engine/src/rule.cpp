@@ -1702,8 +1702,8 @@ void RuleSet::readings_with_words_beside(std::string_view text, std::span<const 
     for (const Found& f : found) produce(words[f.word], f.groups, ByteRange{f.from, before});
 }
 
-bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange first, std::uint8_t first_kind,
-                           ByteRange second, std::uint8_t second_kind) const {
+bool RuleSet::reads_across(std::string_view text, const Stash& stash, const QuantitySpans& spans, ByteRange first,
+                           std::uint8_t first_kind, ByteRange second, std::uint8_t second_kind) const {
     if (!words_between_values_) return false;
     if (first.end > second.start || second.end > text.size()) return false;
     // The word is the second value's first: read there as another word of
@@ -1727,10 +1727,11 @@ bool RuleSet::reads_across(std::string_view text, const Stash& stash, ByteRange 
         return t != nullptr && t->latent && t->form.kind() == FormKind::TimeOfDay && pred::is_hour(*t);
     };
     if (word_between) {
-        const auto* times = stash.positions(kTime);
-        if (times == nullptr || std::ranges::none_of(*times, [&](std::uint32_t a) {
-                return ranges[a].start == first.start && ranges[a].end == first.end && guessed_hour(stash.at(a));
-            })) {
+        // The times over `first` alone: the selection asks this of each
+        // value it reports, and a long line holds many times.
+        const QuantitySpans::Time over_first{first.start, first.end, 0, false};
+        if (std::ranges::none_of(std::ranges::equal_range(spans.times, over_first.key(), {}, &QuantitySpans::Time::key),
+                                 [&](const QuantitySpans::Time& t) { return guessed_hour(stash.at(t.position)); })) {
             return false;
         }
     }

@@ -4628,8 +4628,8 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     constexpr auto kTime = static_cast<std::uint8_t>(DimensionKind::Time);
     const auto joins_pieces = [&](const auto& self, const Node& n) -> bool {
         if (n.children.size() == 2 && !n.children[0]->children.empty() && !n.children[1]->children.empty() &&
-            s.rules.reads_across(s.text, s.parse.stash, n.children[0]->byte_range, kTime, n.children[1]->byte_range,
-                                 kTime)) {
+            s.rules.reads_across(s.text, s.parse.stash, s.quantities(), n.children[0]->byte_range, kTime,
+                                 n.children[1]->byte_range, kTime)) {
             return true;
         }
         return std::ranges::any_of(n.children, [&](const NodeRef& c) { return self(self, *c); });
@@ -4649,8 +4649,8 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
             const ReportedFacts& a = facts[by_start[k]];
             const ReportedFacts& b = facts[by_start[k + 1]];
             if (a.node != nullptr && b.node != nullptr &&
-                s.rules.reads_across(s.text, s.parse.stash, a.range, value_kind(a.node->value), b.range,
-                                     value_kind(b.node->value))) {
+                s.rules.reads_across(s.text, s.parse.stash, s.quantities(), a.range, value_kind(a.node->value),
+                                     b.range, value_kind(b.node->value))) {
                 refuse(by_start[k]);
                 refuse(by_start[k + 1]);
             }

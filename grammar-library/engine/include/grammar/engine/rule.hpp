@@ -1294,9 +1294,9 @@ public:
     // reported there, `first_kind` or `second_kind` ("fünf" of "um fünf |
     // vor halb neun" as minutes, not as the clock's hour): the two are
     // pieces of one phrase the rules did not read (see WordBetweenValues).
-    // `stash` is the parse's.
-    bool reads_across(std::string_view text, const Stash& stash, ByteRange first, std::uint8_t first_kind,
-                      ByteRange second, std::uint8_t second_kind) const;
+    // `stash` is the parse's, `spans` its quantities.
+    bool reads_across(std::string_view text, const Stash& stash, const QuantitySpans& spans, ByteRange first,
+                      std::uint8_t first_kind, ByteRange second, std::uint8_t second_kind) const;
     void set_words_between_values(std::shared_ptr<const WordsBetweenValues> words) noexcept {
         words_between_values_ = std::move(words);
     }
