@@ -204,10 +204,10 @@ void sentence_pieces(std::span<const ByteRange> ranges, SentencePieces& out) {
     for (std::size_t i = 0; i < ranges.size(); ++i) out.piece_of[i] = at_start[ranges[i].start];
 }
 
-GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence) {
-    if (!vokra::common::is_valid_utf8(sentence)) {
-        return std::unexpected(message_error("sentence is not valid UTF-8"));
-    }
+namespace {
+
+// apply_rules of a sentence known to be well-formed UTF-8.
+GrammarResult<Stash> apply_rules_to_utf8(const RuleSet& rules, std::string_view sentence) {
     const detail::TrustedSentence trusted(sentence);
     const detail::SentenceTexts required_texts(sentence);
     // Which rules' text patterns may match, read from the scan just made.
@@ -344,6 +344,15 @@ GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence
     return stash;
 }
 
+}  // namespace
+
+GrammarResult<Stash> apply_rules(const RuleSet& rules, std::string_view sentence) {
+    if (!vokra::common::is_valid_utf8(sentence)) {
+        return std::unexpected(message_error("sentence is not valid UTF-8"));
+    }
+    return apply_rules_to_utf8(rules, sentence);
+}
+
 namespace {
 
 // Whether a sentence of a language written without spaces was split into
@@ -371,7 +380,8 @@ GrammarResult<SentenceParse> parse_sentence(const RuleSet& rules, std::string_vi
                                             bool remove_white_space) {
     MappedText text = remove_white_space ? MappedText::lowercase_without_white_space(sentence)
                                          : MappedText::lowercase(sentence);
-    auto stash = apply_rules(rules, text.text());
+    // The lower case of a well-formed sentence is checked where it was made.
+    auto stash = text.valid_utf8() ? apply_rules_to_utf8(rules, text.text()) : apply_rules(rules, text.text());
     if (!stash) return std::unexpected(std::move(stash).error());
     SentenceParse parse{std::move(text), std::move(*stash), remove_white_space};
     if (remove_white_space) {

@@ -222,6 +222,9 @@ bool MappedText::lowercase_plain(std::string_view original, bool drop_white_spac
     m.start_of_.resize(std::size_t{out} + 1);
     m.end_of_.resize(std::size_t{out} + 1);
     m.original_ = std::string(original);
+    // Every character was decoded well-formed, and only ASCII bytes replaced
+    // any.
+    m.valid_utf8_ = true;
     return true;
 }
 

@@ -260,6 +260,8 @@ TEST(MappedText, TextThatIsNotUtf8IsKeptAsItIs) {
         for (const auto& m : {MappedText::lowercase(s), MappedText::lowercase_without_white_space(s)}) {
             EXPECT_EQ(m.text(), s);
             EXPECT_EQ(m.original_range({1, size}), (ByteRange{1, size}));
+            // A parse then checks it, and refuses it.
+            EXPECT_FALSE(m.valid_utf8());
         }
     }
 }

@@ -30,6 +30,9 @@ public:
 
     const std::string& text() const noexcept { return text_; }
     const std::string& original() const noexcept { return original_; }
+    // Whether the text was found well-formed UTF-8 while it was made, so
+    // that a reader need not check it again; false tells nothing.
+    bool valid_utf8() const noexcept { return valid_utf8_; }
 
     // The original offset of the character that starts at `offset` of the
     // rewritten text (the original's end for the text's end).
@@ -62,6 +65,7 @@ private:
     // character that produced it.
     std::vector<std::uint32_t> start_of_;
     std::vector<std::uint32_t> end_of_;
+    bool valid_utf8_ = false;
 };
 
 }  // namespace grammar
