@@ -1427,6 +1427,8 @@ bool Regex::matches_between(std::string_view text, std::size_t start, std::size_
     const Impl& impl = *impl_;
     const std::string_view head = text.substr(0, end);
     if (impl.starts && (start >= end || !(*impl.starts)[static_cast<unsigned char>(text[start])])) return false;
+    // Asked of many starts before one end: the end's byte settles most.
+    if (impl.ends && (start >= end || !(*impl.ends)[static_cast<unsigned char>(text[end - 1])])) return false;
     if (impl.literal) {
         if (!vokra::common::is_utf8_boundary(head, start)) return false;
         bool found = false;

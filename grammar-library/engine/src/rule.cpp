@@ -858,12 +858,19 @@ bool may_start_at(const Regex& re, std::string_view text, std::uint32_t at) {
     return first == nullptr || (*first)[static_cast<unsigned char>(text[at])];
 }
 
+// Whether a match of `re` may end right before text[end] (end > 0), by its
+// last byte: the searches back from a value try every start before it.
+bool may_end_at(const Regex& re, std::string_view text, std::uint32_t end) {
+    const std::array<bool, 256>* last = re.end_bytes();
+    return last == nullptr || (*last)[static_cast<unsigned char>(text[end - 1])];
+}
+
 // As ends_right_before, for words of `re` that start a word: only the word
 // starts before `start` are tried. Where the match starts; none for none.
 std::optional<std::uint32_t> words_end_right_before(const Regex& re, const BoundaryList& boundaries,
                                                     std::string_view text, std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
-    if (edge == start || edge == 0) return std::nullopt;
+    if (edge == start || edge == 0 || !may_end_at(re, text, edge)) return std::nullopt;
     constexpr std::uint32_t kLongest = 24;
     for (std::uint32_t from = earliest_start(re, edge, kLongest); from < edge; ++from) {
         if (from > 0 && text[from - 1] != ' ' && text[from - 1] != '\t') continue;
@@ -882,6 +889,7 @@ std::optional<std::uint32_t> words_end_right_before(const Regex& re, const Bound
 std::optional<std::uint32_t> start_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text,
                                                 std::uint32_t start) {
     const std::uint32_t edge = white_space_start(text, start);
+    if (edge == 0 || !may_end_at(re, text, edge)) return std::nullopt;
     constexpr std::uint32_t kLongest = 40;
     const std::uint32_t first = earliest_start(re, edge, kLongest);
     // Each start below is tested for the texts a word requires over the rest

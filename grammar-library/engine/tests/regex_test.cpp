@@ -147,6 +147,10 @@ TEST(Regex, EveryEndFromOneStartWhicheverWayTheExpressionIsSearched) {
         {R"(\p{L}+teenths?)", Regex::Case::Sensitive, "fifteen", 0, {}},
         // The text after an end is not looked at from there.
         {"ab(?!c)", Regex::Case::Sensitive, "abc", 0, {}},
+        // An end is told by the byte before it, what is looked at after
+        // it taking no part ("b", not "c", ends the first).
+        {"ab(?=c)|cd", Regex::Case::Sensitive, "abcd", 0, {2}},
+        {"ab(?=c)|cd", Regex::Case::Sensitive, "abcd", 2, {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " in " + c.text + " at " + std::to_string(c.start));
