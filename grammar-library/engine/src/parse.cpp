@@ -272,7 +272,6 @@ GrammarResult<Stash> apply_rules_to_utf8(const RuleSet& rules, std::string_view 
     std::size_t previous = stash.size();
     composed = true;
 
-    const auto& kinds = rules.composition_kinds();
     // The rules not exhausted yet, in list order: an exhausted rule leaves
     // the passes for good, and a rule with a text pattern that cannot match
     // in this sentence never joins them.
@@ -298,14 +297,17 @@ GrammarResult<Stash> apply_rules_to_utf8(const RuleSet& rules, std::string_view 
     for (std::size_t pass = 0; pass < MAX_PASSES; ++pass) {
         fresh.clear();
         rules_to_apply(rules, pass == 0, gained, live, applied);
+        // Every filter of a rule must match: while the stash holds no value
+        // of one of its kinds, the rule makes nothing. It is applied in the
+        // pass after such a value arrives, as its kind then gained. The
+        // kinds the stash lacks take their rules out by words of bits.
+        for (std::uint32_t k = ~present & rules.composition_kinds_needed(); k != 0; k &= k - 1) {
+            const auto needing = rules.composition_needing(static_cast<std::uint32_t>(std::countr_zero(k)));
+            for (std::size_t w = 0; w < words; ++w) applied[w] &= ~needing[w];
+        }
         for (std::size_t w = 0; w < words; ++w) {
             for (std::uint64_t bits = applied[w]; bits != 0; bits &= bits - 1) {
                 const auto i = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-                // Every filter of a rule must match: while the stash holds no
-                // value of one of its kinds, the rule makes nothing. It is
-                // applied in the pass after such a value arrives, as its kind
-                // then gained.
-                if (kinds[i] != Rule::kEveryKind && (kinds[i] & ~present) != 0) continue;
                 auto status = composition[i]->apply_into(stash, sentence, lists.memory(i), fresh, context);
                 if (!status) return std::unexpected(std::move(status).error());
                 if (*status == ParsingStatus::Exhausted) live[w] &= ~(std::uint64_t{1} << (i % 64));

@@ -791,10 +791,15 @@ public:
         }
         composition_words_ = (composition_.size() + 63) / 64;
         composition_readers_.assign(kKindBits * composition_words_, 0);
+        composition_needing_.assign(kKindBits * composition_words_, 0);
         for (std::size_t i = 0; i < composition_kinds_.size(); ++i) {
             for (std::uint32_t k = 0; k < kKindBits; ++k) {
                 if (((composition_kinds_[i] >> k) & 1) == 0) continue;
                 composition_readers_[k * composition_words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+                if (composition_kinds_[i] != Rule::kEveryKind) {
+                    composition_needing_[k * composition_words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+                    composition_kinds_needed_ |= std::uint32_t{1} << k;
+                }
             }
         }
         for (const auto& r : terminal_) terminal_texts.push_back(r->text_regexes());
@@ -816,6 +821,13 @@ public:
     std::span<const std::uint64_t> composition_readers(std::uint32_t kind) const noexcept {
         return std::span(composition_readers_).subspan(kind * composition_words_, composition_words_);
     }
+    // Those of them that do not read every kind, alike: each filters values
+    // of that kind, and while the stash holds none, it makes nothing.
+    std::span<const std::uint64_t> composition_needing(std::uint32_t kind) const noexcept {
+        return std::span(composition_needing_).subspan(kind * composition_words_, composition_words_);
+    }
+    // The kinds some rule needs so, as bits.
+    std::uint32_t composition_kinds_needed() const noexcept { return composition_kinds_needed_; }
     std::size_t composition_words() const noexcept { return composition_words_; }
     // The text expressions of each rule (Rule::text_regexes), by list: a
     // rule one of whose expressions cannot match in a sentence makes nothing.
@@ -1322,6 +1334,8 @@ private:
     std::vector<std::uint32_t> composition_kinds_;
     std::size_t composition_words_ = 0;
     std::vector<std::uint64_t> composition_readers_;
+    std::vector<std::uint64_t> composition_needing_;
+    std::uint32_t composition_kinds_needed_ = 0;
     TextScreen composition_texts_;
     TextScreen terminal_texts_;
 };
