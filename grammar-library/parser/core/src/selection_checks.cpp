@@ -2534,9 +2534,9 @@ bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range) {
 
 namespace {
 
-// Whether the word is digits with the letters of a unit of time glued to
-// them ("2h", "45m", "30s", "1.5hrs"), as lengths are written in every
-// language of ours.
+// Whether the word, of the lower-cased sentence, is digits with the letters
+// of a unit of time glued to them ("2h", "45m", "30s", "1.5hrs"), as lengths
+// are written in every language of ours.
 bool length_in_unit_letters(std::string_view word) {
     std::size_t digits = 0;
     while (digits < word.size() && ((word[digits] >= '0' && word[digits] <= '9') ||
@@ -2545,9 +2545,7 @@ bool length_in_unit_letters(std::string_view word) {
     }
     if (digits == 0 || word[digits - 1] < '0' || word[digits - 1] > '9') return false;
     static constexpr std::string_view kUnits[] = {"h", "hr", "hrs", "m", "min", "mins", "s", "sec", "secs"};
-    std::string unit(word.substr(digits));
-    for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::ranges::find(kUnits, unit) != std::end(kUnits);
+    return std::ranges::find(kUnits, word.substr(digits)) != std::end(kUnits);
 }
 
 }  // namespace
