@@ -170,7 +170,10 @@ GrammarResult<RuleSet> build_rules_de_main() {
         // "um 8 Uhr 15 Leute", "zwischen 3 und 5 Kilo": a number counting
         // people or a measure is no minute and no hour.
         .counted_after = "km|kilometern?|metern?|zentimetern?|cm|millimetern?|mm|meilen?|kg|kilos?|kilogramm|gramm|mg|"
-                         "litern?|millilitern?|ml|personen|leute|gäste",
+                         "litern?|millilitern?|ml|personen|leute|gäste|"
+                         // The units of a length, a temperature and a share ("2.5 Tage", "1.5 Grad",
+                         // "3.5 Prozent"): a day and a month in digits before one is that number.
+                         "stunden?|minuten?|sekunden?|tage?n?|wochen?|monate?n?|jahre?n?|grad|prozent",
         .particles = "ein",
         .year_links = "im|von",
         // "letzten" counts the weekday or weekend after it in the month said

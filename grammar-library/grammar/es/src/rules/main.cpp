@@ -270,7 +270,11 @@ GrammarResult<RuleSet> build_rules_es_main() {
         // "de 5 a 10 km": a number counting a distance, a weight or people is
         // no hour.
         .counted_after = "km|kil[oó]metros?|metros?|cent[ií]metros?|cm|mil[ií]metros?|mm|millas?|kg|kilos?|"
-                         "kilogramos?|gramos?|mg|litros?|mililitros?|ml|personas|invitados",
+                         "kilogramos?|gramos?|mg|litros?|mililitros?|ml|personas|invitados|"
+                         // The units of a length, a temperature and a share ("2.5 días", "1.5
+                         // grados", "1.5 por ciento"): a day and a month in digits before one is that
+                         // number. Not "horas", which a clock time is said with ("a las 12 horas").
+                         "minutos?|segundos|d[ií]as|semanas?|meses|años|grados?|por ?ciento",
         .year_links = "de|del|en",
         // "8:15 a 10 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|al",

@@ -266,7 +266,11 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .articles = "une?",
         .counted_after = "euros?|centimes?|dollars?|degrés?|personnes?|ans|km|kilom[eè]tres?|m[eè]tres?|"
                          "centim[eè]tres?|cm|millim[eè]tres?|mm|kg|kilos?|kilogrammes?|grammes?|mg|litres?|"
-                         "millilitres?|ml",
+                         "millilitres?|ml|"
+                         // The units of a length and a share ("2.5 jours", "1.5 pour cent"): a day and
+                         // a month in digits before one is that number. Not "heures", which a clock
+                         // time is said with.
+                         "minutes?|secondes|jours?|semaines?|mois|années?|pour ?cent",
         .year_links = "de|en",
         // "dernier" counts the weekday after it in the month said after that ("le dernier lundi | en
         // octobre"), a reading the rules make only with "de".

@@ -224,7 +224,11 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .time_before = "(?:sono|erano|saranno) le|è l'|alle|verso(?: le)?|dalle",
         .articles = "un[oa]?",
         .counted_after = "euro|centesimi|dollari|gradi|persone|anni|km|chilometr[oi]|metr[oi]|centimetr[oi]|cm|"
-                         "millimetr[oi]|mm|miglia|kg|chil[oi]|chilogramm[oi]|gramm[oi]|mg|litr[oi]|millilitr[oi]|ml",
+                         "millimetr[oi]|mm|miglia|kg|chil[oi]|chilogramm[oi]|gramm[oi]|mg|litr[oi]|millilitr[oi]|ml|"
+                         // The units of a length and a share ("2.5 giorni", "1.5 per cento"): a day and
+                         // a month in digits before one is that number. Not "ore", which a clock time
+                         // is said with.
+                         "minuti|secondi|giorni|settimane|mesi|per ?cento",
         .year_links = "del|di|nel",
         // "ultimo" counts the weekday after it in the month said after that ("l'ultimo lunedì | in ottobre"),
         // a reading the rules make only with "di".

@@ -288,7 +288,11 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "de 5 a 10 km": a number counting a distance, a weight or people is
         // no hour.
         .counted_after = "km|quil[oó]metros?|metros?|cent[ií]metros?|cm|mil[ií]metros?|mm|milhas?|kg|quilos?|"
-                         "quilogramas?|gramas?|mg|litros?|mililitros?|ml|pessoas|convidados",
+                         "quilogramas?|gramas?|mg|litros?|mililitros?|ml|pessoas|convidados|"
+                         // The units of a length, a temperature and a share ("2.5 dias", "1.5 graus",
+                         // "1.5 por cento"): a day and a month in digits before one is that number.
+                         // Not "horas", which a clock time is said with ("às 10 horas").
+                         "minutos?|segundos|dias|semanas?|meses|anos|graus?|por ?cento",
         .year_links = "de|do|em",
         // "7:30 até 9 horas": a time or duration read at one end alone is no end of it.
         .range_joiners = "a|ao|até",
