@@ -278,6 +278,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.clock_things, compiled->clock_things));
     VOKRA_TRY(compile_words(cues.streets, compiled->streets));
     VOKRA_TRY(compile_words(cues.ordinal_markers, compiled->ordinal_markers));
+    VOKRA_TRY(compile_words(cues.prices, compiled->prices));
     for (const ReadingCues::SpanWords& span : cues.spans) {
         std::optional<Regex> openers;
         std::optional<Regex> joiners;
@@ -2755,6 +2756,15 @@ bool RuleSet::one_said_as_a_pronoun(std::string_view text, std::uint32_t start) 
     if (!reading_cues_ || !reading_cues_->pronoun_ones || start > text.size()) return false;
     return white_space_start(text, start) < start &&
            ends_right_before(*reading_cues_->pronoun_ones, match_boundaries_, text, start);
+}
+
+bool RuleSet::said_as_a_price(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->prices || start > text.size()) return false;
+    const std::uint32_t end = white_space_start(text, start);
+    if (end == start || end == 0) return false;
+    std::uint32_t from = end;
+    while (from > 0 && !is_space_or_tab(text[from - 1])) --from;
+    return from < end && matches_whole(*reading_cues_->prices, text, from, end);
 }
 
 bool RuleSet::names_a_street(std::string_view text, std::uint32_t start) const {

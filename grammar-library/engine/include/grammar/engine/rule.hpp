@@ -424,6 +424,10 @@ struct ReadingCues {
     // second year): the count is neither that day of a month nor that length
     // (RuleSet::ordinal_marker_after).
     std::string ordinal_markers{};
+    // The words that say what a thing costs ("kostet", "cuesta", "costa"):
+    // a number said right after one, white space between, is an amount
+    // ("cuesta 2.50"), no clock time (RuleSet::said_as_a_price).
+    std::string prices{};
 };
 
 struct CompiledReadingCues {
@@ -478,6 +482,7 @@ struct CompiledReadingCues {
     std::optional<Regex> clock_things;
     std::optional<Regex> streets;
     std::optional<Regex> ordinal_markers;
+    std::optional<Regex> prices;
 };
 
 // The words of RuleSetBuilder::set_time_changing_words, as the rule set
@@ -1032,6 +1037,9 @@ public:
     // text[start, ..), white space between; whether the language has any.
     bool names_a_street(std::string_view text, std::uint32_t start) const;
     bool names_streets() const noexcept { return reading_cues_ && reading_cues_->streets; }
+    // Whether a word of ReadingCues::prices ends right before text[start,
+    // ..), white space between.
+    bool said_as_a_price(std::string_view text, std::uint32_t start) const;
     // Whether words of ReadingCues::zone_after or zone_before may be
     // anywhere in `text`: most sentences name no zone, and their times are
     // not looked at for one.

@@ -220,6 +220,8 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .signs_after = "im minus|unter|über",
         // "Straße des | 17. Juni": a street's name.
         .streets = "(?:\\p{L}*(?:straße|strasse|platz|allee)|\\p{L}+(?:weg|ring|damm))(?: des| der| vom)?",
+        // "kostet | 2.50": what a thing costs, no clock time.
+        .prices = "kostet|kosten|kostete|kosteten",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

@@ -328,6 +328,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .streets = "calle|avenida|plaza|paseo|bulevar|carretera",
         // "el primero | en llegar": the first to do it, no day.
         .ordinal_markers = "en \\p{L}+(?:ar|er|ir)(?:se|lo|la|le)?(?!\\p{L})",
+        // "cuesta | 2.50": what a thing costs, no clock time.
+        .prices = "cuesta|cuestan|costaba|costaban|costó|vale|valen",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

@@ -327,6 +327,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         // "le premier | à arriver": the first to do it, no day ("à partir de"
         // says from where).
         .ordinal_markers = "à \\p{L}+(?:er|ir|re)(?!\\p{L})(?! d(?:e|u|es)(?!\\p{L}))",
+        // "coûte | 2.50": what a thing costs, no clock time.
+        .prices = "coûte|coûtent|coûtait|coûtaient|vaut|valent|coute|coutent",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds, kChangingTheTimeBefore));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));

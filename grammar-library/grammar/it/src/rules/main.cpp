@@ -289,6 +289,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         // "il primo | ad arrivare": the first to do it, no day ("a partire
         // da" says from where).
         .ordinal_markers = "ad? \\p{L}+(?:are|ere|ire)(?!\\p{L})(?! da(?:l|lla|lle|i|gli)?(?!\\p{L}))",
+        // "costa | 2.50": what a thing costs, no clock time.
+        .prices = "costa|costano|costava|costavano|vale|valgono",
     }));
     const std::vector<std::string> changed_months = word_pairs(kMonthChangers, kMonthNames);
     std::vector<std::string_view> unread_names(std::begin(kUnreadNames), std::end(kUnreadNames));

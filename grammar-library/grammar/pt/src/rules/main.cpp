@@ -340,6 +340,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         // "o primeiro | a chegar": the first to do it, no day ("a partir de"
         // says from where).
         .ordinal_markers = "a \\p{L}+(?:ar|er|ir)(?!\\p{L})(?! d[aeo]s?(?!\\p{L}))",
+        // "custa | 2.50": what a thing costs, no clock time.
+        .prices = "custa|custam|custava|custavam|custou|vale|valem",
     }));
     const std::vector<std::string> determined_months = word_pairs(kMonthDeterminers, kMonthNames);
     const std::vector<std::string> passed_months = word_pairs(kMonthNames, kMonthsPassed);
