@@ -2010,6 +2010,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_read_otherwise_before(s, g) && refuse.all(ClockSaidOtherwise)) ||
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||
             (bare_part_counts_a_thing(s, g) && refuse.all(CountsAThing)) ||
+            (date_in_digits_before_a_unit(s, g) && refuse.drop(CountsAThing, month_day_in_digits)) ||
             (described_after_an_article(s, g) && refuse.drop(CountsAThing, is_a_time)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (temperature_sign_unread(s, g) && refuse.all_taking(ValueChangedBeside)) ||

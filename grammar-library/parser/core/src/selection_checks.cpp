@@ -3767,6 +3767,28 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
+bool month_day_in_digits(const Candidate* c) {
+    const TimeValue* t = c->node->value.get_if<TimeValue>();
+    return t != nullptr && t->form.kind() == FormKind::MonthDay;
+}
+
+bool date_in_digits_before_a_unit(SentenceChecks& s, const RangeGroup& g) {
+    // The cheap facts first: a unit in the sentence, a digit ending the
+    // range, a word after it.
+    const auto* units = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::UnitOfDuration));
+    if (units == nullptr || units->empty() || g.range.end == 0) return false;
+    const char last = s.text[g.range.end - 1];
+    if (last < '0' || last > '9') return false;
+    const std::uint32_t next = after_blanks(s.text, g.range.end);
+    if (next == g.range.end || !std::ranges::any_of(g.readings, month_day_in_digits)) return false;
+    // The unit is a word of its own ("일" of "일정" is none).
+    const ByteRange* ranges = s.parse.stash.ranges();
+    return std::ranges::any_of(*units, [&](std::uint32_t p) {
+        const ByteRange u = ranges[p];
+        return u.start == next && (u.end >= s.text.size() || !is_alphabetic(decode_at(s.text, u.end).cp));
+    });
+}
+
 bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g) {
     const auto measure = [](const Candidate* c) {
         const DimensionKind k = c->node->value.kind();

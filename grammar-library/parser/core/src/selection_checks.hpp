@@ -1214,6 +1214,12 @@ bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range);
 // times", "2 hours 5 | people") or, where the language writes its nouns with
 // a capital, a noun no time starts at ("10 Euro 3 | Mal", "20 Euro 2 |
 // Stück"): the number counts that, no part of the measure.
+// A date whose form is a day and a month.
+bool month_day_in_digits(const Candidate* c);
+// Whether the range, ending in a digit, is read as a day and a month, with
+// a unit of time right after it ("1.5 | horas"): the digits are the count of
+// that unit, a decimal, and no date.
+bool date_in_digits_before_a_unit(SentenceChecks& s, const RangeGroup& g);
 bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g);
 // Whether a time said in one word, a bare one that says no day ("night";
 // where nouns are written with a capital, any: "Morgen", "Wochenende"), is
