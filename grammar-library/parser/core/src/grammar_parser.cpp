@@ -1882,9 +1882,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
             (names_a_street(s, g) && refuse.all_taking(NameNotTime)) ||
-            // A number said as what a thing costs ("cuesta | 2.50") is no
-            // clock time; a clock's own word after the price word says one
-            // ("kostet | um 8 Uhr" is none).
+            // A number said right after what a thing costs ("cuesta | 2.50")
+            // is an amount, no clock time; a time that starts with a word of
+            // its own ("kostet | um 8 Uhr") is not changed.
             (text[range.start] >= '0' && text[range.start] <= '9' && std::ranges::any_of(group, is_a_time) &&
              s.rules.said_as_a_price(text, range.start) && refuse.drop(CountsAThing, is_a_time)) ||
             (length_inside_an_unread_name(s, g) &&
@@ -2010,7 +2010,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_read_otherwise_before(s, g) && refuse.all(ClockSaidOtherwise)) ||
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||
             (bare_part_counts_a_thing(s, g) && refuse.all(CountsAThing)) ||
-            (date_in_digits_before_a_unit(s, g) && refuse.drop(CountsAThing, month_day_in_digits)) ||
+            (date_in_digits_before_a_unit(s, g) && refuse.drop(CountsAThing, a_day_and_month)) ||
             (described_after_an_article(s, g) && refuse.drop(CountsAThing, is_a_time)) ||
             (sum_without_its_unit(s, g) && refuse.all_taking(SumWithoutItsUnit)) ||
             (temperature_sign_unread(s, g) && refuse.all_taking(ValueChangedBeside)) ||

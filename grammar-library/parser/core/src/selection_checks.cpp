@@ -3767,7 +3767,7 @@ bool temperature_sign_unread(SentenceChecks& s, const RangeGroup& g) {
     return false;
 }
 
-bool month_day_in_digits(const Candidate* c) {
+bool a_day_and_month(const Candidate* c) {
     const TimeValue* t = c->node->value.get_if<TimeValue>();
     return t != nullptr && t->form.kind() == FormKind::MonthDay;
 }
@@ -3780,7 +3780,7 @@ bool date_in_digits_before_a_unit(SentenceChecks& s, const RangeGroup& g) {
     const char last = s.text[g.range.end - 1];
     if (last < '0' || last > '9') return false;
     const std::uint32_t next = after_blanks(s.text, g.range.end);
-    if (next == g.range.end || !std::ranges::any_of(g.readings, month_day_in_digits)) return false;
+    if (next == g.range.end || !std::ranges::any_of(g.readings, a_day_and_month)) return false;
     // The unit is a word of its own ("일" of "일정" is none).
     const ByteRange* ranges = s.parse.stash.ranges();
     return std::ranges::any_of(*units, [&](std::uint32_t p) {

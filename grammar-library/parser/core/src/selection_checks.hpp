@@ -1215,7 +1215,7 @@ bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range);
 // a capital, a noun no time starts at ("10 Euro 3 | Mal", "20 Euro 2 |
 // Stück"): the number counts that, no part of the measure.
 // A date whose form is a day and a month.
-bool month_day_in_digits(const Candidate* c);
+bool a_day_and_month(const Candidate* c);
 // Whether the range, ending in a digit, is read as a day and a month, with
 // a unit of time right after it ("1.5 | horas"): the digits are the count of
 // that unit, a decimal, and no date.
