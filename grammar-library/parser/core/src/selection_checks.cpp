@@ -6675,18 +6675,38 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
         constexpr std::int64_t kDay = 24 * 3600;
         return ((at->local_seconds() % kDay + kDay) % kDay) / 3600;
     };
+    // Or it is said with a word that places it in its half, which the rules
+    // read with it ("午前5時", "오전 5시", "6時の朝"), and the other with none.
+    const auto half_word_read = [&](std::size_t k) {
+        const ByteRange r = facts[k].range;
+        return s.rules.time_changing_words_at(text, r.start, r.end) == RuleSet::TimeWords::Read;
+    };
+    // The word between two values, glued to them or not ("5時か6時", "5시나
+    // 6시", "5 or 6", "5-6").
+    const auto joiner_between = [&](std::uint32_t end, std::uint32_t start) -> std::optional<ByteRange> {
+        const std::uint32_t from = after_blanks(text, end), to = before_blanks(text, start);
+        if (from >= to) return std::nullopt;
+        for (std::uint32_t at = from; at < to; ++at) {
+            if (is_space_or_tab(text[at])) return std::nullopt;
+        }
+        return ByteRange{from, to};
+    };
     const std::vector<std::size_t> order = reported_by_start(facts);
     ReportedFlags refused(out.size());
     for (std::size_t p = 0; p + 1 < order.size(); ++p) {
         const std::size_t i = order[p], j = order[p + 1];
-        if (!facts[i].clock_only || !half_unsaid(i) || !facts[j].clock_only || half_unsaid(j)) continue;
+        if (!facts[i].clock_only || !facts[j].clock_only) continue;
         // Joined by a word of a list or of two counts ("at 5 or 6 am", "um 5
-        // oder 6 Uhr morgens"): the half said of the second is the first's
-        // too, which the rules did not read with it.
-        const std::optional<ByteRange> word = lone_word_between(text, facts[i].range.end, facts[j].range.start);
+        // oder 6 Uhr morgens", "午前5時か6時"): the half said of one is the
+        // other's too, which the rules did not read with it.
+        const std::optional<ByteRange> word = joiner_between(facts[i].range.end, facts[j].range.start);
         if (!word || !s.rules.is_count_joiner(text, word->start, word->end)) continue;
+        const bool said_of_the_second = half_unsaid(i) && !half_unsaid(j);
+        const bool i_placed = half_word_read(i), j_placed = half_word_read(j);
+        if (!said_of_the_second && i_placed == j_placed) continue;
         const auto h1 = hour_of(i), h2 = hour_of(j);
-        if (h1 && h2 && (*h1 < 12) != (*h2 < 12)) refused[i] = true;
+        if (!h1 || !h2 || (*h1 < 12) == (*h2 < 12)) continue;
+        refused[said_of_the_second || j_placed ? i : j] = true;
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::ClockSaidOtherwise) : std::nullopt;

@@ -198,7 +198,7 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         .fraction_joining = "과|와|하고",
         // "2~3시간", "5-10분", "2, 3일", "만에서 이만 원", "두 내지 세 시간": a
         // range of counts, or either of two, that the rules do not read.
-        .count_joining = ",|~|〜|-|–|에서|내지|또는|혹은",
+        .count_joining = ",|~|〜|-|–|에서|내지|또는|혹은|나|이나",
         .scales = kLocaleScaleWords,
         .eras = kLocaleEraNames,
     }));
