@@ -6661,25 +6661,21 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
     const auto& facts = s.lists.out_facts;
     if (out.size() < 2) return;
     const std::string_view text = s.text;
-    // Said without its half, a clock time ends with its hour's number; the
-    // words after the number of one said with it say the half.
-    const auto& q = s.quantities();
+    // Said without its half, a clock time is a bare hour of the twelve-hour
+    // clock ("at 5", "6時", "6시"); one said with a word of its half is
+    // placed in it ("6 am", "6 Uhr morgens", "午前5時", "6時の朝", "새벽 5시").
     const auto half_unsaid = [&](std::size_t k) {
-        const ByteRange r = facts[k].range;
-        return std::ranges::any_of(std::ranges::equal_range(q.by_end, r.end, {}, &QuantitySpans::Span::end),
-                                   [](const QuantitySpans::Span& sp) { return sp.kind == DimensionKind::Number; });
+        const TimeValue* t = facts[k].time_value();
+        const TimeConstraint* c = t != nullptr ? t->constraint.get() : nullptr;
+        if (const auto* h = constraint_as<HourConstraint>(c)) return h->is_12_clock;
+        if (const auto* hm = constraint_as<HourMinuteConstraint>(c)) return hm->is_12_clock;
+        return false;
     };
     const auto hour_of = [&](std::size_t k) -> std::optional<std::int64_t> {
         const std::optional<Moment> at = first_moment(out[k].value);
         if (!at) return std::nullopt;
         constexpr std::int64_t kDay = 24 * 3600;
         return ((at->local_seconds() % kDay + kDay) % kDay) / 3600;
-    };
-    // Or it is said with a word that places it in its half, which the rules
-    // read with it ("午前5時", "오전 5시", "6時の朝"), and the other with none.
-    const auto half_word_read = [&](std::size_t k) {
-        const ByteRange r = facts[k].range;
-        return s.rules.time_changing_words_at(text, r.start, r.end) == RuleSet::TimeWords::Read;
     };
     // The word between two values, glued to them or not ("5時か6時", "5시나
     // 6시", "5 or 6", "5-6").
@@ -6695,18 +6691,14 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
     ReportedFlags refused(out.size());
     for (std::size_t p = 0; p + 1 < order.size(); ++p) {
         const std::size_t i = order[p], j = order[p + 1];
-        if (!facts[i].clock_only || !facts[j].clock_only) continue;
+        if (!facts[i].clock_only || !facts[j].clock_only || half_unsaid(i) == half_unsaid(j)) continue;
         // Joined by a word of a list or of two counts ("at 5 or 6 am", "um 5
         // oder 6 Uhr morgens", "午前5時か6時"): the half said of one is the
         // other's too, which the rules did not read with it.
         const std::optional<ByteRange> word = joiner_between(facts[i].range.end, facts[j].range.start);
         if (!word || !s.rules.is_count_joiner(text, word->start, word->end)) continue;
-        const bool said_of_the_second = half_unsaid(i) && !half_unsaid(j);
-        const bool i_placed = half_word_read(i), j_placed = half_word_read(j);
-        if (!said_of_the_second && i_placed == j_placed) continue;
         const auto h1 = hour_of(i), h2 = hour_of(j);
-        if (!h1 || !h2 || (*h1 < 12) == (*h2 < 12)) continue;
-        refused[said_of_the_second || j_placed ? i : j] = true;
+        if (h1 && h2 && (*h1 < 12) != (*h2 < 12)) refused[half_unsaid(i) ? i : j] = true;
     }
     remove_reported(out, s.lists.out_facts, trace, [&](std::size_t i) {
         return refused[i] ? std::optional(SelectionCheck::ClockSaidOtherwise) : std::nullopt;
