@@ -2760,11 +2760,8 @@ bool RuleSet::one_said_as_a_pronoun(std::string_view text, std::uint32_t start) 
 
 bool RuleSet::said_as_a_price(std::string_view text, std::uint32_t start) const {
     if (!reading_cues_ || !reading_cues_->prices || start > text.size()) return false;
-    const std::uint32_t end = white_space_start(text, start);
-    if (end == start || end == 0) return false;
-    std::uint32_t from = end;
-    while (from > 0 && !is_space_or_tab(text[from - 1])) --from;
-    return from < end && matches_whole(*reading_cues_->prices, text, from, end);
+    return white_space_start(text, start) < start &&
+           ends_right_before(*reading_cues_->prices, match_boundaries_, text, start);
 }
 
 bool RuleSet::names_a_street(std::string_view text, std::uint32_t start) const {

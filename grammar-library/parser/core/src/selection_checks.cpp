@@ -2072,10 +2072,11 @@ bool latent_hour_and_minutes(const Candidate* c) {
     return clock != nullptr && clock->value.kind == TimeOfDayForm::Kind::HourMinute;
 }
 
-std::optional<ByteRange> lone_word_between(std::string_view text, std::uint32_t end, std::uint32_t start) {
+std::optional<ByteRange> lone_word_between(std::string_view text, std::uint32_t end, std::uint32_t start,
+                                           bool glued) {
     if (end > start || start > text.size()) return std::nullopt;
     const std::uint32_t from = after_blanks(text, end), to = before_blanks(text, start);
-    if (from == end || to == start || from >= to) return std::nullopt;
+    if (from >= to || (!glued && (from == end || to == start))) return std::nullopt;
     for (std::uint32_t at = from; at < to; ++at) {
         if (is_space_or_tab(text[at])) return std::nullopt;
     }
@@ -6677,25 +6678,17 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
         constexpr std::int64_t kDay = 24 * 3600;
         return ((at->local_seconds() % kDay + kDay) % kDay) / 3600;
     };
-    // The word between two values, glued to them or not ("5時か6時", "5시나
-    // 6시", "5 or 6", "5-6").
-    const auto joiner_between = [&](std::uint32_t end, std::uint32_t start) -> std::optional<ByteRange> {
-        const std::uint32_t from = after_blanks(text, end), to = before_blanks(text, start);
-        if (from >= to) return std::nullopt;
-        for (std::uint32_t at = from; at < to; ++at) {
-            if (is_space_or_tab(text[at])) return std::nullopt;
-        }
-        return ByteRange{from, to};
-    };
     const std::vector<std::size_t> order = reported_by_start(facts);
     ReportedFlags refused(out.size());
     for (std::size_t p = 0; p + 1 < order.size(); ++p) {
         const std::size_t i = order[p], j = order[p + 1];
         if (!facts[i].clock_only || !facts[j].clock_only || half_unsaid(i) == half_unsaid(j)) continue;
-        // Joined by a word of a list or of two counts ("at 5 or 6 am", "um 5
-        // oder 6 Uhr morgens", "午前5時か6時"): the half said of one is the
-        // other's too, which the rules did not read with it.
-        const std::optional<ByteRange> word = joiner_between(facts[i].range.end, facts[j].range.start);
+        // Joined by a word of a list or of two counts, glued to them or not
+        // ("at 5 or 6 am", "um 5 oder 6 Uhr morgens", "午前5時か6時", "5-6"):
+        // the half said of one is the other's too, which the rules did not
+        // read with it.
+        const std::optional<ByteRange> word =
+            lone_word_between(text, facts[i].range.end, facts[j].range.start, /*glued=*/true);
         if (!word || !s.rules.is_count_joiner(text, word->start, word->end)) continue;
         const auto h1 = hour_of(i), h2 = hour_of(j);
         if (h1 && h2 && (*h1 < 12) != (*h2 < 12)) refused[half_unsaid(i) ? i : j] = true;

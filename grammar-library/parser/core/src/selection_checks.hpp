@@ -864,8 +864,10 @@ bool latent_hour_and_minutes(const Candidate* c);
 // no value of its own, whatever becomes of the time.
 bool cuts_a_word_read_whole(SentenceChecks& s, ByteRange range);
 // The one word between text[.., end) and text[start, ..), blanks on both
-// sides of it ("or" of "at 5 or 6 am").
-std::optional<ByteRange> lone_word_between(std::string_view text, std::uint32_t end, std::uint32_t start);
+// sides of it ("or" of "at 5 or 6 am"); with `glued`, blanks on either side
+// or none ("5時か6時", "5시나 6시").
+std::optional<ByteRange> lone_word_between(std::string_view text, std::uint32_t end, std::uint32_t start,
+                                           bool glued = false);
 // Whether the range ends or starts at a hyphen that joins its letters to
 // another word or to digits ("christmas" of "post-christmas", "cette
 // semaine" of "cette semaine-là", "two F" of "two F-16"), the letters on the
