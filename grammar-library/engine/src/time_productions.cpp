@@ -530,7 +530,13 @@ GrammarResult<Dimension> hour_and_minutes(const TimeValue& hour, std::int32_t mi
     // Minutes after noon or midnight said by its word stay in its half:
     // "정오 25분" is 12:25, never 00:25.
     const bool twelve_hour = !tod.names_its_half && (!hour_clock || tod.is_12_clock);
-    VOKRA_TRY_ASSIGN(const TimeValue t, hour_relative_minutes(tod.full_hour, minutes, twelve_hour));
+    // Hour 24 is the midnight that ends a day ("zwölf Uhr nachts"): the
+    // minutes before it are that day's last (23:50), those after it stay past
+    // that midnight (24:10) as the hour did.
+    VOKRA_TRY_ASSIGN(const TimeValue t,
+                     tod.full_hour != 24 ? hour_relative_minutes(tod.full_hour, minutes, twelve_hour)
+                     : minutes < 0       ? hour_relative_minutes(0, minutes, false)
+                                         : make_hour_minute(24, static_cast<std::uint32_t>(minutes), false));
     if (pred::is_plain_hour(hour)) return Dimension(grammar::with_precision(t, hour.precision));
     // An hour that a half or a part of the day has narrowed ("3 in the
     // morning", "8pm") keeps it: the minutes after it lie inside that hour,

@@ -55,6 +55,10 @@ RuleSet time_kit_grammar() {
     add(b.rule("<time-of-day> am|pm").time(pred::form_is(FormKind::TimeOfDay)).text("([ap])m").produce(
         produce::in_half_of_day("a")));
     add(b.rule("noon").text("noon").produce(produce::fixed_hour(12)));
+    add(b.rule("twelve at night").text("twelve at night").produce([](const produce::Text&) -> GrammarResult<Dimension> {
+        VOKRA_TRY_ASSIGN(const TimeValue twelve, make_hour(12, true));
+        return as_time_value(twelve_as_midnight(twelve));
+    }));
     add(b.rule("quarter").text("quarter").produce(produce::relative_minutes(15)));
     add(b.rule("<minutes> to <hour>").relative_minute().text("to").time(pred::is_hour).produce(
         produce::hour_minus_minutes));
@@ -294,6 +298,12 @@ TEST(TimeProductions, MinutesCountFromTheirHour) {
         // after it, whichever clock the rule reads them on: never 23:45.
         {"quarter to noon", k2024_1pm, "quarter to noon = " + minute("2024-01-11 11:45")},
         {"noon minus quarter", k2024_1pm, "noon minus quarter = " + minute("2024-01-11 11:45")},
+        // Twelve at night is the midnight that ends the day (hour 24): the
+        // minutes before it are that day's last, those after it the next
+        // day's first.
+        {"quarter to twelve at night", k2024, "quarter to twelve at night = " + minute("2024-01-10 23:45")},
+        {"twelve at night minus quarter", k2024, "twelve at night minus quarter = " + minute("2024-01-10 23:45")},
+        {"quarter past twelve at night", k2024, "quarter past twelve at night = " + minute("2024-01-11 00:15")},
     };
     expect_readings(cases);
 }

@@ -199,6 +199,8 @@ struct ClockLanguage {
     std::vector<Part> parts;
     std::string space = " ";           // between a part of the day and the time
     std::vector<std::string> endings;  // after the request: nothing, a full stop, more words
+    // The words of the parts after which twelve is midnight.
+    std::vector<std::string> midnight_parts;
 };
 
 std::string say_clock(const ClockLanguage& l, const std::string& text, int h12, int minute) {
@@ -311,8 +313,34 @@ std::vector<Family> clock_families(const ClockLanguage& l) {
             }
         }
     }
+    // Twelve said with a word of the night is midnight: the minutes after it
+    // are the first of a day, those before it the last ("ten to twelve at
+    // night" 23:50, "twelve ten at night" 00:10). Asked at midnight, the
+    // minutes after it may be meant of either night.
+    Family midnight{"clock twelve at night", {}};
+    const auto after_midnight = [](int minute) {
+        char next[64];
+        std::snprintf(next, sizeof next, "Time(2026-12-17 00:%02d:00 +00:00", minute);
+        return time_of(0, minute) + "|" + next;
+    };
+    for (const Part& p : l.parts) {
+        if (std::ranges::find(l.midnight_parts, p.word) == l.midnight_parts.end()) continue;
+        for (const Style& s : l.styles) {
+            if (!s.minutes || s.leading_zero) continue;
+            for (int m = 1 + turn % 7; m <= 59; m += 7) {
+                if (s.text.find("{Ms}") != std::string::npos && l.minute(m).find('-') == std::string::npos) continue;
+                const std::string phrase = with_part(l, p, say_clock(l, s.text, 12, m));
+                midnight.cases.push_back({place_time(phrase), phrase, Kind::Time, after_midnight(m)});
+            }
+        }
+        for (const Quarter& q : l.quarters) {
+            const std::string phrase = with_part(l, p, say_clock(l, q.text, 12, 0));
+            midnight.cases.push_back({place_time(phrase), phrase, Kind::Time,
+                                      q.shift < 0 ? time_of(23, 60 + q.shift) : after_midnight(q.shift)});
+        }
+    }
     std::vector<Family> out;
-    for (Family* f : {&digits, &words, &quarters, &contradicted}) {
+    for (Family* f : {&digits, &words, &quarters, &contradicted, &midnight}) {
         if (!f->cases.empty()) out.push_back(std::move(*f));
     }
     return out;
@@ -461,6 +489,18 @@ bool overlaps(const std::string& sentence, const std::string& phrase, const std:
     return false;
 }
 
+// Whether a value's head is the one wanted, or one of those listed with
+// "|" where speakers may mean either.
+bool is_wanted(std::string_view got, std::string_view want) {
+    while (!want.empty()) {
+        const std::size_t bar = want.find('|');
+        if (want.substr(0, bar) == got) return true;
+        if (bar == std::string_view::npos) break;
+        want.remove_prefix(bar + 1);
+    }
+    return false;
+}
+
 Counts read_family(Language language, const Family& family) {
     Counts c;
     for (const Case& k : family.cases) {
@@ -473,7 +513,7 @@ Counts read_family(Language language, const Family& family) {
             const std::string span = r.substr(0, eq), value = r.substr(eq + 3);
             bool known = false;
             if (kind_of(value, known) != k.kind || !known || !overlaps(k.sentence, k.phrase, span)) continue;
-            if (!k.want.empty() && head(value, k.kind) == k.want) {
+            if (is_wanted(head(value, k.kind), k.want)) {
                 right = true;
             } else {
                 wrong = true;
@@ -614,6 +654,7 @@ Spec english(const Words& w) {
                {"in the evening", false, 6, 11, true},
                {"at night", false, 9, 11, true},
                {"tonight", false, 7, 11, true}};
+    c.midnight_parts = {"at night"};
     auto& v = s.values;
     v.money_carriers = {"it costs {}", "send {} to Anna", "the budget is {}"};
     v.percentage_carriers = {"raise the volume by {}", "the battery is at {}", "set the brightness to {}"};
@@ -770,6 +811,7 @@ Spec german(const Words& w) {
                {"vormittags", false, 8, 11, false}, {"nachmittags", false, 1, 5, true},
                {"abends", false, 6, 11, true},      {"am Abend", false, 6, 11, true},
                {"nachts", false, 10, 11, true}};
+    c.midnight_parts = {"abends", "am Abend", "nachts"};
     auto& v = s.values;
     v.money_carriers = {"das kostet {}", "schick {} an Anna", "das Budget sind {}"};
     v.percentage_carriers = {"erhöhe die Lautstärke um {}", "der Akku steht bei {}", "stell die Helligkeit auf {}"};
@@ -854,6 +896,7 @@ Spec spanish(const Words& w) {
                {"de la tarde", false, 1, 7, true},
                {"de la noche", false, 9, 11, true},
                {"de la madrugada", false, 1, 5, false}};
+    c.midnight_parts = {"de la noche"};
     auto& v = s.values;
     v.money_carriers = {"cuesta {}", "envía {} a Ana", "el presupuesto es de {}"};
     // Not "al {}": "al menos tres por ciento" is at least three percent.
@@ -933,6 +976,7 @@ Spec italian(const Words& w) {
                {"del pomeriggio", false, 1, 5, true},
                {"di sera", false, 6, 11, true},
                {"di notte", false, 10, 11, true}};
+    c.midnight_parts = {"di notte"};
     auto& v = s.values;
     v.money_carriers = {"costa {}", "manda {} ad Anna", "il budget è di {}"};
     v.percentage_carriers = {"alza il volume del {}", "la batteria è al {}", "imposta la luminosità al {}"};
@@ -1013,6 +1057,7 @@ Spec portuguese(Language language, const Words& w) {
                {"da noite", false, 8, 11, true},  {"da madrugada", false, 1, 5, false},
                {"de manhã", false, 5, 11, false}, {"de tarde", false, 1, 6, true},
                {"de noite", false, 8, 11, true}};
+    c.midnight_parts = {"da noite", "de noite"};
     auto& v = s.values;
     v.money_carriers = {"custa {}", "envia {} para a Ana", "o orçamento é de {}"};
     v.percentage_carriers = {"aumenta o volume em {}", "a bateria está a {}", "põe o brilho a {}"};
@@ -1090,6 +1135,7 @@ Spec japanese(const Words& w) {
                {"朝", true, 5, 10, false},
                {"夜", true, 8, 11, true},
                {"夕方", true, 4, 6, true}};
+    c.midnight_parts = {"夜"};
     auto& v = s.values;
     v.money_carriers = {"{}かかる", "アンナに{}送って", "予算は{}です"};
     v.percentage_carriers = {"音量を{}上げて", "バッテリーは{}です", "明るさを{}にして"};
@@ -1144,6 +1190,7 @@ Spec korean(const Words& w) {
     c.quarters = {{"{h}시 반", 30}, {"{H} 시 반", 30}};
     c.parts = {{"오전", true, 1, 11, false}, {"오후", true, 1, 11, true}, {"아침", true, 6, 10, false},
                {"저녁", true, 6, 9, true},   {"밤", true, 9, 11, true},   {"새벽", true, 2, 5, false}};
+    c.midnight_parts = {"밤"};
     auto& v = s.values;
     v.money_carriers = {"{}이에요", "안나에게 {} 보내 줘", "예산은 {}입니다", "가격은 {}이었어요", "한 명에 {}씩 내요"};
     v.percentage_carriers = {"볼륨을 {} 올려 줘", "배터리가 {}예요", "밝기를 {}로 맞춰 줘"};

@@ -6,6 +6,7 @@
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/productions.hpp"
 #include "grammar/engine/time_productions.hpp"
+#include "grammar/engine/twelve_hour_clock.hpp"
 #include "grammar/es/rules.hpp"
 #include "vokra/common/try.hpp"
 
@@ -136,13 +137,21 @@ GrammarResult<void> build_rules_es_day_parts(RuleSetBuilder& b) {
                     .produce(produce::intersect));
     // The clock time keeps its form, so that minutes may follow: "a las 5
     // de la tarde y cuarto" is 17:15. At night twelve is midnight: "las 12
-    // de la noche" is 00:00, "las 12:30 de la noche" 00:30.
+    // de la noche" is 00:00, "las 12:30 de la noche" 00:30. An hour below
+    // twelve on the 24-hour clock is one counted back from twelve, which is
+    // read there ("las doce menos diez" 11:50): the part of the day puts it
+    // on its half as it does the hours below twelve ("las doce menos diez de
+    // la noche" is 23:50).
     const auto within = [](std::uint32_t start, std::uint32_t end) {
         return [start, end](const Time& t, const Text& w) -> GrammarResult<Dimension> {
             VOKRA_TRY_ASSIGN(const TimeOfDayForm clock, form_time_of_day(*t));
             if (end == 0 && clock.full_hour == 12) {
                 if (clock.kind == TimeOfDayForm::Kind::Hour) return as_time_value(make_hour(0, false));
                 if (clock.kind == TimeOfDayForm::Kind::HourMinute) return as_time_value(make_hour_minute(0, clock.minute, false));
+            }
+            if (clock.full_hour < 12) {
+                VOKRA_TRY_ASSIGN(const TimeValue twelve, on_twelve_hour_clock(*t));
+                return produce::within_hours(start, end).keeping_form()(Time{twelve, t.node}, w);
             }
             return produce::within_hours(start, end).keeping_form()(t, w);
         };

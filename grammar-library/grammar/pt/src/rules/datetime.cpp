@@ -91,7 +91,8 @@ enum class Half : std::uint8_t { Morning, Afternoon, Night };
 // A clock time in the half of the day a word after it names: "am", "da
 // manhã" and "da madrugada" the morning; "pm" and "da tarde" the
 // afternoon; "da noite" the evening, or the small hours for 1 to 5, and
-// "12 da noite" is midnight. "de" says the same as "da" ("às 7 de manhã").
+// twelve at night is midnight ("12 da noite" 00:00, "doze e dez da noite"
+// 00:10). "de" says the same as "da" ("às 7 de manhã").
 GrammarResult<Dimension> in_half_named(const Time& t, const Text& w, Half half) {
     VOKRA_TRY_ASSIGN(const TimeValue clock_time, on_twelve_hour_clock(*t));
     if (half == Half::Night) {
@@ -99,7 +100,8 @@ GrammarResult<Dimension> in_half_named(const Time& t, const Text& w, Half half) 
         if (f.is_12_clock && f.full_hour == 12 && f.kind == TimeOfDayForm::Kind::Hour) {
             return as_time_value(make_hour(0, false));
         }
-        half = f.is_12_clock && f.full_hour >= 1 && f.full_hour <= 5 ? Half::Morning : Half::Afternoon;
+        half = f.is_12_clock && f.full_hour >= 1 && (f.full_hour <= 5 || f.full_hour == 12) ? Half::Morning
+                                                                                            : Half::Afternoon;
     }
     return half == Half::Morning ? produce::in_morning_half(w, Time{clock_time, t.node})
                                  : produce::in_afternoon_half(w, Time{clock_time, t.node});
