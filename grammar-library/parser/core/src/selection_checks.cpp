@@ -6885,11 +6885,22 @@ void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out
         if (k == ResolvedKind::Integer || k == ResolvedKind::Float) ends.emplace_back(facts[j].range.end, j);
     }
     std::ranges::sort(ends);
+    // Where the numbers the rules read end, reported or not: a number word
+    // left unreported ("una" of "l'una meno dieci", which may be an article)
+    // still makes the sign after it a minus between two numbers.
+    std::vector<std::uint32_t> read_ends;
+    const ByteRange* range = s.parse.stash.ranges();
+    for (const ParsedNode& v : s.parse.stash.values()) {
+        const ByteRange r = *range++;
+        if (v.value.kind() == DimensionKind::Number) read_ends.push_back(r.end);
+    }
+    std::ranges::sort(read_ends);
     ReportedFlags refused(out.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!negative(out[i])) continue;
         std::uint32_t at = facts[i].range.start;
         while (at > 0 && (s.text[at - 1] == ' ' || s.text[at - 1] == '\t')) --at;
+        if (at < facts[i].range.start && std::ranges::binary_search(read_ends, at)) refused[i] = true;
         for (auto e = std::ranges::lower_bound(ends, std::pair{at, std::size_t{0}}); e != ends.end() && e->first == at;
              ++e) {
             if (e->second != i) refused[i] = refused[e->second] = true;

@@ -891,6 +891,11 @@ TEST(SelectionChecks, SignAfterANumber) {
                                                    {DE, "es steht 3 - 1", "3", Refused},
                                                    {EN, "it is -5 outside", "-5", Reported},
                                                    {EN, "between 5 and -3", "-3", Reported}});
+    // A number word the rules read but do not report (one that may be an
+    // article) makes the sign after it a minus all the same.
+    expect_rows(SelectionCheck::SignAfterANumber, {{IT, "uno meno dieci", "meno dieci", Refused},
+                                                   {PT, "é uma menos dez", "menos dez", Refused},
+                                                   {IT, "fa meno dieci", "meno dieci", Reported}});
 }
 
 // A time linked to a word before it that names a thing is that thing's; a
