@@ -1013,15 +1013,40 @@ bool weekday_beside(std::span<const ByteRange> dates, std::string_view text, Byt
     });
 }
 
+// Whether the word before `start`, past blanks, is digits with letters or an
+// ordinal's mark glued after them ("2e", "2d", "3ª") that no value of the
+// stash reads whole: an ordinal written in a way the rules do not read.
+bool unread_ordinal_in_digits_before(const Stash& stash, std::string_view text, std::uint32_t start) {
+    const std::uint32_t end = before_blanks(text, start);
+    if (end == start) return false;
+    std::uint32_t from = end;
+    while (from > 0 && !is_space_or_tab(text[from - 1])) --from;
+    std::uint32_t letters = from;
+    while (letters < end && text[letters] >= '0' && text[letters] <= '9') ++letters;
+    if (letters == from || letters == end) return false;
+    for (std::uint32_t i = letters; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 && !std::isalpha(c)) return false;
+    }
+    const ByteRange* range = stash.ranges();
+    for (std::size_t i = 0; i < stash.size(); ++i, ++range) {
+        if (range->start <= from && range->end >= end) return false;
+    }
+    return true;
+}
+
 // A weekday, a weekend or a week with an ordinal or a count right before it
 // that the rules did not read with it ("the third Tuesday", "第 三 火曜日",
-// "le dernier | week-end"): which one was meant is not known, and the next
-// one is not what was said.
+// "le dernier | week-end", "le 2e lundi"): which one was meant is not known,
+// and the next one is not what was said.
 bool leaves_count_unread(const Dimension& value, const RuleSet& rules, const OrdinalEnds& ordinals,
                          const Stash& stash, std::string_view text, std::uint32_t start) {
     const TimeValue* t = value.get_if<TimeValue>();
     if (t == nullptr || !t->constraint) return false;
-    if (!ordinals.right_before(text, start) && !rules.counted_before(text, start)) return false;
+    if (!ordinals.right_before(text, start) && !rules.counted_before(text, start) &&
+        !unread_ordinal_in_digits_before(stash, text, start)) {
+        return false;
+    }
     if (t->form.kind() == FormKind::DayOfWeek || t->form.kind() == FormKind::PartOfWeek ||
         t->constraint->grain() == Grain::Week || without_weekdays(t->constraint) != t->constraint) {
         return true;

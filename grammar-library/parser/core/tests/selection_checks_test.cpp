@@ -783,6 +783,11 @@ TEST(SelectionChecks, EndOfUnreadRange) {
 TEST(SelectionChecks, LeavesCountUnread) {
     expect_rows(SelectionCheck::LeavesCountUnread,
                 {{EN, "the second friday", "friday", Refused}, {EN, "friday", "friday", Reported}});
+    // An ordinal in digits written in a way the rules do not read counts the
+    // weekday all the same; digits a value reads whole ("10h") count nothing.
+    expect_rows(SelectionCheck::LeavesCountUnread, {{FR, "le 2e lundi de mai", "lundi de mai", Refused},
+                                                    {EN, "the 2d monday of may", "monday", Refused},
+                                                    {FR, "à 10h lundi", "à 10h lundi", Reported}});
 }
 
 TEST(SelectionChecks, JoinsUnitToLongerTime) {
