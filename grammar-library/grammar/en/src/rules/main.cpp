@@ -57,6 +57,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // past nine"), and the day of a month counted ("the 3rd day of may").
     "past",
     "day of",
+    // The one counted back from the last, which the rules do not read: "the
+    // second to last friday of the month" is no last friday, "the last but
+    // one friday" no next friday.
+    "second to", "third to", "next to", "second from", "third from", "but one",
     "lunchtime",
     // Parts of the day said with their day: a time beside one that the rules
     // did not read with it is on a half of the day or a day nobody said

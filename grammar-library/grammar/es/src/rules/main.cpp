@@ -20,6 +20,9 @@ constexpr std::string_view kCountedFromWords[] = {"antes", "después", "despues"
 // them is not reported ("hoy más tarde" is not all of today). One line a
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // The one before the last, which the rules do not read: "el penúltimo
+    // viernes" and "el viernes antepasado" are no next or last friday.
+    "penúltimo", "penúltima", "penultimo", "penultima", "antepasado", "antepasada",
     // A day named by what was said before, or a part of one: a time said
     // of it ("ese día a las 5") is on that day, which no rule reads.
     "ese día", "aquel día", "el mismo día", "ese mismo día", "esa mañana", "aquella mañana", "esa tarde",

@@ -20,6 +20,9 @@ constexpr std::string_view kCountedFromWords[] = {"prima", "dopo"};
 // touch that the rules do not read with them is not reported. One line a
 // word.
 constexpr std::string_view kTimeChangingWords[] = {
+    // The one before the last, which the rules do not read: "il penultimo
+    // venerdì" is no next friday.
+    "penultimo", "penultima", "terzultimo", "terzultima",
     // A day named by what was said before, or a part of one: a time said
     // of it ("quel giorno alle 17") is on that day, which no rule reads.
     "quel giorno", "lo stesso giorno", "quello stesso giorno", "quella mattina", "quel pomeriggio", "quella sera",

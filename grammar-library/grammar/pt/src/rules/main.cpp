@@ -37,6 +37,9 @@ constexpr std::string_view kEveryWeekArticlesOfWorkdays[] = {"às", "as", "nas",
 constexpr std::string_view kEveryWeekWorkdays[] = {"segundas", "terças", "tercas", "quartas", "quintas", "sextas"};
 
 constexpr std::string_view kTimeChangingWords[] = {
+    // The one before the last, which the rules do not read: "a penúltima
+    // sexta-feira" and "a sexta-feira retrasada" are no next friday.
+    "penúltimo", "penúltima", "penultimo", "penultima", "retrasado", "retrasada",
     "am",
     "pm",
     "a.m.",
