@@ -178,8 +178,9 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .year_links = "im|von",
         // "letzten" counts the weekday or weekend after it in the month said
         // after that ("am letzten Freitag | des Monats"), which the rules
-        // read only with a month's name.
-        .counts_before = "(?:vor)?letzte[nmrs]?",
+        // read only with a month's name; so does one counted further back
+        // ("am vorvorletzten Freitag").
+        .counts_before = "(?:vor)*letzte[nmrs]?",
         // "7:30 bis 9": a time or duration read at one end alone is no end of it.
         .range_joiners = "bis",
         // "von Montag bis ...", "zwischen 3 Uhr früh und ...": a span the

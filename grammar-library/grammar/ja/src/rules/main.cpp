@@ -150,7 +150,10 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // is one word to \S.
         .counted_after = "月|日|に? ?(?:[0-9０-９]+|[一二三四五六七八九十]+) ?回(?!目)[^\\s、。]*",
         .year_before = "(?:[0-9０-９]+|[〇一二三四五六七八九十百千]+|元) ?年(?: ?の)?",
-        .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|最初 ?の|最後 ?の|最終|先 ?の",
+        // So do the n-th ("2番目の"), and the week before last, which the
+        // rules do not read ("先々週の金曜日").
+        .counts_before = "第 ?(?:[0-9０-９]+|[一二三四五六七八九十]+)(?: ?の)?|(?:[0-9０-９]+|[一二三四五六七八九十]+) ?番目 ?の|"
+                         "最初 ?の|最後 ?の|最終|先 ?の|先々 ?週 ?の",
         // "夜 の 5 時": the part of the day and the clock time are one.
         .part_clock_links = "の",
         // The particles, and the words said after a name ("秋山さん").

@@ -145,8 +145,9 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // "첫 번째 금요일": the rules read 첫째 and 두 번째 with a weekday only
         // where they are written so; 번째 before a weekday they did not read
         // counts it, with the count before it. So do the n-th and the last
-        // week before it ("마지막 주 금요일").
-        .counts_before = "(?:(?:첫|두|세|네|다섯|[0-9]+) ?)?번째|(?:마지막|(?:첫|둘|셋|넷|다섯)째) ?주",
+        // week before it ("마지막 주 금요일"), and the weeks before last and
+        // after next, which the rules do not read ("지지난주 금요일").
+        .counts_before = "(?:(?:첫|두|세|네|다섯|[0-9]+) ?)?번째|(?:마지막|(?:첫|둘|셋|넷|다섯)째|지지난|다다음) ?주",
         // "밤의 5시": the part of the day and the clock time are one.
         .part_clock_links = "의",
         // The particles a time linked by 의 may follow ("친구와의 주말", "서울에서의
