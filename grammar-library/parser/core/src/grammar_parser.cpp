@@ -1882,11 +1882,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (piece_of_cut_value(s, range) && refuse.all(PieceOfCutValue)) ||
             (starts_with_a_named_cycle(s, range) && refuse.all(NameNotTime)) ||
             (names_a_street(s, g) && refuse.all_taking(NameNotTime)) ||
-            // A number said right after what a thing costs ("cuesta | 2.50")
-            // is an amount, no clock time; a time that starts with a word of
-            // its own ("kostet | um 8 Uhr") is not changed.
-            (text[range.start] >= '0' && text[range.start] <= '9' && std::ranges::any_of(group, is_a_time) &&
-             s.rules.said_as_a_price(text, range.start) && refuse.drop(CountsAThing, is_a_time)) ||
+            // A number said right after what a thing costs, in digits or in
+            // words ("cuesta | 2.50", "coûte | deux cinquante"), is an
+            // amount, no clock time; a time that starts with a word of its
+            // own ("kostet | um 8 Uhr", "cuesta | mañana") is not changed.
+            (((text[range.start] >= '0' && text[range.start] <= '9') ||
+              std::ranges::binary_search(s.lists.number_starts, range.start)) &&
+             std::ranges::any_of(group, is_a_time) && s.rules.said_as_a_price(text, range.start) &&
+             refuse.drop(CountsAThing, is_a_time)) ||
             (length_inside_an_unread_name(s, g) &&
              refuse.drop(NameNotTime,
                          [](const Candidate* c) { return c->node->value.kind() == DimensionKind::Duration; })) ||
