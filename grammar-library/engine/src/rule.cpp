@@ -277,6 +277,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.pronoun_ones, compiled->pronoun_ones));
     VOKRA_TRY(compile_words(cues.clock_things, compiled->clock_things));
     VOKRA_TRY(compile_words(cues.streets, compiled->streets));
+    VOKRA_TRY(compile_words(cues.streets_after, compiled->streets_after));
     VOKRA_TRY(compile_words(cues.ordinal_markers, compiled->ordinal_markers));
     VOKRA_TRY(compile_words(cues.prices, compiled->prices));
     for (const ReadingCues::SpanWords& span : cues.spans) {
@@ -2762,6 +2763,25 @@ bool RuleSet::said_as_a_price(std::string_view text, std::uint32_t start) const 
     if (!reading_cues_ || !reading_cues_->prices || start > text.size()) return false;
     return white_space_start(text, start) < start &&
            ends_right_before(*reading_cues_->prices, match_boundaries_, text, start);
+}
+
+bool RuleSet::street_named_after(std::string_view text, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->streets_after || end > text.size()) return false;
+    const auto word_end = [&](std::uint32_t at) {
+        while (at < text.size() && !is_space_or_tab(text[at]) && text[at] != ',' && text[at] != '.' &&
+               text[at] != ';' && text[at] != '!' && text[at] != '?') {
+            ++at;
+        }
+        return at;
+    };
+    // The name, one word, then the street's word, matched whole.
+    const std::uint32_t name = after_blanks(text, end);
+    const std::uint32_t name_end = word_end(name);
+    if (name == end || name_end == name) return false;
+    const std::uint32_t street = after_blanks(text, name_end);
+    const std::uint32_t street_end = word_end(street);
+    return street > name_end && street_end > street &&
+           matches_whole(*reading_cues_->streets_after, text, street, street_end);
 }
 
 bool RuleSet::names_a_street(std::string_view text, std::uint32_t start) const {

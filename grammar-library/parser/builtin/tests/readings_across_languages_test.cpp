@@ -1036,10 +1036,15 @@ TEST(ReadingsAcrossLanguages, ADayOfTheMonthSaidOfAThingIsNoDate) {
 
 // A date said with its number right after the word for a street or a square
 // names the place ("calle 5 de mayo", "rua 7 de setembro"): no day, and no
-// number either. A time said with its preposition after such a word, or a
-// date said apart from it, stays.
+// number either; so does a house number said before the street's name and
+// word ("at 10 Downing Street"): no ten o'clock. A time said with its
+// preposition after such a word, or a date or time said apart from it, stays.
 TEST(ReadingsAcrossLanguages, ADateRightAfterTheWordForAStreetNamesIt) {
     const Reading cases[] = {
+        {Language::EN, "i live at 10 downing street", {}},
+        {Language::EN, "meet me at ten downing street", {}},
+        {Language::EN, "let's meet at 3 in oxford street",
+         {"at 3 = Time(2026-12-16 15:00:00 -05:00, Hour, Exact, latent: false)"}},
         {Language::ES, "vivo en la calle 5 de mayo", {}},
         {Language::ES, "vivo en la calle cinco de mayo", {}},
         {Language::PT_BR, "moro na rua 7 de setembro", {}},

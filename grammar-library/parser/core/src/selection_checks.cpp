@@ -3953,9 +3953,21 @@ bool length_inside_an_unread_name(SentenceChecks& s, const RangeGroup& g) {
 }
 
 bool names_a_street(SentenceChecks& s, const RangeGroup& g) {
-    if (!s.rules.names_streets() || std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); })) {
+    if ((!s.rules.names_streets() && !s.rules.names_streets_after()) ||
+        std::ranges::none_of(g.readings, [](const Candidate* c) { return is_time(*c); })) {
         return false;
     }
+    // Or its number last, with the street's name and word after it, where
+    // the house number comes first ("at 10 | Downing Street").
+    if (s.rules.names_streets_after()) {
+        const std::string_view last = word_before(s.text, g.range.end);
+        const auto at = static_cast<std::uint32_t>(last.data() - s.text.data());
+        if (!last.empty() && std::ranges::binary_search(s.lists.number_starts, at) &&
+            s.rules.street_named_after(s.text, g.range.end)) {
+            return true;
+        }
+    }
+    if (!s.rules.names_streets()) return false;
     // A number there, and the street's words right before it.
     const auto number_at = [&](std::uint32_t at) {
         return std::ranges::binary_search(s.lists.number_starts, at) && s.rules.names_a_street(s.text, at);

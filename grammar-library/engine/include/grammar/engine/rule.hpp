@@ -419,6 +419,11 @@ struct ReadingCues {
     // right after them, white space between, names the place ("calle | 5 de
     // mayo", "rua | 7 de setembro"), no day (RuleSet::names_a_street).
     std::string streets{};
+    // The words for a street said after its name where the house number
+    // comes first ("10 Downing Street", "5 Main St"): a time read of a number
+    // right before that name and one of these words, white space between,
+    // names the place, no time (RuleSet::street_named_after).
+    std::string streets_after{};
     // Written right after a count and its unit, white space between allowed,
     // makes the count an ordinal ("目" of "3日目", the third day; "2年目", the
     // second year): the count is neither that day of a month nor that length
@@ -481,6 +486,7 @@ struct CompiledReadingCues {
     bool hours_said_with_their_article = false;
     std::optional<Regex> clock_things;
     std::optional<Regex> streets;
+    std::optional<Regex> streets_after;
     std::optional<Regex> ordinal_markers;
     std::optional<Regex> prices;
 };
@@ -1037,6 +1043,10 @@ public:
     // text[start, ..), white space between; whether the language has any.
     bool names_a_street(std::string_view text, std::uint32_t start) const;
     bool names_streets() const noexcept { return reading_cues_ && reading_cues_->streets; }
+    // Whether one word and then a word of ReadingCues::streets_after follow
+    // text[.., end), white space before each; whether the language has any.
+    bool street_named_after(std::string_view text, std::uint32_t end) const;
+    bool names_streets_after() const noexcept { return reading_cues_ && reading_cues_->streets_after; }
     // Whether a word of ReadingCues::prices ends right before text[start,
     // ..), white space between.
     bool said_as_a_price(std::string_view text, std::uint32_t start) const;

@@ -326,6 +326,8 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .pronoun_ones = "this|that|which|each|every|no|any|another|the other|the same|the first|the last",
         // "won" of "we won 3 games" is no currency.
         .currency_names_after = true,
+        // "at 10 Downing Street": the house number, no ten o'clock.
+        .streets_after = "street|st|avenue|ave|boulevard|blvd",
     }));
     VOKRA_TRY(b.set_time_changing_words(kTimeChangingWords, kUnreadNames, kBounds));
     VOKRA_TRY(b.add_words_of_every_day(kEveryDay));
