@@ -214,9 +214,11 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // セント, and 厘 of a rate), after the number or after an amount
         // with と or nothing between: "5元3角" is not five yuan.
         // And a half the rules did not add ("3秒半": no three seconds), also
-        // after a unit written in katakana ("2リットル半").
+        // after a unit written in katakana ("2リットル半"); and the decade or
+        // the span of ages a count starts ("90年代", "30代"): no ninety years
+        // or thirty.
         .after = "ダース|分の|k|m|e|角|銭|厘|セント|と? ?(?:[0-9０-９]+|[〇一二三四五六七八九十]+) ?(?:角|銭|厘|セント)|半|"
-                 "[ァ-ヺー]+ ?半",
+                 "[ァ-ヺー]+ ?半|代",
         // A comma before a group of three digits may group them ("5、450"
         // is 5450 as often as five and 450): neither number is reported.
         .joining = "/|／|、(?= ?[0-9０-９]{3}(?![0-9０-９]))",
