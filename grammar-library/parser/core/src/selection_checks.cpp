@@ -2581,11 +2581,20 @@ bool piece_of_a_length_in_unit_letters(const SentenceChecks& s, ByteRange range)
     // Asked of every range: most end in no digit or letter of a unit.
     if (range.end == 0 || range.end > text.size()) return false;
     const auto start_of = [&](std::string_view w) { return static_cast<std::uint32_t>(w.data() - text.data()); };
-    const std::string_view last = word_before(text, range.end);
-    if (start_of(last) + last.size() == range.end && start_of(last) >= range.start && length_in_unit_letters(last) &&
-        length_in_unit_letters(word_after(text, range.end))) {
-        return true;
+    // A length in unit letters ends in the last letter of a unit and starts
+    // with a digit: the words around the range, which in a script written
+    // without spaces run on to the sentence's ends, are read only where the
+    // range ends or starts so.
+    const char end_byte = text[range.end - 1];
+    if (end_byte == 'h' || end_byte == 'r' || end_byte == 's' || end_byte == 'm' || end_byte == 'n' ||
+        end_byte == 'c') {
+        const std::string_view last = word_before(text, range.end);
+        if (start_of(last) + last.size() == range.end && start_of(last) >= range.start &&
+            length_in_unit_letters(last) && length_in_unit_letters(word_after(text, range.end))) {
+            return true;
+        }
     }
+    if (range.start >= text.size() || text[range.start] < '0' || text[range.start] > '9') return false;
     const std::string_view first = word_after(text, range.start);
     return start_of(first) == range.start && start_of(first) + first.size() <= range.end &&
            length_in_unit_letters(first) && length_in_unit_letters(word_before(text, range.start));
