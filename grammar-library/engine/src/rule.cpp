@@ -317,8 +317,30 @@ struct TimeChangingWords {
         std::uint16_t begin = 0;
         std::uint16_t end = 0;
         std::uint8_t length = 0;
+        // For a group of many words, its tails: tails[tails_begin,
+        // tails_end); the others have none.
+        std::uint32_t tails_begin = 0;
+        std::uint32_t tails_end = 0;
+        // And the indices of its words of fewer than eight bytes, in
+        // tail_ids[short_begin, short_end).
+        std::uint32_t short_begin = 0;
+        std::uint32_t short_end = 0;
     };
     std::vector<PrefixGroup> groups;
+    // Many words share the prefix of a phrase ("deux heures", "dans la"):
+    // in a group of many, a place with eight bytes left asks only the words
+    // whose next four bytes are its own, found by a search of the group's
+    // tails (sorted by those bytes), and the words too short to have four
+    // there; a place with fewer asks the short words alone. Each list keeps
+    // the order of `words`, the order the whole group gives its words in.
+    struct Tail {
+        std::uint32_t bytes = 0;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    static constexpr std::uint16_t kTailsFrom = 8;
+    std::vector<Tail> tails;
+    std::vector<std::uint16_t> tail_ids;
     // Open addressing over the groups by prefix and length: a group's index
     // plus one, 0 where the slot is empty.
     std::vector<std::uint16_t> group_slots;
@@ -450,6 +472,32 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
             list->prefix_lengths[static_cast<unsigned char>(w.front())] |= std::uint8_t(1u << (length - 1));
         }
         groups.back().end = static_cast<std::uint16_t>(k + 1);
+    }
+    for (auto& group : list->groups) {
+        if (group.end - group.begin < TimeChangingWords::kTailsFrom) continue;
+        auto& ids = list->tail_ids;
+        group.short_begin = static_cast<std::uint32_t>(ids.size());
+        for (std::uint16_t k = group.begin; k < group.end; ++k) {
+            if (list->words[k].size() < 8) ids.push_back(k);
+        }
+        group.short_end = static_cast<std::uint32_t>(ids.size());
+        std::vector<std::uint32_t> seen;
+        for (std::uint16_t k = group.begin; k < group.end; ++k) {
+            if (list->words[k].size() >= 8) seen.push_back(list->seconds[k]);
+        }
+        std::ranges::sort(seen);
+        const auto [unique_end, _] = std::ranges::unique(seen);
+        seen.erase(unique_end, seen.end());
+        group.tails_begin = static_cast<std::uint32_t>(list->tails.size());
+        for (const std::uint32_t bytes : seen) {
+            TimeChangingWords::Tail tail{bytes, static_cast<std::uint32_t>(ids.size()), 0};
+            for (std::uint16_t k = group.begin; k < group.end; ++k) {
+                if (list->words[k].size() < 8 || list->seconds[k] == bytes) ids.push_back(k);
+            }
+            tail.end = static_cast<std::uint32_t>(ids.size());
+            list->tails.push_back(tail);
+        }
+        group.tails_end = static_cast<std::uint32_t>(list->tails.size());
     }
     std::size_t slots = 16;
     while (slots < 2 * list->groups.size()) slots *= 2;
@@ -2041,7 +2089,28 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
             if (length > left) break;
             const TimeChangingWords::PrefixGroup* g = list.group(here, length);
             if (g == nullptr) continue;
-            for (std::uint16_t k = g->begin; k < g->end; ++k) {
+            // The words the place may hold: in a group of many, those of its
+            // tail (a word of more bytes than are left is none).
+            const std::uint16_t* ids = nullptr;
+            std::uint32_t first = g->begin, past = g->end;
+            if (g->tails_end > g->tails_begin) {
+                ids = list.tail_ids.data();
+                first = g->short_begin;
+                past = g->short_end;
+                const auto* from = list.tails.data() + g->tails_begin;
+                const auto* to = list.tails.data() + g->tails_end;
+                const auto* tail = left >= 8 ? std::lower_bound(from, to, here_second,
+                                                                [](const TimeChangingWords::Tail& t, std::uint32_t b) {
+                                                                    return t.bytes < b;
+                                                                })
+                                             : to;
+                if (tail != to && tail->bytes == here_second) {
+                    first = tail->begin;
+                    past = tail->end;
+                }
+            }
+            for (std::uint32_t i = first; i < past; ++i) {
+                const auto k = ids != nullptr ? ids[i] : static_cast<std::uint16_t>(i);
                 const std::string& word = list.words[k];
                 if (word.size() > left) continue;
                 if (word.size() > 4) {

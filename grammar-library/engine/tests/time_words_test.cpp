@@ -110,32 +110,64 @@ TEST(TimeChangingWords, WordsOfARangeChangeTheTimeOnTheirSide) {
     expect_places(rules, cases);
 }
 
-// Asked for them, every word beside the time is given, on both sides, and
-// none inside it: the first found does not hide the others.
-TEST(TimeChangingWords, EveryWordBesideIsGiven) {
-    constexpr std::string_view kWords[] = {"nachts", "heute morgen", "p.m."};
+struct BesideCase {
+    const char* text;
+    std::uint32_t start, end;
+    TimeWords where;
+    std::vector<ByteRange> beside;
+};
+
+// The place of each case's range against the words, and the words found
+// beside it, in the order they are given.
+void expect_beside(std::span<const std::string_view> words, std::span<const BesideCase> cases) {
     const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
     RuleSetBuilder b(words_whole, words_whole);
-    ASSERT_TRUE(b.set_time_changing_words(kWords));
+    ASSERT_TRUE(b.set_time_changing_words(words));
     const RuleSet rules = std::move(b).build();
-    struct Case {
-        const char* text;
-        std::uint32_t start, end;
-        TimeWords where;
-        std::vector<ByteRange> beside;
-    };
-    const Case cases[] = {
-        {"heute morgen um 7 p.m. nachts", 13, 17, TimeWords::Unread, {{0, 12}, {18, 22}}},
-        {"heute morgen um 7 p.m.", 0, 17, TimeWords::Unread, {{18, 22}}},
-        {"um 7 p.m.", 0, 9, TimeWords::Read, {}},
-        {"um 7 und nachts", 0, 4, TimeWords::None, {}},
-    };
-    for (const Case& c : cases) {
+    for (const BesideCase& c : cases) {
         std::vector<ByteRange> beside;
         const TimeWords where = rules.time_changing_words_at(c.text, c.start, c.end, &beside);
         EXPECT_EQ(where, c.where) << c.text;
         EXPECT_EQ(beside, c.beside) << c.text;
     }
+}
+
+// Asked for them, every word beside the time is given, on both sides, and
+// none inside it: the first found does not hide the others.
+TEST(TimeChangingWords, EveryWordBesideIsGiven) {
+    constexpr std::string_view kWords[] = {"nachts", "heute morgen", "p.m."};
+    const BesideCase cases[] = {
+        {"heute morgen um 7 p.m. nachts", 13, 17, TimeWords::Unread, {{0, 12}, {18, 22}}},
+        {"heute morgen um 7 p.m.", 0, 17, TimeWords::Unread, {{18, 22}}},
+        {"um 7 p.m.", 0, 9, TimeWords::Read, {}},
+        {"um 7 und nachts", 0, 4, TimeWords::None, {}},
+    };
+    expect_beside(kWords, cases);
+}
+
+// Many words of one prefix, of phrases that share more (" heu" of "deux
+// heures avant" and "deux heures plus tard") or stop short of eight bytes,
+// near the end of the text or not: each is found where it lies, and those
+// of one place in the order they are listed.
+TEST(TimeChangingWords, ManyWordsOfOnePrefixAreEachFound) {
+    constexpr std::string_view kWords[] = {
+        "deux heures plus tard", "deux jours plus tard", "deux", "deux heures avant", "deux h",
+        "deux semaines avant",   "deux mois plus tard",  "deux jours avant", "deux ans"};
+    const BesideCase cases[] = {
+        {"9h deux heures plus tard", 0, 2, TimeWords::Unread, {{3, 24}, {3, 7}}},
+        {"9h deux heures avant", 0, 2, TimeWords::Unread, {{3, 7}, {3, 20}}},
+        {"9h deux jours avant", 0, 2, TimeWords::Unread, {{3, 7}, {3, 19}}},
+        {"9h deux mois plus tard", 0, 2, TimeWords::Unread, {{3, 7}, {3, 22}}},
+        // Fewer than eight bytes left at the place.
+        {"9h deux", 0, 2, TimeWords::Unread, {{3, 7}}},
+        {"9h deux h", 0, 2, TimeWords::Unread, {{3, 7}, {3, 9}}},
+        {"9h deux ans", 0, 2, TimeWords::Unread, {{3, 7}, {3, 11}}},
+        // A tail no word has, and a listed one cut short.
+        {"9h deux minutes", 0, 2, TimeWords::Unread, {{3, 7}}},
+        {"9h deux heures plus", 0, 2, TimeWords::Unread, {{3, 7}}},
+        {"9h deux heures plus tard", 0, 24, TimeWords::Read, {}},
+    };
+    expect_beside(kWords, cases);
 }
 
 // Words that share their first byte, and words that start beyond ASCII,
