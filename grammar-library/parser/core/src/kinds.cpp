@@ -1,6 +1,8 @@
 #include "grammar/parser/kinds.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 #include "grammar/parser/languages.hpp"
@@ -46,7 +48,9 @@ vokra::common::Result<Language> language_from_identifier(std::string_view code) 
     return std::unexpected(vokra::common::Error("Unknown language: " + std::string(code)));
 }
 
-BuiltinEntityKind to_builtin_entity_kind(OutputKind kind) noexcept {
+namespace {
+
+constexpr BuiltinEntityKind builtin_kind_of(OutputKind kind) noexcept {
     switch (kind) {
     case OutputKind::Number: return BuiltinEntityKind::Number;
     case OutputKind::Ordinal: return BuiltinEntityKind::Ordinal;
@@ -59,11 +63,21 @@ BuiltinEntityKind to_builtin_entity_kind(OutputKind kind) noexcept {
     return BuiltinEntityKind::Number;
 }
 
+// The output kind of each builtin kind, by its number: asked for every kind
+// of every sentence extracted, a lookup instead of a search.
+constexpr auto kOutputKindOf = [] {
+    std::array<std::optional<OutputKind>, kIdentifiers.size()> of{};
+    for (OutputKind o : kAllOutputKinds) of[static_cast<std::size_t>(builtin_kind_of(o))] = o;
+    return of;
+}();
+
+}  // namespace
+
+BuiltinEntityKind to_builtin_entity_kind(OutputKind kind) noexcept { return builtin_kind_of(kind); }
+
 std::optional<OutputKind> to_output_kind(BuiltinEntityKind kind) noexcept {
-    for (OutputKind o : kAllOutputKinds) {
-        if (to_builtin_entity_kind(o) == kind) return o;
-    }
-    return std::nullopt;
+    const auto k = static_cast<std::size_t>(kind);
+    return k < kOutputKindOf.size() ? kOutputKindOf[k] : std::nullopt;
 }
 
 DimensionKind dimension_kind(OutputKind kind) noexcept {
