@@ -339,6 +339,8 @@ struct TimeChangingWords {
         std::uint32_t end = 0;
     };
     static constexpr std::uint16_t kTailsFrom = 8;
+    // The bytes of a word's prefix and tail: a shorter word has no tail.
+    static constexpr std::size_t kTailBytes = 8;
     std::vector<Tail> tails;
     std::vector<std::uint16_t> tail_ids;
     // Open addressing over the groups by prefix and length: a group's index
@@ -478,12 +480,12 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
         auto& ids = list->tail_ids;
         group.short_begin = static_cast<std::uint32_t>(ids.size());
         for (std::uint16_t k = group.begin; k < group.end; ++k) {
-            if (list->words[k].size() < 8) ids.push_back(k);
+            if (list->words[k].size() < TimeChangingWords::kTailBytes) ids.push_back(k);
         }
         group.short_end = static_cast<std::uint32_t>(ids.size());
         std::vector<std::uint32_t> seen;
         for (std::uint16_t k = group.begin; k < group.end; ++k) {
-            if (list->words[k].size() >= 8) seen.push_back(list->seconds[k]);
+            if (list->words[k].size() >= TimeChangingWords::kTailBytes) seen.push_back(list->seconds[k]);
         }
         std::ranges::sort(seen);
         const auto [unique_end, _] = std::ranges::unique(seen);
@@ -492,7 +494,9 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
         for (const std::uint32_t bytes : seen) {
             TimeChangingWords::Tail tail{bytes, static_cast<std::uint32_t>(ids.size()), 0};
             for (std::uint16_t k = group.begin; k < group.end; ++k) {
-                if (list->words[k].size() < 8 || list->seconds[k] == bytes) ids.push_back(k);
+                if (list->words[k].size() < TimeChangingWords::kTailBytes || list->seconds[k] == bytes) {
+                    ids.push_back(k);
+                }
             }
             tail.end = static_cast<std::uint32_t>(ids.size());
             list->tails.push_back(tail);
@@ -2099,11 +2103,9 @@ RuleSet::TimeWords RuleSet::time_changing_words_at(std::string_view text, std::u
                 past = g->short_end;
                 const auto* from = list.tails.data() + g->tails_begin;
                 const auto* to = list.tails.data() + g->tails_end;
-                const auto* tail = left >= 8 ? std::lower_bound(from, to, here_second,
-                                                                [](const TimeChangingWords::Tail& t, std::uint32_t b) {
-                                                                    return t.bytes < b;
-                                                                })
-                                             : to;
+                const auto by_bytes = [](const TimeChangingWords::Tail& t, std::uint32_t b) { return t.bytes < b; };
+                const auto* tail =
+                    left >= TimeChangingWords::kTailBytes ? std::lower_bound(from, to, here_second, by_bytes) : to;
                 if (tail != to && tail->bytes == here_second) {
                     first = tail->begin;
                     past = tail->end;
