@@ -2838,21 +2838,16 @@ bool RuleSet::said_as_a_price(std::string_view text, std::uint32_t start) const 
 
 bool RuleSet::street_named_after(std::string_view text, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->streets_after || end > text.size()) return false;
-    const auto word_end = [&](std::uint32_t at) {
-        while (at < text.size() && !is_space_or_tab(text[at]) && text[at] != ',' && text[at] != '.' &&
-               text[at] != ';' && text[at] != '!' && text[at] != '?') {
-            ++at;
-        }
-        return at;
-    };
-    // The name, one word, then the street's word, matched whole.
-    const std::uint32_t name = after_blanks(text, end);
-    const std::uint32_t name_end = word_end(name);
-    if (name == end || name_end == name) return false;
-    const std::uint32_t street = after_blanks(text, name_end);
-    const std::uint32_t street_end = word_end(street);
-    return street > name_end && street_end > street &&
-           matches_whole(*reading_cues_->streets_after, text, street, street_end);
+    const auto start_of = [&](std::string_view w) { return static_cast<std::uint32_t>(w.data() - text.data()); };
+    // The name, one word, then the street's word, matched whole; blanks
+    // before each.
+    const std::string_view name = word_after(text, end);
+    if (name.empty() || start_of(name) == end) return false;
+    const auto name_end = start_of(name) + static_cast<std::uint32_t>(name.size());
+    const std::string_view street = word_after(text, name_end);
+    if (street.empty() || start_of(street) == name_end) return false;
+    return matches_whole(*reading_cues_->streets_after, text, start_of(street),
+                         start_of(street) + static_cast<std::uint32_t>(street.size()));
 }
 
 bool RuleSet::names_a_street(std::string_view text, std::uint32_t start) const {

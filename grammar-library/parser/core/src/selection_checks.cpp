@@ -6931,22 +6931,20 @@ void refuse_signs_after_numbers(SentenceChecks& s, std::vector<ParserMatch>& out
         if (k == ResolvedKind::Integer || k == ResolvedKind::Float) ends.emplace_back(facts[j].range.end, j);
     }
     std::ranges::sort(ends);
-    // Where the numbers the rules read end, reported or not: a number word
+    // A number the rules read ending there, reported or not: a number word
     // left unreported ("una" of "l'una meno dieci", which may be an article)
     // still makes the sign after it a minus between two numbers.
-    std::vector<std::uint32_t> read_ends;
-    const ByteRange* range = s.parse.stash.ranges();
-    for (const ParsedNode& v : s.parse.stash.values()) {
-        const ByteRange r = *range++;
-        if (v.value.kind() == DimensionKind::Number) read_ends.push_back(r.end);
-    }
-    std::ranges::sort(read_ends);
+    const auto& by_end = s.quantities().by_end;
+    const auto number_read_ending_at = [&](std::uint32_t end) {
+        return std::ranges::any_of(std::ranges::equal_range(by_end, end, {}, &QuantitySpans::Span::end),
+                                   [](const QuantitySpans::Span& sp) { return sp.kind == DimensionKind::Number; });
+    };
     ReportedFlags refused(out.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (!negative(out[i])) continue;
         std::uint32_t at = facts[i].range.start;
         while (at > 0 && (s.text[at - 1] == ' ' || s.text[at - 1] == '\t')) --at;
-        if (at < facts[i].range.start && std::ranges::binary_search(read_ends, at)) refused[i] = true;
+        if (at < facts[i].range.start && number_read_ending_at(at)) refused[i] = true;
         for (auto e = std::ranges::lower_bound(ends, std::pair{at, std::size_t{0}}); e != ends.end() && e->first == at;
              ++e) {
             if (e->second != i) refused[i] = refused[e->second] = true;

@@ -965,12 +965,12 @@ bool starts_at_a_signed_number(SentenceChecks& s, ByteRange range);
 // A range that starts with the number of a measure said with its unit
 // before it ("5" of "섭씨 5", of "$5") and reads it on as another value
 // ("5 만 원"): the number is the measure's. Passed over.
+bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range);
 // Whether the range ends with a length written in a unit's letters ("2h"),
 // with another right after it ("2h | 45m"), or starts with one right after
 // another ("2h | 45m"): a length said in parts, which the rules read whole
 // or not at all.
 bool piece_of_a_length_in_unit_letters(const SentenceChecks& s, ByteRange range);
-bool takes_a_unit_first_measures_number(SentenceChecks& s, ByteRange range);
 // A range off its word's edges whose last word starts with digits of a
 // number of the parse, inside the range, and which no other value reads: it is noted, and a shorter range that overlaps it
 // and stops before that word is a piece of it (PieceOfCutValue): "18시" of
@@ -1216,13 +1216,13 @@ bool ends_in_a_rates_unit(SentenceChecks& s, ByteRange range);
 // times", "2 hours 5 | people") or, where the language writes its nouns with
 // a capital, a noun no time starts at ("10 Euro 3 | Mal", "20 Euro 2 |
 // Stück"): the number counts that, no part of the measure.
+bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g);
 // A date whose form is a day and a month.
 bool a_day_and_month(const Candidate* c);
 // Whether the range, ending in a digit, is read as a day and a month, with
 // a unit of time right after it ("1.5 | horas"): the digits are the count of
 // that unit, a decimal, and no date.
 bool date_in_digits_before_a_unit(SentenceChecks& s, const RangeGroup& g);
-bool bare_part_counts_a_thing(SentenceChecks& s, const RangeGroup& g);
 // Whether a time said in one word, a bare one that says no day ("night";
 // where nouns are written with a capital, any: "Morgen", "Wochenende"), is
 // said after an article of one and a word or two that describe it ("a long
