@@ -64,9 +64,22 @@ function ordinaryWords(lang) {
 //   apostrophes only: the forms with a colon, brackets, a comma or a slash
 //   ("heure : adak", "adak (ortszeit)") are the locale's written fallback
 //   for a zone without a name of its own, a label nobody says.
+// The locales' writing of an offset ("UTC+1" in French) is not the only
+// one their speakers use: the root locale's ("GMT+1"), which any locale's
+// falls back to, is written in every language, and so is the name of UTC.
+// Their letters are kept for every language, as the locales' own are.
+const ROOT_OFFSET_ZONES = ['Etc/GMT-1', 'UTC'];
+function shortName(locale, zone, date) {
+  const m = /^(\p{L}+)(?:[+\-−]\d{1,2}(?::\d\d)?)?$/u.exec(zoneName(locale, zone, 'short', date));
+  return m ? m[1] : null;
+}
 function words(lang, locales) {
   const ordinary = ordinaryWords(lang);
   const out = new Set();
+  for (const zone of ROOT_OFFSET_ZONES) {
+    const word = shortName('und', zone, DATES[0]);
+    if (word && !ordinary.has(word)) out.add(word);
+  }
   // The canonical zones leave out UTC itself, which has names of its own.
   const zones = [...Intl.supportedValuesOf('timeZone'), 'UTC'];
   for (const locale of locales) {
