@@ -263,6 +263,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     compiled->currency_names_after = cues.currency_names_after;
     compiled->hours_said_with_a_word = cues.hours_said_with_a_word;
     compiled->hours_said_with_their_article = cues.hours_said_with_their_article;
+    compiled->clock_hours_by_their_unit = cues.clock_hours_by_their_unit;
     VOKRA_TRY(compile_words(cues.repeats_before, compiled->repeats_before));
     VOKRA_TRY(compile_words(cues.repeats_after, compiled->repeats_after));
     VOKRA_TRY(compile_words(cues.rate_words, compiled->rate_words));
@@ -818,13 +819,15 @@ bool RuleSet::calls_for_time(std::string_view text, std::uint32_t start, std::ui
         const std::uint32_t from = skip_white_space(text, end);
         if (from < text.size() && !cues.time_after->match_ends_at(text, from).empty()) return true;
     }
-    if (cues.time_before) {
-        // The cue ends where the white space before the value begins.
-        const std::uint32_t cue_end = white_space_start(text, start);
-        if (cue_end == start && cue_end > 0) return false;  // glued to the word before
-        if (cue_ending_at(*cues.time_before, text, cue_end, cue_end)) return true;
-    }
-    return false;
+    return time_called_before(text, start);
+}
+
+bool RuleSet::time_called_before(std::string_view text, std::uint32_t start) const {
+    if (!reading_cues_ || !reading_cues_->time_before || start > text.size()) return false;
+    // The cue ends where the white space before the value begins.
+    const std::uint32_t cue_end = white_space_start(text, start);
+    if (cue_end == start) return false;  // glued to the word before, or none
+    return cue_ending_at(*reading_cues_->time_before, text, cue_end, cue_end);
 }
 
 bool RuleSet::time_cue_from_before(std::string_view text, std::uint32_t start, std::uint32_t before) const {

@@ -2043,6 +2043,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         g.read_ranked();
         const auto not_called = [&g](const Candidate* c) { return not_called_a_time(g, c); };
         if ((calls_for_time(s, g) && refuse.drop(CallsForTime, not_called)) ||
+            (length_called_a_clock_hour(s, g) && refuse.all_taking(CallsForTime)) ||
             (article_or_particle(s, g) && refuse.all(ArticleOrParticle)) ||
             (ends_in_particle(s, g) && refuse.drop(EndsInParticle, is_a_time)) ||
             (ends_in_article(s, g) && refuse.drop(ArticleOrParticle, is_a_time))) {

@@ -5554,6 +5554,26 @@ bool calls_for_time(const SentenceChecks& s, const RangeGroup& g) {
            s.rules.calls_for_time(s.text, g.range.start, g.range.end);
 }
 
+bool length_called_a_clock_hour(SentenceChecks& s, const RangeGroup& g) {
+    const auto whole_hours = [](const Candidate* c) {
+        const DurationAmount* d = c->node->value.get_if<DurationAmount>();
+        return d != nullptr && d->period.present_count() == 1 && d->period.coarsest_grain() == Grain::Hour;
+    };
+    if (!s.rules.says_clock_hours_by_their_unit() || g.readings.empty() ||
+        !std::ranges::all_of(g.readings, whole_hours) || !s.rules.time_called_before(s.text, g.range.start)) {
+        return false;
+    }
+    // One count and its unit: a sum of lengths after such a word ("a las 8
+    // horas y 20 horas") lists clock times, which the check of listed clock
+    // times reads.
+    const auto& q = s.quantities();
+    for (auto d = std::ranges::lower_bound(q.by_start, g.range.start + 1, {}, &QuantitySpans::Span::start);
+         d != q.by_start.end() && d->start < g.range.end; ++d) {
+        if (d->kind == DimensionKind::Duration) return false;
+    }
+    return true;
+}
+
 bool article_or_particle(const SentenceChecks& s, const RangeGroup& g) {
     return ((g.has_time || g.has_number) && s.rules.is_article(s.text, g.range.start, g.range.end)) ||
            s.rules.is_particle(s.text, g.range.start, g.range.end);

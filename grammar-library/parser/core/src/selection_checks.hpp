@@ -1272,6 +1272,10 @@ bool ends_in_a_measures_number(SentenceChecks& s, ByteRange range, bool or_a_clo
 // that cannot be resolved leaves no duration behind it. Drops the others
 // (not_called_a_time).
 bool calls_for_time(const SentenceChecks& s, const RangeGroup& g);
+// In a language that says a clock hour with its unit word, a length of
+// whole hours right after a word that calls for a time is that hour said in
+// a way the rules do not read ("por volta das | 8 horas"): no length.
+bool length_called_a_clock_hour(SentenceChecks& s, const RangeGroup& g);
 bool not_called_a_time(const RangeGroup& g, const Candidate* c);
 // An article, or a verb's particle that ends a sentence: no value of any
 // kind ("une" as one o'clock).

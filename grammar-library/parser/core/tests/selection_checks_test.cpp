@@ -622,6 +622,14 @@ TEST(SelectionChecks, ValueChangedBeside) {
 TEST(SelectionChecks, CallsForTime) {
     // Read as a time, "5일" is the 5th; as a duration, five days.
     expect_rows(SelectionCheck::CallsForTime, {{KO, "5일", "5일", Refused}, {KO, "5일", "5일", Reported}});
+    // A count of hours where a clock hour is asked for is that hour, in a
+    // language that says the clock's hours with the same word; elsewhere,
+    // or after a word of no time, a length.
+    expect_rows(SelectionCheck::CallsForTime, {{PT, "chego por volta das 8 horas", "8 horas", Refused},
+                                               {PT, "são as três horas", "três horas", Refused},
+                                               {FR, "on part vers les 8 heures", "8 heures", Refused},
+                                               {PT, "durante as 8 horas de viagem", "8 horas", Reported},
+                                               {DE, "es war 3 Stunden lang dunkel", "3 Stunden lang", Reported}});
 }
 
 TEST(SelectionChecks, ArticleOrParticle) {

@@ -414,6 +414,12 @@ struct ReadingCues {
     // holds ("la alarma | a 7").
     bool hours_said_with_their_article = false;
     std::string clock_things{};
+    // The language says a clock hour with its word for an hour of length
+    // ("à 8 heures", "às 8 horas", "a las 8 horas"): a length of hours right
+    // after a word of `time_before` ("vers les | 8 heures", "por volta das |
+    // 8 horas", "são as | 3 horas") is that hour said in a way the rules do
+    // not read, no length (RuleSet::says_clock_hours_by_their_unit).
+    bool clock_hours_by_their_unit = false;
     // The words for a street or a square, with the word that may link them
     // to a name ("calle", "rua", "via", "rue du", "straße des"): a date said
     // right after them, white space between, names the place ("calle | 5 de
@@ -484,6 +490,7 @@ struct CompiledReadingCues {
     bool currency_names_after = false;
     bool hours_said_with_a_word = false;
     bool hours_said_with_their_article = false;
+    bool clock_hours_by_their_unit = false;
     std::optional<Regex> clock_things;
     std::optional<Regex> streets;
     std::optional<Regex> streets_after;
@@ -857,6 +864,9 @@ public:
     // rules read the same words as a time and as something else ("il est
     // 8h30", "1928년에", "2008 年"): see ReadingCues.
     bool calls_for_time(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether a word of ReadingCues::time_before ends right before
+    // text[start..], white space between.
+    bool time_called_before(std::string_view text, std::uint32_t start) const;
     // Whether a word that says the value after it is a moment
     // (ReadingCues::time_before) ends right before text[start..] and starts
     // before `before`: the first end of a span that starts inside such words
@@ -1065,6 +1075,9 @@ public:
     bool says_hours_with_a_word() const noexcept { return reading_cues_ && reading_cues_->hours_said_with_a_word; }
     bool says_hours_with_their_article() const noexcept {
         return reading_cues_ && reading_cues_->hours_said_with_their_article;
+    }
+    bool says_clock_hours_by_their_unit() const noexcept {
+        return reading_cues_ && reading_cues_->clock_hours_by_their_unit;
     }
     // Whether text[start, end) is a word of ReadingCues::clock_things.
     bool is_clock_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const;

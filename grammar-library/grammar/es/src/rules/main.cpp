@@ -327,6 +327,8 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .hours_said_with_a_word = true,
         .hours_said_with_their_article = true,
         .clock_things = "alarmas?|despertador(?:es)?|recordatorios?",
+        // A count of hours after a word that calls for a time is that hour: "hacia las | 8 horas".
+        .clock_hours_by_their_unit = true,
         // "la calle | 5 de mayo": a street's name.
         .streets = "calle|avenida|plaza|paseo|bulevar|carretera",
         // "el primero | en llegar": the first to do it, no day.

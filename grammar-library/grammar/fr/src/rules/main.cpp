@@ -260,7 +260,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
     // euros" and "8 personnes" count something, they are no eight o'clock.
     static constexpr std::string_view kExclusions[] = {"sauf", "excepté", "hormis", "à part", "mais pas"};
     VOKRA_TRY(b.set_reading_cues({
-        .time_before = "(?:il|elle) (?:est|était|sera)|vers|dès|à|jusqu'à|avant",
+        .time_before = "(?:il|elle) (?:est|était|sera)|vers(?: les)?|dès|à|jusqu'à|avant",
         .time_words = "(?:1[3-9]|2[0-3]|treize|quatorze|quinze|seize|dix-sept|dix-huit|dix-neuf|"
                       "vingt(?:-deux|-trois| et une)?) ?h(?:eures?)?(?: .*| ?\\d{1,2})?",
         .articles = "une?",
@@ -322,6 +322,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .signs_after = "n[ée]gati(?:f|fs|ve|ves)|en n[ée]gatif|en[- ]dessous|au[- ]dessous|au[- ]dessus",
         // A bare hour with a word after it counts that word: "à deux | pas", "à trois | reprises".
         .hours_said_with_a_word = true,
+        // A count of hours after a word that calls for a time is that hour: "vers les | 8 heures".
+        .clock_hours_by_their_unit = true,
         // "rue du | 4 septembre": a street's name.
         .streets = "(?:rue|avenue|boulevard|quai|allée|impasse|chemin)(?: du| de la| des)?",
         // "le premier | à arriver": the first to do it, no day ("à partir de"

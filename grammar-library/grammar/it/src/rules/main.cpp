@@ -287,6 +287,8 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .hours_said_with_a_word = true,
         .hours_said_with_their_article = true,
         .clock_things = "svegli[ae]|allarm[ei]|promemoria",
+        // A count of hours after a word that calls for a time is that hour: "verso le | 8 ore".
+        .clock_hours_by_their_unit = true,
         // "via | 20 settembre": a street's name.
         .streets = "via|viale|piazza|piazzale|corso|vicolo",
         // "il primo | ad arrivare": the first to do it, no day ("a partire

@@ -338,6 +338,8 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .signs_after = "abaixo|acima",
         // "cada | um": each one, no number.
         .pronoun_ones = "cada",
+        // A count of hours after a word that calls for a time is that hour: "por volta das | 8 horas".
+        .clock_hours_by_their_unit = true,
         // "rua | 7 de setembro": a street's name.
         .streets = "rua|avenida|praça|travessa|alameda|estrada|rodovia",
         // "o primeiro | a chegar": the first to do it, no day ("a partir de"
