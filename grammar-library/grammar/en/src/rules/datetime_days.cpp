@@ -63,6 +63,14 @@ GrammarResult<void> build_rules_en_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("this <time>").text("the|this|current|coming").time(counted).produce(
         [](const Text& w, const Time& t) -> GrammarResult<Dimension> {
             if (w.whole() == "the" && t->report_mode == ReportMode::NeverAlone) return std::unexpected(rule_error());
+            // Before a clock time joined to the part of the day said first,
+            // the word is that part's: "this morning at 8" is today's
+            // morning, also once 8 has passed ("this <part-of-day>"), no next
+            // 8 in a morning.
+            const auto said_of_a_value = [](const NodeRef& child) { return !child->children.empty(); };
+            if (t->form.kind() == FormKind::TimeOfDay && std::ranges::count_if(t.node->children, said_of_a_value) > 1) {
+                return std::unexpected(rule_error());
+            }
             // "coming thursday" said on a Thursday is next week's.
             return produce::this_occurrence(w.whole() == "coming")(w, t);
         }));

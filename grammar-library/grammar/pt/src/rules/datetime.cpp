@@ -393,7 +393,9 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                   }));
 
     // The part of the day before the clock time: "à tarde às 7" is 19:00,
-    // "esta noite às 8" 20:00.
+    // "esta noite às 8" 20:00. This morning's or this afternoon's clock time
+    // is today's, past or not ("esta manhã às 8" said at 9:30 is no 8:00
+    // tomorrow); this night's and this small hours' may be the coming ones.
     VOKRA_TRY(b.rule("in the <part-of-day> <time-of-day>")
                   .text("(?:[àa]|pela|na|de|durante a|esta|nesta) (manh[ãa]|madrugada|tarde|noite)( [àa]s?)?")
                   .time(time_of_day)
@@ -402,7 +404,15 @@ GrammarResult<void> build_rules_pt_spoken_times(RuleSetBuilder& b) {
                       if (t->latent && !w.has(2)) return std::unexpected(rule_error());
                       VOKRA_TRY_ASSIGN(const auto part, w.text(1));
                       const Half half = part == "tarde" ? Half::Afternoon : part == "noite" ? Half::Night : Half::Morning;
-                      return in_half_named(t, w, half);
+                      VOKRA_TRY_ASSIGN(const Dimension clock, in_half_named(t, w, half));
+                      const std::string_view said = w.whole();
+                      const TimeValue* clock_time = clock.get_if<TimeValue>();
+                      if (clock_time == nullptr || part == "noite" || part == "madrugada" ||
+                          !(said.starts_with("esta ") || said.starts_with("nesta "))) {
+                          return clock;
+                      }
+                      VOKRA_TRY_ASSIGN(const TimeValue today, cycle_nth(Grain::Day, 0));
+                      return Dimension(with_form(time_intersect(today, *clock_time), clock_time->form));
                   }));
 
     // --- ranges ----------------------------------------------------------------------------------
