@@ -107,6 +107,9 @@ constexpr std::string_view kTimeChangingWords[] = {
     // How early in a stretch the rules do not read ("early in the week"), and
     // a time word glued to one ("evening-time").
     "early in",
+    // The hours after midnight said by a name no rule reads: "in the early
+    // hours at 2" is no 14:00.
+    "early hours", "small hours", "wee hours",
     "-time",
     // A quarter or a half of a year by its short name, which the rules do
     // not read: "2019 q3" is no whole 2019.

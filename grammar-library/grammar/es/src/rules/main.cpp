@@ -33,9 +33,10 @@ constexpr std::string_view kTimeChangingWords[] = {
     // The part of the day after the one said before, which no rule reads
     // ("a la mañana siguiente" is no morning of today).
     "mañana siguiente", "tarde siguiente", "noche siguiente", "madrugada siguiente",
-    // The small hours of a day, which no rule reads: "la madrugada del
-    // sábado" is no whole Saturday.
-    "madrugada de", "madrugada del",
+    // The small hours of a day, which no rule reads but after a clock time
+    // ("a las dos de la madrugada"): "la madrugada del sábado" is no whole
+    // Saturday, and "esta madrugada a las dos" no 14:00.
+    "madrugada de", "madrugada del", "madrugada",
     // And the day after it: "al otro día a las 9" is no 9:00 today.
     "otro día", "otro dia",
     // A part of the day said whole ("toda la noche"): how long something went
