@@ -211,7 +211,13 @@ GrammarResult<void> build_rules_en_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("special composition for missing hundreds like in one twenty two")
                     .integer(digit)
                     .integer(pred::integer_between(10, 99))
-                    .produce([](const Int& a, const Int& c) -> GrammarResult<Dimension> {
+                    .produce([](const Int& a, const Int& c, std::string_view sentence) -> GrammarResult<Dimension> {
+                        // A digit's word right after a tens word is that
+                        // number's units: "forty nine ninety nine" says no
+                        // nine hundred and ninety-nine.
+                        if (lookup_number_word(kTens, word_before(sentence, a.byte_range().start))) {
+                            return std::unexpected(rule_error());
+                        }
                         return Dimension(plain_integer(a->value * 100 + c->value, 1));
                     }));
 
