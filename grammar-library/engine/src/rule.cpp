@@ -277,6 +277,7 @@ GrammarResult<void> RuleSetBuilder::set_reading_cues(const ReadingCues& cues) {
     VOKRA_TRY(compile_words(cues.signs_after, compiled->signs_after));
     VOKRA_TRY(compile_words(cues.pronoun_ones, compiled->pronoun_ones));
     VOKRA_TRY(compile_words(cues.clock_things, compiled->clock_things));
+    VOKRA_TRY(compile_words(cues.level_things, compiled->level_things));
     VOKRA_TRY(compile_words(cues.streets, compiled->streets));
     VOKRA_TRY(compile_words(cues.streets_after, compiled->streets_after));
     VOKRA_TRY(compile_words(cues.ordinal_markers, compiled->ordinal_markers));
@@ -857,6 +858,11 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
 bool RuleSet::is_clock_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const {
     if (!reading_cues_ || !reading_cues_->clock_things || end > text.size() || start >= end) return false;
     return matches_whole(*reading_cues_->clock_things, text, start, end);
+}
+
+bool RuleSet::is_level_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const {
+    if (!reading_cues_ || !reading_cues_->level_things || end > text.size() || start >= end) return false;
+    return matches_whole(*reading_cues_->level_things, text, start, end);
 }
 
 bool RuleSet::is_definite_article(std::string_view text, std::uint32_t start, std::uint32_t end) const {

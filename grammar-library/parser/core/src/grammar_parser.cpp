@@ -276,13 +276,16 @@ private:
             const std::uint32_t at = after.start;
             if (std::ranges::binary_search(scales_, at)) return true;
             if (at == before.end && inside_a_word(text, at) && inside_a_number_word(at)) return true;
-            // The first piece ends with the number's first words and the
-            // second is its last word, white space between ("à dix" and
-            // "sept"); a word that joins them ("diez y siete") is the
-            // clock's.
+            // The pieces before end with the number's first words and this
+            // one is its last word, white space between ("à dix" and
+            // "sept"), the number's own joining word a piece between or
+            // not ("vinte", "e" and "três" of 23, "vingt", "et" and "un").
+            // A joining word of words the rules do not read as one number
+            // ("diez y siete") is the clock's.
             if (before.end < after.start &&
                 text.substr(before.end, after.start - before.end).find_first_not_of(" \t") == std::string_view::npos &&
-                std::ranges::binary_search(number_spans_, after, ByteRangeOrder{}) && said_apart(before, after.end)) {
+                std::ranges::binary_search(number_spans_, after, ByteRangeOrder{}) &&
+                said_apart(ByteRange{n.children.front()->byte_range.start, before.end}, after.end)) {
                 return true;
             }
         }

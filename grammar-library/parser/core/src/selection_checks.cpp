@@ -5466,7 +5466,10 @@ bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRa
 }  // namespace
 
 bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange range) {
-    if (!s.rules.says_hours_with_their_article() || !bare_hour_after_a_preposition(s, c, range, false)) return false;
+    const bool by_article = s.rules.says_hours_with_their_article();
+    if ((!by_article && !s.rules.has_level_things()) || !bare_hour_after_a_preposition(s, c, range, false)) {
+        return false;
+    }
     // The thing: a word of letters, and its article right before it.
     const std::string_view text = s.text;
     const std::string_view thing = word_before(text, range.start);
@@ -5476,7 +5479,8 @@ bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange ra
     const std::string_view article = word_before(text, thing_start);
     const auto article_start = static_cast<std::uint32_t>(article.data() - text.data());
     if (article.empty() || !s.rules.is_definite_article(text, article_start, article_start + article.size()) ||
-        s.rules.is_clock_thing(text, thing_start, thing_end)) {
+        s.rules.is_clock_thing(text, thing_start, thing_end) ||
+        (!by_article && !s.rules.is_level_thing(text, thing_start, thing_end))) {
         return false;
     }
     // No time ends at it ("el lunes | a 5" is a clock time that day); the

@@ -1625,7 +1625,9 @@ bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange ra
 // said with its article that no time ends at, in a language that says its
 // hours with their article always: where that thing is set ("el volumen | a
 // 5", "il volume | a otto"), no clock time; an alarm or a reminder is set to
-// one ("la alarma | a 7").
+// one ("la alarma | a 7"). Where the language says its hours without an
+// article, only after a thing set to a level (ReadingCues::level_things: "le
+// volume | à huit").
 bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange range);
 // The number one said in a word after a word that makes it a pronoun
 // ("this | one", "cada | uno"): no number, nor any other value of that word.

@@ -196,6 +196,14 @@ TEST(SelectionChecks, SplitsANumberWord) {
                                                     {FR, "réveille-moi à onze cinq", "à onze cinq", Reported},
                                                     {EN, "wake me at seven thirty", "at seven thirty", Reported},
                                                     {ES, "a las diez y siete", "a las diez y siete", Reported}});
+    // Nor is one whose words the language joins with its own word ("vinte e
+    // três", "vingt et un"): the hour 23 stands, twenty and three minutes
+    // do not; words the rules read as no number ("dez e cinco") are the
+    // clock's.
+    expect_rows(SelectionCheck::SplitsANumberWord, {{PT, "me liga às vinte e três", "às vinte e três", Refused},
+                                                    {PT, "me liga às vinte e três", "às vinte e três", Reported},
+                                                    {PT, "me liga às dez e cinco", "às dez e cinco", Reported},
+                                                    {FR, "appelle-moi à vingt et un", "à vingt et un", Refused}});
     // A scale word after a number multiplies it: the number before it is no
     // day of a year that starts with the scale word.
     expect_rows(SelectionCheck::SplitsANumberWord,
@@ -664,6 +672,13 @@ TEST(SelectionChecks, CountsAThing) {
                                                {DE, "in den 3 nächsten Tagen", "den 3", Refused},
                                                {EN, "meet at 5 next week", "at 5", Reported},
                                                {ES, "el 6 hasta el 19 de este mes", "el 6", Reported}});
+    // Where the hours are said without an article, a bare number after a
+    // thing set to a level is that level; after an event, or with its clock
+    // word, a clock time.
+    expect_rows(SelectionCheck::CountsAThing, {{FR, "monte le volume à huit", "à huit", Refused},
+                                               {FR, "mets le thermostat à 19", "à 19", Refused},
+                                               {FR, "déplace la réunion à 10", "à 10", Reported},
+                                               {FR, "allume le chauffage à 8 heures", "à 8 heures", Reported}});
 }
 
 TEST(SelectionChecks, UnconfirmedYear) {

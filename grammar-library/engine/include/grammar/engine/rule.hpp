@@ -420,6 +420,12 @@ struct ReadingCues {
     // 8 horas", "são as | 3 horas") is that hour said in a way the rules do
     // not read, no length (RuleSet::says_clock_hours_by_their_unit).
     bool clock_hours_by_their_unit = false;
+    // Where the language says its hours without an article, the things set
+    // to a level that is said after them with the clock's preposition ("le
+    // volume | à huit", "le thermostat | à 20"): a bare number there, the
+    // thing said with its article, is that level, no clock time
+    // (RuleSet::is_level_thing).
+    std::string level_things{};
     // The words for a street or a square, with the word that may link them
     // to a name ("calle", "rua", "via", "rue du", "straße des"): a date said
     // right after them, white space between, names the place ("calle | 5 de
@@ -492,6 +498,7 @@ struct CompiledReadingCues {
     bool hours_said_with_their_article = false;
     bool clock_hours_by_their_unit = false;
     std::optional<Regex> clock_things;
+    std::optional<Regex> level_things;
     std::optional<Regex> streets;
     std::optional<Regex> streets_after;
     std::optional<Regex> ordinal_markers;
@@ -1081,6 +1088,9 @@ public:
     }
     // Whether text[start, end) is a word of ReadingCues::clock_things.
     bool is_clock_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    // Whether text[start, end) is a word of ReadingCues::level_things.
+    bool is_level_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const;
+    bool has_level_things() const noexcept { return reading_cues_ && reading_cues_->level_things; }
     bool says_currency_names_after() const noexcept {
         return reading_cues_ && reading_cues_->currency_names_after;
     }

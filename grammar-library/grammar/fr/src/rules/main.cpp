@@ -324,6 +324,8 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .hours_said_with_a_word = true,
         // A count of hours after a word that calls for a time is that hour: "vers les | 8 heures".
         .clock_hours_by_their_unit = true,
+        // "monte le volume | à huit": the level it is set to.
+        .level_things = "volume|son|thermostat|chauffage|température|luminosité|clim|climatisation|ventilation",
         // "rue du | 4 septembre": a street's name.
         .streets = "(?:rue|avenue|boulevard|quai|allée|impasse|chemin)(?: du| de la| des)?",
         // "le premier | à arriver": the first to do it, no day ("à partir de"
