@@ -1793,7 +1793,14 @@ void intersection_operands(const ConstraintPtr& c, std::vector<ConstraintPtr>& o
 
 bool joins_alike(const TimeConstraint& a, const TimeConstraint& b) {
     if (&a == &b) return true;
-    if (as_intersection(a) == nullptr || as_intersection(b) == nullptr) return walks_alike(a, b);
+    const IntersectionConstraint* x = as_intersection(a);
+    const IntersectionConstraint* y = as_intersection(b);
+    if (x == nullptr || y == nullptr) return walks_alike(a, b);
+    // Two joins of one side to another each, as the readings of one phrase
+    // are: the operands of the side they share are the same, and the other
+    // sides answer, unlisted.
+    if (x->a == y->a) return joins_alike(*x->b, *y->b);
+    if (x->b == y->b) return joins_alike(*x->a, *y->a);
     // Kept from one call to the next: asked of every join a parse makes.
     thread_local std::vector<const TimeConstraint*> of_a;
     thread_local std::vector<const TimeConstraint*> of_b;
@@ -1849,15 +1856,6 @@ bool puts_weekday_on_a_date(const TimeConstraint& c) {
     return constraint_is<DateOnWeekdayConstraint>(c);
 }
 
-bool holds_span_between_weekdays(const TimeConstraint& c) {
-    if (const auto* i = as_intersection(c)) {
-        return holds_span_between_weekdays(*i->a) || holds_span_between_weekdays(*i->b);
-    }
-    const auto* span = constraint_as<SpanConstraint>(&c);
-    return span != nullptr && (reaches(*span->start) & reach::kWeekday) != 0 &&
-           (reaches(*span->end) & reach::kWeekday) != 0;
-}
-
 bool puts_span_between_weekdays_on_a_date(const TimeConstraint& c) {
     const auto on_a_date = [](const TimeConstraint& o) {
         return constraint_is<DateOnWeekdayConstraint>(o) &&
@@ -1879,13 +1877,16 @@ bool recurs_daily(const TimeConstraint& c) noexcept {
     return false;
 }
 
-std::uint8_t reaches(const TimeConstraint& c) noexcept {
-    if (const auto* i = as_intersection(c)) return i->operands_reached();
+std::uint8_t reaches_of_operand(const TimeConstraint& c) noexcept {
     switch (c.shape()) {
     case ConstraintShape::Hour:
     case ConstraintShape::HourMinute: return reach::kClock;
-    case ConstraintShape::Span:
-        return static_cast<const SpanConstraint&>(c).grain() <= Grain::Day ? reach::kSpanOfDays : 0;
+    case ConstraintShape::Span: {
+        const auto& span = static_cast<const SpanConstraint&>(c);
+        const bool between_weekdays = reaches_weekday(*span.start) && reaches_weekday(*span.end);
+        return static_cast<std::uint8_t>((span.grain() <= Grain::Day ? reach::kSpanOfDays : 0) |
+                                         (between_weekdays ? reach::kSpanBetweenWeekdays : 0));
+    }
     case ConstraintShape::DayOfWeek: return reach::kWeekday | reach::kEveryWeekday;
     case ConstraintShape::DayOfMonth: return reach::kDayOfMonth;
     case ConstraintShape::Month: return reach::kMonth;

@@ -548,6 +548,7 @@ TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
     const auto june_21_at = [&](std::uint32_t h) {
         return both(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(21u)), hour(h, true));
     };
+    const ConstraintPtr shared_date = june_21_at(9);
     struct Case {
         const char* what;
         ConstraintPtr a;
@@ -580,6 +581,20 @@ TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
         {"March 3 and 3 March", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 3u), true, true},
         {"March 3 and March 4", make<MonthDayConstraint>(3u, 3u), make<MonthDayConstraint>(3u, 4u), false, false},
         {"two translations by their own functions", easter_constraint(), easter_constraint(), false, false},
+        // Joins that share one side, as the readings of one phrase do: the
+        // other sides tell them apart, whatever their nesting.
+        {"one side shared, the other joined in another order",
+         both(shared_date, both(both(hour(4, true), make<SecondConstraint>(0u)), make<MonthConstraint>(6u))),
+         both(shared_date, both(hour(4, true), both(make<SecondConstraint>(0u), make<MonthConstraint>(6u)))), false,
+         true},
+        {"one side shared, another hour on the other", both(shared_date, hour(4, true)),
+         both(shared_date, hour(5, true)), false, false},
+        {"one side shared, an operand more on the other", both(hour(4, true), shared_date),
+         both(both(hour(4, true), hour(4, true)), shared_date), false, false},
+        {"the shared side first in one, last in the other", both(shared_date, hour(4, true)),
+         both(hour(4, true), shared_date), false, false},
+        {"one side shared, the same operands as the other's", both(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(21u)), shared_date),
+         both(make<MonthConstraint>(6u), both(make<DayOfMonthConstraint>(21u), shared_date)), false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(walks_alike(*c.a, *c.b), c.alike) << c.what;
@@ -593,6 +608,35 @@ TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
             EXPECT_EQ(join_hash(*c.a), join_hash(*c.b)) << c.what;
         }
     }
+}
+
+// A span from one weekday to another is told through the joins that hold
+// it, and only such a span: not one of clock times, of days of the month, or
+// a weekday alone.
+TEST(Intersection, TellsASpanBetweenWeekdaysThroughItsJoins) {
+    const auto both = [](ConstraintPtr a, ConstraintPtr b) { return make<IntersectionConstraint>(a, b); };
+    const auto hour = [](std::uint32_t h) { return make<HourConstraint>(h, false); };
+    const auto weekday = [](std::uint8_t d) { return make<DayOfWeekConstraint>(d); };
+    const ConstraintPtr week_end = make<SpanConstraint>(both(weekday(4), hour(18)), both(weekday(0), hour(0)), false);
+    const ConstraintPtr this_weekday = *NthFromOriginConstraint::make(0, weekday(5), false);
+    struct Case {
+        const char* what;
+        ConstraintPtr c;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the week-end", week_end, true},
+        {"the week-end at 9", both(week_end, hour(9)), true},
+        {"June 21 with the week-end", both(both(make<MonthConstraint>(6u), make<DayOfMonthConstraint>(21u)), week_end),
+         true},
+        {"from Monday to this Saturday", make<SpanConstraint>(weekday(0), this_weekday, true), true},
+        {"from 9 to 11", make<SpanConstraint>(hour(9), hour(11), false), false},
+        {"from the 3rd to the 5th",
+         make<SpanConstraint>(make<DayOfMonthConstraint>(3u), make<DayOfMonthConstraint>(5u), true), false},
+        {"from Monday to the 5th", make<SpanConstraint>(weekday(0), make<DayOfMonthConstraint>(5u), true), false},
+        {"a Saturday at 9", both(weekday(5), hour(9)), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(holds_span_between_weekdays(*c.c), c.holds) << c.what;
 }
 
 // Whether an intersection can hold is known from the fields of its sides,

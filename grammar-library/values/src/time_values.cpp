@@ -219,21 +219,31 @@ ConstraintPtr joined(const std::vector<ConstraintPtr>& operands) {
 // operands state no day of the month and its month, or hold more than the
 // date's pieces and the hours said with it ("jetzt" is no piece of one).
 ConstraintPtr date_on_span_between_weekdays(const ConstraintPtr& x, const ConstraintPtr& y) {
+    // Most such pairs make no date: one of their operands is neither (a day
+    // counted from now, a delay), or the date lacks its day or its month.
+    // Told from the operands in place; they are copied only for a date.
+    thread_local std::vector<const TimeConstraint*> in_place;
+    in_place.clear();
+    intersection_operands(*x, in_place);
+    intersection_operands(*y, in_place);
+    bool any_span = false;
+    std::uint8_t date_reach = 0;
+    for (const TimeConstraint* c : in_place) {
+        if (holds_span_between_weekdays(*c)) {
+            any_span = true;
+            continue;
+        }
+        const std::uint8_t r = reaches(*c);
+        if (!recurs_daily(*c) && (r & kDateReach) == 0 && c->shape() != ConstraintShape::Year) return nullptr;
+        date_reach |= r;
+    }
+    if (!any_span || (date_reach & kDateReach) != kDateReach) return nullptr;
     std::vector<ConstraintPtr> operands;
     intersection_operands(x, operands);
     intersection_operands(y, operands);
     std::vector<ConstraintPtr> of_date, of_days;
-    for (ConstraintPtr& c : operands) {
-        const bool span = holds_span_between_weekdays(*c);
-        if (!span && !recurs_daily(*c) && (reaches(*c) & kDateReach) == 0 && c->shape() != ConstraintShape::Year) {
-            return nullptr;
-        }
-        (span ? of_days : of_date).push_back(std::move(c));
-    }
-    if (of_date.empty() || of_days.empty()) return nullptr;
-    ConstraintPtr date = joined(of_date);
-    if (!fixes_day_of_month(*date) || !fixes_month(*date)) return nullptr;
-    return std::make_shared<const DateOnWeekdayConstraint>(std::move(date), joined(of_days));
+    for (ConstraintPtr& c : operands) (holds_span_between_weekdays(*c) ? of_days : of_date).push_back(std::move(c));
+    return std::make_shared<const DateOnWeekdayConstraint>(joined(of_date), joined(of_days));
 }
 
 // The intersection of two constraints, where a weekday beside a stated day of
@@ -1066,7 +1076,9 @@ namespace {
 // is no last one.
 bool weekday_of_a_period(const TimeConstraint& c) {
     if (!constraint_is<IntersectionConstraint>(c)) return false;
-    std::vector<const TimeConstraint*> operands;
+    // Kept from one call to the next: asked of every join counted from now.
+    thread_local std::vector<const TimeConstraint*> operands;
+    operands.clear();
     intersection_operands(c, operands);
     const bool weekday = std::ranges::any_of(operands, [](const TimeConstraint* o) {
         return constraint_is<DayOfWeekConstraint>(*o);
@@ -1144,7 +1156,8 @@ GrammarResult<TimeValue> time_this(const TimeValue& inner, bool not_immediate) {
         // count; a date alone, or a weekday said with its date, is the day
         // it counts ("this Friday the 15th"). A month counted from now is a
         // frame the time is in, not a day of its own.
-        std::vector<const TimeConstraint*> operands;
+        thread_local std::vector<const TimeConstraint*> operands;
+        operands.clear();
         intersection_operands(*c, operands);
         const bool counted_day = std::ranges::any_of(operands, [](const TimeConstraint* o) {
             return o->counted_from_origin() && o->grain() == Grain::Day;

@@ -159,8 +159,9 @@ struct CycleConstraint final : TimeConstraint {
 // `reach`): a weekday, or a weekday checked against a date (what
 // without_weekdays takes out); a span from one day, or a longer time, to
 // another; a clock time; a weekday of every week; a day of the month; a
-// month. Asked of each operand of an intersection once, when it is made, and
-// kept there: the joins of a parse ask them of every time they join.
+// month; a span from one weekday to another (holds_span_between_weekdays).
+// Asked of each operand of an intersection once, when it is made, and kept
+// there: the joins of a parse ask them of every time they join.
 namespace reach {
 inline constexpr std::uint8_t kWeekday = 1;
 inline constexpr std::uint8_t kSpanOfDays = 2;
@@ -168,8 +169,11 @@ inline constexpr std::uint8_t kClock = 4;
 inline constexpr std::uint8_t kEveryWeekday = 8;
 inline constexpr std::uint8_t kDayOfMonth = 16;
 inline constexpr std::uint8_t kMonth = 32;
+inline constexpr std::uint8_t kSpanBetweenWeekdays = 64;
 }  // namespace reach
-std::uint8_t reaches(const TimeConstraint& c) noexcept;
+inline std::uint8_t reaches(const TimeConstraint& c) noexcept;
+// What a constraint other than an intersection reaches.
+std::uint8_t reaches_of_operand(const TimeConstraint& c) noexcept;
 inline bool reaches_weekday(const TimeConstraint& c) noexcept { return (reaches(c) & reach::kWeekday) != 0; }
 // Whether every occurrence of the constraint lies inside one day and every
 // day has them: a clock time, a span between two (a part of the day), or a
@@ -238,6 +242,13 @@ private:
     Grain period_grain_;
     std::uint8_t reaches_;
 };
+
+// In line: asked of both sides of every pair a parse joins, several times
+// each, and most of them are joins, which answer from what they kept.
+inline std::uint8_t reaches(const TimeConstraint& c) noexcept {
+    if (constraint_is<IntersectionConstraint>(c)) return static_cast<const IntersectionConstraint&>(c).operands_reached();
+    return reaches_of_operand(c);
+}
 
 // From each occurrence of start to the first occurrence of end from there
 // (to its end when inclusive, else to its start). Between clock times of one
@@ -569,7 +580,9 @@ inline bool is_now(const TimeConstraint& c) { return is_current_cycle(c, Grain::
 // Whether an operand of the constraint's intersections is a span from one
 // weekday to another (the week-end, "monday to friday"), alone or with the
 // times said of it.
-bool holds_span_between_weekdays(const TimeConstraint& c);
+inline bool holds_span_between_weekdays(const TimeConstraint& c) noexcept {
+    return (reaches(c) & reach::kSpanBetweenWeekdays) != 0;
+}
 // Whether the constraint is a date said with such a span (a
 // DateOnWeekdayConstraint of one), alone or with the hours said of it:
 // when it resolves to nothing, the date is not on the span's days, and
