@@ -286,7 +286,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
     static constexpr std::string_view kCountedFromWords[] = {"antes", "depois"};
     static constexpr std::string_view kExclusions[] = {"exceto", "excepto", "salvo", "mas não"};
     VOKRA_TRY(b.set_reading_cues({
-        .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?",
+        .time_before = "(?:são|eram|serão) as|(?:é|era|será) a|às|pelas|por volta das?|dia",
         .articles = "uma?|um",
         // "de 5 a 10 km": a number counting a distance, a weight or people is
         // no hour.
