@@ -360,7 +360,11 @@ GrammarResult<RuleSet> build_rules_en_main() {
                  "\\p{L}+ and an? half(?!-)|"
                  // A sign said after a temperature that no rule reads ("ten
                  // degrees below freezing", "3 below"): no ten degrees.
-                 "below freezing|below",
+                 "below freezing|below|"
+                 // A round count and some more ("thirty-odd people", "thirty
+                 // something", "a hundred and something"): no count of that
+                 // number.
+                 "-odd|(?:and )?something",
         .joining = "over|out of|in",
         .fraction_joining = "and|plus",
         // "two or three minutes", "5 to 10 dollars", "2-3 hours".

@@ -364,7 +364,11 @@ GrammarResult<RuleSet> build_rules_es_main() {
                  "de (?:mill[oó]n(?:es)?|mil millones|bill[oó]n(?:es)?)|"
                  // A half said after the count's unit ("dos kilos y medio"):
                  // the count is not the number alone.
-                 "\\p{L}+ y medi[oa](?!-)",
+                 "\\p{L}+ y medi[oa](?!-)|"
+                 // A round count and some more ("treinta y tantos años"): no
+                 // count of that number ("las tres y pico", a clock time a
+                 // little past three, stays).
+                 "y tant[oa]s",
         .joining = "sobre|con",
         .fraction_joining = "y|con",
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",

@@ -352,7 +352,12 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .after = "(?:et )?(?:un |une )?(?:demie?s?|tiers|quarts?|\\p{L}+i[eè]mes?)|douzaines?|billiards?|e|"
                  // A fraction of a scale ("un quart | de million"): no fraction alone.
                  "d(?:e |')(?:millions?|milliards?|billions?)|"
-                 "\\p{L}+ et demie?(?!-)",
+                 "\\p{L}+ et demie?(?!-)|"
+                 // A round count and some more, before what it counts
+                 // ("trente et quelques années"): no count of that number
+                 // ("dix heures et quelques", a clock time a little past ten,
+                 // stays).
+                 "et quelques?(?= \\p{L})",
         .joining = "sur",
         .fraction_joining = "et",
         // "deux ou trois minutes", "5 à 10 euros", "2-3 heures".

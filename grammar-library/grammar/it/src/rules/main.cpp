@@ -317,7 +317,10 @@ GrammarResult<RuleSet> build_rules_it_main() {
                  "di (?:milion[ei]|miliard[oi])|"
                  // A half said after the count's unit ("due chili e mezzo"):
                  // the count is not the number alone.
-                 "\\p{L}+ e mezz[oa](?!-)",
+                 "\\p{L}+ e mezz[oa](?!-)|"
+                 // A round count and some more ("trenta e passa", "venti e
+                 // rotti"): no count of that number.
+                 "e (?:passa|rotti|spiccioli)",
         .joining = "su",
         .fraction_joining = "e",
         // "due o tre minuti", "5 a 10 euro", "2-3 ore".

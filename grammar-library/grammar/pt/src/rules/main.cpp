@@ -423,7 +423,11 @@ GrammarResult<RuleSet> build_rules_pt_main() {
                  "e meio|d[uú]zias?|k|da (?:manh[ãa]|tarde|noite|madrugada)|[ap]\\.? ?m\\.?|"
                  // A half said after the count's unit ("dois quilos e meio"):
                  // the count is not the number alone.
-                 "\\p{L}+ e mei[oa](?!-)",
+                 "\\p{L}+ e mei[oa](?!-)|"
+                 // A round count and some more ("trinta e poucos anos", "trinta
+                 // e tantos"): no count of that number ("às três e pouco", a
+                 // clock time a little past three, stays).
+                 "e (?:pouc[oa]s|tant[oa]s)",
         .joining = "sobre|com",
         .fraction_joining = "e|com",
         // Noon and midnight, which the rules do not read, with the minutes
