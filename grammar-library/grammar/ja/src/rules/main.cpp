@@ -216,9 +216,12 @@ GrammarResult<RuleSet> build_rules_ja_main() {
         // And a half the rules did not add ("3秒半": no three seconds), also
         // after a unit written in katakana ("2リットル半"); and the decade or
         // the span of ages a count starts ("90年代", "30代"): no ninety years
-        // or thirty.
+        // or thirty; so is 台 after an amount or a measure, the range it
+        // starts ("1万円台", "20度台": no ten thousand yen, no twenty
+        // degrees), where after a bare count it counts machines ("3台") and
+        // after a clock time it is that hour ("5時台").
         .after = "ダース|分の|k|m|e|角|銭|厘|セント|と? ?(?:[0-9０-９]+|[〇一二三四五六七八九十]+) ?(?:角|銭|厘|セント)|半|"
-                 "[ァ-ヺー]+ ?半|代",
+                 "[ァ-ヺー]+ ?半|代|(?<=[円度点％%ドルユーロ])台",
         // A comma before a group of three digits may group them ("5、450"
         // is 5450 as often as five and 450): neither number is reported.
         .joining = "/|／|、(?= ?[0-9０-９]{3}(?![0-9０-９]))",

@@ -193,8 +193,11 @@ GrammarResult<RuleSet> build_rules_ko_main() {
         // ("영하 3" is minus three).
         .before = "마이너스|영하",
         // And the percent sign or word, which the rules do not read: "30%로"
-        // is no thirty.
-        .after = "분의|다스|반|k|e|(?:%|％|퍼센트)" + particles,
+        // is no thirty; and 대 after an amount or a measure, the range it
+        // starts ("만 원대", "20도대": no ten thousand won), where after a
+        // bare count it counts cars ("세 대") and after a clock time it is
+        // that hour ("5시대").
+        .after = "분의|다스|반|k|e|(?:%|％|퍼센트)" + particles + "|(?:(?<=[원도점])|원|도|점) ?대",
         .joining = "중",
         .fraction_joining = "과|와|하고",
         // "2~3시간", "5-10분", "2, 3일", "만에서 이만 원", "두 내지 세 시간": a
