@@ -152,6 +152,10 @@ TEST(SpanishTimeValues, ExpressionsThatGiveNoTime) {
         {"durante el mes marzo", "durante el mes marzo"},
         {"3, 5", "3, 5"},                        // two latent hours
         {"desmayo", "mayo"},                     // a month name inside a word
+        // Hours with their article after a word that puts no clock time
+        // there: a length.
+        {"pasé las tres horas esperando", "las tres horas"},
+        {"durante las 8 horas del viaje", "las 8 horas"},
     };
     for (const Case& c : cases) EXPECT_TRUE(times_over(c.sentence, c.span).empty()) << c.sentence;
 }

@@ -120,8 +120,28 @@ GrammarResult<void> build_rules_es_clock_times(RuleSetBuilder& b) {
         produce::latent_hour(kTwentyFourHourClock)));
     VOKRA_TRY(b.rule("noon").text("mediod[iíi]a").produce(produce::fixed_hour(12)));
     VOKRA_TRY(b.rule("midnight").text("medianoche|las doce de la noche").produce(produce::fixed_hour(0)));
+    // The article and the hour's word make a clock time where a word puts
+    // it ("son las 8 horas", "a las 8 horas", "desde las 8 horas") or a day
+    // comes before it; after any other word they are that many hours said
+    // with their article ("trabajé las 8 horas", "dura las 2 horas", "las 8
+    // horas de vuelo" after "durante"): a length, no clock time.
+    static constexpr std::string_view kPlacing[] = {
+        "a",      "al",    "son",    "eran",  "serán", "fueron", "sean", "es",     "era",       "será",
+        "de",     "del",   "desde",  "hasta", "entre", "hacia",  "sobre", "para",  "por",       "tras",
+        "y",      "o",     "u",      "como",  "pasadas", "hoy",  "mañana", "ayer", "anteayer", "lunes",
+        "martes", "miércoles", "jueves", "viernes", "sábado", "domingo", "noche", "tarde", "madrugada",
+    };
     VOKRA_TRY(b.rule("la <time-of-day> horas").text("las?").time(pred::is_hour).text(R"(h(?:\.|oras)?)").produce(
-        produce::time_not_latent));
+        [](const Text& la, const Time& t, const Text& h, std::string_view sentence) -> GrammarResult<Dimension> {
+            const std::string_view before = word_before(sentence, la.byte_range.start);
+            const bool said_of_words = !before.empty() && std::ranges::all_of(before, [](char ch) {
+                return std::isalpha(static_cast<unsigned char>(ch)) != 0 || (static_cast<unsigned char>(ch) & 0x80) != 0;
+            });
+            if (h.whole() == "horas" && said_of_words && !is_one_of(before, kPlacing)) {
+                return std::unexpected(rule_error());
+            }
+            return produce::time_not_latent(la, t, h);
+        }));
     VOKRA_TRY(b.rule("la <time-of-day>").text("las?").time(time_of_day).produce(produce::time_not_latent));
     // A bare "a" after a number in digits ends a range of counts ("3 a 5"),
     // no clock time of its own.
