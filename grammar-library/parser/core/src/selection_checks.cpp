@@ -2240,7 +2240,15 @@ bool piece_of_a_hyphened_word(SentenceChecks& s, ByteRange range, HyphenedWord& 
     // reads them as no guess.
     const bool letters = is_alphabetic(decode_at(s.text, word->start).cp);
     other.digits = !letters;
-    other.said_as_a_time = std::ranges::any_of(s.quantities().times, [&](const QuantitySpans::Time& t) {
+    const QuantitySpans& q = s.quantities();
+    // Nor is a word that a number said in words reads with the range's last
+    // or first one across the hyphen ("vingt" of "à dix neuf quatre |
+    // -vingt-dix"): the two are one number, whatever a guess makes of it.
+    const bool one_number = std::ranges::any_of(q.by_start, [&](const QuantitySpans::Span& n) {
+        return n.kind == DimensionKind::Number && n.word && n.start < word->end && word->start < n.end &&
+               n.start < range.end && range.start < n.end && (n.start < range.start || range.end < n.end);
+    });
+    other.said_as_a_time = !one_number && std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
         return (letters || !t.guess) && t.start <= word->start && word->end <= t.end &&
                (t.end <= range.start || range.end <= t.start);
     });
@@ -2956,7 +2964,8 @@ bool spaced_digit_groups_go_on(std::string_view text, ByteRange range) {
 // ("at six | one seven two two", "zéro six | douze trente-quatre"): a
 // number said word by word (a telephone number, a code), whose words the
 // time read a few of. One number beside it may count something ("two |
-// five o'clock meetings").
+// five o'clock meetings"), but one after it from sixty to ninety-nine, no
+// minute, closes a number said in pairs ("à dix neuf | soixante douze").
 bool number_words_go_on(SentenceChecks& s, ByteRange range) {
     const QuantitySpans& q = s.quantities();
     const std::string_view text = s.text;
@@ -2985,9 +2994,22 @@ bool number_words_go_on(SentenceChecks& s, ByteRange range) {
         }
         return true;
     };
+    // Or one that is no minute and may close a number said in pairs, right
+    // after the range ("à dix neuf | soixante douze", "at eight | ninety"):
+    // a year or a price said in two halves, no clock time.
+    const auto pair_closes = [&](std::uint32_t at) {
+        const std::uint32_t next = after_blanks(text, at);
+        if (next == at) return false;
+        const auto there = std::ranges::lower_bound(q.by_start, next, {}, &QuantitySpans::Span::start);
+        return std::any_of(there, q.by_start.end(), [&](const QuantitySpans::Span& sp) {
+            return sp.start == next && sp.kind == DimensionKind::Number && sp.word && !sp.float_number &&
+                   sp.integer >= 60 && sp.integer < 100;
+        });
+    };
     const std::uint32_t last_start = number_word_reach(range.end, false);
     const std::uint32_t first_end = number_word_reach(range.start, true);
-    return (last_start < range.end && last_start >= range.start && words_run_on(range.end, true)) ||
+    const bool ends_in_a_number = last_start < range.end && last_start >= range.start;
+    return (ends_in_a_number && (words_run_on(range.end, true) || pair_closes(range.end))) ||
            (first_end > range.start && first_end <= range.end && words_run_on(range.start, false));
 }
 

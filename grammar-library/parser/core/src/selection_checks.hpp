@@ -1115,8 +1115,10 @@ bool part_and_clock_apart(SentenceChecks& s, const RangeGroup& g);
 // slash, a range or a date the rules did not read, or from a piece of a
 // number said word by word. Where the digits that end the range go on
 // after a dash or a slash with a word ("il 4-22", "2/oct"), or numbers said
-// in words run on beside it ("at six | one seven two two"), drops the times
-// and takes the range (their number readings stand: "pages 10-12");
+// in words run on beside it ("at six | one seven two two"), or one that is
+// no minute closes a number said in pairs with its last words ("à dix neuf |
+// soixante douze"), drops the times and takes the range (their number
+// readings stand: "pages 10-12");
 // dash_joins_unread_digits is its check of each reading.
 bool digits_go_on(SentenceChecks& s, const RangeGroup& g);
 // A time finer than a day right before a clock time in digits that no time
