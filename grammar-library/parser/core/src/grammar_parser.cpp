@@ -2047,6 +2047,14 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const auto not_called = [&g](const Candidate* c) { return not_called_a_time(g, c); };
         if ((calls_for_time(s, g) && refuse.drop(CallsForTime, not_called)) ||
             (length_called_a_clock_hour(s, g) && refuse.all_taking(CallsForTime)) ||
+            // The number scaled by a unit's letter, and the temperature
+            // guessed from it; an amount ("5m dollars") or a length that
+            // reads the letter as its unit ("5m" as minutes) stays.
+            (std::ranges::any_of(group, [&](const Candidate* c) { return scaled_by_a_unit_letter(s, *c); }) &&
+             refuse.drop_taking(CountsAThing, [](const Candidate* c) {
+                 const DimensionKind kind = c->node->value.kind();
+                 return kind == DimensionKind::Number || kind == DimensionKind::Temperature;
+             })) ||
             (article_or_particle(s, g) && refuse.all(ArticleOrParticle)) ||
             (ends_in_particle(s, g) && refuse.drop(EndsInParticle, is_a_time)) ||
             (ends_in_article(s, g) && refuse.drop(ArticleOrParticle, is_a_time))) {

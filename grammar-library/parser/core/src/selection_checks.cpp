@@ -5600,6 +5600,20 @@ bool length_called_a_clock_hour(SentenceChecks& s, const RangeGroup& g) {
     return true;
 }
 
+bool scaled_by_a_unit_letter(const SentenceChecks& s, const Candidate& c) {
+    const IntegerValue* i = c.node->value.integer();
+    const FloatValue* f = c.node->value.float_number();
+    if ((i == nullptr || !i->suffixed) && (f == nullptr || !f->suffixed)) return false;
+    // As written, before the rules' lower-casing: the symbols are written in
+    // lower case, "m" apart from its number as units are ("300 m"); a scale
+    // is written in capitals ("10M", "5 G") or "m" glued to its number
+    // ("1.5m views"). A billion is no "g".
+    const std::string_view said = s.parse.original_text(*c.node->root_node);
+    if (said.size() < 2) return false;
+    const char letter = said.back();
+    return letter == 'g' || (letter == 'm' && is_space_or_tab(said[said.size() - 2]));
+}
+
 bool article_or_particle(const SentenceChecks& s, const RangeGroup& g) {
     return ((g.has_time || g.has_number) && s.rules.is_article(s.text, g.range.start, g.range.end)) ||
            s.rules.is_particle(s.text, g.range.start, g.range.end);

@@ -1278,6 +1278,12 @@ bool calls_for_time(const SentenceChecks& s, const RangeGroup& g);
 // whole hours right after a word that calls for a time is that hour said in
 // a way the rules do not read ("por volta das | 8 horas"): no length.
 bool length_called_a_clock_hour(SentenceChecks& s, const RangeGroup& g);
+// A number scaled by a letter written as the symbol of a unit of length or
+// weight is written ("300 m", "200 g", "200g", read as 300 million and 200
+// billion): it is that unit, and the scale is not what was said. A scale
+// written in capitals ("10M", "5 G") or "m" glued to its number ("1.5m")
+// stays.
+bool scaled_by_a_unit_letter(const SentenceChecks& s, const Candidate& c);
 bool not_called_a_time(const RangeGroup& g, const Candidate* c);
 // An article, or a verb's particle that ends a sentence: no value of any
 // kind ("une" as one o'clock).
