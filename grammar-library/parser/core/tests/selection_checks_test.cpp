@@ -679,6 +679,13 @@ TEST(SelectionChecks, CountsAThing) {
                                                {FR, "mets le thermostat à 19", "à 19", Refused},
                                                {FR, "déplace la réunion à 10", "à 10", Reported},
                                                {FR, "allume le chauffage à 8 heures", "à 8 heures", Reported}});
+    // A scale letter written as a unit's symbol is written counts that
+    // unit; written as a scale, in capitals or "m" glued, it scales.
+    expect_rows(SelectionCheck::CountsAThing, {{EN, "add 200 g of sugar", "200 g", Refused},
+                                               {DE, "gib 150g Butter dazu", "150g", Refused},
+                                               {ES, "el puente mide 300 m", "300 m", Refused},
+                                               {EN, "the company made 12M last year", "12M", Reported},
+                                               {EN, "the clip had 1.5m views", "1.5m", Reported}});
 }
 
 TEST(SelectionChecks, UnconfirmedYear) {
