@@ -357,7 +357,10 @@ GrammarResult<RuleSet> build_rules_fr_main() {
                  // ("trente et quelques années"): no count of that number
                  // ("dix heures et quelques", a clock time a little past ten,
                  // stays).
-                 "et quelques?(?= \\p{L})",
+                 "et quelques?(?= \\p{L})|"
+                 // Not in the locales' scale words: the plural abbreviation
+                 // the press writes ("5 Mds d'euros" is no five).
+                 "mds",
         .joining = "sur",
         .fraction_joining = "et",
         // "deux ou trois minutes", "5 à 10 euros", "2-3 heures".
