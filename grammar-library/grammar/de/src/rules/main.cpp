@@ -242,7 +242,10 @@ GrammarResult<RuleSet> build_rules_de_main() {
                  "(?:minus|plus)grade?n?|"
                  // A half said after the count's unit ("zwei Kilo und ein
                  // halb"): the count is not the number alone.
-                 "\\p{L}+ und (?:ein |eine )?halb(?:e[nrs]?)?(?!-)",
+                 "\\p{L}+ und (?:ein |eine )?halb(?:e[nrs]?)?(?!-)|"
+                 // Not in the locales' scale words: the abbreviation of a
+                 // thousand the press writes ("5 Tsd. Euro" is no five).
+                 "tsd\\.?",
         .joining = "von|durch",
         .fraction_joining = "und",
         // "zwei oder drei Minuten", "5 bis 10 Euro", "2-3 Stunden".

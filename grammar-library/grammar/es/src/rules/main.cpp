@@ -368,7 +368,11 @@ GrammarResult<RuleSet> build_rules_es_main() {
                  // A round count and some more ("treinta y tantos años"): no
                  // count of that number ("las tres y pico", a clock time a
                  // little past three, stays).
-                 "y tant[oa]s",
+                 "y tant[oa]s|"
+                 // Not in the locales' scale words: the abbreviations of
+                 // millions the press writes ("5 mill. de euros", "5 mdd",
+                 // millions of dollars): no five.
+                 "mill\\.|mdd",
         .joining = "sobre|con",
         .fraction_joining = "y|con",
         .parts_before = "cien(?:t[oa]s?)?|\\p{L}+cient[oa]s|quinient[oa]s|mil|mill[oó]n(?:es)?|bill[oó]n(?:es)?",

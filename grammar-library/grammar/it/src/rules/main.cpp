@@ -320,7 +320,10 @@ GrammarResult<RuleSet> build_rules_it_main() {
                  "\\p{L}+ e mezz[oa](?!-)|"
                  // A round count and some more ("trenta e passa", "venti e
                  // rotti"): no count of that number.
-                 "e (?:passa|rotti|spiccioli)",
+                 "e (?:passa|rotti|spiccioli)|"
+                 // Not in the locales' scale words: the abbreviation of
+                 // millions the press writes ("5 mil. di euro"): no five.
+                 "mil\\.",
         .joining = "su",
         .fraction_joining = "e",
         // "due o tre minuti", "5 a 10 euro", "2-3 ore".
