@@ -277,8 +277,12 @@ public:
     // Set while the rules are built: another rule of the same name reads
     // what this one reads, pattern by pattern (see RuleTwins).
     bool* has_a_twin() noexcept { return &has_a_twin_; }
-    // Set while the rules are built: the rule's two patterns are times.
-    void set_joins_times() noexcept { joins_times_ = true; }
+    // Set while the rules are built: the rule's two patterns are times, and
+    // whether its production reads only their values and ranges.
+    void set_joins_times(bool reads_values_only) noexcept {
+        joins_times_ = true;
+        reads_values_only_ = reads_values_only;
+    }
     std::uint32_t stash_kinds_read() const noexcept override { return kinds_; }
     std::vector<const Regex*> text_regexes() const override { return regexes_; }
     const std::vector<AnyPattern>& patterns() const noexcept { return patterns_; }
@@ -400,6 +404,9 @@ private:
     std::uint32_t space_ = 0;
     bool has_a_twin_ = false;
     bool joins_times_ = false;
+    // The production reads of its times their values and ranges alone, not
+    // their trees (see produce).
+    bool reads_values_only_ = false;
     std::array<Step, kMaxPatterns> steps_{};
     std::vector<AnyPattern> patterns_;
     Production production_;
@@ -872,14 +879,46 @@ void PatternRule::produce(Walk& w) const {
     if (joins != nullptr && joins_a_rotation_made(*joins, *run[0].value->root_node, *run[1].value->root_node)) {
         return;
     }
+    // Its words are noted as a phrase left unfinished: no value inside them
+    // is reported, unless one reads on across its end.
+    const auto note_unfinished_phrase = [&] {
+        if (w.context.unfinished != nullptr) w.context.unfinished->push_back({range, ByteRange{range.end, range.end}});
+    };
+    // A production that reads only the values and ranges of the times it
+    // joins (and the sentence) makes of two times what it made of the
+    // first ones alike (see TimeJoins::first_alike): a join that the parse
+    // drops as the same as the one made first, or a refusal. Neither is
+    // made again. Not for a rule with a twin, whose join of the two may be
+    // the twin's node, which the look-ups of rotations must find as it is.
+    TimeJoins* alike = joins != nullptr && reads_values_only_ && !has_a_twin_ ? joins : nullptr;
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    if (alike != nullptr) {
+        left = alike->first_alike(w.stash, w.run[0]);
+        right = alike->first_alike(w.stash, w.run[1]);
+        // Two times of no other alike: no other pair is the same as theirs.
+        if (left == TimeJoins::kNone && right == TimeJoins::kNone) alike = nullptr;
+        if (left == TimeJoins::kNone) left = w.run[0];
+        if (right == TimeJoins::kNone) right = w.run[1];
+    }
+    if (alike != nullptr) {
+        if (const TimeJoins::Outcome* o = alike->outcome(this, left, right)) {
+            if (o->made) {
+                alike->add_unmade(rule_sym().id, run[0].value->root_node.get(), run[1].value->root_node.get());
+            } else if (o->refused_the_phrase) {
+                note_unfinished_phrase();
+            }
+            return;
+        }
+    }
     GrammarResult<Dimension> value = production_(run.data(), w.sentence);
     if (!value) {
-        // Its words are noted as a phrase left unfinished: no value inside
-        // them is reported, unless one reads on across its end.
-        if (value.error().refuses_the_phrase() && w.context.unfinished != nullptr) {
-            w.context.unfinished->push_back({range, ByteRange{range.end, range.end}});
+        if (value.error().refuses_the_phrase()) note_unfinished_phrase();
+        if (value.error().is_rule_error()) {
+            if (alike != nullptr) alike->add_outcome(this, left, right, {false, value.error().refuses_the_phrase()});
+            return;
         }
-        if (value.error().is_rule_error() || held()) return;
+        if (held()) return;
         w.failure.emplace(std::move(value).error());
         return;
     }
@@ -887,11 +926,18 @@ void PatternRule::produce(Walk& w) const {
     // weekdays beside one date) would
     // only be walked in vain when resolved, and every larger time built on it
     // too: it is refused as a production's rule error would be.
-    if (const auto* t = value->get_if<TimeValue>(); t != nullptr && !t->can_hold()) {
+    const auto* time = value->get_if<TimeValue>();
+    if ((time != nullptr && !time->can_hold()) || reads_a_piece_of_a_word(run, *value, w.sentence)) {
+        if (alike != nullptr) alike->add_outcome(this, left, right, {false, false});
         return;
     }
-    if (reads_a_piece_of_a_word(run, *value, w.sentence)) return;
     if (held()) return;
+    // The parse keeps one join of a rule over a range for each time (see
+    // SameTimes in parse.cpp): a join equal to this one made later is
+    // dropped. A time of a form of its own is kept whatever precedes it.
+    if (alike != nullptr && time != nullptr && time->form.kind() == FormKind::Empty) {
+        alike->add_outcome(this, left, right, {true, false});
+    }
     NodeRef node = Node::make_with(rule_sym(), range, node_payload(*value), [&](Children& children) {
         for (std::size_t i = 0; i < n; ++i) {
             if (run[i].text != nullptr) {
@@ -906,6 +952,54 @@ void PatternRule::produce(Walk& w) const {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether two times of the stash are one value over one range, in every
+// part a production may read of a value.
+bool same_operand(const ParsedNode& a, const ParsedNode& b) {
+    const TimeValue* x = a.value.get_if<TimeValue>();
+    const TimeValue* y = b.value.get_if<TimeValue>();
+    return x != nullptr && y != nullptr && a.root_node->byte_range == b.root_node->byte_range &&
+           identical_times(*x, *y);
+}
+
+std::uint64_t operand_hash(const ParsedNode& n) {
+    const ByteRange r = n.root_node->byte_range;
+    const std::uint64_t h = (std::uint64_t{r.start} << 32 | r.end) * 0x9E3779B97F4A7C15u;
+    const TimeValue* t = n.value.get_if<TimeValue>();
+    return t != nullptr && t->constraint ? h ^ walk_hash(*t->constraint) : h;
+}
+
+}  // namespace
+
+// The node no rule reads, found for a join left unmade.
+const Node TimeJoins::kUnmade{};
+
+void TimeJoins::see(const Stash& stash) {
+    first_alike_.resize(stash.size(), kNone);
+    seen_ = stash.size();
+    const std::vector<std::uint32_t>* times = stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
+    if (times == nullptr) return;
+    const ParsedNode* values = stash.values().data();
+    for (; times_seen_ < times->size(); ++times_seen_) {
+        const std::uint32_t at = (*times)[times_seen_];
+        const ParsedNode& n = values[at];
+        const std::uint64_t h = operand_hash(n);
+        std::uint32_t first = kNone;
+        firsts_.any_of(h, [&](std::uint32_t earlier) {
+            if (!same_operand(values[earlier], n)) return false;
+            first = earlier;
+            return true;
+        });
+        if (first == kNone) {
+            firsts_.add(h, at);
+            continue;
+        }
+        first_alike_[first] = first;
+        first_alike_[at] = first;
+    }
+}
 
 // --- the rule under definition ------------------------------------------------------------
 
@@ -1079,7 +1173,8 @@ GrammarResult<void> note_word_between_values(RuleSetBuilder& b, const Rule& rule
 
 }  // namespace
 
-GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production production, bool keeps_value) {
+GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production production, bool keeps_value,
+                                      bool reads_values_only) {
     check(serial);
     open_ = false;
     if (error_) return std::unexpected(std::move(*error_));
@@ -1107,7 +1202,7 @@ GrammarResult<void> RuleDraft::finish(std::uint32_t serial, Production productio
     const std::vector<AnyPattern>& read = rule->patterns();
     if (read.size() == 2 && !read[0].is_text() && !read[1].is_text() && stash_kind_of(read[0]) == kTime &&
         stash_kind_of(read[1]) == kTime) {
-        rule->set_joins_times();
+        rule->set_joins_times(reads_values_only);
     }
     if (auto [twin, added] = twins_->first.try_emplace(std::move(reads), rule->has_a_twin()); !added) {
         *twin->second = true;

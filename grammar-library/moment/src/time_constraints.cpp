@@ -1960,8 +1960,12 @@ ConstraintPtr easter_constraint() {
 
 namespace {
 
+template <bool Exactly>
+bool alike(const TimeConstraint& a, const TimeConstraint& b) noexcept;
+
+template <bool Exactly>
 bool alike(const ConstraintPtr& x, const ConstraintPtr& y) noexcept {
-    return x == y || (x && y && walks_alike(*x, *y));
+    return x == y || (x && y && alike<Exactly>(*x, *y));
 }
 
 std::size_t mix(std::size_t seed, std::size_t v) noexcept {
@@ -1970,9 +1974,11 @@ std::size_t mix(std::size_t seed, std::size_t v) noexcept {
 
 std::size_t hash_of(const ConstraintPtr& c) noexcept { return c ? walk_hash(*c) : 0; }
 
-}  // namespace
-
-bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
+// With `Exactly`, the times an n-th from the origin is counted within and
+// walks there are compared too: the time said inside the other is what
+// its walk reads, but a production may read either.
+template <bool Exactly>
+bool alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
     if (&a == &b) return true;
     if (a.shape() != b.shape()) return false;
     const auto as = [&]<class T>(std::type_identity<T>) {
@@ -2022,51 +2028,58 @@ bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept {
         case ConstraintShape::Intersection: {
             // An intersection may be built with the fields it holds given.
             auto [x, y] = as(std::type_identity<IntersectionConstraint>{});
-            return x.can_hold() == y.can_hold() && x.fields() == y.fields() && alike(x.a, y.a) &&
-                   alike(x.b, y.b);
+            return x.can_hold() == y.can_hold() && x.fields() == y.fields() && alike<Exactly>(x.a, y.a) &&
+                   alike<Exactly>(x.b, y.b);
         }
         case ConstraintShape::Span: {
             auto [x, y] = as(std::type_identity<SpanConstraint>{});
-            return x.inclusive == y.inclusive && alike(x.start, y.start) && alike(x.end, y.end);
+            return x.inclusive == y.inclusive && alike<Exactly>(x.start, y.start) && alike<Exactly>(x.end, y.end);
         }
         case ConstraintShape::Translate: {
             auto [x, y] = as(std::type_identity<TranslateConstraint>{});
-            return x.offset == y.offset && alike(x.generator, y.generator);
+            return x.offset == y.offset && alike<Exactly>(x.generator, y.generator);
         }
         case ConstraintShape::LastOf: {
             auto [x, y] = as(std::type_identity<LastOfConstraint>{});
-            return alike(x.base, y.base) && alike(x.inner, y.inner);
+            return alike<Exactly>(x.base, y.base) && alike<Exactly>(x.inner, y.inner);
         }
         case ConstraintShape::NthAfter: {
             auto [x, y] = as(std::type_identity<NthAfterConstraint>{});
-            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.base, y.base) &&
-                   alike(x.inner, y.inner);
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike<Exactly>(x.base, y.base) &&
+                   alike<Exactly>(x.inner, y.inner);
         }
         case ConstraintShape::NthFromOrigin: {
             auto [x, y] = as(std::type_identity<NthFromOriginConstraint>{});
             return x.n == y.n && x.not_immediate == y.not_immediate &&
-                   x.immediate_in_operands == y.immediate_in_operands && alike(x.inner, y.inner);
+                   x.immediate_in_operands == y.immediate_in_operands && alike<Exactly>(x.inner, y.inner) &&
+                   (!Exactly || (alike<Exactly>(x.within, y.within) && alike<Exactly>(x.each, y.each)));
         }
         case ConstraintShape::SpanOfN: {
             auto [x, y] = as(std::type_identity<SpanOfNConstraint>{});
-            return x.n == y.n && x.not_immediate == y.not_immediate && alike(x.inner, y.inner);
+            return x.n == y.n && x.not_immediate == y.not_immediate && alike<Exactly>(x.inner, y.inner);
         }
         case ConstraintShape::WeekdayOfMonthDay: {
             auto [x, y] = as(std::type_identity<WeekdayOfMonthDayConstraint>{});
-            return alike(x.inner, y.inner);
+            return alike<Exactly>(x.inner, y.inner);
         }
         case ConstraintShape::DateOnWeekday: {
             auto [x, y] = as(std::type_identity<DateOnWeekdayConstraint>{});
-            return alike(x.date, y.date) && alike(x.weekday, y.weekday);
+            return alike<Exactly>(x.date, y.date) && alike<Exactly>(x.weekday, y.weekday);
         }
         case ConstraintShape::Shift: {
             auto [x, y] = as(std::type_identity<ShiftConstraint>{});
-            return x.period == y.period && alike(x.generator, y.generator);
+            return x.period == y.period && alike<Exactly>(x.generator, y.generator);
         }
         case ConstraintShape::Other: return false;
     }
     return false;
 }
+
+}  // namespace
+
+bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept { return alike<false>(a, b); }
+
+bool same_constraint(const TimeConstraint& a, const TimeConstraint& b) noexcept { return alike<true>(a, b); }
 
 namespace {
 

@@ -599,6 +599,8 @@ TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
     for (const Case& c : cases) {
         EXPECT_EQ(walks_alike(*c.a, *c.b), c.alike) << c.what;
         EXPECT_EQ(walks_alike(*c.b, *c.a), c.alike) << c.what;
+        EXPECT_EQ(same_constraint(*c.a, *c.b), c.alike) << c.what;
+        EXPECT_EQ(same_constraint(*c.b, *c.a), c.alike) << c.what;
         if (c.alike) {
             EXPECT_EQ(walk_hash(*c.a), walk_hash(*c.b)) << c.what;
         }
@@ -608,6 +610,24 @@ TEST(Combinators, WalkAlikeOnlyWhenBuiltTheSameWay) {
             EXPECT_EQ(join_hash(*c.a), join_hash(*c.b)) << c.what;
         }
     }
+}
+
+// The same constraint is alike in every part, and so also in the times an
+// n-th from the origin is counted within: "the first Thursday of June"
+// counted within each June, or among the Thursdays of June from the origin.
+TEST(Combinators, TheSameConstraintIsCountedWithinTheSameTime) {
+    const auto thursday_of_june = [] {
+        return make<IntersectionConstraint>(make<MonthConstraint>(6u), make<DayOfWeekConstraint>(std::uint8_t{3}));
+    };
+    const auto first = [&](bool within) {
+        return ConstraintPtr(*NthFromOriginConstraint::make(
+            0, thursday_of_june(), false, within ? make<MonthConstraint>(6u) : nullptr,
+            within ? make<DayOfWeekConstraint>(std::uint8_t{3}) : nullptr));
+    };
+    EXPECT_TRUE(same_constraint(*first(true), *first(true)));
+    EXPECT_TRUE(same_constraint(*first(false), *first(false)));
+    EXPECT_FALSE(same_constraint(*first(true), *first(false)));
+    EXPECT_FALSE(same_constraint(*first(false), *first(true)));
 }
 
 // A span from one weekday to another is told through the joins that hold

@@ -1283,16 +1283,31 @@ bool same_form(const Form& a, const Form& b) {
         a.variant());
 }
 
-bool same_time(const TimeValue& a, const TimeValue& b, bool joins_in_any_nesting) {
-    const auto alike = [&](const TimeConstraint& x, const TimeConstraint& y) {
-        return joins_in_any_nesting ? joins_alike(x, y) : walks_alike(x, y);
-    };
+namespace {
+
+// The fields of two times that same_time compares besides their constraints.
+bool same_fields(const TimeValue& a, const TimeValue& b) {
     return a.direction == b.direction && a.precision == b.precision && a.latent == b.latent &&
            a.report_mode == b.report_mode && a.said_weekdays == b.said_weekdays && a.from_to == b.from_to &&
            a.clock_beside_clocked_span == b.clock_beside_clocked_span &&
            a.on_each_day_of_span == b.on_each_day_of_span && a.said_as_hours == b.said_as_hours &&
-           same_form(a.form, b.form) &&
+           same_form(a.form, b.form);
+}
+
+}  // namespace
+
+bool same_time(const TimeValue& a, const TimeValue& b, bool joins_in_any_nesting) {
+    const auto alike = [&](const TimeConstraint& x, const TimeConstraint& y) {
+        return joins_in_any_nesting ? joins_alike(x, y) : walks_alike(x, y);
+    };
+    return same_fields(a, b) &&
            (a.constraint == b.constraint || (a.constraint && b.constraint && alike(*a.constraint, *b.constraint)));
+}
+
+bool identical_times(const TimeValue& a, const TimeValue& b) {
+    return same_fields(a, b) && a.ends_at_either_twelve == b.ends_at_either_twelve &&
+           (a.constraint == b.constraint ||
+            (a.constraint && b.constraint && same_constraint(*a.constraint, *b.constraint)));
 }
 
 }  // namespace grammar

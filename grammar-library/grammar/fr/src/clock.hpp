@@ -23,6 +23,7 @@ inline constexpr HourWithItsWord hour_with_its_word{};
 // the part picks its half ("à 8h ce soir" is 20:00, "3h de l'après-midi"
 // 15:00).
 struct IntersectInPartOfDay {
+    static constexpr bool kReadsValuesOnly = true;
     GrammarResult<Dimension> operator()(const produce::Time& a, const produce::Time& b) const;
     // Bare numbers read as hours beside a month are its days ("de 4-23 mois
     // prochain").

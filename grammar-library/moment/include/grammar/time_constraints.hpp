@@ -516,6 +516,10 @@ struct ShiftConstraint final : TimeConstraint {
 // its walks need not be made for each. A constraint of another kind walks
 // like itself only, as does a translation, whose function is not compared.
 bool walks_alike(const TimeConstraint& a, const TimeConstraint& b) noexcept;
+// Whether two constraints are alike in every part a reader may ask of them:
+// as walks_alike, and an n-th counted from the origin within another time
+// within the same one.
+bool same_constraint(const TimeConstraint& a, const TimeConstraint& b) noexcept;
 // The same for constraints that walk alike.
 std::size_t walk_hash(const TimeConstraint& c) noexcept;
 // Whether two constraints walk alike as intersections of the same operands

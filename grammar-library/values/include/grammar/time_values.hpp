@@ -167,6 +167,10 @@ bool same_form(const Form& a, const Form& b);
 // are intersections of the same operands however nested (joins_alike) count
 // alike too: times said side by side are joined in every bracketing.
 bool same_time(const TimeValue& a, const TimeValue& b, bool joins_in_any_nesting = false);
+// Whether two times are one value in every part a production may read of
+// them: every field the same, and constraints alike in every part (see
+// same_constraint).
+bool identical_times(const TimeValue& a, const TimeValue& b);
 // Whether the time is the week-end, as its form says.
 inline bool is_week_end(const TimeValue& t) noexcept {
     const auto* part = t.form.get_if<forms::PartOfWeek>();

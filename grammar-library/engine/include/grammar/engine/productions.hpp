@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "grammar/dimension.hpp"
 #include "grammar/engine/pattern.hpp"
@@ -35,6 +37,26 @@ using Cyc = FilterMatch<CycleValue>;
 using Time = FilterMatch<TimeValue>;
 using Rel = FilterMatch<RelativeMinute>;
 }  // namespace matches
+
+// A production marked as reading of its filters' matches their values and
+// byte ranges alone (and the sentence), never the trees under them
+// (detail::reads_values_only): a rule that joins two times then makes of
+// two times alike what it made of the first ones. Only for a production
+// that reads no `node` of a match but its byte range, through every call
+// it makes.
+template <class Prod>
+struct ReadingValuesOnly {
+    static constexpr bool kReadsValuesOnly = true;
+    Prod prod;
+    template <class... Args>
+    auto operator()(const Args&... args) const -> decltype(prod(args...)) {
+        return prod(args...);
+    }
+};
+template <class Prod>
+ReadingValuesOnly<std::decay_t<Prod>> reading_values_only(Prod&& prod) {
+    return {std::forward<Prod>(prod)};
+}
 
 // --- numbers -----------------------------------------------------------------------------
 

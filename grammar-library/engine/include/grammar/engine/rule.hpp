@@ -1670,8 +1670,11 @@ public:
     // first error of the patterns.
     // `keeps_value`: the production gives the value of its one filter as it
     // is (a preposition before a time): its words change no value beside
-    // them.
-    GrammarResult<void> finish(std::uint32_t serial, Production production, bool keeps_value);
+    // them. `reads_values_only`: it reads of its filters' matches their
+    // values and byte ranges alone, never their trees (see
+    // reads_values_only).
+    GrammarResult<void> finish(std::uint32_t serial, Production production, bool keeps_value,
+                               bool reads_values_only);
 
 private:
     void check(std::uint32_t serial) const;
@@ -1703,12 +1706,19 @@ template <FilterKind K, class... Preds>
 template <class P>
 inline constexpr bool keeps_the_value = requires { requires P::kKeepsTheValue; };
 
+// A production that says `kReadsValuesOnly` reads of the matches of its
+// filters their values and byte ranges alone (and the sentence), never the
+// nodes under them: two matches of one value over one range, whatever
+// their trees, give it the same result.
+template <class P>
+inline constexpr bool reads_values_only = requires { requires P::kReadsValuesOnly; };
+
 template <class... Ps, class Prod>
 [[gnu::noinline]] GrammarResult<void> finish_rule(RuleDraft& draft, std::uint32_t serial, Prod&& prod) {
     using P = std::decay_t<Prod>;
     return draft.finish(serial,
                         Production(new P(std::forward<Prod>(prod)), &call_production<P, Ps...>, &delete_production<P>),
-                        keeps_the_value<P>);
+                        keeps_the_value<P>, reads_values_only<P>);
 }
 
 }  // namespace detail

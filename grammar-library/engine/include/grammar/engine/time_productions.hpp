@@ -384,6 +384,8 @@ std::optional<TimeValue> weekday_after_its_date(const Time& a, const Time& b);
 bool counts_the_weekday_after(const Time& a, const Time& b);
 
 struct Intersect {
+    // Reads the times' values, their byte ranges and the sentence alone.
+    static constexpr bool kReadsValuesOnly = true;
     // Set by the languages that say a weekday before its date.
     bool weekday_first = false;
     // Set by the languages that say a day of the month as an ordinal, the
@@ -424,6 +426,7 @@ inline constexpr Intersect intersect_weekday_first_ordinal_days{.weekday_first =
 // a weekday or a month-day qualifies ("morning monday", "morning of monday",
 // "monday, march 3").
 struct IntersectSwapped {
+    static constexpr bool kReadsValuesOnly = true;
     GrammarResult<Dimension> operator()(const Time& a, const Time& b) const {
         if (intersection_meets_nowhere(*b, *a) || cannot_intersect(*a, *b)) return std::unexpected(rule_error());
         bool nowhere = false;

@@ -38,28 +38,30 @@ GrammarResult<void> build_rules_en_time_words(RuleSetBuilder& b) {
     // period's first day would be a day nobody said. Two bare numbers beside a month stay its
     // days ("from 4 to 22 january").
     VOKRA_TRY(b.rule("intersect <time>").time(pred::is_not_latent).time(pred::is_not_latent).produce(
-        [](const Time& a, const Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
-            if (produce::joins_hours_to_a_week(*a, *c)) return std::unexpected(rule_error());
-            if (produce::counts_the_weekday_after(a, c)) return std::unexpected(phrase_error());
-            if (produce::joins_hours_to_a_period_without_day(*a, *c)) {
-                const bool hours_first = c->constraint->grain() <= Grain::Month;
-                const Time& hours = hours_first ? a : c;
-                auto days = produce::days_said_as_hours(*hours, hours.byte_range(), hours_first ? *c : *a, sentence);
-                if (!days) return std::unexpected(rule_error());
-                return Dimension(std::move(*days));
-            }
-            const auto* tod = c->form.get_if<forms::TimeOfDay>();
-            // Two clock times side by side are one time only where twelve
-            // names its noon or midnight; else the second is the first's
-            // minutes said apart ("at nine | twenty one pm").
-            if (const auto* first = a->form.get_if<forms::TimeOfDay>();
-                first != nullptr && tod != nullptr && first->value.full_hour != 12) {
-                return std::unexpected(rule_error());
-            }
-            if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c, sentence);
-            VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*a));
-            return produce::intersect(Time{twelve, a.node}, c);
-        }));
+        produce::reading_values_only(
+            [](const Time& a, const Time& c, std::string_view sentence) -> GrammarResult<Dimension> {
+                if (produce::joins_hours_to_a_week(*a, *c)) return std::unexpected(rule_error());
+                if (produce::counts_the_weekday_after(a, c)) return std::unexpected(phrase_error());
+                if (produce::joins_hours_to_a_period_without_day(*a, *c)) {
+                    const bool hours_first = c->constraint->grain() <= Grain::Month;
+                    const Time& hours = hours_first ? a : c;
+                    auto days =
+                        produce::days_said_as_hours(*hours, hours.byte_range(), hours_first ? *c : *a, sentence);
+                    if (!days) return std::unexpected(rule_error());
+                    return Dimension(std::move(*days));
+                }
+                const auto* tod = c->form.get_if<forms::TimeOfDay>();
+                // Two clock times side by side are one time only where twelve
+                // names its noon or midnight; else the second is the first's
+                // minutes said apart ("at nine | twenty one pm").
+                if (const auto* first = a->form.get_if<forms::TimeOfDay>();
+                    first != nullptr && tod != nullptr && first->value.full_hour != 12) {
+                    return std::unexpected(rule_error());
+                }
+                if (tod == nullptr || tod->value.full_hour != 0) return produce::intersect(a, c, sentence);
+                VOKRA_TRY_ASSIGN(const TimeValue twelve, twelve_on_the_twelve_hour_clock(*a));
+                return produce::intersect(Time{twelve, a.node}, c);
+            })));
     VOKRA_TRY(b.rule(R"(intersect by "of", "from", "'s")")
                     .time(pred::is_not_latent)
                     .text("of|from|for|'s")

@@ -57,7 +57,8 @@ GrammarResult<void> build_rules_es_days_and_months(RuleSetBuilder& b) {
     const auto weekday = pred::form_is(FormKind::DayOfWeek);
 
     // --- intersections of two adjacent times ------------------------------------------------
-    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(intersect_unless_hours_before));
+    VOKRA_TRY(b.rule("intersect").time(pred::is_not_latent).time(pred::is_not_latent).produce(
+        produce::reading_values_only(intersect_unless_hours_before)));
     // No weekday is said after a day number and "de": "el 3 de mar" is the
     // 3rd of March, never a 3rd that falls on a Tuesday.
     VOKRA_TRY(b.rule("intersect by `de`")

@@ -217,7 +217,7 @@ GrammarResult<void> build_rules_ja_days(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("intersect <time>")
                   .time(not_latent_nor_part_of_day)
                   .time(latent_meal_or_not_part_of_day)
-                  .produce(joined_times));
+                  .produce(produce::reading_values_only(joined_times)));
     // A day of the month after a month and の is that month's ("今月の10日",
     // "来月の15日"), though alone it waits for a confirmation.
     const auto latent_day = [](const TimeValue& t) { return t.latent && t.form.kind() == FormKind::DayOfMonth; };

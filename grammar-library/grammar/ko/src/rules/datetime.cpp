@@ -164,7 +164,8 @@ GrammarResult<void> build_rules_ko_time_words(RuleSetBuilder& b) {
     // once for every way of grouping the times. A part of the day before a
     // time of day is read by the rules of the halves of the day ("오후 3시").
     const auto not_composed = pred::form_is_not({FormKind::Empty, FormKind::PartOfDay});
-    VOKRA_TRY(b.rule("intersect").time(not_latent, not_composed).time(not_latent, placed).produce(intersection));
+    VOKRA_TRY(b.rule("intersect").time(not_latent, not_composed).time(not_latent, placed).produce(
+        produce::reading_values_only(intersection)));
     VOKRA_TRY(b.rule(R"(intersect by ",")").time(not_latent).text(",").time(not_latent, placed).produce(
         produce::intersect));
     // Joined by "의" as side by side: "크리스마스의 다음 주" is the week after
