@@ -37,6 +37,7 @@ public:
         first_alike_.clear();
         seen_ = 0;
         times_seen_ = 0;
+        any_alike_ = false;
     }
     // The node of rule `rule_sym` that joins `left` to `right`, or null; a
     // join left unmade as the same as one made before (add_unmade) is
@@ -68,14 +69,18 @@ public:
 
     // The stash position of the first time of the stash that is the same
     // value over the same range as the one at `position` (see same_operand
-    // in pattern_rule.cpp), or kNone when no other time is: most times have
-    // none, and their joins are looked up nowhere. The times the stash
-    // gained since the last call are compared first.
+    // in pattern_rule.cpp), or kNone when no other time is, and for a
+    // latent time: most times have none, and their joins are looked up
+    // nowhere. The times the stash gained since the last call are compared
+    // first.
     static constexpr std::uint32_t kNone = ~std::uint32_t{0};
     std::uint32_t first_alike(const Stash& stash, std::uint32_t position) {
         if (seen_ < stash.size()) see(stash);
         return first_alike_[position];
     }
+
+    // Whether first_alike found two times alike in the stash so far.
+    bool any_alike() const noexcept { return any_alike_; }
 
     // What a rule made of a pair of times, by the first positions alike of
     // the two (a time of no alike by its own position): a join of no form
@@ -144,6 +149,7 @@ private:
     std::vector<std::uint32_t> first_alike_;
     std::size_t seen_ = 0;
     std::size_t times_seen_ = 0;
+    bool any_alike_ = false;
 };
 
 struct ParseContext {

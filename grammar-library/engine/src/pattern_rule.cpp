@@ -896,13 +896,11 @@ void PatternRule::produce(Walk& w) const {
     if (alike != nullptr) {
         left = alike->first_alike(w.stash, w.run[0]);
         right = alike->first_alike(w.stash, w.run[1]);
-        // Two times of no other alike: no other pair is the same as theirs.
-        if (left == TimeJoins::kNone && right == TimeJoins::kNone) alike = nullptr;
+        // Two times of no other alike: no pair asked before is the same.
+        const bool may_be_asked = left != TimeJoins::kNone || right != TimeJoins::kNone;
         if (left == TimeJoins::kNone) left = w.run[0];
         if (right == TimeJoins::kNone) right = w.run[1];
-    }
-    if (alike != nullptr) {
-        if (const TimeJoins::Outcome* o = alike->outcome(this, left, right)) {
+        if (const TimeJoins::Outcome* o = may_be_asked ? alike->outcome(this, left, right) : nullptr) {
             if (o->made) {
                 alike->add_unmade(rule_sym().id, run[0].value->root_node.get(), run[1].value->root_node.get());
             } else if (o->refused_the_phrase) {
@@ -910,6 +908,9 @@ void PatternRule::produce(Walk& w) const {
             }
             return;
         }
+        // What each pair gave is kept once the stash holds two times alike,
+        // for a time read alike later; before, no pair is asked again.
+        if (!alike->any_alike()) alike = nullptr;
     }
     GrammarResult<Dimension> value = production_(run.data(), w.sentence);
     if (!value) {
@@ -985,6 +986,8 @@ void TimeJoins::see(const Stash& stash) {
     for (; times_seen_ < times->size(); ++times_seen_) {
         const std::uint32_t at = (*times)[times_seen_];
         const ParsedNode& n = values[at];
+        // A guess the rules confirm or drop: the joins read times said.
+        if (n.value.get_if<TimeValue>()->latent) continue;
         const std::uint64_t h = operand_hash(n);
         std::uint32_t first = kNone;
         firsts_.any_of(h, [&](std::uint32_t earlier) {
@@ -998,6 +1001,7 @@ void TimeJoins::see(const Stash& stash) {
         }
         first_alike_[first] = first;
         first_alike_[at] = first;
+        any_alike_ = true;
     }
 }
 
