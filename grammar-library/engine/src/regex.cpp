@@ -21,6 +21,7 @@
 #include "literal_list.hpp"
 #include "regex_syntax.hpp"
 #include "sentence_texts.hpp"
+#include "text_holds.hpp"
 
 #include "vokra/common/log.hpp"
 #include "vokra/common/regex/regex.hpp"
@@ -877,6 +878,10 @@ Captures captures_of(const vokra::common::regex::Regex::Match& m, std::size_t gr
 }
 
 }  // namespace
+
+bool detail::holds_any_of(std::string_view text, const std::vector<std::string>& texts) {
+    return holds_any(text, texts);
+}
 
 std::string translate_regex_source(std::string_view s) {
     std::string out;

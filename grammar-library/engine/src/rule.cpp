@@ -16,6 +16,7 @@
 #include "grammar/engine/text_map.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "match_cache.hpp"
+#include "text_holds.hpp"
 #include "trusted_text.hpp"
 #include "vokra/common/check.hpp"
 #include "vokra/common/try.hpp"
@@ -375,6 +376,8 @@ struct TimeChangingWords {
     // opens a range), only one before it (said after a range's start), or
     // only a time of every day (it says every day).
     std::vector<WordSide> sides;
+    // The words of every day that hold no other (may_say_every_day).
+    std::vector<std::string> every_day;
     // Per word, its next four bytes after the prefix, packed as the prefix
     // is (zero for the bytes it lacks): in a group most words differ there,
     // and are turned away without a comparison of their whole text.
@@ -513,6 +516,22 @@ GrammarResult<std::shared_ptr<TimeChangingWords>> time_changing_list(const TimeW
         std::size_t i = TimeChangingWords::slot_hash(group.prefix, group.length) & (slots - 1);
         while (list->group_slots[i] != 0) i = (i + 1) & (slots - 1);
         list->group_slots[i] = static_cast<std::uint16_t>(g + 1);
+    }
+    // A text holds a word of every day if and only if it holds one that no
+    // other such word lies inside: the others need not be looked for.
+    std::vector<std::string_view> every_day;
+    for (std::size_t k = 0; k < list->words.size(); ++k) {
+        if (list->sides[k] == WordSide::EveryDay) every_day.push_back(list->words[k]);
+    }
+    std::ranges::sort(every_day);
+    const auto [every_day_end, _] = std::ranges::unique(every_day);
+    every_day.erase(every_day_end, every_day.end());
+    for (const std::string_view w : every_day) {
+        if (std::ranges::none_of(every_day, [&](std::string_view inner) {
+                return inner.size() < w.size() && w.find(inner) != std::string_view::npos;
+            })) {
+            list->every_day.emplace_back(w);
+        }
     }
     return list;
 }
@@ -2052,12 +2071,7 @@ bool RuleSet::says_every_day(std::string_view text, ByteRange word) const {
 }
 
 bool RuleSet::may_say_every_day(std::string_view text) const {
-    if (!time_changing_words_) return false;
-    const TimeChangingWords& list = *time_changing_words_;
-    for (std::size_t k = 0; k < list.words.size(); ++k) {
-        if (list.sides[k] == WordSide::EveryDay && text.find(list.words[k]) != std::string_view::npos) return true;
-    }
-    return false;
+    return time_changing_words_ && detail::holds_any_of(text, time_changing_words_->every_day);
 }
 
 bool RuleSet::is_unread_name(std::string_view text, ByteRange word) const {

@@ -194,7 +194,9 @@ TEST(TimeChangingWords, ATextWithoutAWordOfEveryDayHasNoneBesideATime) {
     const BoundaryList words_whole = {{BoundaryClass::Detailed, BoundaryMode::ClassChange}};
     RuleSetBuilder b(words_whole, words_whole);
     constexpr std::string_view kWords[] = {"nachts", "毎朝"};
-    constexpr std::string_view kEveryDay[] = {"jeden tag", "täglich", "毎日"};
+    // A word that holds another of the list, listed before it: a text holds
+    // one of the list exactly where it holds the shorter.
+    constexpr std::string_view kEveryDay[] = {"jeden tag", "täglich", "werktags früh", "毎日", "werktags"};
     ASSERT_TRUE(b.set_time_changing_words(kWords));
     ASSERT_TRUE(b.add_words_of_every_day(kEveryDay));
     const RuleSet rules = std::move(b).build();
@@ -208,6 +210,9 @@ TEST(TimeChangingWords, ATextWithoutAWordOfEveryDayHasNoneBesideATime) {
         {"um 7 und täglich um 9", true},
         {"毎日7時に", true},
         {"7時に毎日", true},
+        {"nur werktags um 7", true},
+        {"werktags früh um 7", true},
+        {"werktag um 7", false},
         {"", false},
         {"um 7 nachts", false},
         {"jeden morgen um 7", false},
