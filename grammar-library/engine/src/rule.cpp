@@ -1201,6 +1201,12 @@ bool RuleSet::repeats_length(std::string_view text, ByteRange range) const {
     return false;
 }
 
+bool RuleSet::may_say_a_rate(std::string_view text) const {
+    if (!reading_cues_ || !reading_cues_->rate_words) return false;
+    const CompiledReadingCues& cues = *reading_cues_;
+    return cues.rate_words->may_match(text) || (cues.unit_rate_words && cues.unit_rate_words->may_match(text));
+}
+
 bool RuleSet::unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans,
                              bool part_of_day) const {
     if (!reading_cues_ || !reading_cues_->rate_words || range.start >= range.end || range.end > text.size()) {

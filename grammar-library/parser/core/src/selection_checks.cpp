@@ -6132,11 +6132,14 @@ bool SentenceChecks::sign_ends_a_phrase(std::uint32_t start) {
 const std::vector<ByteRange>& SentenceChecks::rate_units() {
     if (rate_units_read_) return rate_units_;
     rate_units_read_ = true;
-    if (!rules.has_rate_words() && !rules.says_rates_unit_first()) return rate_units_;
+    // A sentence that holds no word of a rate says no unit as a rate's
+    // after one: most hold none, and their units are not looked at.
+    const bool rate_words = rules.may_say_a_rate(text);
+    if (!rate_words && !rules.says_rates_unit_first()) return rate_units_;
     const QuantitySpans& q = quantities();
     const auto add = [&](std::uint32_t start, std::uint32_t end, bool part_of_day) {
         const ByteRange r{start, end};
-        if (rules.unit_of_a_rate(text, r, q, part_of_day) || unit_first_rate(*this, r)) {
+        if ((rate_words && rules.unit_of_a_rate(text, r, q, part_of_day)) || unit_first_rate(*this, r)) {
             rate_units_.push_back(r);
         }
     };

@@ -1026,6 +1026,9 @@ public:
     // ReadingCues::rate_words make a rate's unit.
     bool unit_of_a_rate(std::string_view text, ByteRange range, const QuantitySpans& spans, bool part_of_day) const;
     bool has_rate_words() const noexcept { return reading_cues_ && reading_cues_->rate_words.has_value(); }
+    // False where `text` holds no word of ReadingCues::rate_words or
+    // unit_rate_words: then no unit of it is a rate's by unit_of_a_rate.
+    bool may_say_a_rate(std::string_view text) const;
     // Where the language says a rate's unit before its count: the end of a
     // word of ReadingCues::rate_links_after at text[at), `at` where none.
     bool says_rates_unit_first() const noexcept {
