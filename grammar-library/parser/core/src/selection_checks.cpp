@@ -2244,10 +2244,18 @@ bool piece_of_a_hyphened_word(SentenceChecks& s, ByteRange range, HyphenedWord& 
     // Nor is a word that a number said in words reads with the range's last
     // or first one across the hyphen ("vingt" of "à dix neuf quatre |
     // -vingt-dix"): the two are one number, whatever a guess makes of it.
-    const bool one_number = std::ranges::any_of(q.by_start, [&](const QuantitySpans::Span& n) {
-        return n.kind == DimensionKind::Number && n.word && n.start < word->end && word->start < n.end &&
-               n.start < range.end && range.start < n.end && (n.start < range.start || range.end < n.end);
-    });
+    // Such a number ends past both the range's start and the word's, and
+    // starts before the end of either: only the spans that start a longest
+    // span's length before them are looked at.
+    const std::uint32_t ends_past = std::max(range.start, word->start);
+    const std::uint32_t starts_before = std::min(range.end, word->end);
+    bool one_number = false;
+    for (auto n = std::ranges::lower_bound(q.by_start, ends_past > q.longest ? ends_past - q.longest : 0, {},
+                                           &QuantitySpans::Span::start);
+         !one_number && n != q.by_start.end() && n->start < starts_before; ++n) {
+        one_number = n->kind == DimensionKind::Number && n->word && ends_past < n->end &&
+                     (n->start < range.start || range.end < n->end);
+    }
     other.said_as_a_time = !one_number && std::ranges::any_of(q.times, [&](const QuantitySpans::Time& t) {
         return (letters || !t.guess) && t.start <= word->start && word->end <= t.end &&
                (t.end <= range.start || range.end <= t.start);
@@ -3000,11 +3008,11 @@ bool number_words_go_on(SentenceChecks& s, ByteRange range) {
     const auto pair_closes = [&](std::uint32_t at) {
         const std::uint32_t next = after_blanks(text, at);
         if (next == at) return false;
-        const auto there = std::ranges::lower_bound(q.by_start, next, {}, &QuantitySpans::Span::start);
-        return std::any_of(there, q.by_start.end(), [&](const QuantitySpans::Span& sp) {
-            return sp.start == next && sp.kind == DimensionKind::Number && sp.word && !sp.float_number &&
-                   sp.integer >= 60 && sp.integer < 100;
-        });
+        return std::ranges::any_of(std::ranges::equal_range(q.by_start, next, {}, &QuantitySpans::Span::start),
+                                   [](const QuantitySpans::Span& sp) {
+                                       return sp.kind == DimensionKind::Number && sp.word && !sp.float_number &&
+                                              sp.integer >= 60 && sp.integer < 100;
+                                   });
     };
     const std::uint32_t last_start = number_word_reach(range.end, false);
     const std::uint32_t first_end = number_word_reach(range.start, true);
