@@ -1938,9 +1938,11 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         // it, as are the words after a clock time that another time reads in
         // the other half of the day: neither is reported ("du matin" of
         // "demain soir à 10 h du matin").
-        std::optional<ByteRange> impossible_word;
+        std::optional<ByteRange> impossible_word, changing_word;
         const auto refuse_changed_by_word = [&](SelectionCheck check) {
             if (impossible_word) taken.add(*impossible_word);
+            // A day the word changed is the day of a clock time said after it.
+            if (changing_word) note_day_changed_by_words(s, g, std::span(&*changing_word, 1));
             return refuse.all_taking(check);
         };
         // So is the fraction word said of a quantity ("a quarter" of "3
@@ -2011,7 +2013,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             (clock_beside_unread_day(s, g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
             (clock_after_a_taken_day(g) && refuse.drop_taking(ClockApartFromItsDay, clock_only)) ||
             (weekday_beside_date(s, g) && refuse.drop_taking(WeekdayBesideDate, weekday_only)) ||
-            (changed_by_word_beside(s, g, impossible_word) && refuse_changed_by_word(ChangedByWordBeside)) ||
+            (changed_by_word_beside(s, g, impossible_word, changing_word) &&
+             refuse_changed_by_word(ChangedByWordBeside)) ||
             (clock_read_otherwise_after(s, g, impossible_word) && refuse_changed_by_word(ClockSaidOtherwise)) ||
             (clock_read_otherwise_before(s, g) && refuse.all(ClockSaidOtherwise)) ||
             (takes_a_clocks_words(s, g) && refuse.all(TakesAClocksWords)) ||

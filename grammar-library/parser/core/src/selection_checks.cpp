@@ -2790,25 +2790,7 @@ void note_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
         })) {
         s.lists.days_of_unread_times.push_back(g.range);
     }
-    if (std::ranges::any_of(g.readings, [](const Candidate* c) {
-            const TimeValue* t = c->node->value.get_if<TimeValue>();
-            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&
-                   t->constraint->grain() >= Grain::Week;
-        })) {
-        s.lists.dates_unread.push_back(g.range);
-        // With the words that changed it, unless one starts a time of its
-        // own ("viernes | después de 5"): a clock time said after them ("dia
-        // 5 do mês que vem | às 10h") is that date's.
-        const auto& times = s.quantities().times;
-        ByteRange said = g.range;
-        bool own_time = false;
-        for (const ByteRange& word : g.unread_words) {
-            said.start = std::min(said.start, word.start);
-            said.end = std::max(said.end, word.end);
-            own_time = own_time || std::ranges::binary_search(times, word.start, {}, &QuantitySpans::Time::start);
-        }
-        if (!own_time && said != g.range) s.lists.dates_unread.push_back(said);
-    }
+    note_day_changed_by_words(s, g, g.unread_words);
     // A part of the day alone is a guess the rules hold for latent ("night
     // markets"); the word beside it says it is a time. A bare number is no
     // clock time said ("1:1"), nor is a time cut off from digits joined to
@@ -2822,6 +2804,28 @@ void note_unread_by_word(SentenceChecks& s, const RangeGroup& g) {
         })) {
         s.lists.clocks_apart_from_days.push_back(g.range);
     }
+}
+
+void note_day_changed_by_words(SentenceChecks& s, const RangeGroup& g, std::span<const ByteRange> words) {
+    if (!std::ranges::any_of(g.readings, [](const Candidate* c) {
+            const TimeValue* t = c->node->value.get_if<TimeValue>();
+            return t != nullptr && !t->latent && t->constraint && t->constraint->grain() <= Grain::Day &&
+                   t->constraint->grain() >= Grain::Week;
+        })) {
+        return;
+    }
+    s.lists.dates_unread.push_back(g.range);
+    // With the words that changed it, unless one starts a time of its own
+    // ("viernes | después de 5").
+    const auto& times = s.quantities().times;
+    ByteRange said = g.range;
+    bool own_time = false;
+    for (const ByteRange& word : words) {
+        said.start = std::min(said.start, word.start);
+        said.end = std::max(said.end, word.end);
+        own_time = own_time || std::ranges::binary_search(times, word.start, {}, &QuantitySpans::Time::start);
+    }
+    if (!own_time && said != g.range) s.lists.dates_unread.push_back(said);
 }
 
 bool takes_a_dates_day(const SentenceChecks& s, const RangeGroup& g) {
@@ -3185,7 +3189,8 @@ constexpr std::uint64_t kWordBesideWalkSteps = 500;
 
 }  // namespace
 
-bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word) {
+bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word,
+                            std::optional<ByteRange>& changing_word) {
     if (!g.has_time) return false;
     // The times of the range that a word beside could change. A latent one
     // is a guess nothing confirmed, left to the readings of its number:
@@ -3260,7 +3265,9 @@ bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optiona
             return resolve_value(reading.value.clone(), s.context);
         }();
         if (with_word.is_none()) return impossible();
-        return !resolved_alike(*resolved, with_word);
+        if (resolved_alike(*resolved, with_word)) return false;
+        changing_word = reading.word;
+        return true;
     });
 }
 

@@ -1159,8 +1159,14 @@ bool weekday_beside_date(const SentenceChecks& s, const RangeGroup& g);
 // either ("tomorrow evening at 10 am"), unless the word is read by another
 // time with a day of its own. Where the two cannot occur, the word is part
 // of what was said wrong: its range goes to `impossible_word`, which the
-// caller takes with the time's.
-bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word);
+// caller takes with the time's. Where the word gives another time, its range
+// goes to `changing_word`.
+bool changed_by_word_beside(SentenceChecks& s, const RangeGroup& g, std::optional<ByteRange>& impossible_word,
+                            std::optional<ByteRange>& changing_word);
+// A date or a day refused with the words that changed it (`words`, beside
+// its range): a clock time said after them ("dia 5 do mês que vem | às
+// 10h", "domani presto | alle 7") is that day's, and not today's.
+void note_day_changed_by_words(SentenceChecks& s, const RangeGroup& g, std::span<const ByteRange> words);
 // A time that ends in a clock time, where a longer time starting inside it
 // reads that clock time with the words after it in the other half of the
 // day ("tomorrow evening at 10" of "... at 10 in the morning", the two never
