@@ -2480,6 +2480,11 @@ TEST(ReadingsAcrossLanguages, ABoundAfterANegationIsNotReported) {
         {Language::ES, "llámame no antes de las 3 de la tarde", {}},
         {Language::DE, "ruf mich nicht vor 15 Uhr an", {}},
         {Language::IT, "chiamami non prima delle 15", {}},
+        {Language::EN, "meetings, never before noon", {}},
+        {Language::FR, "il ne rentre jamais avant 20h", {}},
+        {Language::DE, "er kommt nie vor 9 Uhr", {}},
+        {Language::ES, "no llega nunca antes de las 10", {}},
+        {Language::IT, "non arriva mai dopo le 22", {}},
         {Language::EN, "not today", {"today = Time(2026-12-16 00:00:00 -05:00, Day, Exact, latent: false)"}},
     };
     expect_reported(cases);

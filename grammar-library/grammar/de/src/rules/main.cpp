@@ -194,7 +194,7 @@ GrammarResult<RuleSet> build_rules_de_main() {
         .counted_from_earlier = "davor|danach|zuvor|darauf|vorher|nachher",
         // A bound said after a negation is the other side of the moment:
         // "nicht vor 15 Uhr" is after three.
-        .negations = "nicht",
+        .negations = "nicht|nie(?:mals)?",
         // A time said as left out ("jeden Tag außer Freitag") is not what is meant.
         .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.

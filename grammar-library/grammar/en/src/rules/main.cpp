@@ -298,7 +298,7 @@ GrammarResult<RuleSet> build_rules_en_main() {
         .counted_from_earlier = "(?:before|after|prior)(?= *(?:$|[.,;:!?]))",
         // A bound said after a negation is the other side of the moment:
         // "not before 3 pm" is after three.
-        .negations = "not",
+        .negations = "not|never",
         // A time said as left out ("any day except friday") is not what is meant.
         .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.

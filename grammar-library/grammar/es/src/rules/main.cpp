@@ -294,7 +294,7 @@ GrammarResult<RuleSet> build_rules_es_main() {
         .counted_on_from_before = "despu[eéè]s(?! de mañana)|m[aáà]s tarde|siguiente|anterior",
         // A bound said after a negation is the other side of the moment:
         // "no antes de las 3" is after three.
-        .negations = "no",
+        .negations = "no|nunca",
         // A time said as left out ("cualquier día excepto el viernes") is not what is meant.
         .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.

@@ -295,7 +295,7 @@ GrammarResult<RuleSet> build_rules_fr_main() {
         .counted_from_earlier = "précédente?s?|d'avant|d'apr[eè]s(?! ?-?midi)|(?:avant|apr[eè]s)(?= *(?:$|[.,;:!?]))",
         // A bound said after a negation is the other side of the moment:
         // "pas avant 15h" is after three.
-        .negations = "pas",
+        .negations = "pas|jamais",
         // A time said as left out ("tous les jours sauf vendredi") is not what is meant.
         .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.

@@ -256,7 +256,7 @@ GrammarResult<RuleSet> build_rules_it_main() {
         .counted_from_earlier = "precedent[ei]|(?:prima|dopo)(?= *(?:$|[.,;:!?]))",
         // A bound said after a negation is the other side of the moment:
         // "non prima delle 15" is after three.
-        .negations = "non",
+        .negations = "non|mai",
         // A time said as left out ("ogni giorno tranne venerdì") is not what is meant.
         .exclusions_before = kExclusions,
         // Hours the rules read as today's, no word of them saying so.

@@ -310,7 +310,7 @@ GrammarResult<RuleSet> build_rules_pt_main() {
         .counted_on_from_before = "depois(?! de amanh[ãa])|seguinte|anterior",
         // A bound said after a negation is the other side of the moment:
         // "não antes das 15h" is after three.
-        .negations = "não",
+        .negations = "não|nunca",
         // A time said as left out ("qualquer dia exceto sexta") is not what is meant.
         .exclusions_before = kExclusions,
         // The units said in the plural: the next of them, with no count,
