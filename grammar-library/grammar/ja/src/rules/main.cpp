@@ -208,8 +208,12 @@ GrammarResult<RuleSet> build_rules_ja_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         // A sign, and below freezing said before a number without its unit
-        // ("氷点下3" is minus three).
-        .before = "マイナス|－|−|氷点下|零下",
+        // ("氷点下3" is minus three); and an hour past midnight counted on
+        // from the day before, whose minutes a duration right after it would
+        // take ("25時 | 40分" is twenty to two at night, which the rules do
+        // not read with its minutes; no length of forty minutes). The hours
+        // of a day are read with their minutes.
+        .before = "マイナス|－|−|氷点下|零下|(?:2[4-9]|２[４-９]|二十[四五六七八九]) ?時",
         // The smaller units of a currency the rules do not read (角, 銭,
         // セント, and 厘 of a rate), after the number or after an amount
         // with と or nothing between: "5元3角" is not five yuan.

@@ -190,8 +190,12 @@ GrammarResult<RuleSet> build_rules_ko_main() {
     // none).
     VOKRA_TRY(b.set_value_changing_words({
         // A sign, and below freezing said before a number without its unit
-        // ("영하 3" is minus three).
-        .before = "마이너스|영하",
+        // ("영하 3" is minus three); and an hour past midnight counted on
+        // from the day before, whose minutes a duration right after it would
+        // take ("25시 | 40분" is twenty to two at night, which the rules do
+        // not read with its minutes; no length of forty minutes). The hours
+        // of a day are read with their minutes.
+        .before = "마이너스|영하|(?:2[4-9]|２[４-９]) ?시",
         // And the percent sign or word, which the rules do not read: "30%로"
         // is no thirty; and 대 after an amount or a measure, the range it
         // starts ("만 원대", "20도대": no ten thousand won), where after a
