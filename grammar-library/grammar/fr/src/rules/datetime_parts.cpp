@@ -158,7 +158,10 @@ GrammarResult<void> build_rules_fr_parts_of_day(RuleSetBuilder& b) {
     // A time of day with a part of the day beside it, either first: "8 dans
     // la soirée" is 20:00, "l'après-midi à 7" 19:00.
     VOKRA_TRY(produce::add_clock_with_part_of_day(b));
-    VOKRA_TRY(b.rule("<part-of-day> du <dim time>").time(part_or_meal).text("du").time().produce(
+    // Of a time said as such: a bare number after "du" is the day's ("la
+    // nuit du 5" is the night of the fifth), never an hour of that part of
+    // the day, which French says before it ("5 heures du matin").
+    VOKRA_TRY(b.rule("<part-of-day> du <dim time>").time(part_or_meal).text("du").time(pred::is_not_latent).produce(
         produce::intersect_swapped));
 
     // --- parts of the week and seasons ----------------------------------------------------------------
