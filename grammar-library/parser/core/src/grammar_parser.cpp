@@ -1832,7 +1832,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
         const ByteRange range = g.range;
         std::uint64_t& left = steps_left[pieces.piece_of[group_begin->index]];
         Refusals refuse(g, taken, trace);
-        bool counted_from = false;
+        bool counted_from = false, of_a_time = false;
         // What a hyphen joins the range to.
         HyphenedWord hyphened;
         // A time that reads on into the words of a time said wrong is a
@@ -1903,8 +1903,9 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
               // "the night | before", "am Abend | davor": that other day's.
               (s.rules.counted_from_earlier(text, range.end) &&
                refuse.drop(TimesLinkedApart, is_counted_from_a_thing)))) ||
-            (said_of_what_follows(s, range, counted_from) &&
-             refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing)) ||
+            (said_of_what_follows(s, range, counted_from, of_a_time) &&
+             (of_a_time ? refuse.drop_taking(SaidOfWhatFollows, is_said_of_a_thing)
+                        : refuse.drop(SaidOfWhatFollows, counted_from ? is_counted_from_a_thing : is_said_of_a_thing))) ||
             // A length right before a word that counts a time from a thing
             // named after it ("ten minutes | before the meeting", "zwei
             // Wochen | nach der Hochzeit"): the rules read the length and the

@@ -2704,25 +2704,32 @@ bool said_of_a_thing_before(SentenceChecks& s, ByteRange range) {
            !one_reaches(q.times, q.times_reach, word_end - 1, true, word_end);
 }
 
-bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from) {
+bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from, bool& of_a_time) {
     const std::optional<RuleSet::WhatFollows> follows = s.rules.said_of_what_follows(s.text, range);
     if (!follows) return false;
     counted_from = follows->counted_from;
-    // A time that reads the word ("às 10 da manhã"), or a time or a unit
-    // that starts after it or a word on ("del | 5 de mayo", "de | la semana
-    // que viene", "del | año"), is for the rules to join with this one, or
-    // for the checks of units.
+    // A time that reads the word ("às 10 da manhã", "das 14h às 16h") is
+    // what was said; a unit that starts after it or a word on ("del | año")
+    // is for the checks of units. A time there ("del | 5 de mayo", "of | the
+    // 5th") is for the rules to join with this one: where they did not, this
+    // one is that time's, which they did not read ("the night | of the 5th"
+    // is no night of today's).
+    of_a_time = false;
     const std::uint32_t word = after_blanks(s.text, range.end);
     std::uint32_t next = follows->start;
     while (next < s.text.size() && !is_space_or_tab(s.text[next])) ++next;
     next = after_blanks(s.text, next);
     const auto& q = s.quantities();
-    for (const auto* list : {&q.times, &q.cycles}) {
-        for (auto t = std::ranges::lower_bound(*list, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
-             t != list->end() && t->start <= next; ++t) {
-            if (t->end > word) return false;
-        }
+    for (auto t = std::ranges::lower_bound(q.times, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+         t != q.times.end() && t->start <= word; ++t) {
+        if (t->end > word) return false;
     }
+    for (auto t = std::ranges::lower_bound(q.cycles, std::uint64_t{range.start} << 32, {}, &QuantitySpans::Time::key);
+         t != q.cycles.end() && t->start <= next; ++t) {
+        if (t->end > word) return false;
+    }
+    const auto thing = std::ranges::lower_bound(q.times, std::uint64_t{word + 1} << 32, {}, &QuantitySpans::Time::key);
+    of_a_time = thing != q.times.end() && thing->start <= next;
     return true;
 }
 

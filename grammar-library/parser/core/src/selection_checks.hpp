@@ -992,13 +992,15 @@ bool said_of_a_thing_before(SentenceChecks& s, ByteRange range);
 // Whether the time over `range` is said with an article before a word that
 // says what it is the time of, and no time starts right after that word
 // (RuleSet::said_of_what_follows): "la sera | del concerto" is no evening
-// of today. The selection asks it of every time but clock times, dates,
+// of today. Nor is one said of a time there that the rules did not join
+// with it ("the night | of the 5th"): `of_a_time` says so, and the range is
+// no time of its own. The selection asks it of every time but clock times, dates,
 // weekdays, months and years, which have checks of their own. With
 // `counted_from`, the word counts the time from what follows ("the night |
 // before the exam"): a time that says its day ("am zweiten Weihnachtstag |
 // vor der Bescherung", "am 5. Mai um 8 Uhr abends | nach der Feier") is
 // still that day (says_no_day).
-bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from);
+bool said_of_what_follows(SentenceChecks& s, ByteRange range, bool& counted_from, bool& of_a_time);
 // Whether no piece of the reading's tree is a day or a longer time.
 bool says_no_day(const Candidate* c);
 // Whether the number one said in a word, or an article the language counts

@@ -379,9 +379,7 @@ TEST(SelectionChecks, ClockApartFromItsDay) {
     // A day's number said in words, after or before the time with the word
     // of a day's number: a number that counts the word after it is no day.
     expect_rows(SelectionCheck::ClockApartFromItsDay,
-                {{FR, "rendez-vous le soir du cinq", "le soir", Refused},
-                 {IT, "ci vediamo la sera del cinque", "la sera", Refused},
-                 {IT, "ci vediamo alle otto del cinque", "alle otto", Refused},
+                {{IT, "ci vediamo alle otto del cinque", "alle otto", Refused},
                  {FR, "le soir du cinq à vingt heures", "à vingt heures", Refused},
                  {FR, "je pars le matin en trois étapes", "le matin", Reported},
                  {FR, "le cinq à vingt heures", "le cinq à vingt heures", Reported}});
@@ -432,6 +430,20 @@ TEST(SelectionChecks, ChangedByWordBeside) {
     expect_rows(SelectionCheck::ChangedByWordBeside,
                 {{EN, "tomorrow evening at 10 am", "tomorrow evening at 10", Refused},
                  {DE, "am Freitag um 10 Uhr morgen Abend", "am Freitag um 10 Uhr", Reported}});
+}
+
+TEST(SelectionChecks, SaidOfWhatFollows) {
+    // A part of the day with an article, said of a thing or of a time the
+    // rules did not join with it, is none of today's; a time that reads the
+    // word after it as its own ("das" of "das 10h às 12h") leaves it alone.
+    expect_rows(SelectionCheck::SaidOfWhatFollows,
+                {{EN, "remind me on the morning of the party", "the morning", Refused},
+                 {EN, "the night of the 5th", "the night", Refused},
+                 {EN, "the night of the fifth", "the night", Refused},
+                 {EN, "the morning of the 5th", "the morning of the 5th", Reported},
+                 {FR, "rendez-vous le soir du cinq", "le soir", Refused},
+                 {IT, "ci vediamo la sera del cinque", "la sera", Refused},
+                 {PT, "na quinta às 9h das 10h às 12h", "quinta às 9h", Reported}});
 }
 
 TEST(SelectionChecks, ClockSaidOtherwise) {
