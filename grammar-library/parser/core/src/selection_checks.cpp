@@ -309,6 +309,24 @@ bool is_date_with_its_month(const TimeValue* t) {
     return states_day_and_month(t) && !t->latent && t->constraint->grain() == Grain::Day;
 }
 
+// Whether a time holds days counted from now by a length said in its words
+// among the times joined in it ("in two weeks" of "in two weeks at 9", "in 3
+// days" of "in 3 days at 8"): the day it names is counted, as a length alone
+// counts one. Not minutes or hours, which name no day of their own ("in 10
+// minutes | on friday"); `length_said`: a duration starts inside the time.
+bool holds_days_from_now(const TimeConstraint& c, bool length_said) {
+    if (const auto* i = constraint_as<IntersectionConstraint>(&c)) {
+        return holds_days_from_now(*i->a, length_said) || holds_days_from_now(*i->b, length_said);
+    }
+    if (const auto* shift = constraint_as<ShiftConstraint>(&c)) {
+        return shift->period.finest_grain() <= Grain::Day &&
+               (is_now(*shift->generator) || constraint_as<NthFromOriginConstraint>(shift->generator.get()) != nullptr);
+    }
+    const auto* nth = constraint_as<NthFromOriginConstraint>(&c);
+    const auto* cycle = nth != nullptr ? constraint_as<CycleConstraint>(nth->inner.get()) : nullptr;
+    return length_said && cycle != nullptr && cycle->cycle_grain <= Grain::Day;
+}
+
 void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts,
                            std::span<const std::uint32_t> duration_starts,
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
@@ -334,10 +352,20 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
             neighbours_of().each(i, [&](std::size_t j) {
                 const ReportedFacts& other = facts[j];
                 const bool with_month = other.has_month || states_day_and_month(other.time_value());
-                if (other.weekday_only || !(other.counted || other.ends_counted || other.dated || with_month)) {
+                const TimeValue* t = other.time_value();
+                const auto length = std::ranges::lower_bound(duration_starts, other.range.start);
+                const bool shifted = t != nullptr && t->constraint &&
+                                     holds_days_from_now(*t->constraint, length != duration_starts.end() &&
+                                                                             *length < other.range.end);
+                if (other.weekday_only || !(other.counted || other.ends_counted || shifted || other.dated || with_month)) {
                     return true;
                 }
-                const std::optional<DaySpan> days = day_span(out[j].value);
+                std::optional<DaySpan> days = day_span(out[j].value);
+                // A length counted from now with its clock time ("in two
+                // weeks at 9") names the day it falls on all the same.
+                if (const auto* at = out[j].value.get_if<resolved::Time>(); !days && shifted && at != nullptr) {
+                    days = DaySpan{local_day(at->moment), local_day(at->moment)};
+                }
                 if (!days || days->first != days->last || days->first == weekday->first) return true;
                 drop(i, SelectionCheck::WeekdayBesideDate);
                 // Said right beside the weekday, a date with its month is what

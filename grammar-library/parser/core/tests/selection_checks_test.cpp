@@ -401,6 +401,15 @@ TEST(SelectionChecks, WeekdayBesideDate) {
                                                     {EN, "friday the 20", "the 20", Refused},
                                                     {EN, "tuesday three weeks from now", "tuesday", Refused},
                                                     {EN, "sunday the 20", "the 20", Reported}});
+    // A length counted from now with its clock time names a day too: two
+    // weeks from now is a Wednesday.
+    expect_rows(SelectionCheck::WeekdayBesideDate,
+                {{EN, "monday in two weeks at 9", "monday", Refused},
+                 {EN, "monday in two weeks at 9", "in two weeks at 9", Refused},
+                 {IT, "lunedì tra due settimane alle 9", "lunedì", Refused},
+                 {EN, "monday in 3 days at 8", "monday", Refused},
+                 {EN, "call me in 10 minutes on friday", "on friday", Reported},
+                 {EN, "wednesday in two weeks at 9", "wednesday in two weeks at 9", Reported}});
 }
 
 TEST(SelectionChecks, ChangedByWordBeside) {
