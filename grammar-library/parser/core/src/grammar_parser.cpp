@@ -2059,6 +2059,7 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
                  const DimensionKind kind = c->node->value.kind();
                  return kind == DimensionKind::Number || kind == DimensionKind::Temperature;
              })) ||
+            refuse.drop(CountsAThing, [&](const Candidate* c) { return cents_written_as_celsius(s, *c); }) ||
             (article_or_particle(s, g) && refuse.all(ArticleOrParticle)) ||
             (ends_in_particle(s, g) && refuse.drop(EndsInParticle, is_a_time)) ||
             (ends_in_article(s, g) && refuse.drop(ArticleOrParticle, is_a_time))) {

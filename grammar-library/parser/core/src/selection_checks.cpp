@@ -5664,6 +5664,13 @@ bool scaled_by_a_unit_letter(const SentenceChecks& s, const Candidate& c) {
     return letter == 'g' || (letter == 'm' && is_space_or_tab(said[said.size() - 2]));
 }
 
+bool cents_written_as_celsius(const SentenceChecks& s, const Candidate& c) {
+    const MoneyValue* money = c.node->value.get_if<MoneyValue>();
+    if (money == nullptr || money->unit != "cent") return false;
+    const std::string_view said = s.parse.original_text(*c.node->root_node);
+    return said.size() >= 2 && said.back() == 'C' && !is_alphabetic(decode_before(said, said.size() - 1).cp);
+}
+
 bool article_or_particle(const SentenceChecks& s, const RangeGroup& g) {
     return ((g.has_time || g.has_number) && s.rules.is_article(s.text, g.range.start, g.range.end)) ||
            s.rules.is_particle(s.text, g.range.start, g.range.end);

@@ -1292,6 +1292,10 @@ bool length_called_a_clock_hour(SentenceChecks& s, const RangeGroup& g);
 // written in capitals ("10M", "5 G") or "m" glued to its number ("1.5m")
 // stays.
 bool scaled_by_a_unit_letter(const SentenceChecks& s, const Candidate& c);
+// An amount of cents read from a capital "C" after its number ("25 C"): the
+// symbol of degrees Celsius, which the temperature read from the same words
+// holds; cents are written in lower case ("25c", "99 c").
+bool cents_written_as_celsius(const SentenceChecks& s, const Candidate& c);
 bool not_called_a_time(const RangeGroup& g, const Candidate* c);
 // An article, or a verb's particle that ends a sentence: no value of any
 // kind ("une" as one o'clock).
