@@ -6865,9 +6865,9 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
 }
 
 void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
-    // What is found below refuses values reported; nothing reads it after.
-    if (out.empty()) return;
+    // What is found below refuses times reported; nothing reads it after.
     std::vector<ReportedFacts>& out_facts = s.lists.out_facts;
+    if (std::ranges::none_of(out_facts, &ReportedFacts::time)) return;
     std::vector<ByteRange>& dates_unread = s.lists.dates_unread;
     const std::string_view text = s.text;
     // A date said with a day's number the rules left apart from its month's
