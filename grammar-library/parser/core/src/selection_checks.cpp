@@ -7009,8 +7009,10 @@ bool composes_digits(std::string_view text, const ParsedNode& value, std::span<c
     // The runs of digits, a separator of thousands or of decimals inside
     // one ("1,500", "1.5", "10 000") joining its pieces. A run shorter than
     // one before it is the units of a sum ("20 4"), unless a number word
-    // stands between them (a scale word: "37万2,540", "25 mil 3"); one
-    // longer multiplies ("2 1000000").
+    // stands between them (a scale word: "37万2,540", "25 mil 3"). One
+    // longer multiplies where it is a power of ten ("2 1000000"); any other
+    // is the tens and units of hundreds the first is read as, as words say
+    // them ("one twenty two"): "5 45" is no 545.
     std::size_t last = 0;
     std::size_t last_end = 0;
     for (std::size_t i = 0; i < t.size();) {
@@ -7020,11 +7022,19 @@ bool composes_digits(std::string_view text, const ParsedNode& value, std::span<c
         }
         const std::size_t from = i;
         while (i < t.size() && digit(t[i])) ++i;
-        const bool joined = from >= 2 && digit(t[from - 2]) &&
-                            (t[from - 1] == ',' || t[from - 1] == '.' || t[from - 1] == '\'' ||
-                             (t[from - 1] == ' ' && i - from == 3));
+        // The mark before the run, one byte or a no-break or narrow space.
+        std::size_t mark = 0;
+        for (std::size_t width = 1; width <= 3 && mark == 0; ++width) {
+            if (from > width && digit_group_mark(t, from - width) == from) mark = from - width;
+        }
+        const bool joined = mark != 0 && ((t[mark] == ',' || t[mark] == '.' || t[mark] == '\'') || i - from == 3);
         if (joined) continue;
-        if (last != 0 && i - from < last) {
+        const auto power_of_ten = [&] {
+            return t[from] == '1' && std::all_of(t.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                                                 t.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 [](char ch) { return ch == '0'; });
+        };
+        if (last != 0 && (i - from < last || (i - from > last && !power_of_ten()))) {
             const auto word = std::ranges::lower_bound(number_starts, r.start + static_cast<std::uint32_t>(last_end));
             if (word == number_starts.end() || *word >= r.start + from) return true;
         }

@@ -930,7 +930,14 @@ TEST(SelectionChecks, DigitsComposed) {
                                                  // Whatever grain a rule of scales gives the sum.
                                                  {ES, "son 600 34 sillas", "600 34", Refused},
                                                  {ES, "son 600 34 sillas", "600", Reported},
+                                                 // Nor are two read as the tens and units of hundreds
+                                                 // the first leaves unsaid, as number words are.
+                                                 {EN, "it costs 5 30 dollars", "5 30 dollars", Refused},
+                                                 {EN, "it costs 5 30 dollars", "30 dollars", Reported},
+                                                 {EN, "in 3 20 days", "in 3 20 days", Refused},
+                                                 {EN, "one twenty two people", "one twenty two", Reported},
                                                  {FR, "10 000 habitants", "10 000", Reported},
+                                                 {FR, "10\u202F000 habitants", "10\u202F000", Reported},
                                                  {EN, "twenty four", "twenty four", Reported},
                                                  {EN, "1 million 20 thousand", "1 million 20 thousand", Reported},
                                                  {ES, "son 25 mil 3", "25 mil 3", Reported},
