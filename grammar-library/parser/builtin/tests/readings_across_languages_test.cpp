@@ -1501,6 +1501,24 @@ TEST(ReadingsAcrossLanguages, ASpanEndsWithTheMinutesOfItsLastHour) {
     expect_reported(cases);
 }
 
+// Minutes said with their word right after an hour the rules join no
+// minutes to (an hour past midnight counted on from the day before: "24時
+// | 30分", "24시 | 30분") are said of that hour: the hour alone, or with its
+// day, is not the time said, and nothing is reported over the words. An
+// hour they join to its minutes stays.
+TEST(ReadingsAcrossLanguages, AnHourIsNotReportedWithoutTheMinutesSaidAfterIt) {
+    const Reading cases[] = {
+        {Language::JA, "24時30分に起こして", {}},
+        {Language::JA, "明日の24時30分に出発", {}},
+        {Language::KO, "24시 30분에 깨워줘", {}},
+        {Language::KO, "내일 24시 30분에 출발", {}},
+        {Language::JA, "23時30分に起こして",
+         {"23時30分に = Time(2026-12-16 23:30:00 +09:00, Minute, Exact, latent: false)"}},
+        {Language::JA, "24時に起こして", {"24時に = Time(2026-12-17 00:00:00 +09:00, Hour, Exact, latent: false)"}},
+    };
+    expect_reported(cases);
+}
+
 // The first end of a span the rules did not build, read as a piece of the
 // time before it ("la semana pasada de lunes | a viernes": "de" read as
 // "of"), is no end of that time: neither it nor the second end is

@@ -1436,6 +1436,47 @@ bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange&
     return false;
 }
 
+// Whether minutes said with their unit word follow right after the range
+// ("24時 | 30分", "24시 | 30분"), which no time reads with the hour the range
+// ends in: the rules join no minutes to that hour, and the hour alone is not
+// the time said. `both` is where the two lie.
+bool minutes_said_apart(selection::SentenceChecks& s, ByteRange range, ByteRange& both) {
+    const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute));
+    if (minutes == nullptr) return false;
+    const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
+    const ByteRange* ranges = s.parse.stash.ranges();
+    const auto& times = s.quantities().times;
+    const auto starting_before_end = std::ranges::subrange(
+        times.begin(), std::ranges::upper_bound(times, range.end, {}, &QuantitySpans::Time::start));
+    // The range ends in a clock hour.
+    if (std::ranges::none_of(starting_before_end, [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+            return t.end == range.end && t.start >= range.start && v != nullptr && !v->latent &&
+                   v->form.kind() == FormKind::TimeOfDay;
+        })) {
+        return false;
+    }
+    const std::uint32_t at = after_blanks(s.text, range.end);
+    const auto a_number_over = [&](ByteRange m) {
+        return numbers != nullptr && std::ranges::any_of(*numbers, [&](std::uint32_t p) {
+                   return ranges[p].start == m.start && ranges[p].end == m.end;
+               });
+    };
+    for (const std::uint32_t p : *minutes) {
+        const ByteRange m = ranges[p];
+        if (m.start != at || a_number_over(m)) continue;
+        const bool read_with_them = std::ranges::any_of(starting_before_end, [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+            return t.end >= m.end && v != nullptr && !v->latent;
+        });
+        if (!read_with_them) {
+            both = ByteRange{range.start, m.end};
+            return true;
+        }
+    }
+    return false;
+}
+
 // Refuses readings of the range being tried, naming the check that refused
 // each to the trace. Each returns whether no reading of the range is left.
 class Refusals {
@@ -2154,6 +2195,12 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
             const TimeValue* time = c.node->value.get_if<TimeValue>();
             if (ByteRange both; time != nullptr && time->constraint && time->constraint->grain() == Grain::Hour &&
                                 clock_said_across(s, range, both, true)) {
+                taken.add(both);
+                refuse.all(MinutesCutOff);
+                break;
+            }
+            if (ByteRange both; time != nullptr && time->constraint && time->constraint->grain() == Grain::Hour &&
+                                minutes_said_apart(s, range, both)) {
                 taken.add(both);
                 refuse.all(MinutesCutOff);
                 break;
