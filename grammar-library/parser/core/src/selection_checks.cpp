@@ -5635,10 +5635,19 @@ bool length_called_a_clock_hour(SentenceChecks& s, const RangeGroup& g) {
         const DurationAmount* d = c->node->value.get_if<DurationAmount>();
         return d != nullptr && d->period.present_count() == 1 && d->period.coarsest_grain() == Grain::Hour;
     };
+    // Hours and minutes, each with its unit ("a las 24 horas 30 minutos"):
+    // the clock's hour and its minutes, where the rules read no clock time.
+    const auto hours_and_minutes = [](const Candidate* c) {
+        const DurationAmount* d = c->node->value.get_if<DurationAmount>();
+        return d != nullptr && d->period.present_count() == 2 && d->period.coarsest_grain() == Grain::Hour &&
+               d->period.finest_grain() == Grain::Minute;
+    };
     if (!s.rules.says_clock_hours_by_their_unit() || g.readings.empty() ||
-        !std::ranges::all_of(g.readings, whole_hours) || !s.rules.time_called_before(s.text, g.range.start)) {
+        !s.rules.time_called_before(s.text, g.range.start)) {
         return false;
     }
+    if (std::ranges::all_of(g.readings, hours_and_minutes)) return true;
+    if (!std::ranges::all_of(g.readings, whole_hours)) return false;
     // One count and its unit: a sum of lengths after such a word ("a las 8
     // horas y 20 horas") lists clock times, which the check of listed clock
     // times reads.

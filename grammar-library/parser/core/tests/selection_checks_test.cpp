@@ -658,6 +658,11 @@ TEST(SelectionChecks, CallsForTime) {
                                                {PT, "são as três horas", "três horas", Refused},
                                                {FR, "on part vers les 8 heures", "8 heures", Refused},
                                                {PT, "durante as 8 horas de viagem", "8 horas", Reported},
+                                               // So are hours and minutes, each said with its unit.
+                                               {ES, "llego a las 24 horas 30 minutos", "24 horas 30 minutos", Refused},
+                                               {PT, "chego por volta das 8 horas e 10 minutos", "8 horas e 10 minutos",
+                                                Refused},
+                                               {ES, "tardé 2 horas y 30 minutos", "2 horas y 30 minutos", Reported},
                                                {DE, "es war 3 Stunden lang dunkel", "3 Stunden lang", Reported}});
 }
 
