@@ -177,6 +177,14 @@ GrammarResult<Dimension> GroupedDigits::operator()(const Text& m, std::string_vi
 GrammarResult<Dimension> DecimalDigits::operator()(const Text& m, std::string_view sentence) const {
     if (joined(only_alone, m, sentence)) return std::unexpected(rule_error());
     VOKRA_TRY_ASSIGN(const auto text, m.text(1));
+    // A mark glued to the word before it ends that word ("des pommes,2
+    // kilos", "apples.5"): the digits after it start a number of their own,
+    // no decimal without its whole part.
+    const std::uint32_t start = m.byte_range.start;
+    if (text.starts_with(decimal_separator) && start > 0 && start <= sentence.size() &&
+        is_alphabetic(decode_before(sentence, start).cp)) {
+        return std::unexpected(rule_error());
+    }
     if (!group_separator) {
         VOKRA_TRY_ASSIGN(const auto value, read_decimal(text, decimal_separator));
         return as_dimension(plain_decimal(value));

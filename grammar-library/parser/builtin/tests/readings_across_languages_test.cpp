@@ -1501,6 +1501,22 @@ TEST(ReadingsAcrossLanguages, ASpanEndsWithTheMinutesOfItsLastHour) {
     expect_reported(cases);
 }
 
+// A decimal mark glued to the word before it is that word's punctuation: the
+// digits after it are a number of their own, no decimal without its whole
+// part. A decimal written with its whole part, or its mark after a blank,
+// stays one.
+TEST(ReadingsAcrossLanguages, AMarkGluedToAWordStartsNoDecimal) {
+    const Reading cases[] = {
+        {Language::FR, "j'ai pris des pommes,2 kilos", {"2 = Integer(2)"}},
+        {Language::DE, "ich kaufe Äpfel,2 Kilo", {"2 = Integer(2)"}},
+        {Language::PT_BR, "comprei maçãs,3 quilos", {"3 = Integer(3)"}},
+        {Language::EN, "we ate apples.5 more are left", {"5 = Integer(5)"}},
+        {Language::FR, "il reste 0,5 litre", {"0,5 = Float(0.5)"}},
+        {Language::EN, "add .5 cups of flour", {".5 = Float(0.5)"}},
+    };
+    expect_reported(cases);
+}
+
 // Minutes said with their word right after an hour the rules join no
 // minutes to (an hour past midnight counted on from the day before: "24時
 // | 30分", "24시 | 30분") are said of that hour: the hour alone, or with its

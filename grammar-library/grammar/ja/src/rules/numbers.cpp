@@ -295,7 +295,10 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
 
     // --- decimals ---------------------------------------------------------------------------------------
     VOKRA_TRY(b.rule("float number")
-                  .text("((?:\\d|〇)*[,，\\.．](?:\\d|〇)+)")
+                  // A comma starts no decimal: matched from one, the
+                  // digits after it would be taken from the number they
+                  // start ("2割,2.5割").
+                  .text("((?:\\d|〇)+[,，\\.．](?:\\d|〇)+|[\\.．](?:\\d|〇)+)")
                   .in_passes()
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
                       VOKRA_TRY_ASSIGN(auto text, m.text(1));
