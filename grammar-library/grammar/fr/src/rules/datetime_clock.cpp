@@ -1,9 +1,12 @@
 // French clock times: noon and midnight, hours with their word, times in
 // digits, minutes relative to an hour; and dates in digits.
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "clock.hpp"
+#include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/predicates.hpp"
 #include "grammar/engine/time_productions.hpp"
 #include "grammar/fr/rules.hpp"
@@ -90,6 +93,15 @@ GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a
     return produce::intersect_weekday_first(a, b);
 }
 
+// Whether the word before the match is a subject pronoun of the third
+// person, after which "a" is the verb "avoir" ("il a", "on a", "il y a",
+// "qu'elle a").
+bool after_a_subject_pronoun(const Text& m) {
+    static constexpr std::string_view kPronouns[] = {"il", "elle", "on", "y", "qui", "ça", "cela"};
+    const std::string_view before = without_elision(word_before(m.sentence, m.byte_range.start));
+    return std::ranges::find(kPronouns, before) != std::end(kPronouns);
+}
+
 GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
     const auto time_of_day = pred::form_is(FormKind::TimeOfDay);
 
@@ -101,7 +113,13 @@ GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("à|vers <time-of-day>")
                   .text("(?:vers|autour de|[aà] environ|aux alentours de|[aà])")
                   .time(time_of_day)
-                  .produce(produce::time_not_latent));
+                  .produce([](const Text& at, const Time& t) -> GrammarResult<Dimension> {
+                      // "a" typed for "à" is also the verb, which a subject
+                      // pronoun says ("il a 3 chats", "il y a 2 salles",
+                      // "elle a 3h de retard"): it is then no preposition.
+                      if (at.whole() == "a" && after_a_subject_pronoun(at)) return std::unexpected(rule_error());
+                      return produce::time_not_latent(at, t);
+                  }));
 
     // --- times in digits ------------------------------------------------------------------------------------
     // Written in digits, a French time is on the 24-hour clock: "8h00" and
