@@ -2362,8 +2362,8 @@ TEST(ReadingsAcrossLanguages, TheLastWordOfABoundOrAnApproximationIsNoSign) {
 }
 
 // In the languages that say a clock time with its article or its clock
-// word, a bare number after the preposition with a word after it that no
-// rule reads counts that word: no clock time. Said alone, with its
+// word, a bare number, in words or digits, after the preposition with a word
+// after it that no rule reads counts that word: no clock time. Said alone, with its
 // article or its word, or before another time, it is read.
 TEST(ReadingsAcrossLanguages, ABareHourBeforeAWordCountsThatWord) {
     const Reading cases[] = {
@@ -2372,7 +2372,14 @@ TEST(ReadingsAcrossLanguages, ABareHourBeforeAWordCountsThatWord) {
         {Language::FR, "la gare est à deux pas d'ici", {"deux = Integer(2)"}},
         {Language::FR, "il a appelé à trois reprises", {"trois = Integer(3)"}},
         {Language::IT, "il bar è a due passi", {"due = Integer(2)"}},
+        // In digits as in words.
+        {Language::ES, "mañana voy a 3 tiendas", {"mañana = Time(2026-12-17 00:00:00 +01:00, Day, Exact, latent: false)",
+                                                  "3 = Integer(3)"}},
+        {Language::FR, "je vais à 3 magasins", {"3 = Integer(3)"}},
+        {Language::IT, "ho invitato a 4 amici", {"4 = Integer(4)"}},
         {Language::ES, "nos vemos a dos", {"a dos = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
+        {Language::FR, "on se voit à 8 ce soir",
+         {"à 8 ce soir = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::ES, "son las siete y algo", {"las siete = Time(2026-12-16 19:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::FR, "viens à deux heures", {"à deux heures = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::IT, "vieni alle due", {"alle due = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},

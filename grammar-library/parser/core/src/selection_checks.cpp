@@ -5516,8 +5516,8 @@ namespace {
 
 // Whether the reading is a whole hour said as a word and a bare number to
 // the end of the range, no article ("las siete" is the hour said with its
-// article); the number said in words only with `in_words`.
-bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRange range, bool in_words) {
+// article).
+bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRange range) {
     const TimeValue* t = c.node->value.get_if<TimeValue>();
     const auto* clock = t != nullptr ? t->form.get_if<forms::TimeOfDay>() : nullptr;
     if (clock == nullptr || clock->value.kind != TimeOfDayForm::Kind::Hour) return false;
@@ -5531,7 +5531,7 @@ bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRa
     const auto& q = s.quantities();
     const auto [first, last] = std::ranges::equal_range(q.by_start, number, {}, &QuantitySpans::Span::start);
     return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
-        return n.kind == DimensionKind::Number && (n.word || !in_words) && n.end == range.end;
+        return n.kind == DimensionKind::Number && n.end == range.end;
     });
 }
 
@@ -5539,7 +5539,7 @@ bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRa
 
 bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange range) {
     const bool by_article = s.rules.says_hours_with_their_article();
-    if ((!by_article && !s.rules.has_level_things()) || !bare_hour_after_a_preposition(s, c, range, false)) {
+    if ((!by_article && !s.rules.has_level_things()) || !bare_hour_after_a_preposition(s, c, range)) {
         return false;
     }
     // The thing: a word of letters, and its article right before it.
@@ -5570,7 +5570,7 @@ bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange ra
 }
 
 bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range) {
-    if (!s.rules.says_hours_with_a_word() || !bare_hour_after_a_preposition(s, c, range, true)) return false;
+    if (!s.rules.says_hours_with_a_word() || !bare_hour_after_a_preposition(s, c, range)) return false;
     const std::string_view text = s.text;
     const auto& q = s.quantities();
     // A word of letters right after, where no quantity, unit or time of

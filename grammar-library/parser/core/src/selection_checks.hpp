@@ -1636,10 +1636,11 @@ ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candida
 // name is another word; a sign or a code before it ("$5", "usd 5") is how
 // amounts are written (CurrencyNameBefore).
 bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRange range);
-// A clock time read from a word and a bare number said in words ("a dos",
-// "à deux"), in a language that says its hours with their article or
-// their word, with a word after it that no rule reads: the number counts
-// that word ("a dos cuadras", "à deux pas", "a uno de ellos").
+// A clock time read from a word and a bare number, in words or digits ("a
+// dos", "à deux", "a 3"), in a language that says its hours with their
+// article or their word, with a word after it that no rule reads: the
+// number counts that word ("a dos cuadras", "à deux pas", "a uno de ellos",
+// "voy a 3 tiendas").
 bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range);
 // The same clock time, the number in words or digits, right after a thing
 // said with its article that no time ends at, in a language that says its
