@@ -2377,6 +2377,10 @@ TEST(ReadingsAcrossLanguages, ABareHourBeforeAWordCountsThatWord) {
                                                   "3 = Integer(3)"}},
         {Language::FR, "je vais à 3 magasins", {"3 = Integer(3)"}},
         {Language::IT, "ho invitato a 4 amici", {"4 = Integer(4)"}},
+        // Where nouns are written with a capital, a noun after the bare hour.
+        {Language::DE, "der Verein ist um 3 Plätze gestiegen", {"3 = Integer(3)"}},
+        {Language::DE, "wir treffen uns um 3 wenn es geht",
+         {"um 3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::ES, "nos vemos a dos", {"a dos = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::FR, "on se voit à 8 ce soir",
          {"à 8 ce soir = Time(2026-12-16 20:00:00 +01:00, Hour, Exact, latent: false)"}},

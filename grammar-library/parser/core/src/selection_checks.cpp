@@ -5570,13 +5570,19 @@ bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange ra
 }
 
 bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range) {
-    if (!s.rules.says_hours_with_a_word() || !bare_hour_after_a_preposition(s, c, range)) return false;
+    const bool hours_with_a_word = s.rules.says_hours_with_a_word();
+    if ((!hours_with_a_word && !s.rules.writes_nouns_capitalized()) || !bare_hour_after_a_preposition(s, c, range)) {
+        return false;
+    }
     const std::string_view text = s.text;
     const auto& q = s.quantities();
     // A word of letters right after, where no quantity, unit or time of
     // the parse starts.
     const std::uint32_t next = after_blanks(text, range.end);
     if (next == range.end || next >= text.size() || !is_alphabetic(decode_at(text, next).cp)) return false;
+    // Where the hours are said bare and nouns with a capital, only a noun is
+    // a thing counted ("um 3 | Plätze"): "um 3 | wäre gut" is a clock time.
+    if (!hours_with_a_word && !s.rules.noun_written_at(s.parse.text, next)) return false;
     const auto starts_there = [&](const auto& list) {
         return std::ranges::binary_search(list, next, {}, [](const auto& v) { return v.start; });
     };
