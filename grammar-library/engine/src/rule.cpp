@@ -871,7 +871,12 @@ bool RuleSet::is_article(std::string_view text, std::uint32_t start, std::uint32
     if (!reading_cues_ || !reading_cues_->articles || end > text.size() || start >= end) return false;
     const std::uint32_t next = skip_white_space(text, end);
     if (next == end || next >= text.size()) return false;
-    return is_alphabetic(decode_at(text, next).cp) && matches_whole(*reading_cues_->articles, text, start, end);
+    // Before a count in digits it is the article of what that count
+    // describes ("ein 5 Sterne Hotel", "un 3 pièces"): two counts are not
+    // said one after the other.
+    const char32_t after = decode_at(text, next).cp;
+    return (is_alphabetic(after) || (after >= U'0' && after <= U'9')) &&
+           matches_whole(*reading_cues_->articles, text, start, end);
 }
 
 bool RuleSet::is_clock_thing(std::string_view text, std::uint32_t start, std::uint32_t end) const {

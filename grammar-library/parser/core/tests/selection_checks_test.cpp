@@ -669,6 +669,10 @@ TEST(SelectionChecks, CallsForTime) {
 TEST(SelectionChecks, ArticleOrParticle) {
     expect_rows(SelectionCheck::ArticleOrParticle,
                 {{FR, "une pomme", "une", Refused}, {DE, "trag es am 22. April nachmittags ein", "ein", Refused}});
+    // Before a count in digits, the article of what that count describes.
+    expect_rows(SelectionCheck::ArticleOrParticle, {{DE, "wir buchen ein 5 Sterne Hotel", "ein", Refused},
+                                                    {ES, "los precios subieron un 11%", "un", Refused},
+                                                    {DE, "wir buchen ein 5 Sterne Hotel", "5", Reported}});
 }
 
 TEST(SelectionChecks, EndsInParticle) {

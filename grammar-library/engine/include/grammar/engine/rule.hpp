@@ -891,7 +891,8 @@ public:
     // past white space: the count ending there is an ordinal.
     bool ordinal_marker_after(std::string_view text, std::uint32_t end) const;
     // Whether text[start, end) is an article before another word ("une
-    // minuterie", "einen Timer"): no number, though the word also counts one.
+    // minuterie", "einen Timer") or a count in digits ("ein 5 Sterne
+    // Hotel"): no number, though the word also counts one.
     bool is_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
     // Whether text[start, end) is one of ReadingCues::definite_articles.
     bool is_definite_article(std::string_view text, std::uint32_t start, std::uint32_t end) const;
