@@ -66,7 +66,18 @@ GrammarResult<void> build_rules_de_duration(RuleSetBuilder& b) {
                   .produce(produce::unit_and_fraction(UnitFraction::Half).dropping_second_fractions()));
     VOKRA_TRY(b.rule("while <duration>").duration().text("lang").produce(
         [](const Dur& d, const Text&) -> GrammarResult<Dimension> { return Dimension(*d); }));
-    VOKRA_TRY(b.rule("a <duration>").text("(?:in )?eine?(?:r|n)?").duration().produce(produce::from_now));
+    // The article counts a unit said without a count ("eine Stunde", "in
+    // einer Woche"); before a length counted in digits it is the article of
+    // what that length describes ("ein 5 Minuten langes Video").
+    VOKRA_TRY(b.rule("a <duration>")
+                  .text("(?:in )?eine?(?:r|n)?")
+                  .duration()
+                  .produce([](const Text& article, const Dur& d) -> GrammarResult<Dimension> {
+                      const std::string_view s = article.sentence;
+                      const std::uint32_t at = d.byte_range().start;
+                      if (at < s.size() && s[at] >= '0' && s[at] <= '9') return std::unexpected(rule_error());
+                      return produce::from_now(article, d);
+                  }));
     // A whole count gives that many units. A decimal count ("1,5 Stunden",
     // the German way of writing it) keeps its whole part and counts the
     // fraction in finer grains; its digits after the comma are no count of
