@@ -2377,8 +2377,15 @@ TEST(ReadingsAcrossLanguages, ABareHourBeforeAWordCountsThatWord) {
                                                   "3 = Integer(3)"}},
         {Language::FR, "je vais à 3 magasins", {"3 = Integer(3)"}},
         {Language::IT, "ho invitato a 4 amici", {"4 = Integer(4)"}},
+        // So does one after the word of a bound: no time from or until that
+        // hour. A year after it is no such number.
+        {Language::ES, "lo dejé después de 3 páginas", {}},
+        {Language::IT, "mi sono fermato dopo 5 pagine", {"5 = Integer(5)"}},
+        {Language::ES, "se mudó después de 1990 con su familia",
+         {"después de 1990 = After(1991-01-01 00:00:00 +01:00, Exact, latent: false)"}},
         // Where nouns are written with a capital, a noun after the bare hour.
         {Language::DE, "der Verein ist um 3 Plätze gestiegen", {"3 = Integer(3)"}},
+        {Language::DE, "ab 3 Personen gibt es Rabatt", {"3 = Integer(3)"}},
         {Language::DE, "wir treffen uns um 3 wenn es geht",
          {"um 3 = Time(2026-12-16 15:00:00 +01:00, Hour, Exact, latent: false)"}},
         {Language::ES, "nos vemos a dos", {"a dos = Time(2026-12-16 14:00:00 +01:00, Hour, Exact, latent: false)"}},

@@ -5535,6 +5535,56 @@ bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRa
     });
 }
 
+// Whether the reading is a time said as a few words of letters and a bare
+// number of an hour or a day that ends the range, no article right before
+// the number: a clock hour after its preposition ("a 3"), or a bound of one
+// ("después de 3", "ab 3", "dopo 3").
+bool bare_number_after_words(SentenceChecks& s, const Candidate& c, ByteRange range) {
+    if (c.node->value.get_if<TimeValue>() == nullptr) return false;
+    const std::string_view text = s.text;
+    const std::uint32_t number = [&] {
+        std::uint32_t at = range.end;
+        while (at > range.start && !is_space_or_tab(text[at - 1])) --at;
+        return at;
+    }();
+    if (number == range.start) return false;
+    constexpr int kWords = 3;
+    int words = 0;
+    for (std::uint32_t at = range.start; at < number;) {
+        if (is_space_or_tab(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::uint32_t start = at;
+        while (at < number && !is_space_or_tab(text[at])) {
+            if (text[at] >= '0' && text[at] <= '9') return false;
+            ++at;
+        }
+        if (++words > kWords || (at == before_blanks(text, number) && s.rules.is_definite_article(text, start, at))) {
+            return false;
+        }
+    }
+    // A number of an hour or a day, no year ("después de 2010").
+    constexpr std::uint32_t kHourDigits = 2;
+    if (text[number] >= '0' && text[number] <= '9' && range.end - number > kHourDigits) return false;
+    const auto& q = s.quantities();
+    // The words before the number are no number ("una y | veintidós" is a
+    // clock time's hour and minutes), nor a time of their own.
+    for (auto n = std::ranges::lower_bound(q.by_start, range.start, {}, &QuantitySpans::Span::start);
+         n != q.by_start.end() && n->start < number; ++n) {
+        if (n->kind == DimensionKind::Number) return false;
+    }
+    // "l'après-midi à | 5" is the hour of that part of the day.
+    for (auto t = std::ranges::lower_bound(q.times, range.start, {}, &QuantitySpans::Time::start);
+         t != q.times.end() && t->start < number; ++t) {
+        if (t->end <= number) return false;
+    }
+    const auto [first, last] = std::ranges::equal_range(q.by_start, number, {}, &QuantitySpans::Span::start);
+    return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
+        return n.kind == DimensionKind::Number && n.end == range.end;
+    });
+}
+
 }  // namespace
 
 bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange range) {
@@ -5571,7 +5621,7 @@ bool bare_hour_after_a_thing(SentenceChecks& s, const Candidate& c, ByteRange ra
 
 bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range) {
     const bool hours_with_a_word = s.rules.says_hours_with_a_word();
-    if ((!hours_with_a_word && !s.rules.writes_nouns_capitalized()) || !bare_hour_after_a_preposition(s, c, range)) {
+    if ((!hours_with_a_word && !s.rules.writes_nouns_capitalized()) || !bare_number_after_words(s, c, range)) {
         return false;
     }
     const std::string_view text = s.text;

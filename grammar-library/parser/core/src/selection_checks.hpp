@@ -1640,8 +1640,9 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
 // dos", "à deux", "a 3"), in a language that says its hours with their
 // article or their word, with a word after it that no rule reads: the
 // number counts that word ("a dos cuadras", "à deux pas", "a uno de ellos",
-// "voy a 3 tiendas"). Where the language writes its nouns with a capital,
-// so does a noun after the bare hour ("um 3 | Plätze").
+// "voy a 3 tiendas"), as after the word of a bound ("después de 3 |
+// páginas"). Where the language writes its nouns with a capital, so does a
+// noun after the bare hour ("um 3 | Plätze", "ab 3 | Personen").
 bool bare_hour_before_a_word(SentenceChecks& s, const Candidate& c, ByteRange range);
 // The same clock time, the number in words or digits, right after a thing
 // said with its article that no time ends at, in a language that says its
