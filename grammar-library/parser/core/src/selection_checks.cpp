@@ -5564,7 +5564,7 @@ bool bare_number_after_words(SentenceChecks& s, const Candidate& c, ByteRange ra
             return false;
         }
     }
-    // A number of an hour or a day, no year ("después de 2010").
+    // A number of an hour or a day, no year ("después de 1990").
     constexpr std::uint32_t kHourDigits = 2;
     if (text[number] >= '0' && text[number] <= '9' && range.end - number > kHourDigits) return false;
     const auto& q = s.quantities();

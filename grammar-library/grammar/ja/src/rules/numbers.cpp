@@ -297,7 +297,7 @@ GrammarResult<void> build_rules_ja_numbers(RuleSetBuilder& b) {
     VOKRA_TRY(b.rule("float number")
                   // A comma starts no decimal: matched from one, the
                   // digits after it would be taken from the number they
-                  // start ("2割,2.5割").
+                  // start ("3割,4.5割").
                   .text("((?:\\d|〇)+[,，\\.．](?:\\d|〇)+|[\\.．](?:\\d|〇)+)")
                   .in_passes()
                   .produce([](const Text& m, std::string_view sentence) -> GrammarResult<Dimension> {
