@@ -1443,32 +1443,47 @@ bool clock_said_across(selection::SentenceChecks& s, ByteRange range, ByteRange&
 bool minutes_said_apart(selection::SentenceChecks& s, ByteRange range, ByteRange& both) {
     const auto* minutes = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::RelativeMinute));
     if (minutes == nullptr) return false;
-    const auto* numbers = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Number));
-    const ByteRange* ranges = s.parse.stash.ranges();
-    const auto& times = s.quantities().times;
-    const auto starting_before_end = std::ranges::subrange(
-        times.begin(), std::ranges::upper_bound(times, range.end, {}, &QuantitySpans::Time::start));
+    const QuantitySpans& q = s.quantities();
+    // The minutes start with their count: most ranges have no number right
+    // after them, and nothing more is looked for.
+    const std::uint32_t at = after_blanks(s.text, range.end);
+    const auto numbers_at = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
+    const auto is_number = [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; };
+    if (std::ranges::none_of(numbers_at, is_number)) return false;
+    // Minutes said as a bare number are no minutes with their word.
+    const auto a_number_over = [&](ByteRange m) {
+        return std::ranges::any_of(numbers_at, [&](const QuantitySpans::Span& n) { return is_number(n) && n.end == m.end; });
+    };
+    const auto& times = q.times;
+    const auto starting_before_end = std::ranges::upper_bound(times, range.end, {}, &QuantitySpans::Time::start);
+    const auto value = [&](const QuantitySpans::Time& t) {
+        const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
+        return v != nullptr && !v->latent ? v : nullptr;
+    };
     // The range ends in a clock hour.
-    if (std::ranges::none_of(starting_before_end, [&](const QuantitySpans::Time& t) {
-            const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
-            return t.end == range.end && t.start >= range.start && v != nullptr && !v->latent &&
-                   v->form.kind() == FormKind::TimeOfDay;
+    const auto inside = std::ranges::subrange(
+        std::ranges::lower_bound(times.begin(), starting_before_end, range.start, {}, &QuantitySpans::Time::start),
+        starting_before_end);
+    if (std::ranges::none_of(inside, [&](const QuantitySpans::Time& t) {
+            const TimeValue* v = value(t);
+            return t.end == range.end && v != nullptr && v->form.kind() == FormKind::TimeOfDay;
         })) {
         return false;
     }
-    const std::uint32_t at = after_blanks(s.text, range.end);
-    const auto a_number_over = [&](ByteRange m) {
-        return numbers != nullptr && std::ranges::any_of(*numbers, [&](std::uint32_t p) {
-                   return ranges[p].start == m.start && ranges[p].end == m.end;
-               });
-    };
+    const ByteRange* ranges = s.parse.stash.ranges();
     for (const std::uint32_t p : *minutes) {
         const ByteRange m = ranges[p];
         if (m.start != at || a_number_over(m)) continue;
-        const bool read_with_them = std::ranges::any_of(starting_before_end, [&](const QuantitySpans::Time& t) {
-            const TimeValue* v = s.parse.stash.at(t.position).value.get_if<TimeValue>();
-            return t.end >= m.end && v != nullptr && !v->latent;
-        });
+        // A time that reads the hour with them starts before the range ends
+        // and reaches past the minutes: only those from the first that may
+        // reach so far are looked at.
+        const auto reaching = std::min(
+            times.begin() + (std::ranges::lower_bound(q.times_reach, m.end) - q.times_reach.begin()),
+            starting_before_end);
+        const bool read_with_them =
+            std::any_of(reaching, starting_before_end, [&](const QuantitySpans::Time& t) {
+                return t.end >= m.end && value(t) != nullptr;
+            });
         if (!read_with_them) {
             both = ByteRange{range.start, m.end};
             return true;

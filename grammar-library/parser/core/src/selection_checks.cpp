@@ -5514,6 +5514,14 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
 
 namespace {
 
+// Whether a number of the parse is said over `r`.
+bool a_number_said_over(const QuantitySpans& q, ByteRange r) {
+    const auto [first, last] = std::ranges::equal_range(q.by_start, r.start, {}, &QuantitySpans::Span::start);
+    return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
+        return n.kind == DimensionKind::Number && n.end == r.end;
+    });
+}
+
 // Whether the reading is a whole hour said as a word and a bare number to
 // the end of the range, no article ("las siete" is the hour said with its
 // article).
@@ -5529,10 +5537,7 @@ bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRa
     }
     const std::uint32_t number = after_blanks(text, word_end);
     const auto& q = s.quantities();
-    const auto [first, last] = std::ranges::equal_range(q.by_start, number, {}, &QuantitySpans::Span::start);
-    return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
-        return n.kind == DimensionKind::Number && n.end == range.end;
-    });
+    return a_number_said_over(q, ByteRange{number, range.end});
 }
 
 // Whether the reading is a time said as a few words of letters and a bare
@@ -5579,10 +5584,7 @@ bool bare_number_after_words(SentenceChecks& s, const Candidate& c, ByteRange ra
          t != q.times.end() && t->start < number; ++t) {
         if (t->end <= number) return false;
     }
-    const auto [first, last] = std::ranges::equal_range(q.by_start, number, {}, &QuantitySpans::Span::start);
-    return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
-        return n.kind == DimensionKind::Number && n.end == range.end;
-    });
+    return a_number_said_over(q, ByteRange{number, range.end});
 }
 
 }  // namespace

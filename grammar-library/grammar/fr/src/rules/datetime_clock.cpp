@@ -1,9 +1,7 @@
 // French clock times: noon and midnight, hours with their word, times in
 // digits, minutes relative to an hour; and dates in digits.
 
-#include <algorithm>
 #include <cctype>
-#include <iterator>
 
 #include "clock.hpp"
 #include "grammar/engine/neighbours.hpp"
@@ -99,7 +97,7 @@ GrammarResult<Dimension> IntersectInPartOfDay::operator()(const produce::Time& a
 bool after_a_subject_pronoun(const Text& m) {
     static constexpr std::string_view kPronouns[] = {"il", "elle", "on", "y", "qui", "ça", "cela"};
     const std::string_view before = without_elision(word_before(m.sentence, m.byte_range.start));
-    return std::ranges::find(kPronouns, before) != std::end(kPronouns);
+    return is_one_of(before, kPronouns);
 }
 
 GrammarResult<void> build_rules_fr_clock(RuleSetBuilder& b) {
