@@ -5178,15 +5178,16 @@ bool value_changed_beside(SentenceChecks& s, const RangeGroup& g, std::optional<
         }
         return false;
     }
-    if (!s.rules.fraction_word_after(s.text, g.range.end)) return false;
     // A time that ends in a number word ("at three | two fifths") or in a
     // duration ("in one hour | and a quarter") before a fraction word: the
-    // fraction is of that number or of that duration's unit.
+    // fraction is of that number or of that duration's unit. The word after
+    // is looked for only after such an end: most times end otherwise.
     const auto& by_end = s.quantities().by_end;
     const auto at_end = std::ranges::lower_bound(by_end, g.range.end, {}, &QuantitySpans::Span::end);
     for (auto sp = at_end; sp != by_end.end() && sp->end == g.range.end; ++sp) {
         if (sp->start >= g.range.start &&
             ((sp->word && sp->kind == DimensionKind::Number) || sp->kind == DimensionKind::Duration)) {
+            if (!s.rules.fraction_word_after(s.text, g.range.end)) return false;
             changing_word = s.rules.fraction_word_range_after(s.text, g.range.end);
             return true;
         }
@@ -5700,12 +5701,15 @@ bool length_called_a_clock_hour(SentenceChecks& s, const RangeGroup& g) {
         return d != nullptr && d->period.present_count() == 2 && d->period.coarsest_grain() == Grain::Hour &&
                d->period.finest_grain() == Grain::Minute;
     };
-    if (!s.rules.says_clock_hours_by_their_unit() || g.readings.empty() ||
+    // The readings first: most ranges are no length, and the word before
+    // them is then not looked for.
+    if (!s.rules.says_clock_hours_by_their_unit() || g.readings.empty()) return false;
+    const bool with_minutes = std::ranges::all_of(g.readings, hours_and_minutes);
+    if ((!with_minutes && !std::ranges::all_of(g.readings, whole_hours)) ||
         !s.rules.time_called_before(s.text, g.range.start)) {
         return false;
     }
-    if (std::ranges::all_of(g.readings, hours_and_minutes)) return true;
-    if (!std::ranges::all_of(g.readings, whole_hours)) return false;
+    if (with_minutes) return true;
     // One count and its unit: a sum of lengths after such a word ("a las 8
     // horas y 20 horas") lists clock times, which the check of listed clock
     // times reads.
