@@ -803,10 +803,24 @@ std::uint32_t earliest_start(const Regex& re, std::uint32_t end, std::uint32_t r
     return end > most ? end - static_cast<std::uint32_t>(most) : 0;
 }
 
+// Whether a match of `re` may end right before text[end] (end > 0), by its
+// last byte: the searches back from a value try every start before it.
+bool may_end_at(const Regex& re, std::string_view text, std::uint32_t end) {
+    const std::array<bool, 256>* last = re.end_bytes();
+    return last == nullptr || (*last)[static_cast<unsigned char>(text[end - 1])];
+}
+
 // Whether a whole match of the cue ends at `cue_end` and starts at the start
 // of a word before `before`.
 bool cue_ending_at(const Regex& cue, std::string_view text, std::uint32_t cue_end, std::uint32_t before) {
-    for (std::uint32_t at = earliest_start(cue, cue_end, kCueBytes); at < before; ++at) {
+    const std::uint32_t lowest = earliest_start(cue, cue_end, kCueBytes);
+    // Asked before most values: where no cue ends with the last byte, or the
+    // stretch holds none of the texts a cue requires, no start is tried.
+    if (lowest >= before || !may_end_at(cue, text, cue_end) ||
+        !cue.may_match(text.substr(0, cue_end), lowest)) {
+        return false;
+    }
+    for (std::uint32_t at = lowest; at < before; ++at) {
         if (!vokra::common::is_utf8_boundary(text, at)) continue;
         if (at > 0) {
             std::uint32_t prev = at - 1;
@@ -945,12 +959,6 @@ bool may_start_at(const Regex& re, std::string_view text, std::uint32_t at) {
     return first == nullptr || (*first)[static_cast<unsigned char>(text[at])];
 }
 
-// Whether a match of `re` may end right before text[end] (end > 0), by its
-// last byte: the searches back from a value try every start before it.
-bool may_end_at(const Regex& re, std::string_view text, std::uint32_t end) {
-    const std::array<bool, 256>* last = re.end_bytes();
-    return last == nullptr || (*last)[static_cast<unsigned char>(text[end - 1])];
-}
 
 // As ends_right_before, for words of `re` that start a word: only the word
 // starts before `start` are tried. Where the match starts; none for none.
@@ -959,7 +967,9 @@ std::optional<std::uint32_t> words_end_right_before(const Regex& re, const Bound
     const std::uint32_t edge = white_space_start(text, start);
     if (edge == start || edge == 0 || !may_end_at(re, text, edge)) return std::nullopt;
     constexpr std::uint32_t kLongest = 24;
-    for (std::uint32_t from = earliest_start(re, edge, kLongest); from < edge; ++from) {
+    const std::uint32_t first = earliest_start(re, edge, kLongest);
+    if (!re.may_match(text.substr(0, edge), first)) return std::nullopt;
+    for (std::uint32_t from = first; from < edge; ++from) {
         if (from > 0 && text[from - 1] != ' ' && text[from - 1] != '\t') continue;
         if (!may_start_at(re, text, from)) continue;
         const auto ends = re.match_ends_at(text.substr(0, edge), from);
@@ -2373,18 +2383,11 @@ bool after_word_from(const CompiledValueChangingWords& words, std::string_view t
     return matches_word_from(*words.after, text, from, words.after_to_word_end ? &*words.after_to_word_end : nullptr);
 }
 
-// Whether a match of `re` may end at `end` (> 0): it ends with the byte
-// before, when the bytes its matches end with are known.
-bool may_end_right_before(const Regex& re, std::string_view text, std::uint32_t end) {
-    const auto* last = re.end_bytes();
-    return last == nullptr || (*last)[static_cast<unsigned char>(text[end - 1])];
-}
-
 // The starts of the words of `re` that end at `end` (white space right
 // before `end` excluded): at most kCueBytes back.
 template <class F>
 bool any_word_ending_at(const Regex& re, std::string_view text, std::uint32_t end, F&& on_start) {
-    if (end == 0 || !may_end_right_before(re, text, end)) return false;
+    if (end == 0 || !may_end_at(re, text, end)) return false;
     const std::uint32_t lowest = earliest_start(re, end, kCueBytes);
     // No match in text[lowest, end) is none at any place after it either.
     if (!re.may_match(text.substr(0, end), lowest)) return false;
@@ -3286,7 +3289,7 @@ bool RuleSet::value_is_changed_beside(std::string_view text, std::uint32_t start
                 if (!fraction_only && joined_end > other_end && !a_time_from(next, joined_end)) return true;
             }
         }
-        if (ahead == 0 || (fraction_only && !a_fraction(self)) || !may_end_right_before(re, text, ahead)) return false;
+        if (ahead == 0 || (fraction_only && !a_fraction(self)) || !may_end_at(re, text, ahead)) return false;
         const std::uint32_t lowest = earliest_start(re, ahead, kCueBytes);
         // Matched in the whole sentence: a joining word may look at what
         // follows it ("、" before a group of three digits).
