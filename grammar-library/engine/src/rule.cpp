@@ -949,16 +949,11 @@ bool RuleSet::counts_a_thing(std::string_view text, std::uint32_t end) const {
 
 namespace {
 
-// Whether a match of `re` ends right before text[start, ..), white space
-// between allowed, and lies on the match boundaries. The words it stands
-// for are a few characters: the places it may start at are the character
-// starts of the stretch before.
 // Whether a match of `re` may start at text[at], by its first byte.
 bool may_start_at(const Regex& re, std::string_view text, std::uint32_t at) {
     const std::array<bool, 256>* first = re.start_bytes();
     return first == nullptr || (*first)[static_cast<unsigned char>(text[at])];
 }
-
 
 // As ends_right_before, for words of `re` that start a word: only the word
 // starts before `start` are tried. Where the match starts; none for none.
@@ -999,6 +994,10 @@ std::optional<std::uint32_t> start_right_before(const Regex& re, const BoundaryL
     return std::nullopt;
 }
 
+// Whether a match of `re` ends right before text[start, ..), white space
+// between allowed, and lies on the match boundaries. The words it stands
+// for are a few characters: the places it may start at are the character
+// starts of the stretch before.
 bool ends_right_before(const Regex& re, const BoundaryList& boundaries, std::string_view text, std::uint32_t start) {
     return start_right_before(re, boundaries, text, start).has_value();
 }
