@@ -1450,10 +1450,6 @@ bool minutes_said_apart(selection::SentenceChecks& s, ByteRange range, ByteRange
     const auto numbers_at = std::ranges::equal_range(q.by_start, at, {}, &QuantitySpans::Span::start);
     const auto is_number = [](const QuantitySpans::Span& n) { return n.kind == DimensionKind::Number; };
     if (std::ranges::none_of(numbers_at, is_number)) return false;
-    // Minutes said as a bare number are no minutes with their word.
-    const auto a_number_over = [&](ByteRange m) {
-        return std::ranges::any_of(numbers_at, [&](const QuantitySpans::Span& n) { return is_number(n) && n.end == m.end; });
-    };
     const auto& times = q.times;
     const auto starting_before_end = std::ranges::upper_bound(times, range.end, {}, &QuantitySpans::Time::start);
     const auto value = [&](const QuantitySpans::Time& t) {
@@ -1473,7 +1469,8 @@ bool minutes_said_apart(selection::SentenceChecks& s, ByteRange range, ByteRange
     const ByteRange* ranges = s.parse.stash.ranges();
     for (const std::uint32_t p : *minutes) {
         const ByteRange m = ranges[p];
-        if (m.start != at || a_number_over(m)) continue;
+        // Minutes said as a bare number are no minutes with their word.
+        if (m.start != at || selection::a_number_said_over(q, m)) continue;
         // A time that reads the hour with them starts before the range ends
         // and reaches past the minutes: only those from the first that may
         // reach so far are looked at.

@@ -5513,14 +5513,20 @@ bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRan
     });
 }
 
-namespace {
-
-// Whether a number of the parse is said over `r`.
 bool a_number_said_over(const QuantitySpans& q, ByteRange r) {
     const auto [first, last] = std::ranges::equal_range(q.by_start, r.start, {}, &QuantitySpans::Span::start);
     return std::any_of(first, last, [&](const QuantitySpans::Span& n) {
         return n.kind == DimensionKind::Number && n.end == r.end;
     });
+}
+
+namespace {
+
+// Where the last word of a range starts; its start where it is one word.
+std::uint32_t last_word_start(std::string_view text, ByteRange range) {
+    std::uint32_t at = range.end;
+    while (at > range.start && !is_space_or_tab(text[at - 1])) --at;
+    return at;
 }
 
 // Whether the reading is a whole hour said as a word and a bare number to
@@ -5548,11 +5554,7 @@ bool bare_hour_after_a_preposition(SentenceChecks& s, const Candidate& c, ByteRa
 bool bare_number_after_words(SentenceChecks& s, const Candidate& c, ByteRange range) {
     if (c.node->value.get_if<TimeValue>() == nullptr) return false;
     const std::string_view text = s.text;
-    const std::uint32_t number = [&] {
-        std::uint32_t at = range.end;
-        while (at > range.start && !is_space_or_tab(text[at - 1])) --at;
-        return at;
-    }();
+    const std::uint32_t number = last_word_start(text, range);
     if (number == range.start) return false;
     constexpr int kWords = 3;
     int words = 0;
@@ -5746,17 +5748,6 @@ bool article_or_particle(const SentenceChecks& s, const RangeGroup& g) {
     return ((g.has_time || g.has_number) && s.rules.is_article(s.text, g.range.start, g.range.end)) ||
            s.rules.is_particle(s.text, g.range.start, g.range.end);
 }
-
-namespace {
-
-// Where the last word of a range starts; its start where it is one word.
-std::uint32_t last_word_start(std::string_view text, ByteRange range) {
-    std::uint32_t at = range.end;
-    while (at > range.start && !is_space_or_tab(text[at - 1])) --at;
-    return at;
-}
-
-}  // namespace
 
 bool ends_in_article(const SentenceChecks& s, const RangeGroup& g) {
     if (!g.has_time) return false;

@@ -1636,6 +1636,8 @@ ListedClocks reads_listed_clocks(SentenceChecks& s, RangeGroup& g, const Candida
 // name is another word; a sign or a code before it ("$5", "usd 5") is how
 // amounts are written (CurrencyNameBefore).
 bool amount_after_a_currency_name(SentenceChecks& s, const Candidate& c, ByteRange range);
+// Whether a number of the parse is said over `r`.
+bool a_number_said_over(const QuantitySpans& q, ByteRange r);
 // A clock time read from a word and a bare number, in words or digits ("a
 // dos", "à deux", "a 3"), in a language that says its hours with their
 // article or their word, with a word after it that no rule reads: the
