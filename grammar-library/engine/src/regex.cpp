@@ -300,6 +300,12 @@ private:
         auto fa = factors(a);
         auto fb = factors(b);
         if (!fa || !fb) return Info{std::nullopt, std::nullopt, ends};
+        // Counted without the texts that hold another of their list (the
+        // spaces an optional blank adds, "番目の" and "番目 の"): a list of
+        // many alternatives then still fits whole, and is not cut down to
+        // pieces as common as a particle.
+        *fa = minimal(std::move(*fa));
+        *fb = minimal(std::move(*fb));
         if (fa->size() + fb->size() > kMaxTexts) {
             if (!in_pieces_) return Info{std::nullopt, std::nullopt, ends};
             // Two long lists ("cem|duzentos|trezentos|..."): the longer one

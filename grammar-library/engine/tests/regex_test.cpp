@@ -337,6 +337,11 @@ TEST(Regex, RequiredTextsAreReadOnlyWhereSure) {
         {R"((?:one|two(?=x))|(?:a|b|c|d|e|f|g|h)x[yz]w)", {"one", "two", "xyw", "xzw"}},
         {R"((?:ab|c(?=d))|(?:ka|ke|ki|ko|ku|ta|te|to)[éè])",
          {"c", "ab", "aè", "aé", "eè", "eé", "iè", "ié", "oè", "oé", "uè", "ué"}},
+        // Alternatives that each say a blank or none before a common word
+        // are counted by their words, not cut down to that common word.
+        {R"(\d+ ?th ?of|first ?of|last ?of|past ?of|next ?of|top ?of|end ?of|final)",
+         {"thof", "endof", "final", "th of", "topof", "end of", "lastof", "nextof", "pastof", "top of", "firstof",
+          "last of", "next of", "past of", "first of"}},
         // A list of fixed texts keeps them all.
         {R"((?:one|two)|(?:a|b|c|d|e|f|g|h)x[yz]w)",
          {"one", "two", "axyw", "axzw", "bxyw", "bxzw", "cxyw", "cxzw", "dxyw", "dxzw", "exyw", "exzw", "fxyw",
