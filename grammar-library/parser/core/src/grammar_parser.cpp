@@ -72,7 +72,7 @@ void chars_before_offsets(std::string_view text, std::vector<std::uint32_t>& out
 // a long text of many matches would be read once per match.
 void count_chars_before(std::string_view text, std::vector<ParserMatch>& matches) {
     if (matches.empty()) return;
-    std::vector<std::pair<std::uint32_t, std::uint32_t*>> ends;
+    SmallVec<std::pair<std::uint32_t, std::uint32_t*>, 2 * selection::kUsualReported> ends;
     ends.reserve(2 * matches.size());
     for (ParserMatch& m : matches) {
         ends.emplace_back(m.byte_range.start, &m.char_range.start);

@@ -332,7 +332,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
                            std::span<const std::uint32_t> duration_ends, std::span<const std::uint32_t> number_starts,
                            std::string_view text, std::vector<ByteRange>& clocks_apart, SelectionTrace* trace) {
     // The check that dropped each value, the first one that did.
-    std::vector<std::optional<SelectionCheck>> dropped(out.size());
+    SmallVec<std::optional<SelectionCheck>, kUsualReported> dropped(out.size());
     const auto drop = [&](std::size_t k, SelectionCheck check) {
         if (!dropped[k]) dropped[k] = check;
     };
@@ -384,7 +384,7 @@ void drop_times_read_apart(std::vector<ParserMatch>& out, std::vector<ReportedFa
         }
         // The values by end, sorted when a clock time first asks for the
         // value said before it.
-        std::vector<std::size_t> by_end;
+        SmallVec<std::size_t, kUsualReported> by_end;
         for (std::size_t i = 0; i < out.size(); ++i) {
             // A bare number guessed as an hour is reported as such a guess; a
             // part of the day is not, latent or not ("fin de la soirée mardi" is
@@ -4405,7 +4405,7 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // Most sentences report one time: only the cues of a time alone weigh it.
     if (!s.rules.reads_times_said_of_words() && std::ranges::count_if(facts, &ReportedFacts::time) < 2) return;
     // The times reported, in the order of the sentence.
-    std::vector<std::size_t> times;
+    SmallVec<std::size_t, kUsualReported> times;
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (facts[i].time) times.push_back(i);
     }
@@ -4781,7 +4781,7 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // Each value and the next one reported after it (most sentences report
     // one).
     if (facts.size() > 1) {
-        std::vector<std::size_t> by_start(facts.size());
+        SmallVec<std::size_t, kUsualReported> by_start(facts.size());
         for (std::size_t i = 0; i < by_start.size(); ++i) by_start[i] = i;
         std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
         for (std::size_t k = 0; k + 1 < by_start.size(); ++k) {
@@ -4872,7 +4872,7 @@ void refuse_pieces_of_cut_spans(SentenceChecks& s, std::vector<ParserMatch>& out
     const auto* times = s.parse.stash.positions(static_cast<std::uint8_t>(DimensionKind::Time));
     if (times == nullptr) return;
     // The reported times by start, with their place in `out`.
-    std::vector<std::pair<ByteRange, std::size_t>> reported;
+    SmallVec<std::pair<ByteRange, std::size_t>, kUsualReported> reported;
     for (std::size_t i = 0; i < facts.size(); ++i) {
         if (facts[i].time) reported.emplace_back(facts[i].range, i);
     }
@@ -6807,8 +6807,8 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
 namespace {
 
 // The places of the values reported, in the order their ranges start.
-std::vector<std::size_t> reported_by_start(std::span<const ReportedFacts> facts) {
-    std::vector<std::size_t> order(facts.size());
+SmallVec<std::size_t, kUsualReported> reported_by_start(std::span<const ReportedFacts> facts) {
+    SmallVec<std::size_t, kUsualReported> order(facts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
     return order;
@@ -6821,7 +6821,7 @@ void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>&
     if (out.size() < 2 || std::ranges::none_of(facts, &ReportedFacts::day_without_month)) return;
     const std::string_view text = s.text;
     const auto& q = s.quantities();
-    const std::vector<std::size_t> order = reported_by_start(facts);
+    const auto order = reported_by_start(facts);
     // Whether only the words of a list stand between two values: a comma, or
     // a joiner of the list, and blanks.
     const auto listed = [&](ByteRange a, ByteRange b) {
@@ -6906,7 +6906,7 @@ void refuse_clocks_listed_with_their_half(SentenceChecks& s, std::vector<ParserM
         constexpr std::int64_t kDay = 24 * 3600;
         return ((at->local_seconds() % kDay + kDay) % kDay) / 3600;
     };
-    const std::vector<std::size_t> order = reported_by_start(facts);
+    const auto order = reported_by_start(facts);
     ReportedFlags refused(out.size());
     for (std::size_t p = 0; p + 1 < order.size(); ++p) {
         const std::size_t i = order[p], j = order[p + 1];

@@ -1455,27 +1455,30 @@ void note_reported(SentenceChecks& s, const Candidate& c, ByteRange range);
 
 // --- Checks of the values reported ---
 
-// Removes the values reported that `check` refuses (asked in order, by
-// their places before any removal), and their facts with them. `check`
-// gives the check that refused a value, or none.
+// As many values as most sentences report: the lists of reported values
+// keep this many inline, so a check allocates nothing.
+inline constexpr std::size_t kUsualReported = 16;
+
 // A flag for each value reported, which the checks of the values reported
-// set: a sentence reports a few, kept inline, so a check allocates nothing.
+// set.
 class ReportedFlags {
 public:
     explicit ReportedFlags(std::size_t n = 0) { assign(n); }
     void assign(std::size_t n) {
         flags_.clear();
-        for (std::size_t i = 0; i < n; ++i) flags_.push_back(false);
+        flags_.resize(n);
     }
     bool empty() const noexcept { return flags_.empty(); }
     bool& operator[](std::size_t i) noexcept { return flags_[i]; }
     bool operator[](std::size_t i) const noexcept { return flags_[i]; }
 
 private:
-    static constexpr std::size_t kUsualValues = 16;
-    SmallVec<bool, kUsualValues> flags_;
+    SmallVec<bool, kUsualReported> flags_;
 };
 
+// Removes the values reported that `check` refuses (asked in order, by
+// their places before any removal), and their facts with them. `check`
+// gives the check that refused a value, or none.
 template <class Check>
 void remove_reported(std::vector<ParserMatch>& out, std::vector<ReportedFacts>& facts, SelectionTrace* trace,
                      Check check) {

@@ -14,6 +14,8 @@ template <class T, std::size_t N>
 class SmallVec {
 public:
     SmallVec() = default;
+    // `n` elements, each value-initialised.
+    explicit SmallVec(std::size_t n) { resize(n); }
     SmallVec(std::initializer_list<T> init) {
         for (const auto& v : init) push_back(v);
     }
@@ -75,6 +77,11 @@ public:
         ::new (slot) T(std::forward<A>(a)...);
         ++size_;
         return *slot;
+    }
+    void resize(std::size_t n) {
+        reserve(n);
+        while (size_ > n) ptr()[--size_].~T();
+        for (; size_ < n; ++size_) ::new (ptr() + size_) T();
     }
     void push_back(const T& v) { emplace_back(v); }
     void push_back(T&& v) { emplace_back(std::move(v)); }
