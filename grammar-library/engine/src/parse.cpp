@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/hashed_entries.hpp"
 #include "grammar/engine/reach.hpp"
 #include "filter_shares.hpp"
 #include "full_pieces.hpp"
-#include "hashed_entries.hpp"
 #include "match_cache.hpp"
 #include "parse_context.hpp"
 #include "sentence_gaps.hpp"
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    detail::HashedEntries<std::uint32_t> entries_;
+    HashedEntries<std::uint32_t> entries_;
 };
 
 // The working lists of one parse: the memories of the composition rules,

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "grammar/engine/hashed_entries.hpp"
 #include "grammar/engine/stash.hpp"
-#include "hashed_entries.hpp"
 
 namespace grammar::detail {
 

@@ -9,11 +9,11 @@
 #include <span>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "grammar/engine/boundary.hpp"
+#include "grammar/engine/hashed_entries.hpp"
 #include "grammar/engine/neighbours.hpp"
 #include "grammar/engine/reach.hpp"
 #include "grammar/engine/stable_sort.hpp"
@@ -580,6 +580,16 @@ void sort_places(std::vector<Place>& places, std::vector<Place>& spare) {
 
 // The lists the selection of a sentence fills, kept by the thread (see
 // ThreadKept) with the room they had from one sentence to the next.
+// A time resolved in selection, with the steps its walk was allowed and
+// spent, and whether it was cut short.
+struct WalkedTime {
+    const TimeValue* time;
+    std::uint64_t allowed;
+    std::uint64_t steps;
+    bool cut;
+    ResolvedValue value;
+};
+
 struct SelectionLists {
     // The readings of the requested kinds, in stash order.
     std::vector<Candidate> kept;
@@ -599,6 +609,11 @@ struct SelectionLists {
     SentencePieces pieces;
     // What the checks fill and read.
     selection::CheckLists checks;
+    // The times resolved, by the hash of their walk, and whether each join
+    // of times said side by side that was looked into joins two counted
+    // from now, by its node.
+    HashedEntries<WalkedTime> walked;
+    HashedEntries<std::pair<const Node*, bool>> joins_seen;
 
     // Every list, once: what is cleared is what the selection binds.
     auto lists() { return std::tie(kept, places, ranges, steps_left, group, taken); }
@@ -614,6 +629,8 @@ struct SelectionLists {
         std::apply([](auto&... list) { (list.clear(), ...); }, lists());
         places_sorted.clear();
         checks.clear();
+        walked.clear();
+        joins_seen.clear();
     }
     static constexpr std::size_t kKeptCandidates = 4096;
 };
@@ -753,7 +770,8 @@ void sorted_operands(const TimeConstraint& c, std::vector<const TimeConstraint*>
 // reading and by the splits of a range into times said apart.
 class CountedSideBySide {
 public:
-    explicit CountedSideBySide(selection::SentenceChecks& s) : s_(s) {}
+    CountedSideBySide(selection::SentenceChecks& s, HashedEntries<std::pair<const Node*, bool>>& seen)
+        : s_(s), joins_seen_(seen) {}
 
     // Whether the reading joins two times said side by side, nothing but
     // white space between, each counted from now ("next month | tomorrow
@@ -768,7 +786,8 @@ private:
     // The readings of a range share their pieces, and side-by-side times
     // share them many times over: each node is looked into once a parse.
     bool counted_side_by_side(const Node& n) {
-        if (const auto seen = joins_seen_.find(&n); seen != joins_seen_.end()) return seen->second;
+        const std::uint64_t key = node_key(n);
+        if (const auto* seen = joins_seen_.find(key, [&](const auto& e) { return e.first == &n; })) return seen->second;
         bool joins = false;
         if (n.children.size() == 2) {
             const Node& a = *n.children[0];
@@ -779,8 +798,13 @@ private:
         joins = joins || std::ranges::any_of(n.children, [&](const NodeRef& child) {
                     return !child->children.empty() && counted_side_by_side(*child);
                 });
-        joins_seen_.emplace(&n, joins);
+        joins_seen_.add(key, {&n, joins});
         return joins;
+    }
+    // A node's address, its bits mixed: nodes are aligned, and the low bits
+    // of their addresses alike.
+    static std::uint64_t node_key(const Node& n) {
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&n)) * 0x9E3779B97F4A7C15u;
     }
     // Whether `n` is the tree of a time of the parse counted from now. Looked
     // up among the times by its range: the joins of times side by side ask of
@@ -799,7 +823,7 @@ private:
     }
 
     selection::SentenceChecks& s_;
-    std::unordered_map<const Node*, bool> joins_seen_;
+    HashedEntries<std::pair<const Node*, bool>>& joins_seen_;
 };
 
 // What the split of a refused range into times said apart does with a time
@@ -1638,8 +1662,8 @@ std::optional<SelectionCheck> refused_reading(selection::SentenceChecks& s, sele
 class ReadingResolver {
 public:
     ReadingResolver(selection::SentenceChecks& s, const TimeContext& context, SelectionTrace* trace,
-                    CountedSideBySide& counted, TreeScorer& scorer)
-        : s_(s), context_(context), trace_(trace), counted_(counted), scorer_(scorer) {}
+                    CountedSideBySide& counted, TreeScorer& scorer, HashedEntries<WalkedTime>& walked)
+        : s_(s), context_(context), trace_(trace), counted_(counted), scorer_(scorer), walked_(walked) {}
 
     // The value of reading `c`, or nothing when a check refuses it or it
     // meets nowhere. Its walk spends the piece's and the range's steps.
@@ -1721,15 +1745,6 @@ public:
 
 private:
     bool walked_to_nowhere_ = false;
-    // A time resolved before, with the steps its walk was allowed and spent,
-    // and whether it was cut short.
-    struct Walked {
-        const TimeValue* time;
-        std::uint64_t allowed;
-        std::uint64_t steps;
-        bool cut;
-        ResolvedValue value;
-    };
 
     // The value of a time that walks like one resolved before, found without
     // its walk where that walk tells what this one would do with `allowed`
@@ -1738,35 +1753,32 @@ private:
     // the same time through many trees, each a reading of its own.
     std::optional<ResolvedValue> walked_before(const TimeValue& time, std::size_t hash, std::uint64_t allowed,
                                                WalkBudget& budget) {
-        const auto [from, to] = walked_.equal_range(hash);
-        for (auto it = from; it != to; ++it) {
-            const Walked& w = it->second;
-            if (!same_time(*w.time, time)) continue;
-            if (!w.cut && w.steps <= allowed) {
-                WalkBudget::spend(w.steps);
-                if (budget.exhausted()) return ResolvedValue(resolved::None{});
-                return w.value;
-            }
-            // A walk that needs more steps than it is allowed is cut short
-            // once it has spent them all, and resolves to nothing.
-            if (!w.cut || allowed <= w.allowed) {
-                WalkBudget::spend(allowed + 1);
-                return ResolvedValue(resolved::None{});
-            }
-            return std::nullopt;
+        const WalkedTime* w = same_walk(time, hash);
+        if (w == nullptr) return std::nullopt;
+        if (!w->cut && w->steps <= allowed) {
+            WalkBudget::spend(w->steps);
+            if (budget.exhausted()) return ResolvedValue(resolved::None{});
+            return w->value;
+        }
+        // A walk that needs more steps than it is allowed is cut short once
+        // it has spent them all, and resolves to nothing.
+        if (!w->cut || allowed <= w->allowed) {
+            WalkBudget::spend(allowed + 1);
+            return ResolvedValue(resolved::None{});
         }
         return std::nullopt;
     }
     // `hash`: the time's walk_hash.
     void remember(const TimeValue& time, std::size_t hash, std::uint64_t allowed, std::uint64_t steps, bool cut,
                   const ResolvedValue& value) {
-        const auto [from, to] = walked_.equal_range(hash);
-        const auto same = std::find_if(from, to, [&](const auto& w) { return same_time(*w.second.time, time); });
-        if (same != to) {
-            same->second = Walked{&time, allowed, steps, cut, value};
+        if (WalkedTime* same = same_walk(time, hash)) {
+            *same = WalkedTime{&time, allowed, steps, cut, value};
         } else {
-            walked_.emplace(hash, Walked{&time, allowed, steps, cut, value});
+            walked_.add(hash, WalkedTime{&time, allowed, steps, cut, value});
         }
+    }
+    WalkedTime* same_walk(const TimeValue& time, std::size_t hash) {
+        return walked_.find(hash, [&](const WalkedTime& w) { return same_time(*w.time, time); });
     }
 
     selection::SentenceChecks& s_;
@@ -1774,7 +1786,7 @@ private:
     SelectionTrace* trace_;
     CountedSideBySide& counted_;
     TreeScorer& scorer_;
-    std::unordered_multimap<std::size_t, Walked> walked_;
+    HashedEntries<WalkedTime>& walked_;
     // The operands of a reading that joins times said apart, and those of
     // the joins that met nowhere: surely when their walk was not cut short.
     struct MetNowhere {
@@ -1819,8 +1831,8 @@ std::vector<ParserMatch> select_matches(const SentenceParse& parse, const Gramma
     SentenceChecks s(parse, parser.rule_set, context, thread_lists->checks);
     s.times_asked = std::ranges::find(kinds, OutputKind::Time) != kinds.end();
     const ComposedDigits composed_digits(parse.stash, text, s.lists.number_starts);
-    CountedSideBySide counted(s);
-    ReadingResolver resolver(s, context, trace, counted, scorer);
+    CountedSideBySide counted(s, thread_lists->joins_seen);
+    ReadingResolver resolver(s, context, trace, counted, scorer, thread_lists->walked);
     // The days counted from now inside the times of the stash read from a
     // phrase of hours of any day ("after work"), sorted, found when first
     // asked.

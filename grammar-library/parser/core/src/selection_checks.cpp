@@ -4574,7 +4574,7 @@ void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatc
         }
         return every && *every >= *u;
     };
-    std::vector<std::size_t> by_start(facts.size());
+    SmallVec<std::size_t, kUsualReported> by_start(facts.size());
     std::iota(by_start.begin(), by_start.end(), std::size_t{0});
     std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
     // White space between, or an elided preposition or article glued to
@@ -6946,8 +6946,8 @@ void refuse_beside_unread_dates(SentenceChecks& s, std::vector<ParserMatch>& out
         return t != nullptr && (t->grain == Grain::Hour || t->grain == Grain::Minute);
     };
     {
-        std::vector<std::uint32_t> clock_ends;
-        std::vector<ByteRange> days_without_month;
+        SmallVec<std::uint32_t, kUsualReported> clock_ends;
+        SmallVec<ByteRange, kUsualReported> days_without_month;
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (hour_of_no_date(i)) clock_ends.push_back(out_facts[i].range.end);
             if (out_facts[i].day_without_month) days_without_month.push_back(out_facts[i].range);

@@ -1,7 +1,8 @@
 #pragma once
 // Values chained from the slots of a table by a 64-bit hash, for the
-// tables a thread's parses reuse: cleared slot by slot, so that the large
-// table a long line leaves costs the short sentences after it nothing.
+// tables a thread reuses from one sentence to the next: cleared slot by
+// slot, so that the large table a long line leaves costs the short sentences
+// after it nothing.
 
 #include <algorithm>
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace grammar::detail {
+namespace grammar {
 
 template <class Value>
 class HashedEntries {
@@ -27,6 +28,15 @@ public:
             if (entries_[e].hash == hash && same(entries_[e].value)) return true;
         }
         return false;
+    }
+    // The first value entered with this hash that `same` accepts, or null.
+    template <class Same>
+    Value* find(std::uint64_t hash, Same&& same) {
+        if (entries_.empty()) return nullptr;
+        for (std::uint32_t e = slots_[slot(hash)]; e != kNone; e = entries_[e].next) {
+            if (entries_[e].hash == hash && same(std::as_const(entries_[e].value))) return &entries_[e].value;
+        }
+        return nullptr;
     }
     void add(std::uint64_t hash, Value value) {
         if (entries_.size() * 2 >= slots_.size()) grow();
@@ -55,4 +65,4 @@ private:
     std::vector<std::uint32_t> slots_;
 };
 
-}  // namespace grammar::detail
+}  // namespace grammar
