@@ -578,8 +578,6 @@ void sort_places(std::vector<Place>& places, std::vector<Place>& spare) {
     });
 }
 
-// The lists the selection of a sentence fills, kept by the thread (see
-// ThreadKept) with the room they had from one sentence to the next.
 // A time resolved in selection, with the steps its walk was allowed and
 // spent, and whether it was cut short.
 struct WalkedTime {
@@ -590,6 +588,8 @@ struct WalkedTime {
     ResolvedValue value;
 };
 
+// The lists the selection of a sentence fills, kept by the thread (see
+// ThreadKept) with the room they had from one sentence to the next.
 struct SelectionLists {
     // The readings of the requested kinds, in stash order.
     std::vector<Candidate> kept;
