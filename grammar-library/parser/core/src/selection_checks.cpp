@@ -4538,6 +4538,18 @@ void refuse_times_linked_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     });
 }
 
+namespace {
+
+// The places of the values reported, in the order their ranges start.
+SmallVec<std::size_t, kUsualReported> reported_by_start(std::span<const ReportedFacts> facts) {
+    SmallVec<std::size_t, kUsualReported> order(facts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
+    return order;
+}
+
+}  // namespace
+
 void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;
     if (facts.size() < 2 || std::ranges::none_of(facts, &ReportedFacts::shifted_from_now)) return;
@@ -4574,9 +4586,7 @@ void refuse_times_of_counts_read_apart(SentenceChecks& s, std::vector<ParserMatc
         }
         return every && *every >= *u;
     };
-    SmallVec<std::size_t, kUsualReported> by_start(facts.size());
-    std::iota(by_start.begin(), by_start.end(), std::size_t{0});
-    std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
+    const auto by_start = reported_by_start(facts);
     // White space between, or an elided preposition or article glued to
     // the time ("due anni fa | d'estate", "il y a deux ans | l'été"). A word
     // of its own between may join two times said one after the other ("et",
@@ -4781,9 +4791,7 @@ void refuse_phrases_read_apart(SentenceChecks& s, std::vector<ParserMatch>& out,
     // Each value and the next one reported after it (most sentences report
     // one).
     if (facts.size() > 1) {
-        SmallVec<std::size_t, kUsualReported> by_start(facts.size());
-        for (std::size_t i = 0; i < by_start.size(); ++i) by_start[i] = i;
-        std::ranges::sort(by_start, {}, [&](std::size_t i) { return facts[i].range.start; });
+        const auto by_start = reported_by_start(facts);
         for (std::size_t k = 0; k + 1 < by_start.size(); ++k) {
             const ReportedFacts& a = facts[by_start[k]];
             const ReportedFacts& b = facts[by_start[k + 1]];
@@ -6803,18 +6811,6 @@ void refuse_days_linked_to_months_apart(SentenceChecks& s, std::vector<ParserMat
         return refused[i] ? std::optional(SelectionCheck::TimesLinkedApart) : std::nullopt;
     });
 }
-
-namespace {
-
-// The places of the values reported, in the order their ranges start.
-SmallVec<std::size_t, kUsualReported> reported_by_start(std::span<const ReportedFacts> facts) {
-    SmallVec<std::size_t, kUsualReported> order(facts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::sort(order, {}, [&](std::size_t k) { return facts[k].range.start; });
-    return order;
-}
-
-}  // namespace
 
 void refuse_days_listed_with_a_date(SentenceChecks& s, std::vector<ParserMatch>& out, SelectionTrace* trace) {
     const auto& facts = s.lists.out_facts;

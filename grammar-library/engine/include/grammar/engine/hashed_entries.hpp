@@ -23,20 +23,13 @@ public:
     // asked of each until one is.
     template <class Same>
     bool any_of(std::uint64_t hash, Same&& same) const {
-        if (entries_.empty()) return false;
-        for (std::uint32_t e = slots_[slot(hash)]; e != kNone; e = entries_[e].next) {
-            if (entries_[e].hash == hash && same(entries_[e].value)) return true;
-        }
-        return false;
+        return first_accepted(hash, same) != kNone;
     }
     // The first value entered with this hash that `same` accepts, or null.
     template <class Same>
     Value* find(std::uint64_t hash, Same&& same) {
-        if (entries_.empty()) return nullptr;
-        for (std::uint32_t e = slots_[slot(hash)]; e != kNone; e = entries_[e].next) {
-            if (entries_[e].hash == hash && same(std::as_const(entries_[e].value))) return &entries_[e].value;
-        }
-        return nullptr;
+        const std::uint32_t e = first_accepted(hash, same);
+        return e == kNone ? nullptr : &entries_[e].value;
     }
     void add(std::uint64_t hash, Value value) {
         if (entries_.size() * 2 >= slots_.size()) grow();
@@ -53,6 +46,16 @@ private:
         std::uint32_t next;
     };
     std::size_t slot(std::uint64_t hash) const noexcept { return (hash ^ (hash >> 29)) & (slots_.size() - 1); }
+    // The entry of the first value entered with this hash that `same`
+    // accepts (the latest entered first), or kNone.
+    template <class Same>
+    std::uint32_t first_accepted(std::uint64_t hash, Same& same) const {
+        if (entries_.empty()) return kNone;
+        for (std::uint32_t e = slots_[slot(hash)]; e != kNone; e = entries_[e].next) {
+            if (entries_[e].hash == hash && same(entries_[e].value)) return e;
+        }
+        return kNone;
+    }
     void grow() {
         slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), kNone);
         for (std::uint32_t e = 0; e < entries_.size(); ++e) {
