@@ -32,9 +32,11 @@
 //     where the searches of expressions that start with a digit meet one
 //     every few bytes.
 //   OrdinarySentences/<words>: 2,000 ordinary English sentences, joined into
-//     lines of about <words> words (0: one sentence a line); the counters are
-//     the entities of each kind over all lines, which should not depend on
-//     the joining.
+//     lines of about <words> words (0: one sentence a line; 20,000: the
+//     whole set in one line); the counters are the entities of each kind
+//     over all lines, which should not depend on the joining. The same
+//     words are read at every size, so the times tell what the length of a
+//     line costs.
 //   LongLine/<set>/<n>: one line of n ordinary sentences of a language that
 //     writes its words without spaces (set 0, Japanese; set 2, Japanese with
 //     figures in most words) or glues its particles to them (set 1,
@@ -549,7 +551,7 @@ BENCHMARK(BM_AdjacentMeasures)->Apply(every_language)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_AdjacentMeasuresApart)->Apply(every_language)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceInLongInput)->Arg(0)->Arg(584)->Arg(585)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiguresInLongInput)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OrdinarySentences)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LongLine)
     ->Args({0, 10})
     ->Args({0, 1000})
